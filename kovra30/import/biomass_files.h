@@ -1,0 +1,27 @@
+// The biomass index file and its weighting file, in their column layout: a title; the
+// number of series, the number of data rows and a column to leave out; the column
+// headings; then one row per year: the year and one value per column.
+//
+// The header pass reads each file whole and learns the series' names and the years in
+// which each has a value. The data pass copies the selected series into bsurvey and
+// their weights into bsurvey_wts, each row at its own year.
+#pragma once
+
+#include "definitions/data_model.h"
+#include "import_context.h"
+#include "lowestoft_records.h"
+
+namespace kovra::import {
+
+struct BiomassFiles {
+    BiomassSet index, weights;
+};
+
+// Writes the two announcement lines and reads the files that are named.
+void biomass_header_pass(BiomassFiles& files, ImportContext& ctx);
+
+// Copies the selected series and their weights into the data model (nothing when no
+// biomass series is selected).
+void biomass_data_pass(const BiomassFiles& files, DataModel& dm, ImportContext& ctx);
+
+}  // namespace kovra::import

@@ -1,0 +1,205 @@
+#include "catch_files.h"
+
+#include <string>
+
+#include "definitions/missing.h"
+#include "import_error.h"
+#include "list_reader.h"
+
+namespace kovra::import {
+namespace {
+
+constexpr int kLandings = 1;
+constexpr int kFirstFilledKind = 3;  // catch weights
+constexpr int kMprop = 8;
+
+std::string at_line(std::size_t line) {
+    return "line " + std::to_string(line) + ": ";
+}
+
+bool accepts_format(int kind, int code) {
+    if (kind == kLandings) return code == 3 || code == 5;
+    return code == 1 || code == 2 || code == 3 || code == 5;
+}
+
+void read_landings(const DataFileHeader& h, ListReader& r, DataModel& dm) {
+    if (h.format_code == 3) {
+        const double x = r.value_line().real();
+        for (int y = h.first_year; y <= h.last_year; ++y) dm.landings(y) = x;
+    } else {
+        for (int y = h.first_year; y <= h.last_year; ++y) dm.landings(y) = r.value_line().real();
+    }
+}
+
+void read_table(const DataFileHeader& h, int last_age, ListReader& r, Array<double, 2>& x) {
+    const int fa = h.first_age;
+    switch (h.format_code) {
+        case 1:  // one line per year, one value per age
+            for (int y = h.first_year; y <= h.last_year; ++y) {
+                ValueLine v = r.value_line();
+                for (int a = fa; a <= last_age; ++a) x(a, y) = v.real();
+            }
+            break;
+        case 2: {  // one line of ages, used for every year
+            ValueLine v = r.value_line();
+            for (int a = fa; a <= last_age; ++a) x(a, h.first_year) = v.real();
+            for (int y = h.first_year + 1; y <= h.last_year; ++y)
+                for (int a = fa; a <= last_age; ++a) x(a, y) = x(a, h.first_year);
+            break;
+        }
+        case 3: {  // one value for every age and year
+            const double value = r.value_line().real();
+            for (int y = h.first_year; y <= h.last_year; ++y)
+                for (int a = fa; a <= last_age; ++a) x(a, y) = value;
+            break;
+        }
+        case 5:  // one value per year, used for every age
+            for (int y = h.first_year; y <= h.last_year; ++y) {
+                const double value = r.value_line().real();
+                for (int a = fa; a <= last_age; ++a) x(a, y) = value;
+            }
+            break;
+    }
+}
+
+// Proportion of total mortality before spawning, over the ages and years read from the
+// proportion-of-M file; missing where either proportion is missing.
+void form_zprop(const DataFileHeader& mprop_header, int last_age, DataModel& dm) {
+    for (int y = mprop_header.first_year; y <= mprop_header.last_year; ++y)
+        for (int a = mprop_header.first_age; a <= last_age; ++a) {
+            const double f = dm.fprop(a, y), m = dm.mprop(a, y);
+            dm.zprop(a, y) = is_missing(f) || is_missing(m) ? kMissing : (f + m) * 0.5;
+        }
+}
+
+void mask_to_windows(DataModel& dm) {
+    auto year_used = [&](int y) {
+        return dm.catch_first_year <= y && y <= dm.catch_last_year && dm.model_first_year <= y &&
+               y <= dm.model_last_year;
+    };
+    auto age_used = [&](int a) {
+        return dm.catch_first_age <= a && a <= dm.catch_last_age && dm.model_first_age <= a &&
+               a <= dm.model_last_age;
+    };
+    for (int y = dm.array_first_year; y <= dm.array_last_year; ++y)
+        if (!year_used(y)) dm.landings(y) = kMissing;
+    for (int k = 2; k <= kNumCatchFiles; ++k) {
+        Array<double, 2>& x = dm.*catch_kinds()[k - 1].table;
+        for (int a = dm.array_first_age; a <= dm.array_last_age; ++a)
+            for (int y = dm.array_first_year; y <= dm.array_last_year; ++y)
+                if (!year_used(y) || !age_used(a)) x(a, y) = kMissing;
+    }
+}
+
+// Mean of the values present in the three years before y; missing when there is none.
+double three_year_mean(const Array<double, 2>& x, int a, int y) {
+    double sum = 0.0;
+    int count = 0;
+    for (int z = y - 3; z <= y - 1; ++z) {
+        if (z < x.lower(1) || z > x.upper(1) || is_missing(x(a, z))) continue;
+        sum += x(a, z);
+        ++count;
+    }
+    return count == 0 ? kMissing : sum / count;
+}
+
+}  // namespace
+
+const std::array<CatchKind, kNumCatchFiles>& catch_kinds() {
+    static const std::array<CatchKind, kNumCatchFiles> kinds = {{
+        {"Landings      ", "No landings file: ", "Landings file exists:               ", "", "",
+         nullptr},
+        {"Catch numbers ", "No catch numbers file: ", "Catch numbers file exists:          ", "",
+         "Catch numbers-at-age", &DataModel::catchnum},
+        {"Catch weights ", "No catch weights file: ", "Catch weights file exists:          ",
+         "Missing catch weights filled with 3-year mean.", "Mean weight-at-age in catch",
+         &DataModel::catchwt},
+        {"Stock weights ", "No stock weights file: ", "Stock weights file exists:          ",
+         "Missing stock weights filled with 3-year mean.", "Mean weight-at-age in stock",
+         &DataModel::stockwt},
+        {"Nat. mort.    ", "No natural mortality file: ", "Natural mortality file exists:      ",
+         "Missing natural mortalities filled with 3-year mean.", "Natural mortality",
+         &DataModel::natmort},
+        {"Maturity      ", "No proportion mature file: ", "Proportion mature file exists:      ",
+         "Missing maturities filled with 3-year mean.", "Maturity", &DataModel::maturity},
+        {"F prop.       ",
+         "No proportion F before spawning file: ", "Prop. F bef. spawn. file exists:    ",
+         "Missing proportions F before spawning filled with 3-year mean.",
+         "Proportion F before spawning", &DataModel::fprop},
+        {"M prop.       ",
+         "No proportion M before spawning file: ", "Prop. M bef. spawn. file exists:    ",
+         "Missing proportions M before spawning filled with 3-year mean.",
+         "Proportion M before spawning", &DataModel::mprop},
+    }};
+    return kinds;
+}
+
+int last_age_read(const DataFileHeader& h, int catch_plus_group) {
+    return catch_plus_group == 1 ? h.last_age - 1 : h.last_age;
+}
+
+void catch_header_pass(CatchHeaders& headers, ImportContext& ctx) {
+    for (int k = 1; k <= kNumCatchFiles; ++k) {
+        DataFileHeader& h = headers[k - 1];
+        h.source = load_source(ctx.folder, h.file_name);
+        ListReader r(h.source);
+        h.title = r.text_line();
+        ValueLine codes = r.value_line();
+        h.sex_code = codes.integer();
+        h.file_code = codes.integer();
+        if (h.sex_code != 1) fail_check("Sex code incorrect (should be 1): ", h.file_name);
+        if (h.file_code != k)
+            fail_check("File code incorrect (should be " + std::to_string(k) + "): ", h.file_name);
+        ValueLine years = r.value_line();
+        h.first_year = years.integer();
+        h.last_year = years.integer();
+        ctx.years.include(h.first_year, h.last_year, h.file_name, years.line_number());
+        ValueLine ages = r.value_line();
+        h.first_age = ages.integer();
+        h.last_age = ages.integer();
+        check_ages(h.first_age, h.last_age, h.file_name, ages.line_number());
+        h.data_line = r.position();
+    }
+    ctx.out.text("");
+}
+
+void catch_data_pass(CatchHeaders& headers, DataModel& dm, ImportContext& ctx) {
+    for (int k = 1; k <= kNumCatchFiles; ++k) {
+        DataFileHeader& h = headers[k - 1];
+        ListReader r(h.source, h.data_line);
+        ValueLine code = r.value_line();
+        h.format_code = code.integer();
+        if (!accepts_format(k, h.format_code))
+            throw ImportError(kStatusCheckFailed, std::string(kReadErrorLabel) + h.file_name,
+                              at_line(code.line_number()) + "format code " +
+                                  std::to_string(h.format_code) + " is not accepted for this file");
+        if (k == kLandings)
+            read_landings(h, r, dm);
+        else
+            read_table(h, last_age_read(h, dm.catch_plus_group), r, dm.*catch_kinds()[k - 1].table);
+        ctx.report_read_ok(h.file_name);
+    }
+    const DataFileHeader& mprop_header = headers[kMprop - 1];
+    form_zprop(mprop_header, last_age_read(mprop_header, dm.catch_plus_group), dm);
+    mask_to_windows(dm);
+}
+
+void fill_with_three_year_means(const CatchHeaders& headers, DataModel& dm, TextOutput& out) {
+    out.select();
+    out.text("");
+    for (int k = kFirstFilledKind; k <= kNumCatchFiles; ++k) {
+        const int last_year = headers[k - 1].last_year;
+        if (last_year >= dm.model_last_year) continue;
+        Array<double, 2>& x = dm.*catch_kinds()[k - 1].table;
+        for (int y = last_year + 1; y <= dm.model_last_year; ++y)
+            for (int a = dm.model_first_age; a <= dm.model_last_age; ++a) {
+                x(a, y) = three_year_mean(x, a, y);
+                if (k == kMprop) dm.zprop(a, y) = three_year_mean(dm.zprop, a, y);
+            }
+        out.select();
+        out.text(catch_kinds()[k - 1].fill_line);
+        if (k == kMprop) out.text("Missing proportions Z before spawning filled with 3-year mean.");
+    }
+}
+
+}  // namespace kovra::import

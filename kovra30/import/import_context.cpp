@@ -1,0 +1,59 @@
+#include "import_context.h"
+
+#include <algorithm>
+
+#include "import_error.h"
+#include "import_limits.h"
+
+namespace kovra::import {
+
+namespace {
+std::string at_line(std::size_t line) {
+    return "line " + std::to_string(line) + ": ";
+}
+}  // namespace
+
+void YearSpan::include(int first, int last, const std::string& who, std::size_t line) {
+    const std::string years = std::to_string(first) + " to " + std::to_string(last);
+    if (first > last)
+        fail_check(kYearRangeLabel, who,
+                   at_line(line) + "first year " + std::to_string(first) + " after last year " +
+                       std::to_string(last));
+    if (first < kMinYear || last > kMaxYear)
+        fail_check(kYearRangeLabel, who,
+                   at_line(line) + "years " + years + " outside " + std::to_string(kMinYear) +
+                       " to " + std::to_string(kMaxYear));
+    const int lo = std::min(lo_, first);
+    const int hi = std::max(hi_, last);
+    // Both within the year limits, so the difference cannot overflow.
+    if (hi - lo + 1 > kMaxYearSpan)
+        fail_check(kYearRangeLabel, who,
+                   at_line(line) + "years " + years + " make the data set span " +
+                       std::to_string(lo) + " to " + std::to_string(hi) + ", more than " +
+                       std::to_string(kMaxYearSpan) + " years");
+    lo_ = lo;
+    hi_ = hi;
+}
+
+void check_ages(int first, int last, const std::string& who, std::size_t line) {
+    if (first < 0 || first > last || last > kMaxAge)
+        fail_check(kAgeRangeLabel, who,
+                   at_line(line) + "ages " + std::to_string(first) + " to " + std::to_string(last) +
+                       "; ages must run upwards from 0 to at most " + std::to_string(kMaxAge));
+}
+
+void ImportContext::report_read_ok(const std::string& file_name) {
+    last_message = cut_message(std::string(kNoErrorsLabel) + file_name);
+    out.text(last_message);
+}
+
+TextSource load_source(const std::filesystem::path& folder, const std::string& name) {
+    TextSource source;
+    std::string reason;
+    if (!TextSource::load(resolve_data_file(folder, name), name, source, reason))
+        throw ImportError(kStatusCannotRead, std::string(kReadErrorLabel) + name,
+                          "the file cannot be read: " + reason);
+    return source;
+}
+
+}  // namespace kovra::import

@@ -1,0 +1,50 @@
+// What the stages of one import share: the index file's folder, the text window, the
+// years seen so far, and the last "No errors in reading file:" line.
+#pragma once
+
+#include <climits>
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "definitions/text_output.h"
+#include "text_source.h"
+
+namespace kovra::import {
+
+inline constexpr std::string_view kYearRangeLabel = "Year range incorrect: ";
+inline constexpr std::string_view kAgeRangeLabel = "Age range incorrect: ";
+
+// The years of all files of a data set, so that no file can stretch the arrays beyond a
+// sensible number of years.
+class YearSpan {
+  public:
+    // Checks first <= last, both within the year limits, and the span of everything
+    // seen so far; a failure names `who` (a file, or a file and a fleet) and the line.
+    void include(int first, int last, const std::string& who, std::size_t line);
+    int first() const { return lo_; }
+    int last() const { return hi_; }
+
+  private:
+    int lo_ = INT_MAX;
+    int hi_ = INT_MIN;
+};
+
+// Checks 0 <= first <= last <= the largest age.
+void check_ages(int first, int last, const std::string& who, std::size_t line);
+
+struct ImportContext {
+    std::filesystem::path folder;  // the index file's folder
+    TextOutput& out;
+    YearSpan years;
+    std::string last_message;  // the last "No errors in reading file:" line
+
+    // Writes the "No errors in reading file:" line of a file and keeps it.
+    void report_read_ok(const std::string& file_name);
+};
+
+// Reads a file named in the index file, or ends the import with a read error.
+TextSource load_source(const std::filesystem::path& folder, const std::string& name);
+
+}  // namespace kovra::import

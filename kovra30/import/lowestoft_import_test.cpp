@@ -1,0 +1,3 @@
+#include "lowestoft_import.h"
+
+#include <gtest/gtest.h>

@@ -1,0 +1,86 @@
+// Records the Lowestoft import keeps of the files it reads: the index file, the eight
+// catch-data file headers, the three files in the fleet layout and the two biomass
+// files. Each record also holds the file's text, read once in the header pass, and
+// where in it the data begin, for the data pass.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "text_source.h"
+
+namespace kovra::import {
+
+// The name that an optional file of the index file carries when it is absent.
+inline constexpr const char* kNoFile = "None";
+
+struct IndexFileRecord {
+    int code = 0;           // line 2
+    std::string file_name;  // the index file's name without its folder
+    std::string title;      // line 1
+};
+
+// Header of one catch-data file.
+struct DataFileHeader {
+    int sex_code = 0;
+    int file_code = 0;
+    int first_age = 0, last_age = 0;
+    int first_year = 0, last_year = 0;
+    int format_code = 0;
+    std::string file_name;  // as written in the index file
+    std::string title;
+    TextSource source;
+    std::size_t data_line = 0;  // the line of the format code
+};
+
+// One series of a file in the fleet layout.
+struct FleetSeries {
+    std::string name;
+    int first_year = 0, last_year = 0, num_years = 0;
+    int sex_code = 0, effort_code = 0;
+    double alpha = 0.0, beta = 0.0;  // start and end of the survey as fractions of the year
+    int first_age = 0, last_age = 0, num_ages = 0;  // last age after any plus-group cut
+    bool selected = false;
+    bool plus_group = false;    // the last age is dropped as a plus group
+    std::size_t data_line = 0;  // the first data line of the series
+};
+
+// A tuning, catchability or weighting file.
+struct TuningSet {
+    int num_series = 0;
+    std::vector<FleetSeries> series;  // series i of the file is series[i - 1]
+    std::vector<int> selected_index;  // file numbers of the selected series, in order
+    std::string file_name;            // as written, or "None"
+    std::string title;
+    TextSource source;
+
+    bool absent() const { return file_name == kNoFile; }
+};
+
+// One data row of a biomass file: its year and the values of columns 2 to n + 2.
+struct BiomassRow {
+    int year = 0;
+    std::vector<double> columns;  // column c of the file is columns[c - 2]
+    std::size_t line = 0;         // counted from 1
+};
+
+// A biomass index file or its weighting file.
+struct BiomassSet {
+    int num_series = 0;
+    int first_year = 0, last_year = 0;  // years of the first and the last data row
+    int num_rows = 0;
+    int skip_column = 0;                                   // the column left out
+    std::vector<int> series_column;                        // file column of each series
+    std::vector<int> series_first_year, series_last_year;  // years with a value of 0 or more
+    std::vector<std::string> series_name;
+    std::vector<bool> selected;
+    std::vector<int> selected_index;
+    std::string file_name;  // as written, or "None"
+    std::string title;
+    std::vector<BiomassRow> rows;
+
+    bool absent() const { return file_name == kNoFile; }
+};
+
+}  // namespace kovra::import

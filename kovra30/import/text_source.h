@@ -1,0 +1,58 @@
+// The files of a data set, read once.
+//
+// A file named in the index file is read whole into memory when it is first needed
+// (the header pass) and kept there; the data pass reads the same copy, so the two
+// passes always see the same text, however the file changes on disk in between.
+// Names are resolved against the index file's folder, with '/' and '\' both taken as
+// folder separators, and only regular files of a sensible size are read.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kovra::import {
+
+// Larger files are no Lowestoft data files (the biggest real ones are a few kilobytes).
+inline constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
+
+// Drops trailing blanks, tabs and carriage returns: what a name or a title line ends
+// with is not part of it.
+std::string_view trim_trailing_blanks(std::string_view s);
+
+// The path of a file named in the index file: the name as written, with '\' read as a
+// folder separator, taken relative to `folder` unless it is absolute.
+std::filesystem::path resolve_data_file(const std::filesystem::path& folder, std::string_view name);
+
+// True when something exists under that path (of any kind), as the index file's look-up
+// asks; whether it can be read is decided when it is loaded.
+bool path_exists(const std::filesystem::path& path);
+
+// The part of a path after its last '/' or '\'.
+std::string file_name_part(std::string_view path);
+
+// One file's text, split into lines (LF or CR LF; a missing final newline is fine).
+class TextSource {
+  public:
+    TextSource() = default;
+    TextSource(std::string name, std::string_view text);
+
+    // Reads `path`; on failure returns false and says why in `reason`.
+    static bool load(const std::filesystem::path& path, std::string name, TextSource& out,
+                     std::string& reason);
+
+    // The name used in messages: the name as written in the index file.
+    const std::string& name() const { return name_; }
+    std::size_t line_count() const { return lines_.size(); }
+    // Line i, counted from 0, without its line end.
+    std::string_view line(std::size_t i) const { return lines_.at(i); }
+
+  private:
+    std::string name_;
+    std::vector<std::string> lines_;
+};
+
+}  // namespace kovra::import
