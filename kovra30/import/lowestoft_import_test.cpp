@@ -1,3 +1,601 @@
 #include "lowestoft_import.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "definitions/missing.h"
+#include "import_error.h"
+
+namespace kovra::import {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Answers the import's questions from a script: the index file, changes to the dialog's
+// defaults, and OK or Cancel on an allocation failure.
+class ScriptedPrompts : public ImportPrompts {
+  public:
+    std::optional<fs::path> index_file;
+    std::function<void(SeriesSettings&)> adjust = [](SeriesSettings&) {};
+    bool allocation_answer = true;
+
+    std::optional<SeriesDialogSetup> setup_shown;
+    std::vector<std::string> allocation_messages;
+
+    std::optional<fs::path> choose_index_file() override { return index_file; }
+    SeriesSettings choose_series(const SeriesDialogSetup& setup) override {
+        setup_shown = setup;
+        SeriesSettings s = setup.defaults;
+        adjust(s);
+        return s;
+    }
+    bool allocation_failed(const std::string& message) override {
+        allocation_messages.push_back(message);
+        return allocation_answer;
+    }
+};
+
+// A copy of a fixture folder in a fresh temporary folder, to edit and to import from;
+// the import's change of the current directory is undone afterwards.
+class DataSetCopy {
+  public:
+    explicit DataSetCopy(const fs::path& from = fs::path(IMPORT_FIXTURES) / "tiny") {
+        std::string pattern = (fs::temp_directory_path() / "kovra-import-XXXXXX").string();
+        dir_ = mkdtemp(pattern.data());
+        fs::copy(from, dir_, fs::copy_options::recursive);
+    }
+    ~DataSetCopy() {
+        fs::current_path(start_);
+        fs::remove_all(dir_);
+    }
+    fs::path path(const std::string& name) const { return dir_ / name; }
+
+    std::vector<std::string> lines(const std::string& file) const {
+        std::ifstream in(path(file));
+        std::vector<std::string> out;
+        for (std::string l; std::getline(in, l);) out.push_back(l);
+        return out;
+    }
+    void write(const std::string& file, const std::vector<std::string>& lines) const {
+        std::ofstream out(path(file), std::ios::trunc);
+        for (const auto& l : lines) out << l << '\n';
+    }
+    // Replaces line n (from 1) of a file; an empty optional cuts the file before it.
+    void edit(const std::string& file, std::size_t n,
+              const std::optional<std::string>& text) const {
+        auto l = lines(file);
+        if (text)
+            l.at(n - 1) = *text;
+        else
+            l.resize(std::min(l.size(), n - 1));
+        write(file, l);
+    }
+
+  private:
+    fs::path start_ = fs::current_path();
+    fs::path dir_;
+};
+
+struct ImportRun {
+    ImportResult result;
+    LineBuffer out;
+    DataModel dm;
+    ScriptedPrompts prompts;
+    LowestoftImport import;
+
+    explicit ImportRun(const fs::path& index) { prompts.index_file = index; }
+    const ImportResult& go() {
+        result = import.run(dm, prompts, out);
+        return result;
+    }
+    // Index of the first output line equal to `line`, or -1.
+    long find(const std::string& line) const {
+        for (std::size_t i = 0; i < out.lines.size(); ++i)
+            if (out.lines[i] == line) return static_cast<long>(i);
+        return -1;
+    }
+};
+
+TEST(LowestoftImport, TinyDataSetLoadsExactValues) {
+    DataSetCopy tiny;
+    ImportRun run(tiny.path("index.txt"));
+    const ImportResult& r = run.go();
+    ASSERT_EQ(r.status, 0) << r.message << " / " << r.detail;
+    EXPECT_TRUE(r.loaded);
+    EXPECT_EQ(r.message, "No errors in reading file:       bio.dat");
+    const DataModel& dm = run.dm;
+    EXPECT_TRUE(dm.data_loaded);
+    EXPECT_FALSE(dm.model_fitted);
+    EXPECT_EQ(fs::current_path(), fs::canonical(tiny.path("")));
+
+    // Counts and windows: ages 1 to 5 from the series (B keeps its age 5), years from
+    // both series and the biomass series; the catch plus group keeps the files' age 5
+    // out of the array window, which the model window then widens again.
+    EXPECT_EQ(dm.num_surveys, 2);
+    EXPECT_EQ(dm.num_bsurveys, 2);
+    EXPECT_EQ(dm.model_first_age, 1);
+    EXPECT_EQ(dm.model_last_age, 5);
+    EXPECT_EQ(dm.model_first_year, 2000);
+    EXPECT_EQ(dm.model_last_year, 2007);
+    EXPECT_EQ(dm.num_ages, 5);
+    EXPECT_EQ(dm.num_years, 8);
+    EXPECT_EQ(dm.num_cohorts, 12);
+    EXPECT_EQ(dm.num_retro_years, 3);
+    EXPECT_EQ(dm.num_params(), 22);
+    EXPECT_EQ(dm.array_first_age, 1);
+    EXPECT_EQ(dm.array_last_age, 5);
+    EXPECT_EQ(dm.array_first_year, 2000);
+    EXPECT_EQ(dm.array_last_year, 2007);
+    // Dialog defaults.
+    EXPECT_EQ(dm.mean_f_first_age, 2);
+    EXPECT_EQ(dm.mean_f_last_age, 4);
+    EXPECT_EQ(dm.ref_age, 2);
+    EXPECT_EQ(dm.lambda, 1.0);
+    EXPECT_TRUE(dm.run_retro);
+    EXPECT_EQ(dm.catch_first_age, 1);
+    EXPECT_EQ(dm.catch_last_age, 5);
+    EXPECT_EQ(dm.catch_first_year, 2000);
+    EXPECT_EQ(dm.catch_last_year, 2005);  // catch weights end in 2005
+    EXPECT_EQ(dm.catch_plus_group, 1);
+
+    // Landings and catch numbers: masked to the catch years, never filled.
+    EXPECT_EQ(dm.landings(2000), 100.0);
+    EXPECT_EQ(dm.landings(2005), 150.0);
+    EXPECT_EQ(dm.landings(2006), kMissing);
+    for (int a = 1; a <= 4; ++a)
+        for (int y = 2000; y <= 2005; ++y) EXPECT_EQ(dm.catchnum(a, y), 100.0 * a + (y - 2000));
+    EXPECT_EQ(dm.catchnum(5, 2003), kMissing);  // the plus-group column is not read
+    EXPECT_EQ(dm.catchnum(1, 2006), kMissing);
+
+    // Catch weights end in 2005: 2006 and 2007 are running 3-year means.
+    EXPECT_DOUBLE_EQ(dm.catchwt(1, 2006), 2.0);
+    EXPECT_DOUBLE_EQ(dm.catchwt(1, 2007), 7.0 / 3.0);
+    EXPECT_DOUBLE_EQ(dm.catchwt(4, 2006), 5.0);
+    EXPECT_EQ(dm.catchwt(5, 2006), kMissing);  // nothing present to average
+    // Format code 2 and 3 tables, masked to the catch years.
+    EXPECT_EQ(dm.stockwt(3, 2004), 0.3);
+    EXPECT_EQ(dm.stockwt(3, 2006), kMissing);
+    EXPECT_EQ(dm.natmort(4, 2000), 0.2);
+    EXPECT_EQ(dm.maturity(2, 2001), 0.5);
+    // zprop is formed before the masking and not masked itself.
+    EXPECT_EQ(dm.zprop(1, 2000), 0.5);
+    EXPECT_EQ(dm.zprop(4, 2007), 0.5);
+    EXPECT_EQ(dm.fprop(4, 2007), kMissing);
+    EXPECT_EQ(dm.zprop(5, 2007), kMissing);
+
+    // Survey timing, index per unit effort and standardisation.
+    EXPECT_EQ(dm.survey_rho(1), 0.625);
+    EXPECT_EQ(dm.survey_rho(2), 0.125);
+    EXPECT_EQ(dm.survey_names(1), "Survey A");
+    EXPECT_EQ(dm.survey_first_age(2), 2);
+    EXPECT_EQ(dm.survey_last_age(2), 5);
+    EXPECT_EQ(dm.survey_num_years(2), 6);
+    for (int a = 1; a <= 4; ++a)
+        for (int y = 2000; y <= 2007; ++y)
+            EXPECT_DOUBLE_EQ(dm.survey(1, a, y), (a + y - 2000) / 6.0);  // mean 6
+    EXPECT_EQ(dm.survey(1, 5, 2000), kMissing);
+    EXPECT_EQ(dm.survey_effort(2, 2002), 2.0);
+    EXPECT_EQ(dm.survey_effort(2, 2004), 0.0);  // effort 0 stays, its indices are missing
+    for (int a = 2; a <= 5; ++a) EXPECT_EQ(dm.survey(2, a, 2004), kMissing);
+    EXPECT_EQ(dm.survey(2, 3, 2006), kMissing);  // a negative index
+    // 15 cells of 4/2 and 4 cells of 8/2: mean 46/19.
+    EXPECT_DOUBLE_EQ(dm.survey(2, 2, 2002), 2.0 / (46.0 / 19.0));
+    EXPECT_DOUBLE_EQ(dm.survey(2, 5, 2007), 4.0 / (46.0 / 19.0));
+    EXPECT_EQ(dm.survey(2, 2, 2001), kMissing);
+
+    // Catchabilities from their file where the index is present; weightings 1.0.
+    EXPECT_EQ(dm.survey_q(1, 3, 2005), 0.5);
+    EXPECT_EQ(dm.survey_q(2, 2, 2007), -2.0);
+    EXPECT_EQ(dm.survey_q(2, 3, 2006), kMissing);
+    EXPECT_EQ(dm.survey_q(2, 2, 2004), kMissing);
+    EXPECT_EQ(dm.survey_wts(1, 1, 2000), 1.0);
+    EXPECT_EQ(dm.survey_wts(2, 3, 2006), kMissing);
+
+    // Biomass: each row at its year, standardised; weights 1.0 where the index is present.
+    const double bio_a[] = {0.4, 0.8, 1.2, 1.6};
+    for (int y = 2003; y <= 2006; ++y) EXPECT_DOUBLE_EQ(dm.bsurvey(1, y), bio_a[y - 2003]);
+    EXPECT_EQ(dm.bsurvey(1, 2002), kMissing);
+    EXPECT_EQ(dm.bsurvey(2, 2003), kMissing);
+    EXPECT_DOUBLE_EQ(dm.bsurvey(2, 2005), 1.0);
+    EXPECT_EQ(dm.bsurvey_wts(1, 2003), 1.0);
+    EXPECT_EQ(dm.bsurvey_wts(2, 2003), kMissing);
+    EXPECT_EQ(dm.bsurvey_wts(1, 2007), kMissing);
+}
+
+TEST(LowestoftImport, TinyDataSetListings) {
+    DataSetCopy tiny;
+    ImportRun run(tiny.path("index.txt"));
+    ASSERT_EQ(run.go().status, 0);
+    std::ifstream golden(fs::path(IMPORT_FIXTURES) / "tiny-listing.txt");
+    std::vector<std::string> expected;
+    for (std::string l; std::getline(golden, l);) expected.push_back(l);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(run.out.lines, expected);
+}
+
+TEST(LowestoftImport, FailedImportKeepsThePreviousDataSet) {
+    DataSetCopy tiny;
+    ImportRun run(tiny.path("index.txt"));
+    ASSERT_EQ(run.go().status, 0);
+    const double before = run.dm.survey(1, 2, 2003);
+    run.dm.model_fitted = true;  // as after an analysis
+
+    // Fails in the data pass, after the series dialog.
+    tiny.edit("cn.dat", 8, "102 202 NA 402 502");
+    run.prompts.adjust = [](SeriesSettings& s) { s.tuning_selected[0] = false; };
+    const ImportResult& r = run.go();
+    EXPECT_EQ(r.status, kStatusBadValue);
+    EXPECT_EQ(r.detail, "line 8: \"NA\" is not a number");
+    EXPECT_FALSE(run.dm.data_loaded);
+    EXPECT_TRUE(run.dm.model_fitted);
+    EXPECT_EQ(run.dm.num_surveys, 2);
+    EXPECT_EQ(run.dm.survey(1, 2, 2003), before);
+    EXPECT_EQ(run.dm.import_status, kStatusBadValue);
+
+    // A cancelled file dialog writes nothing and changes nothing but data_loaded.
+    run.prompts.index_file.reset();
+    run.out.lines.clear();
+    const ImportResult& cancelled = run.go();
+    EXPECT_TRUE(cancelled.cancelled);
+    EXPECT_EQ(cancelled.status, 0);
+    EXPECT_TRUE(run.out.lines.empty());
+    EXPECT_EQ(run.dm.survey(1, 2, 2003), before);
+}
+
+TEST(LowestoftImport, ThreeYearFillAveragesOnlyPresentValues) {
+    DataSetCopy tiny;
+    tiny.edit("cw.dat", 10, "-99 3 4 5 6");  // age 1 of 2004 missing
+    ImportRun run(tiny.path("index.txt"));
+    ASSERT_EQ(run.go().status, 0);
+    EXPECT_DOUBLE_EQ(run.dm.catchwt(1, 2006), 2.0);  // (1 + 3) / 2
+    EXPECT_DOUBLE_EQ(run.dm.catchwt(1, 2007), 2.5);  // (3 + 2) / 2
+    EXPECT_DOUBLE_EQ(run.dm.catchwt(2, 2007), 10.0 / 3.0);
+}
+
+TEST(LowestoftImport, ZpropIsMissingWhereEitherProportionIs) {
+    DataSetCopy tiny;
+    tiny.edit("pf.dat", 3, "2002 2007");
+    ImportRun run(tiny.path("index.txt"));
+    ASSERT_EQ(run.go().status, 0);
+    EXPECT_EQ(run.dm.zprop(2, 2001), kMissing);
+    EXPECT_EQ(run.dm.zprop(2, 2002), 0.5);
+    EXPECT_EQ(run.dm.catch_first_year, 2002);
+}
+
+TEST(LowestoftImport, BiomassRowsArePlacedAtTheirOwnYears) {
+    DataSetCopy tiny;
+    tiny.write("bio.dat",
+               {"Rows with a gap, and one beyond the data set", "2 4 0", "Year BioA BioB Spare",
+                "2003 10 -99 1", "2005.0 20 5 1", "2006 30 5 1", "2012 -99 -5 1"});
+    ImportRun run(tiny.path("index.txt"));
+    ASSERT_EQ(run.go().status, 0) << run.result.detail;
+    EXPECT_DOUBLE_EQ(run.dm.bsurvey(1, 2003), 0.5);  // mean 20
+    EXPECT_EQ(run.dm.bsurvey(1, 2004), kMissing);
+    EXPECT_DOUBLE_EQ(run.dm.bsurvey(1, 2005), 1.0);
+    EXPECT_DOUBLE_EQ(run.dm.bsurvey(1, 2006), 1.5);
+    EXPECT_EQ(run.dm.bsurvey_wts(1, 2004), kMissing);
+    EXPECT_EQ(run.dm.bsurvey_wts(1, 2005), 1.0);
+    EXPECT_EQ(run.dm.array_last_year, 2007);
+}
+
+TEST(LowestoftImport, SelectionAndPlusGroups) {
+    DataSetCopy tiny;
+    ImportRun run(tiny.path("index.txt"));
+    run.prompts.adjust = [](SeriesSettings& s) {
+        s.tuning_selected[0] = false;   // Survey A out
+        s.plus_group[1] = true;         // Survey B: ages 2 to 4
+        s.biomass_selected[0] = false;  // BioB only
+        s.mean_f_first_age = 2;
+        s.mean_f_last_age = 3;
+        s.ref_age = 3;
+        s.catch_plus_group = false;
+        s.run_retro = false;
+    };
+    ASSERT_EQ(run.go().status, 0) << run.result.message;
+    const DataModel& dm = run.dm;
+    EXPECT_EQ(dm.num_surveys, 1);
+    EXPECT_EQ(dm.survey_names(1), "Survey B");
+    EXPECT_EQ(dm.model_first_age, 2);
+    EXPECT_EQ(dm.model_last_age, 4);
+    EXPECT_EQ(dm.model_first_year, 2002);
+    EXPECT_EQ(dm.survey_last_age(1), 4);
+    EXPECT_EQ(dm.survey_num_ages(1), 3);
+    EXPECT_EQ(dm.num_retro_years, 1);  // 6 years: a peel keeps 5
+    EXPECT_EQ(dm.array_first_age, 1);
+    EXPECT_EQ(dm.array_last_age, 5);            // the catch files' last age is an ordinary age now
+    EXPECT_EQ(dm.catchnum(5, 2003), kMissing);  // outside the model ages
+    EXPECT_EQ(dm.catchnum(4, 2003), 403.0);
+    EXPECT_EQ(dm.num_bsurveys, 1);
+    EXPECT_DOUBLE_EQ(dm.bsurvey(1, 2004), 1.0);
+    // The series' dropped plus group: not read, not in the mean.
+    EXPECT_EQ(dm.survey(1, 5, 2003), kMissing);
+    EXPECT_DOUBLE_EQ(dm.survey(1, 2, 2007), 4.0 / ((11 * 2.0 + 3 * 4.0) / 14));
+    EXPECT_NE(run.find("Survey B               2         4      2002      2007    0.000    0.250"),
+              -1);
+    EXPECT_NE(run.find("No retrospective analyses to be run."), -1);
+}
+
+TEST(LowestoftImport, SettingsThatMakeNoModelAreRefused) {
+    DataSetCopy tiny;
+    ImportRun run(tiny.path("index.txt"));
+    run.prompts.adjust = [](SeriesSettings& s) { s.tuning_selected.assign(2, false); };
+    EXPECT_EQ(run.go().message, "Select at least one age-structured tuning series.");
+    run.prompts.adjust = [](SeriesSettings& s) { s.ref_age = 7; };
+    EXPECT_EQ(run.go().message, "The reference age must lie within the model ages, 1 to 5.");
+    EXPECT_FALSE(run.dm.arrays_exist());
+}
+
+TEST(LowestoftImport, NamesResolveAgainstTheIndexFolderWithEitherSeparator) {
+    DataSetCopy tiny;
+    fs::create_directory(tiny.path("data"));
+    fs::rename(tiny.path("cn.dat"), tiny.path("data/cn.dat"));
+    auto lines = tiny.lines("index.txt");
+    lines[3] = "data\\cn.dat";
+    std::ofstream crlf(tiny.path("index.txt"), std::ios::binary | std::ios::trunc);
+    for (const auto& l : lines) crlf << l << "  \r\n";
+    crlf.close();
+    ImportRun run(tiny.path("index.txt"));
+    ASSERT_EQ(run.go().status, 0) << run.result.message;
+    EXPECT_NE(run.find("Catch numbers file exists:          data\\cn.dat"), -1);
+
+    // A folder is no data file.
+    tiny.edit("index.txt", 5, "data");
+    const ImportResult& r = run.go();
+    EXPECT_EQ(r.status, kStatusCannotRead);
+    EXPECT_EQ(r.message, "Error reading file:              data");
+    EXPECT_EQ(r.detail, "the file cannot be read: it is not a regular file");
+}
+
+// 30 series of ages 0 to 100 need more room for the regressions between ages than one
+// array may take.
+TEST(LowestoftImport, AllocationFailureEndsTheImportCleanly) {
+    DataSetCopy tiny;
+    std::vector<std::string> fleet = {"Thirty wide series", "130"};
+    for (int i = 1; i <= 30; ++i) {
+        fleet.push_back("Series " + std::to_string(i));
+        fleet.push_back("2000 2007");
+        fleet.push_back("1 1 0.5 0.75");
+        fleet.push_back("0 100");
+        std::string line = "1 101*1";
+        for (int y = 0; y < 8; ++y) fleet.push_back(line);
+    }
+    tiny.write("fleet.dat", fleet);
+    tiny.edit("index.txt", 14, "None");
+    ImportRun run(tiny.path("index.txt"));
+    const ImportResult& r = run.go();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.message, "Allocation error for age_regressions");
+    EXPECT_FALSE(r.end_program);
+    EXPECT_EQ(run.prompts.allocation_messages,
+              std::vector<std::string>{"Allocation error for age_regressions"});
+    EXPECT_FALSE(run.dm.arrays_exist());
+
+    run.prompts.allocation_answer = false;  // Cancel
+    EXPECT_TRUE(run.go().end_program);
+}
+
+// The real data sets, read in place.
+class RealDataSet : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!fs::exists(kFolder)) GTEST_SKIP() << "no shared data at " << kFolder;
+    }
+    void TearDown() override { fs::current_path(start_); }
+    static inline const fs::path kFolder = fs::path(SHARED_DATA_DIR) / "lowestoft";
+    fs::path start_ = fs::current_path();
+};
+
+struct SeriesExpectation {
+    const char* name;
+    int first_age, last_age, first_year, last_year;
+};
+
+// A check of a standardised index against its file: the ratio of two of its cells is the
+// ratio of their raw values (both in a year of one effort).
+struct IndexRatio {
+    int series, age1, age2, year;
+    double raw1, raw2;
+};
+
+void expect_standardised(const DataModel& dm, int s) {
+    double sum = 0;
+    int count = 0;
+    for (int a = dm.model_first_age; a <= dm.model_last_age; ++a)
+        for (int y = dm.model_first_year; y <= dm.model_last_year; ++y)
+            if (!is_missing(dm.survey(s, a, y))) sum += dm.survey(s, a, y), ++count;
+    EXPECT_NEAR(sum / count, 1.0, 1e-12) << "series " << s;
+}
+
+TEST_F(RealDataSet, Turbot) {
+    ImportRun run(kFolder / "tur.27.4_IBP2018" / "index-kovra.txt");
+    ASSERT_EQ(run.go().status, 0) << run.result.message << " / " << run.result.detail;
+    const DataModel& dm = run.dm;
+    const SeriesExpectation series[] = {{"SNS", 1, 7, 1975, 2017},
+                                        {"BTS-ISIS", 1, 7, 1985, 2017},
+                                        {"NL_LPUE_age", 1, 9, 2002, 2016}};
+    ASSERT_EQ(dm.num_surveys, 3);
+    for (int s = 1; s <= 3; ++s) {
+        const auto& e = series[s - 1];
+        EXPECT_EQ(dm.survey_names(s), e.name);
+        EXPECT_EQ(dm.survey_first_age(s), e.first_age);
+        EXPECT_EQ(dm.survey_last_age(s), e.last_age);
+        EXPECT_EQ(dm.survey_first_year(s), e.first_year);
+        EXPECT_EQ(dm.survey_last_year(s), e.last_year);
+        expect_standardised(dm, s);
+    }
+    EXPECT_EQ(dm.model_first_age, 1);
+    EXPECT_EQ(dm.model_last_age, 9);
+    EXPECT_EQ(dm.model_first_year, 1975);
+    EXPECT_EQ(dm.model_last_year, 2017);
+    EXPECT_EQ(dm.num_bsurveys, 0);
+    EXPECT_EQ(dm.landings(1975), 4588.0);
+    EXPECT_EQ(dm.catchnum(1, 1975), 0.8);
+    EXPECT_EQ(dm.catchnum(9, 2017), 11.56);
+    EXPECT_EQ(dm.catchnum(1, 1979), -1.0);  // the files' own missing value is data
+    EXPECT_EQ(dm.maturity(3, 2000), 0.47);
+    const IndexRatio ratios[] = {{1, 1, 2, 1975, 92.7765, 80.0575},
+                                 {1, 1, 2, 2017, 275.408, 51.376},  // mixed tabs and blanks
+                                 {2, 1, 2, 2017, 2.65388, 0.46027}};
+    for (const auto& q : ratios)
+        EXPECT_DOUBLE_EQ(dm.survey(q.series, q.age1, q.year) / dm.survey(q.series, q.age2, q.year),
+                         q.raw1 / q.raw2);
+    EXPECT_EQ(dm.survey(1, 1, 2003), kMissing);  // a row of -1
+}
+
+TEST_F(RealDataSet, HerringMalinShelf) {
+    ImportRun run(kFolder / "her.27.6a7bc_VIa" / "index-kovra.txt");
+    ASSERT_EQ(run.go().status, 0) << run.result.message << " / " << run.result.detail;
+    const DataModel& dm = run.dm;
+    const SeriesExpectation series[] = {{"WoS/Malin Shelf Acoustic Survey", 1, 9, 1991, 2019},
+                                        {"Scottish IBTS-Q1", 1, 9, 1994, 2019},
+                                        {"Scottish IBTS-Q4", 1, 9, 1996, 2019}};
+    ASSERT_EQ(dm.num_surveys, 3);
+    for (int s = 1; s <= 3; ++s) {
+        const auto& e = series[s - 1];
+        EXPECT_EQ(dm.survey_names(s), e.name);
+        EXPECT_EQ(dm.survey_first_age(s), e.first_age);
+        EXPECT_EQ(dm.survey_last_age(s), e.last_age);
+        EXPECT_EQ(dm.survey_first_year(s), e.first_year);
+        EXPECT_EQ(dm.survey_last_year(s), e.last_year);
+        expect_standardised(dm, s);
+    }
+    EXPECT_EQ(dm.model_first_year, 1991);
+    EXPECT_EQ(dm.array_first_year, 1957);
+    EXPECT_EQ(dm.landings(1990), kMissing);  // before the model years
+    EXPECT_EQ(dm.landings(1991), 66229.0);
+    EXPECT_EQ(dm.catchnum(1, 1991), 27071.0);
+    EXPECT_EQ(dm.catchnum(8, 2019), 543.0);     // before the trailing comment
+    EXPECT_EQ(dm.catchnum(9, 2019), kMissing);  // the catch plus group
+    const IndexRatio ratios[] = {{1, 1, 2, 1991, 338312, 294484}, {1, 8, 9, 2019, 16839, 21113}};
+    for (const auto& q : ratios)
+        EXPECT_DOUBLE_EQ(dm.survey(q.series, q.age1, q.year) / dm.survey(q.series, q.age2, q.year),
+                         q.raw1 / q.raw2);
+}
+
+TEST_F(RealDataSet, HerringIrishSeaWithBiomassIndex) {
+    ImportRun run(kFolder / "her.27.nirs_IrishSea" / "index-kovra.txt");
+    ASSERT_EQ(run.go().status, 0) << run.result.message << " / " << run.result.detail;
+    const DataModel& dm = run.dm;
+    ASSERT_EQ(dm.num_surveys, 1);
+    EXPECT_EQ(dm.survey_names(1),
+              "FLT01: Northern Ireland acoustic surveys (age disaggregated) (Catch: Thousands) "
+              "(Effort: Unknown)");
+    EXPECT_EQ(dm.survey_first_age(1), 1);
+    EXPECT_EQ(dm.survey_last_age(1), 8);
+    EXPECT_EQ(dm.survey_first_year(1), 1994);
+    EXPECT_EQ(dm.survey_last_year(1), 2022);
+    expect_standardised(dm, 1);
+    ASSERT_EQ(dm.num_bsurveys, 1);
+    EXPECT_NE(run.find("NINEL                  -         -      1993      2015"), -1);
+    EXPECT_EQ(dm.model_first_year, 1993);  // widened by the biomass index
+    EXPECT_EQ(dm.model_last_year, 2022);
+    EXPECT_DOUBLE_EQ(dm.bsurvey(1, 1993) / dm.bsurvey(1, 1994), 38.3 / 71.2);
+    EXPECT_EQ(dm.bsurvey(1, 2016), kMissing);  // beyond the 23 rows that line 2 names
+    EXPECT_EQ(dm.bsurvey_wts(1, 2015), 1.0);
+    EXPECT_EQ(dm.landings(1993), 4409.0);
+    EXPECT_EQ(dm.catchnum(1, 2022), 13155.0);
+    EXPECT_EQ(dm.catchnum(7, 2022), 152.0);
+    EXPECT_EQ(dm.catchnum(1, 2009), kMissing);  // written -99 in this copy
+    EXPECT_DOUBLE_EQ(dm.survey(1, 1, 2022) / dm.survey(1, 2, 2022), 644282.0 / 182099.0);
+}
+
+TEST_F(RealDataSet, TurbotWithAgeAggregatedSeriesIsRefused) {
+    ImportRun run(kFolder / "tur.27.4_IBP2018" / "index-allfleets.txt");
+    const ImportResult& r = run.go();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.message, "Age range incorrect: fleet.txt, fleet NL_LPUE_orig");
+    EXPECT_EQ(r.detail, "line 90: ages -1 to -1; ages must run upwards from 0 to at most 100");
+    EXPECT_FALSE(run.prompts.setup_shown);
+}
+
+TEST_F(RealDataSet, IrishSeaCatchNumbersWithNAAreRefused) {
+    ImportRun run(kFolder / "her.27.nirs_IrishSea" / "index-original-canum.txt");
+    const ImportResult& r = run.go();
+    EXPECT_GT(r.status, 1);
+    EXPECT_EQ(r.message, "Error reading file:              canum.txt");
+    EXPECT_EQ(r.detail, "line 54: \"NA\" is not a number");
+    EXPECT_FALSE(run.dm.arrays_exist());
+}
+
+// One-line edits of the tiny data set that the import refuses, with the status and the
+// message it returns.
+struct BadEdit {
+    const char* file;
+    std::size_t line;                 // from 1
+    std::optional<std::string> text;  // nothing: the file ends before this line
+    int status;
+    const char* message;
+};
+
+std::ostream& operator<<(std::ostream& os, const BadEdit& e) {
+    return os << e.file << ":" << e.line << " " << e.text.value_or("<cut>");
+}
+
+class RefusedEdit : public ::testing::TestWithParam<BadEdit> {};
+
+TEST_P(RefusedEdit, EndsTheImportWithItsStatusAndMessage) {
+    const BadEdit& e = GetParam();
+    DataSetCopy tiny;
+    tiny.edit(e.file, e.line, e.text);
+    ImportRun run(tiny.path("index.txt"));
+    const ImportResult& r = run.go();
+    EXPECT_EQ(r.status, e.status) << r.detail;
+    EXPECT_EQ(r.message, e.message) << r.detail;
+    EXPECT_FALSE(r.loaded);
+    EXPECT_FALSE(run.dm.data_loaded);
+    EXPECT_FALSE(run.dm.arrays_exist());
+}
+
+const BadEdit kBadEdits[] = {
+    {"index.txt", 2, " 1", 1, "Index file code incorrect (should be 1): index.txt"},
+    {"index.txt", 2, std::nullopt, 1, "Index file code incorrect (should be 1): index.txt"},
+    {"index.txt", 7, std::nullopt, -1, "End of file encountered: index.txt"},
+    {"index.txt", 5, "nothere.dat", -2, "No catch weights file: nothere.dat"},
+    {"index.txt", 13, "None", 1, "No age-structured tuning file selected."},
+    {"index.txt", 13, "*fleet.dat", 1, "No age-structured tuning file selected."},
+    {"cn.dat", 2, "1 3", 1, "File code incorrect (should be 2): cn.dat"},
+    {"pm.dat", 2, "2 8", 1, "Sex code incorrect (should be 1): pm.dat"},
+    {"cn.dat", 2, std::nullopt, -1, "End of file encountered:         cn.dat"},
+    {"cn.dat", 2, "1,,2", 5010, "Error reading file:              cn.dat"},
+    {"cn.dat", 2, "1/", 5010, "Error reading file:              cn.dat"},
+    {"cn.dat", 3, "2007 2000", 1, "Year range incorrect: cn.dat"},
+    {"cn.dat", 3, "0 2000000000", 1, "Year range incorrect: cn.dat"},
+    {"cn.dat", 3, "1700 2007", 1, "Year range incorrect: cn.dat"},
+    {"cn.dat", 4, "5 1", 1, "Age range incorrect: cn.dat"},
+    {"cn.dat", 4, "1 2147483647", 1, "Age range incorrect: cn.dat"},
+    {"la.dat", 5, "1", 1, "Error reading file:              la.dat"},
+    {"cn.dat", 5, "4", 1, "Error reading file:              cn.dat"},
+    {"cn.dat", 8, "102 202 NA 402 502", 5010, "Error reading file:              cn.dat"},
+    {"cn.dat", 8, "102 202 302", 5010, "Error reading file:              cn.dat"},
+    {"cn.dat", 13, std::nullopt, -1, "End of file encountered:         cn.dat"},
+    {"fleet.dat", 2, "100", 1, "Number of age-structured indices incorrect: fleet.dat"},
+    {"fleet.dat", 2, "131", 1, "Number of age-structured indices incorrect: fleet.dat"},
+    {"fleet.dat", 4, "2007 2000", 1, "Year range incorrect: fleet.dat, fleet Survey A"},
+    {"fleet.dat", 5, "1 2 0.5 0.75", 1,
+     "Effort code incorrect (should be 1): fleet.dat, fleet Survey A"},
+    {"fleet.dat", 5, "1 1 0.5 0.5", 1, "Fleet timing incorrect: fleet.dat, fleet Survey A"},
+    {"fleet.dat", 6, "-1 -1", 1, "Age range incorrect: fleet.dat, fleet Survey A"},
+    {"fleet.dat", 4, "2000 2OO7", 5010, "Error reading file:              fleet.dat"},
+    {"fleet.dat", 24, std::nullopt, -1, "End of file encountered:         fleet.dat"},
+    {"fleet.dat", 7, "1 1 2 3", 5010, "Error reading file:              fleet.dat"},
+    {"q.dat", 2, "101", 1, "Number of age-structured indices incorrect: q.dat"},
+    {"q.dat", 5, "1 1 0.51 0.75", 1, "Fleet timing incorrect: q.dat, fleet Survey A catchability"},
+    {"q.dat", 18, "2 4", 1, "Age range incorrect: q.dat, fleet Survey B catchability"},
+    {"bio.dat", 2, "11 4 0", 1, "Number of biomass indices incorrect: bio.dat"},
+    {"bio.dat", 2, "2 0 0", 1, "Number of biomass data rows incorrect: bio.dat"},
+    {"bio.dat", 2, "2 5 0", -1, "End of file encountered:         bio.dat"},
+    {"bio.dat", 6, "2004 40 5 1", 1, "Year range incorrect: bio.dat"},
+    {"bio.dat", 6, "2002 40 5 1", 1, "Year range incorrect: bio.dat"},
+    {"bio.dat", 4, "2003 10 NaN 1", 5010, "Error reading file:              bio.dat"},
+    {"bio.dat", 3, "Year BioA", 5010, "Error reading file:              bio.dat"},
+};
+
+INSTANTIATE_TEST_SUITE_P(TinyDataSet, RefusedEdit, ::testing::ValuesIn(kBadEdits));
+
+}  // namespace
+}  // namespace kovra::import
