@@ -1,0 +1,210 @@
+// Random and truncated variants of the tiny data set's files, fed to the import: none
+// may crash, read or write outside an array, leave a number that is not finite in the
+// data model, or disturb the data set of the last import that completed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <random>
+#include <sstream>
+
+#include "definitions/missing.h"
+#include "lowestoft_import.h"
+
+namespace kovra::import {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr unsigned kSeed = 20240611;
+constexpr int kCases = 300;
+
+const char* const kFiles[] = {"index.txt", "la.dat", "cn.dat", "cw.dat",    "sw.dat", "nm.dat",
+                              "mo.dat",    "pf.dat", "pm.dat", "fleet.dat", "q.dat",  "bio.dat"};
+
+const char* const kNastyTokens[] = {
+    "",       "-1",   "0",    "99999999999", "-2147483648", "2147483647", "1e308", "NaN",
+    "1/",     "3*",   "*",    ",,",          "/",           "1D400",      "-99",   "0.0",
+    "1e-320", "5*-1", "'abc", "2.5",         "100000",      "130",        "0 100", "101",
+    "9999",   "1 1",  "-5",   "2000 2249",   "2*2003",      "\t",         "None",  "x"};
+
+std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+std::string join_lines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& l : lines) out += l + "\n";
+    return out;
+}
+
+// One random change to a file's text.
+std::string mutate(std::string text, std::mt19937& rng) {
+    auto pick = [&](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
+    };
+    std::vector<std::string> lines = split_lines(text);
+    if (lines.empty()) lines.push_back("");
+    switch (pick(6)) {
+        case 0:  // truncate anywhere
+            text.resize(text.empty() ? 0 : pick(text.size()));
+            return text;
+        case 1: {  // a token of a line replaced
+            std::string& line = lines[pick(lines.size())];
+            std::vector<std::string> tokens;
+            std::istringstream in(line);
+            for (std::string t; in >> t;) tokens.push_back(t);
+            const std::string nasty = kNastyTokens[pick(std::size(kNastyTokens))];
+            if (tokens.empty())
+                line = nasty;
+            else {
+                tokens[pick(tokens.size())] = nasty;
+                line.clear();
+                for (const auto& t : tokens) line += t + " ";
+            }
+            return join_lines(lines);
+        }
+        case 2:  // a line deleted
+            lines.erase(lines.begin() + static_cast<long>(pick(lines.size())));
+            return join_lines(lines);
+        case 3: {  // a line repeated
+            const std::size_t i = pick(lines.size());
+            lines.insert(lines.begin() + static_cast<long>(i), lines[i]);
+            return join_lines(lines);
+        }
+        case 4: {  // random bytes
+            const std::string bytes = "0123456789-+.,/*eEdD \t\r\n'\"x\x01\xff";
+            for (int k = 0; k < 3; ++k) {
+                const std::size_t at = text.empty() ? 0 : pick(text.size());
+                text.insert(at, 1, bytes[pick(bytes.size())]);
+            }
+            return text;
+        }
+        default: {  // a whole line of nasty tokens
+            std::string& line = lines[pick(lines.size())];
+            line.clear();
+            for (int k = 0; k < 4; ++k)
+                line += std::string(kNastyTokens[pick(std::size(kNastyTokens))]) + " ";
+            return join_lines(lines);
+        }
+    }
+}
+
+// Defaults, or defaults with random changes (which the import then checks).
+class RandomPrompts : public ImportPrompts {
+  public:
+    RandomPrompts(fs::path index, std::mt19937& rng) : index_(std::move(index)), rng_(rng) {}
+    std::optional<fs::path> choose_index_file() override { return index_; }
+    SeriesSettings choose_series(const SeriesDialogSetup& setup) override {
+        SeriesSettings s = setup.defaults;
+        if (std::bernoulli_distribution(0.5)(rng_)) return s;
+        auto coin = [&] { return std::bernoulli_distribution(0.3)(rng_); };
+        for (std::size_t i = 0; i < s.tuning_selected.size(); ++i) {
+            if (coin()) s.tuning_selected[i] = !s.tuning_selected[i];
+            if (coin()) s.plus_group[i] = !s.plus_group[i];
+        }
+        for (std::size_t j = 0; j < s.biomass_selected.size(); ++j)
+            if (coin()) s.biomass_selected[j] = !s.biomass_selected[j];
+        auto nudge = [&](int& v) { v += std::uniform_int_distribution<int>(-2, 2)(rng_); };
+        nudge(s.catch_first_year);
+        nudge(s.catch_last_year);
+        nudge(s.catch_first_age);
+        nudge(s.catch_last_age);
+        nudge(s.ref_age);
+        s.catch_plus_group = coin() ? !s.catch_plus_group : s.catch_plus_group;
+        s.run_retro = coin() ? false : s.run_retro;
+        return s;
+    }
+    bool allocation_failed(const std::string&) override { return true; }
+
+  private:
+    fs::path index_;
+    std::mt19937& rng_;
+};
+
+double checksum(const DataModel& dm) {
+    double sum = dm.num_surveys + dm.num_years * 100.0;
+    dm.survey.view().for_each([&](const double& x) { sum += x; });
+    dm.catchnum.view().for_each([&](const double& x) { sum += x; });
+    return sum;
+}
+
+void expect_finite(const DataModel& dm) {
+    for (const Array<double, 3>* a : {&dm.survey, &dm.survey_q, &dm.survey_wts})
+        a->view().for_each([](const double& x) { ASSERT_TRUE(std::isfinite(x)); });
+    for (const Array<double, 2>* a :
+         {&dm.catchnum, &dm.catchwt, &dm.stockwt, &dm.natmort, &dm.maturity, &dm.fprop, &dm.mprop,
+          &dm.zprop, &dm.bsurvey, &dm.bsurvey_wts, &dm.survey_effort})
+        a->view().for_each([](const double& x) { ASSERT_TRUE(std::isfinite(x)); });
+}
+
+TEST(LowestoftImportFuzz, VariantsOfTheTinyDataSetNeverCrash) {
+    const fs::path fixtures = fs::path(IMPORT_FIXTURES) / "tiny";
+    std::string pattern = (fs::temp_directory_path() / "kovra-fuzz-XXXXXX").string();
+    const fs::path dir = mkdtemp(pattern.data());
+    const fs::path start = fs::current_path();
+    std::map<std::string, std::string> originals;
+    for (const char* f : kFiles) originals[f] = read_file(fixtures / f);
+
+    auto write_all = [&](const std::map<std::string, std::string>& files) {
+        for (const auto& [name, text] : files) std::ofstream(dir / name, std::ios::binary) << text;
+    };
+    std::mt19937 rng(kSeed);
+    DataModel dm;
+    LowestoftImport import;
+    LineBuffer out;
+
+    write_all(originals);
+    RandomPrompts defaults_only(dir / "index.txt", rng);
+    ASSERT_EQ(import.run(dm, defaults_only, out).status, 0);
+    double kept = checksum(dm);
+
+    int completed = 0;
+    for (int c = 0; c < kCases; ++c) {
+        auto files = originals;
+        const int changes = std::uniform_int_distribution<int>(1, 3)(rng);
+        for (int k = 0; k < changes; ++k) {
+            const char* f =
+                kFiles[std::uniform_int_distribution<std::size_t>(0, std::size(kFiles) - 1)(rng)];
+            files[f] = mutate(files[f], rng);
+        }
+        write_all(files);
+        RandomPrompts prompts(dir / "index.txt", rng);
+        out.lines.clear();
+        const ImportResult r = import.run(dm, prompts, out);
+        SCOPED_TRACE("case " + std::to_string(c) + ": " + r.message + " / " + r.detail);
+        if (r.status == 0 && r.loaded) {
+            ++completed;
+            EXPECT_TRUE(dm.arrays_exist());
+            EXPECT_LE(dm.array_first_age, dm.model_first_age);
+            EXPECT_GE(dm.array_last_year, dm.model_last_year);
+            expect_finite(dm);
+            kept = checksum(dm);
+        } else {
+            EXPECT_NE(r.status, 0);
+            EXPECT_FALSE(r.message.empty());
+            EXPECT_LE(r.message.size(), 255u);
+            EXPECT_EQ(checksum(dm), kept);
+        }
+    }
+    std::cout << completed << " of " << kCases << " variants imported\n";
+    fs::current_path(start);
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace kovra::import
