@@ -22,7 +22,7 @@ namespace kovra {
 
 // An index outside the bounds of an array or a section.
 class IndexError : public std::out_of_range {
-public:
+  public:
     using std::out_of_range::out_of_range;
 };
 
@@ -55,7 +55,7 @@ template <class T, int N>
 class ArrayView {
     static_assert(N >= 1 && N <= 4, "1 to 4 dimensions");
 
-public:
+  public:
     ArrayView() { ext_.fill(0), stride_.fill(0); }
     ArrayView(T* base, const std::array<long long, N>& ext, const std::array<long long, N>& stride)
         : base_(base), ext_(ext), stride_(stride) {}
@@ -87,7 +87,8 @@ public:
         for (int d = 0; d < N; ++d) {
             ext[d] = b[d].extent();
             if (ext[d] > 0) {
-                if (b[d].lo < 1 || b[d].hi > ext_[d]) detail::throw_index(d, b[d].lo < 1 ? b[d].lo : b[d].hi, 1, ext_[d]);
+                if (b[d].lo < 1 || b[d].hi > ext_[d])
+                    detail::throw_index(d, b[d].lo < 1 ? b[d].lo : b[d].hi, 1, ext_[d]);
                 off += (b[d].lo - 1) * stride_[d];
             }
         }
@@ -95,9 +96,7 @@ public:
     }
 
     // Fixes the first index at k: the remaining dimensions, 1-based.
-    ArrayView<T, N - 1> row(long long k) const
-        requires(N > 1)
-    {
+    ArrayView<T, N - 1> row(long long k) const requires(N > 1) {
         if (k < 1 || k > ext_[0]) detail::throw_index(0, k, 1, ext_[0]);
         std::array<long long, N - 1> ext{}, stride{};
         for (int d = 1; d < N; ++d) ext[d - 1] = ext_[d], stride[d - 1] = stride_[d];
@@ -123,13 +122,11 @@ public:
         }
     }
 
-    operator ArrayView<const T, N>() const
-        requires(!std::is_const_v<T>)
-    {
+    operator ArrayView<const T, N>() const requires(!std::is_const_v<T>) {
         return ArrayView<const T, N>(base_, ext_, stride_);
     }
 
-private:
+  private:
     T* base_ = nullptr;
     std::array<long long, N> ext_;
     std::array<long long, N> stride_;
@@ -141,7 +138,7 @@ template <class T, int N>
 class Array {
     static_assert(N >= 1 && N <= 4, "1 to 4 dimensions");
 
-public:
+  public:
     Array() { lo_.fill(1), ext_.fill(0), stride_.fill(0); }
 
     // Creates the array with every element set to `preset`. Throws std::bad_alloc when
@@ -181,7 +178,8 @@ public:
 
     // Copies every element of an array of the same bounds.
     void copy_from(const Array& other) {
-        if (other.lo_ != lo_ || other.ext_ != ext_) throw IndexError("copy between arrays of different bounds");
+        if (other.lo_ != lo_ || other.ext_ != ext_)
+            throw IndexError("copy between arrays of different bounds");
         data_ = other.data_;
     }
 
@@ -194,29 +192,27 @@ public:
 
     // The whole array as a 1-based view.
     ArrayView<T, N> view() { return ArrayView<T, N>(data_.data(), ext_, stride_); }
-    ArrayView<const T, N> view() const { return ArrayView<const T, N>(data_.data(), ext_, stride_); }
+    ArrayView<const T, N> view() const {
+        return ArrayView<const T, N>(data_.data(), ext_, stride_);
+    }
 
     // A section given in the array's own (true) indices, seen 1-based.
-    ArrayView<T, N> section(const std::array<Bounds, N>& b) { return view().section(to_view_bounds(b)); }
+    ArrayView<T, N> section(const std::array<Bounds, N>& b) {
+        return view().section(to_view_bounds(b));
+    }
     ArrayView<const T, N> section(const std::array<Bounds, N>& b) const {
         return view().section(to_view_bounds(b));
     }
 
     // Fixes the first index at its true value k.
-    ArrayView<T, N - 1> row(long long k)
-        requires(N > 1)
-    {
-        return view().row(k - lo_[0] + 1);
-    }
-    ArrayView<const T, N - 1> row(long long k) const
-        requires(N > 1)
-    {
+    ArrayView<T, N - 1> row(long long k) requires(N > 1) { return view().row(k - lo_[0] + 1); }
+    ArrayView<const T, N - 1> row(long long k) const requires(N > 1) {
         return view().row(k - lo_[0] + 1);
     }
 
     const std::vector<T>& data() const { return data_; }
 
-private:
+  private:
     std::size_t offset(const std::array<long long, N>& ix) const {
         long long off = 0;
         for (int d = 0; d < N; ++d) {

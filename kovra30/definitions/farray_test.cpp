@@ -27,7 +27,8 @@ TEST(Array, EmptyRangesAndUnallocated) {
 }
 
 TEST(Array, SizeOverflowIsAnAllocationFailure) {
-    EXPECT_THROW((Array<double, 2>({Bounds{0, 2000000000}, Bounds{0, 2000000000}})), std::bad_alloc);
+    EXPECT_THROW((Array<double, 2>({Bounds{0, 2000000000}, Bounds{0, 2000000000}})),
+                 std::bad_alloc);
 }
 
 TEST(ArrayView, SectionsAreOneBasedAndWriteThrough) {

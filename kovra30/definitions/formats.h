@@ -24,10 +24,10 @@ struct NumberFormat {
 
 // IntegerToString: right-aligned in `width`; ten asterisks when it does not fit.
 std::string integer_text(long long value, int width);
-// IDoubleToString: `value` in the 9-character field of `format`; ten asterisks when it
-// does not fit. Fixed keeps a 0 before the point and ends in "." with 0 decimals;
-// scientific is d.dE+xx, dropping the E for a three-digit exponent.
-std::string double_text(double value, NumberFormat format);
+// IDoubleToString: `value` right-aligned in `width` characters (the tables' 9 unless
+// given) in `format`; ten asterisks when it does not fit. Fixed keeps a 0 before the point and ends
+// in "." with 0 decimals; scientific is d.dE+xx, dropping the E for a three-digit exponent.
+std::string double_text(double value, NumberFormat format, int width = 9);
 
 // Format for a table, chosen from its values; `previous` is returned when no tier applies.
 NumberFormat choose_vector_format(ArrayView<const double, 1> values, NumberFormat previous);
@@ -39,13 +39,13 @@ void write_column_vector(TextOutput& out, int num_values, ArrayView<const double
                          NumberFormat format);
 // Rows of the matrix (ages) go across, one line per column (year).
 void write_matrix(TextOutput& out, int nrow, int ncol, ArrayView<const double, 2> values,
-                  int row_start, int col_start, std::string_view title,
-                  std::string_view col_label, NumberFormat format);
+                  int row_start, int col_start, std::string_view title, std::string_view col_label,
+                  NumberFormat format);
 
 // Fortran edit descriptors for the result files; overflow fills `width` with '*'.
 // Fw.d keeps a 0 before the point and ends in "." with 0 decimals.
-std::string fortran_i(long long value, int width);              // Iw
-std::string fortran_f(double value, int width, int decimals);   // Fw.d
+std::string fortran_i(long long value, int width);             // Iw
+std::string fortran_f(double value, int width, int decimals);  // Fw.d
 // ESw.d: one non-zero digit before the point, d decimals, exponent E+xx (the E is
 // dropped for a three-digit exponent). The result files' E(w,d) fields use it too.
 std::string fortran_es(double value, int width, int decimals);

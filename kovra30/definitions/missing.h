@@ -6,6 +6,8 @@ namespace kovra {
 
 inline constexpr double kMissing = -99.0;
 
-inline bool is_missing(double v) { return v == kMissing; }
+inline bool is_missing(double v) {
+    return v == kMissing;
+}
 
 }  // namespace kovra

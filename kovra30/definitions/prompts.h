@@ -7,7 +7,7 @@
 namespace kovra {
 
 class Prompts {
-public:
+  public:
     virtual ~Prompts() = default;
     // Yes/No question with a question icon and Yes as the default; true for Yes.
     virtual bool ask_yes_no(const std::string& title, const std::string& text) = 0;

@@ -9,7 +9,7 @@
 namespace kovra {
 
 class TextOutput {
-public:
+  public:
     virtual ~TextOutput() = default;
     // Appends one line; it is visible before the call returns.
     virtual void text(std::string_view line) = 0;
@@ -19,7 +19,7 @@ public:
 
 // Collects lines in memory, for tests and for building output off screen.
 class LineBuffer : public TextOutput {
-public:
+  public:
     void text(std::string_view line) override { lines.emplace_back(line); }
     std::vector<std::string> lines;
 };
