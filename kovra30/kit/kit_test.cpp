@@ -100,7 +100,13 @@ void KitTest::menusAreEnabledById() {
     QVERIFY(!menus.is_enabled(40005));
     QVERIFY(!popup->menuAction()->isEnabled());
     QVERIFY(menus.is_enabled(40008));
+    // Greying the whole menu bar for a while leaves the popup greyed afterwards.
+    window.menuBar()->setEnabled(false);
+    window.menuBar()->setEnabled(true);
+    QVERIFY(!menus.is_enabled(40005));
+    QVERIFY(!popup->menuAction()->isEnabled());
     menus.set_enabled(40005, true);
+    QVERIFY(popup->menuAction()->isEnabled());
     QVERIFY(menus.is_enabled(40005));
     menus.set_enabled(12345, false);  // unknown ids are ignored
     QVERIFY(!menus.is_enabled(12345));

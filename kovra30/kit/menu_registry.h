@@ -11,16 +11,19 @@ namespace kovra::kit {
 class MenuRegistry {
   public:
     void add(int id, QAction* action);
-    // A popup is addressed through the entry that opens it.
-    void add(int id, QMenu* popup) { add(id, popup->menuAction()); }
+    void add(int id, QMenu* popup);
 
-    // Unknown ids are ignored.
+    // Unknown ids are ignored. A popup is greyed as a whole, so it stays greyed when
+    // the menu bar around it is disabled and enabled again.
     void set_enabled(int id, bool enabled);
+    // The state set for the entry itself, whatever the state of the menus around it.
     bool is_enabled(int id) const;
-    QAction* action(int id) const;  // null for an unknown id
+    // The entry; for a popup the entry that opens it. Null for an unknown id.
+    QAction* action(int id) const;
 
   private:
     std::map<int, QAction*> actions_;
+    std::map<int, QMenu*> popups_;
 };
 
 }  // namespace kovra::kit
