@@ -1,14 +1,15 @@
 #include "commands.h"
 
 #include "definitions/formats.h"
+#include "menu_ids.h"
 
 namespace kovra {
 
 namespace {
 
 // Reads a Lowestoft data set into the data model. Sets import_status and
-// import_message; a complete import sets data_loaded and enables the Analysis popup
-// and Plot. To be provided by the Lowestoft import; until then nothing is imported.
+// import_message; a complete import sets data_loaded. To be provided by the Lowestoft
+// import; until then nothing is imported.
 void read_lowestoft_data(CommandContext& c) {
     c.model.import_status = 0;
     c.model.import_message.clear();
@@ -29,7 +30,10 @@ void after_import(CommandContext& c) {
         c.model.data_loaded = false;
         return;
     }
-    if (c.model.data_loaded) index_age_regressions(c);
+    if (!c.model.data_loaded) return;
+    c.menus.set_enabled(menu_id::analysis, true);
+    c.menus.set_enabled(menu_id::plot, true);
+    index_age_regressions(c);
 }
 
 void import_lowestoft_files(CommandContext& c) {

@@ -39,8 +39,9 @@ void run_scan(CommandContext& c);
 void show_plot_window(CommandContext& c);
 
 // What the main program does with the outcome of an import: a failure's message is
-// printed between two empty lines and the data-loaded flag cleared; after a complete
-// import (status 0, data loaded) the regressions between ages follow.
+// printed between two empty lines and the data-loaded flag cleared; a complete import
+// (status 0, data loaded) enables the Analysis popup and Plot, and the regressions
+// between ages follow.
 void after_import(CommandContext& c);
 
 }  // namespace kovra
