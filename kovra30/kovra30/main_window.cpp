@@ -201,6 +201,8 @@ void MainWindow::run_command(const std::function<void()>& command) {
         prompts_.show_error("Error", e.what());
     } catch (const std::exception& e) {
         end_program_on_error(QString::fromUtf8(e.what()));
+    } catch (...) {
+        end_program_on_error(QStringLiteral("unknown error"));
     }
 }
 

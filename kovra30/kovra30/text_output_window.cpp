@@ -49,7 +49,6 @@ TextOutputWindow::TextOutputWindow(const QString& caption, const QIcon& icon, ki
       mode_(new QLabel(this)) {
     setWindowTitle(caption);
     setWindowIcon(icon);
-    setAttribute(Qt::WA_DeleteOnClose, false);
 
     editor_->setFont(text_window_font());
     editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -96,13 +95,21 @@ void TextOutputWindow::create_menus() {
     connect(cut, &QAction::triggered, editor_, &QPlainTextEdit::cut);
     connect(copy, &QAction::triggered, editor_, &QPlainTextEdit::copy);
     connect(paste, &QAction::triggered, editor_, &QPlainTextEdit::paste);
-    connect(remove, &QAction::triggered, this,
-            [this] { editor_->textCursor().removeSelectedText(); });
+    connect(remove, &QAction::triggered, this, [this] {
+        // Del removes the selection, or the character after the caret.
+        QTextCursor cursor = editor_->textCursor();
+        if (cursor.hasSelection()) {
+            cursor.removeSelectedText();
+        } else {
+            cursor.deleteChar();
+        }
+        editor_->setTextCursor(cursor);
+    });
     connect(select_all, &QAction::triggered, editor_, &QPlainTextEdit::selectAll);
-    for (QAction* a : {undo, redo, cut, copy, remove, print_selection}) a->setEnabled(false);
+    for (QAction* a : {undo, redo, cut, copy, print_selection}) a->setEnabled(false);
     connect(editor_, &QPlainTextEdit::undoAvailable, undo, &QAction::setEnabled);
     connect(editor_, &QPlainTextEdit::redoAvailable, redo, &QAction::setEnabled);
-    for (QAction* a : {cut, copy, remove, print_selection}) {
+    for (QAction* a : {cut, copy, print_selection}) {
         connect(editor_, &QPlainTextEdit::copyAvailable, a, &QAction::setEnabled);
     }
     connect(edit, &QMenu::aboutToShow, this,

@@ -102,6 +102,11 @@ void TextOutputWindowTest::statusShowsCaretAndInsertMode() {
     QCOMPARE(w.editor()->toPlainText(), QString("first\nsexond\n"));
     QTest::keyClick(w.editor(), Qt::Key_Insert);
     QCOMPARE(w.mode_text(), QString("INS"));
+    QTest::keyClick(w.editor(), Qt::Key_Delete);  // the character after the caret
+    QCOMPARE(w.editor()->toPlainText(), QString("first\nsexnd\n"));
+    w.editor()->selectAll();
+    find_action(w.menuBar(), "&Edit", "&Delete")->trigger();
+    QCOMPARE(w.editor()->toPlainText(), QString());
 }
 
 void TextOutputWindowTest::saveAsksForANameOnlyTheFirstTime() {
