@@ -9,7 +9,6 @@
 namespace kovra {
 namespace {
 
-constexpr int kTableField = 9;
 const std::string kTenAsterisks(10, '*');
 
 std::string right_align(const std::string& s, int width) {
@@ -62,7 +61,7 @@ std::string integer_text(long long value, int width) {
     return right_align(s, width);
 }
 
-std::string double_text(double value, NumberFormat format) {
+std::string double_text(double value, NumberFormat format, int width) {
     std::string s;
     if (!std::isfinite(value)) {
         s = non_finite_text(value);
@@ -71,8 +70,8 @@ std::string double_text(double value, NumberFormat format) {
     } else {
         s = fixed_body(value, format.kind == NumberFormat::Kind::fixed ? format.decimals : 5);
     }
-    if (static_cast<int>(s.size()) > kTableField) return kTenAsterisks;
-    return right_align(s, kTableField);
+    if (static_cast<int>(s.size()) > width) return kTenAsterisks;
+    return right_align(s, width);
 }
 
 namespace {

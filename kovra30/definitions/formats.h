@@ -24,10 +24,10 @@ struct NumberFormat {
 
 // IntegerToString: right-aligned in `width`; ten asterisks when it does not fit.
 std::string integer_text(long long value, int width);
-// IDoubleToString: `value` in the 9-character field of `format`; ten asterisks when it
-// does not fit. Fixed keeps a 0 before the point and ends in "." with 0 decimals;
-// scientific is d.dE+xx, dropping the E for a three-digit exponent.
-std::string double_text(double value, NumberFormat format);
+// IDoubleToString: `value` right-aligned in `width` characters (the tables' 9 unless
+// given) in `format`; ten asterisks when it does not fit. Fixed keeps a 0 before the point and ends
+// in "." with 0 decimals; scientific is d.dE+xx, dropping the E for a three-digit exponent.
+std::string double_text(double value, NumberFormat format, int width = 9);
 
 // Format for a table, chosen from its values; `previous` is returned when no tier applies.
 NumberFormat choose_vector_format(ArrayView<const double, 1> values, NumberFormat previous);

@@ -1,10 +1,16 @@
+// kovra30: survey-based assessment of fish stocks.
 #include <QApplication>
-#include <QMainWindow>
+
+#include "kit/dialogs.h"
+#include "main_window.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle("KOVRA 3.0 ");
-    w.show();
+    // The program ends through Exit or a close request only, with its own status.
+    app.setQuitOnLastWindowClosed(false);
+
+    kovra::kit::SystemDialogs dialogs;
+    kovra::MainWindow window({dialogs, kovra::kit::local_now, {}});
+    window.start();
     return app.exec();
 }

@@ -1,0 +1,125 @@
+#include "dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace kovra::kit {
+
+namespace {
+
+QMessageBox::StandardButton to_button(Answer a) {
+    switch (a) {
+        case Answer::ok:
+            return QMessageBox::Ok;
+        case Answer::cancel:
+            return QMessageBox::Cancel;
+        case Answer::yes:
+            return QMessageBox::Yes;
+        case Answer::no:
+            return QMessageBox::No;
+    }
+    return QMessageBox::NoButton;
+}
+
+QMessageBox::StandardButtons to_buttons(Buttons b) {
+    switch (b) {
+        case Buttons::ok:
+            return QMessageBox::Ok;
+        case Buttons::ok_cancel:
+            return QMessageBox::Ok | QMessageBox::Cancel;
+        case Buttons::yes_no:
+            return QMessageBox::Yes | QMessageBox::No;
+        case Buttons::yes_no_cancel:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon to_icon(Icon i) {
+    switch (i) {
+        case Icon::none:
+            return QMessageBox::NoIcon;
+        case Icon::information:
+            return QMessageBox::Information;
+        case Icon::question:
+            return QMessageBox::Question;
+        case Icon::exclamation:
+            return QMessageBox::Warning;
+        case Icon::stop:
+            return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The answer of a box closed without one of its buttons.
+Answer escape_answer(Buttons b) {
+    switch (b) {
+        case Buttons::ok:
+            return Answer::ok;
+        case Buttons::ok_cancel:
+        case Buttons::yes_no_cancel:
+            return Answer::cancel;
+        case Buttons::yes_no:
+            return Answer::no;
+    }
+    return Answer::cancel;
+}
+
+}  // namespace
+
+Answer SystemDialogs::message_box(QWidget* parent, const MessageBoxRequest& request) {
+    QMessageBox box(to_icon(request.icon), request.title, request.text, to_buttons(request.buttons),
+                    parent);
+    box.setDefaultButton(to_button(request.default_button));
+    box.exec();
+    switch (box.standardButton(box.clickedButton())) {
+        case QMessageBox::Ok:
+            return Answer::ok;
+        case QMessageBox::Cancel:
+            return Answer::cancel;
+        case QMessageBox::Yes:
+            return Answer::yes;
+        case QMessageBox::No:
+            return Answer::no;
+        default:
+            return escape_answer(request.buttons);
+    }
+}
+
+std::optional<QString> SystemDialogs::choose_folder(QWidget* parent, const QString& title,
+                                                    const QString& start) {
+    const QString folder = QFileDialog::getExistingDirectory(parent, title, start);
+    if (folder.isEmpty()) return std::nullopt;
+    return folder;
+}
+
+std::optional<QString> SystemDialogs::open_file_name(QWidget* parent, const QString& title,
+                                                     const QString& start,
+                                                     const QStringList& filters) {
+    const QString name =
+        QFileDialog::getOpenFileName(parent, title, start, filters.join(QStringLiteral(";;")));
+    if (name.isEmpty()) return std::nullopt;
+    return name;
+}
+
+std::optional<QString> SystemDialogs::save_file_name(QWidget* parent, const QString& title,
+                                                     const QString& start,
+                                                     const QStringList& filters) {
+    const QString name =
+        QFileDialog::getSaveFileName(parent, title, start, filters.join(QStringLiteral(";;")));
+    if (name.isEmpty()) return std::nullopt;
+    return name;
+}
+
+bool SystemDialogs::setup_printer(QWidget* parent, QPrinter& printer, bool selection) {
+    QPrintDialog dialog(&printer, parent);
+    if (selection) {
+        dialog.setOption(QAbstractPrintDialog::PrintSelection, true);
+        printer.setPrintRange(QPrinter::Selection);
+    }
+    return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace kovra::kit

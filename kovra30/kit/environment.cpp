@@ -1,0 +1,40 @@
+#include "environment.h"
+
+#include <QDateTime>
+#include <QDir>
+
+namespace kovra::kit {
+
+LocalDateTime local_now() {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate d = now.date();
+    const QTime t = now.time();
+    return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
+}
+
+bool change_directory(const QString& folder) {
+    return QDir::setCurrent(folder);
+}
+
+QString current_directory() {
+    return QDir::currentPath();
+}
+
+namespace {
+QString& graphics_family() {
+    static QString family;
+    return family;
+}
+}  // namespace
+
+void set_graphics_text_font(const QString& family) {
+    graphics_family() = family;
+}
+
+QFont graphics_text_font() {
+    QFont font;
+    if (!graphics_family().isEmpty()) font.setFamily(graphics_family());
+    return font;
+}
+
+}  // namespace kovra::kit

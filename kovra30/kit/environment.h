@@ -1,0 +1,34 @@
+// Local date and time, the current directory and the default font of graphics texts.
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <functional>
+
+namespace kovra::kit {
+
+// A moment of the local clock, to the second.
+struct LocalDateTime {
+    int year = 0;
+    int month = 0;  // 1..12
+    int day = 0;    // 1..31
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+// Where the program reads the time; tests inject a fixed moment.
+using Clock = std::function<LocalDateTime()>;
+
+// The system's local date and time.
+LocalDateTime local_now();
+
+// Makes `folder` the process's current directory; false when it cannot.
+bool change_directory(const QString& folder);
+QString current_directory();
+
+// Default font of texts drawn into plots until a plot sets its own.
+void set_graphics_text_font(const QString& family);
+QFont graphics_text_font();
+
+}  // namespace kovra::kit

@@ -1,0 +1,80 @@
+// Dialogs with answers given in advance, for tests: each request is recorded and
+// takes the next scripted answer. A request with no answer left counts in
+// `unscripted` and is answered as if the user had cancelled.
+#pragma once
+
+#include <QPrinter>
+#include <deque>
+#include <vector>
+
+#include "dialogs.h"
+
+namespace kovra::kit {
+
+class ScriptedDialogs : public Dialogs {
+  public:
+    struct ChooserRequest {
+        QString title;
+        QString start;
+        QStringList filters;
+    };
+
+    std::deque<Answer> answers;
+    std::deque<std::optional<QString>> folders;
+    std::deque<std::optional<QString>> open_names;
+    std::deque<std::optional<QString>> save_names;
+    // Printer set-up: accepted prints into this PDF file; empty cancels.
+    QString print_to_pdf;
+
+    std::vector<MessageBoxRequest> boxes;
+    std::vector<ChooserRequest> choosers;
+    int print_requests = 0;
+    int unscripted = 0;
+
+    Answer message_box(QWidget*, const MessageBoxRequest& request) override {
+        boxes.push_back(request);
+        if (answers.empty()) {
+            ++unscripted;
+            return request.buttons == Buttons::ok ? Answer::ok : Answer::cancel;
+        }
+        const Answer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    std::optional<QString> choose_folder(QWidget*, const QString& title,
+                                         const QString& start) override {
+        choosers.push_back({title, start, {}});
+        return next(folders);
+    }
+    std::optional<QString> open_file_name(QWidget*, const QString& title, const QString& start,
+                                          const QStringList& filters) override {
+        choosers.push_back({title, start, filters});
+        return next(open_names);
+    }
+    std::optional<QString> save_file_name(QWidget*, const QString& title, const QString& start,
+                                          const QStringList& filters) override {
+        choosers.push_back({title, start, filters});
+        return next(save_names);
+    }
+    bool setup_printer(QWidget*, QPrinter& printer, bool) override {
+        ++print_requests;
+        if (print_to_pdf.isEmpty()) return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(print_to_pdf);
+        return true;
+    }
+
+  private:
+    std::optional<QString> next(std::deque<std::optional<QString>>& queue) {
+        if (queue.empty()) {
+            ++unscripted;
+            return std::nullopt;
+        }
+        std::optional<QString> answer;
+        if (queue.front().has_value()) answer = *queue.front();
+        queue.pop_front();
+        return answer;
+    }
+};
+
+}  // namespace kovra::kit

@@ -1,0 +1,305 @@
+#include "text_output_window.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include "find_dialog.h"
+#include "shell_texts.h"
+
+namespace kovra {
+
+namespace {
+
+const QStringList kSaveFilters = {QStringLiteral("Text Files (*.TXT)"),
+                                  QStringLiteral("All Files (*.*)")};
+
+QAction* add_action(QMenu* menu, const QString& text, const QKeySequence& shortcut = {}) {
+    QAction* action = menu->addAction(text);
+    if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+    return action;
+}
+
+}  // namespace
+
+QFont text_window_font() {
+    const QString courier = QStringLiteral("Courier New");
+    QFont font = QFontDatabase::families().contains(courier)
+                     ? QFont(courier)
+                     : QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPointSize(8);
+    return font;
+}
+
+TextOutputWindow::TextOutputWindow(const QString& caption, const QIcon& icon, kit::Dialogs& dialogs,
+                                   QWidget* owner)
+    : QMainWindow(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      dialogs_(dialogs),
+      editor_(new QPlainTextEdit(this)),
+      position_(new QLabel(this)),
+      mode_(new QLabel(this)) {
+    setWindowTitle(caption);
+    setWindowIcon(icon);
+
+    editor_->setFont(text_window_font());
+    editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    editor_->installEventFilter(this);
+    setCentralWidget(editor_);
+
+    statusBar()->addWidget(position_, 1);
+    statusBar()->addPermanentWidget(mode_);
+    connect(editor_, &QPlainTextEdit::cursorPositionChanged, this,
+            &TextOutputWindow::update_status);
+    create_menus();
+    update_status();
+}
+
+void TextOutputWindow::create_menus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    connect(add_action(file, QStringLiteral("&Save"), QKeySequence(QStringLiteral("Ctrl+S"))),
+            &QAction::triggered, this, [this] { save(); });
+    connect(add_action(file, QStringLiteral("Save &As"), QKeySequence(Qt::Key_F12)),
+            &QAction::triggered, this, [this] { save_as(); });
+    connect(add_action(file, QStringLiteral("&Print"), QKeySequence(QStringLiteral("Ctrl+P"))),
+            &QAction::triggered, this, [this] { print(false); });
+    QAction* print_selection = add_action(file, QStringLiteral("Prin&t Selection"));
+    connect(print_selection, &QAction::triggered, this, [this] { print(true); });
+    file->addSeparator();
+    connect(add_action(file, QStringLiteral("E&xit")), &QAction::triggered, this,
+            &TextOutputWindow::exit_command);
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    QAction* undo = add_action(edit, QStringLiteral("&Undo"), QKeySequence::Undo);
+    QAction* redo =
+        add_action(edit, QStringLiteral("&Redo"), QKeySequence(QStringLiteral("Ctrl+Y")));
+    edit->addSeparator();
+    QAction* cut = add_action(edit, QStringLiteral("Cu&t"), QKeySequence::Cut);
+    QAction* copy = add_action(edit, QStringLiteral("&Copy"), QKeySequence::Copy);
+    QAction* paste = add_action(edit, QStringLiteral("&Paste"), QKeySequence::Paste);
+    QAction* remove = add_action(edit, QStringLiteral("&Delete"), QKeySequence::Delete);
+    edit->addSeparator();
+    QAction* select_all = add_action(edit, QStringLiteral("Select &All"), QKeySequence::SelectAll);
+    connect(undo, &QAction::triggered, editor_, &QPlainTextEdit::undo);
+    connect(redo, &QAction::triggered, editor_, &QPlainTextEdit::redo);
+    connect(cut, &QAction::triggered, editor_, &QPlainTextEdit::cut);
+    connect(copy, &QAction::triggered, editor_, &QPlainTextEdit::copy);
+    connect(paste, &QAction::triggered, editor_, &QPlainTextEdit::paste);
+    connect(remove, &QAction::triggered, this, [this] {
+        // Del removes the selection, or the character after the caret.
+        QTextCursor cursor = editor_->textCursor();
+        if (cursor.hasSelection()) {
+            cursor.removeSelectedText();
+        } else {
+            cursor.deleteChar();
+        }
+        editor_->setTextCursor(cursor);
+    });
+    connect(select_all, &QAction::triggered, editor_, &QPlainTextEdit::selectAll);
+    for (QAction* a : {undo, redo, cut, copy, print_selection}) a->setEnabled(false);
+    connect(editor_, &QPlainTextEdit::undoAvailable, undo, &QAction::setEnabled);
+    connect(editor_, &QPlainTextEdit::redoAvailable, redo, &QAction::setEnabled);
+    for (QAction* a : {cut, copy, print_selection}) {
+        connect(editor_, &QPlainTextEdit::copyAvailable, a, &QAction::setEnabled);
+    }
+    connect(edit, &QMenu::aboutToShow, this,
+            [this, paste] { paste->setEnabled(editor_->canPaste()); });
+
+    // The right-click menu is the Edit menu.
+    editor_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(editor_, &QWidget::customContextMenuRequested, this,
+            [this, edit](const QPoint& at) { edit->exec(editor_->viewport()->mapToGlobal(at)); });
+
+    QMenu* search = menuBar()->addMenu(QStringLiteral("&Search"));
+    connect(add_action(search, QStringLiteral("&Find"), QKeySequence(QStringLiteral("Ctrl+F"))),
+            &QAction::triggered, this, [this] { open_find(false); });
+    connect(add_action(search, QStringLiteral("Find &Next"), QKeySequence(Qt::Key_F3)),
+            &QAction::triggered, this, &TextOutputWindow::find_again);
+    connect(add_action(search, QStringLiteral("&Replace"), QKeySequence(QStringLiteral("Ctrl+H"))),
+            &QAction::triggered, this, [this] { open_find(true); });
+}
+
+bool TextOutputWindow::is_modified() const {
+    return editor_->document()->isModified();
+}
+
+void TextOutputWindow::update_status() {
+    const QTextCursor cursor = editor_->textCursor();
+    position_->setText(QStringLiteral("Line:%1   Col:%2")
+                           .arg(cursor.blockNumber() + 1)
+                           .arg(cursor.positionInBlock() + 1));
+    mode_->setText(editor_->overwriteMode() ? QStringLiteral("OVR") : QStringLiteral("INS"));
+}
+
+bool TextOutputWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The Insert key switches between inserting and overwriting.
+    if (watched == editor_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Insert && key->modifiers() == Qt::NoModifier) {
+            editor_->setOverwriteMode(!editor_->overwriteMode());
+            update_status();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TextOutputWindow::show_message(const QString& text, kit::Icon icon) {
+    dialogs_.message_box(this, {windowTitle(), text, kit::Buttons::ok, icon, kit::Answer::ok});
+}
+
+bool TextOutputWindow::write_file(const QString& path) {
+    // Lines end in CR LF, as in the program's result files.
+    QString text = editor_->toPlainText();
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+        show_message(QStringLiteral("Cannot save %1:\n%2")
+                         .arg(QDir::toNativeSeparators(path), file.errorString()),
+                     kit::Icon::stop);
+        return false;
+    }
+    file_name_ = QDir::toNativeSeparators(path);
+    editor_->document()->setModified(false);
+    return true;
+}
+
+bool TextOutputWindow::save() {
+    if (file_name_.isEmpty()) return save_as();
+    return write_file(file_name_);
+}
+
+bool TextOutputWindow::save_as() {
+    // The dialog leaves the current directory alone: the program's own files are read
+    // and written there.
+    const QString start = file_name_.isEmpty() ? QDir::currentPath() : file_name_;
+    const auto path = dialogs_.save_file_name(this, QStringLiteral("Save As"), start, kSaveFilters);
+    return path && write_file(*path);
+}
+
+void TextOutputWindow::print(bool selection_only) {
+    const QString selected = editor_->textCursor().selectedText();
+    if (selection_only && selected.isEmpty()) return;
+    QPrinter printer;
+    if (!dialogs_.setup_printer(this, printer, selection_only)) return;
+    QTextDocument doc;
+    doc.setDefaultFont(editor_->font());
+    if (selection_only) {
+        QString text = selected;
+        text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        doc.setPlainText(text);
+    } else {
+        doc.setPlainText(editor_->toPlainText());
+    }
+    doc.print(&printer);
+}
+
+bool TextOutputWindow::find_next(const QString& what, bool match_case) {
+    if (what.isEmpty()) return false;
+    last_search_ = what;
+    last_match_case_ = match_case;
+    const QTextDocument::FindFlags flags =
+        match_case ? QTextDocument::FindCaseSensitively : QTextDocument::FindFlags();
+    if (editor_->find(what, flags)) return true;
+    show_message(QStringLiteral("Cannot find \"%1\"").arg(what), kit::Icon::information);
+    return false;
+}
+
+void TextOutputWindow::replace(const QString& what, const QString& with, bool match_case) {
+    QTextCursor cursor = editor_->textCursor();
+    const Qt::CaseSensitivity cs = match_case ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    if (cursor.hasSelection() && cursor.selectedText().compare(what, cs) == 0) {
+        cursor.insertText(with);
+    }
+    find_next(what, match_case);
+}
+
+int TextOutputWindow::replace_all(const QString& what, const QString& with, bool match_case) {
+    if (what.isEmpty()) return 0;
+    const QTextDocument::FindFlags flags =
+        match_case ? QTextDocument::FindCaseSensitively : QTextDocument::FindFlags();
+    QTextDocument* doc = editor_->document();
+    QTextCursor edit(doc);
+    edit.beginEditBlock();  // one Undo takes back the whole replacement
+    int count = 0;
+    QTextCursor found = doc->find(what, 0, flags);
+    while (!found.isNull()) {
+        found.insertText(with);
+        ++count;
+        found = doc->find(what, found.position(), flags);
+    }
+    edit.endEditBlock();
+    last_search_ = what;
+    last_match_case_ = match_case;
+    return count;
+}
+
+void TextOutputWindow::open_find(bool replace_mode) {
+    if (!find_dialog_) {
+        find_dialog_ = new FindDialog(this);
+        connect(find_dialog_, &FindDialog::find_next_requested, this,
+                [this] { find_next(find_dialog_->find_text(), find_dialog_->match_case()); });
+        connect(find_dialog_, &FindDialog::replace_requested, this, [this] {
+            replace(find_dialog_->find_text(), find_dialog_->replace_text(),
+                    find_dialog_->match_case());
+        });
+        connect(find_dialog_, &FindDialog::replace_all_requested, this, [this] {
+            replace_all(find_dialog_->find_text(), find_dialog_->replace_text(),
+                        find_dialog_->match_case());
+        });
+    }
+    const QString selected = editor_->textCursor().selectedText();
+    if (!selected.isEmpty() && !selected.contains(QChar::ParagraphSeparator)) {
+        find_dialog_->set_find_text(selected);
+    }
+    find_dialog_->open_for(replace_mode);
+}
+
+void TextOutputWindow::find_again() {
+    if (last_search_.isEmpty()) {
+        open_find(false);
+        return;
+    }
+    find_next(last_search_, last_match_case_);
+}
+
+void TextOutputWindow::exit_command() {
+    if (is_modified()) {
+        const std::string question = save_changes_question(file_name_.toStdString());
+        const kit::Answer answer = dialogs_.message_box(
+            this, {windowTitle(), QString::fromStdString(question), kit::Buttons::yes_no_cancel,
+                   kit::Icon::exclamation, kit::Answer::yes});
+        if (answer == kit::Answer::cancel) return;
+        if (answer == kit::Answer::yes && !save()) return;
+    }
+    emit close_requested();
+}
+
+void TextOutputWindow::offer_save_before_end() {
+    while (is_modified()) {
+        const std::string question = save_changes_question(file_name_.toStdString());
+        const kit::Answer answer = dialogs_.message_box(
+            this, {windowTitle(), QString::fromStdString(question), kit::Buttons::yes_no,
+                   kit::Icon::exclamation, kit::Answer::yes});
+        if (answer != kit::Answer::yes || save()) return;
+    }
+}
+
+void TextOutputWindow::closeEvent(QCloseEvent* event) {
+    // The window has no close box; a close forced by the window manager is taken as
+    // File Exit, so unsaved output is not lost without a question.
+    event->ignore();
+    exit_command();
+}
+
+}  // namespace kovra
