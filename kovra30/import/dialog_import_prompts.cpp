@@ -1,0 +1,34 @@
+#include "dialog_import_prompts.h"
+
+#include <QDir>
+
+#include "series_dialog.h"
+
+namespace kovra::import {
+
+DialogImportPrompts::DialogImportPrompts(kit::Dialogs& dialogs, QWidget* parent,
+                                         SeriesQuestion series)
+    : dialogs_(dialogs), parent_(parent), series_(std::move(series)) {
+    if (!series_) series_ = &SeriesDialog::ask;
+}
+
+std::optional<std::filesystem::path> DialogImportPrompts::choose_index_file() {
+    const auto chosen = dialogs_.open_file_name(
+        parent_, QStringLiteral("Select Lowestoft index file"), QDir::currentPath(),
+        {kit::all_files_filter(QStringLiteral("Lowestoft index files"))});
+    if (!chosen) return std::nullopt;
+    return std::filesystem::path(chosen->toStdString());
+}
+
+SeriesSettings DialogImportPrompts::choose_series(const SeriesDialogSetup& setup) {
+    return series_(setup, parent_);
+}
+
+bool DialogImportPrompts::allocation_failed(const std::string& message) {
+    const kit::Answer answer =
+        dialogs_.message_box(parent_, {QStringLiteral("Error"), QString::fromStdString(message),
+                                       kit::Buttons::ok_cancel, kit::Icon::stop, kit::Answer::ok});
+    return answer != kit::Answer::cancel;
+}
+
+}  // namespace kovra::import

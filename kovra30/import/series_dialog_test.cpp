@@ -1,0 +1,135 @@
+#include "series_dialog.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QtTest>
+
+namespace kovra::import {
+
+class SeriesDialogTest : public QObject {
+    Q_OBJECT
+
+    // Twelve series over two columns of the dialog, two biomass series.
+    static SeriesDialogSetup setup() {
+        SeriesDialogSetup s;
+        for (int i = 1; i <= 12; ++i)
+            s.tuning.push_back({"Series " + std::to_string(i), 1, 4 + i % 3, 1990, 1999});
+        s.biomass = {{"SSB acoustic", 1995, 1999}, {"Larvae", 1990, 2001}};
+        s.defaults.tuning_selected.assign(12, true);
+        s.defaults.plus_group.assign(12, false);
+        s.defaults.biomass_selected.assign(2, true);
+        s.defaults.mean_f_first_age = 2;
+        s.defaults.mean_f_last_age = 4;
+        s.defaults.catch_first_age = 1;
+        s.defaults.catch_last_age = 8;
+        s.defaults.catch_first_year = 1985;
+        s.defaults.catch_last_year = 1999;
+        s.defaults.ref_age = 2;
+        s.mean_f_ages = {1, 8};
+        s.catch_ages = {1, 8};
+        s.catch_years = {1985, 1999};
+        s.ref_ages = {1, 8};
+        return s;
+    }
+
+    template <class W>
+    static W* field(QDialog& d, int id) {
+        W* w = d.findChild<W*>(QString::number(id));
+        if (!w) qFatal("no field %d", id);
+        return w;
+    }
+
+  private slots:
+    void fieldsShowTheSeriesAndDefaults() {
+        SeriesDialog d(setup());
+        QCOMPARE(d.windowTitle(), QStringLiteral("KOVRA 3.0: Series selection"));
+        QCOMPARE(field<QCheckBox>(d, 1113)->text(), QStringLiteral("Series 1"));
+        QVERIFY(field<QCheckBox>(d, 1113)->isChecked());
+        QCOMPARE(field<QCheckBox>(d, 1123)->text(), QStringLiteral("Series 11"));  // column 2
+        QVERIFY(field<QCheckBox>(d, 1155)->isEnabled());  // its plus-group box
+        QVERIFY(!field<QCheckBox>(d, 1155)->isChecked());
+        QCOMPARE(field<QLabel>(d, 1154)->text(), QStringLiteral("+ gp"));
+        QCOMPARE(field<QCheckBox>(d, 1125)->text(), QStringLiteral("No series"));
+        QVERIFY(!field<QCheckBox>(d, 1125)->isEnabled());
+        QVERIFY(!field<QCheckBox>(d, 1157)->isEnabled());
+        QCOMPARE(field<QCheckBox>(d, 1003)->text(), QStringLiteral("Larvae"));
+        QCOMPARE(field<QCheckBox>(d, 1004)->text(), QStringLiteral("No series"));
+        QVERIFY(!field<QCheckBox>(d, 1011)->isEnabled());
+        QCOMPARE(field<QSpinBox>(d, 1075)->value(), 2);
+        QCOMPARE(field<QSpinBox>(d, 1183)->minimum(), 1985);
+        QCOMPARE(field<QSpinBox>(d, 1185)->maximum(), 1999);
+        QCOMPARE(field<QLineEdit>(d, 1014)->text(), QStringLiteral("1.0000"));
+        QVERIFY(field<QCheckBox>(d, 1177)->isChecked());
+        QVERIFY(field<QCheckBox>(d, 1019)->isChecked());
+        QCOMPARE(field<QLabel>(d, 1065)->text(), QStringLiteral("Uppper age for catch data"));
+    }
+
+    void escapeAndCloseLeaveItOpen() {
+        SeriesDialog d(setup());
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QTest::keyClick(&d, Qt::Key_Escape);
+        QVERIFY(d.isVisible());
+        d.close();
+        QVERIFY(d.isVisible());
+    }
+
+    void okOnlyWithSettingsThatMakeAModel() {
+        SeriesDialog d(setup());
+        d.show();
+        auto* ok = field<QPushButton>(d, 1);
+        for (int id = 1113; id <= 1124; ++id) field<QCheckBox>(d, id)->setChecked(false);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QVERIFY(d.isVisible());
+        QCOMPARE(d.message(), QStringLiteral("Select at least one age-structured tuning series."));
+
+        field<QCheckBox>(d, 1114)->setChecked(true);  // series 2: ages 1 to 6
+        field<QSpinBox>(d, 1075)->setValue(5);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QCOMPARE(d.message(),
+                 QStringLiteral("The lower age for mean F and Z must not be above the upper age."));
+        field<QSpinBox>(d, 1076)->setValue(7);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QCOMPARE(
+            d.message(),
+            QStringLiteral("The ages for mean F and Z must lie within the model ages, 1 to 6."));
+        field<QSpinBox>(d, 1076)->setValue(6);
+
+        field<QLineEdit>(d, 1014)->setText(QStringLiteral("-1"));
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QCOMPARE(d.message(), QStringLiteral("Lambda must be a number of 0 or more."));
+        field<QLineEdit>(d, 1014)->setText(QStringLiteral("abc"));
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QCOMPARE(d.message(), QStringLiteral("Lambda must be a number of 0 or more."));
+        field<QLineEdit>(d, 1014)->setText(QStringLiteral("0.5"));
+
+        field<QCheckBox>(d, 1113)->setChecked(true);
+        field<QCheckBox>(d, 1144)->setChecked(true);  // series 1's plus group
+        field<QCheckBox>(d, 1002)->setChecked(false);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QVERIFY(!d.isVisible());
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        const SeriesSettings s = d.settings();
+        QVERIFY(s.tuning_selected[0] && s.tuning_selected[1] && !s.tuning_selected[2]);
+        QVERIFY(s.plus_group[0] && !s.plus_group[1]);
+        QCOMPARE(s.biomass_selected, (std::vector<bool>{false, true}));
+        QCOMPARE(s.mean_f_first_age, 5);
+        QCOMPARE(s.mean_f_last_age, 6);
+        QCOMPARE(s.lambda, 0.5);
+        QCOMPARE(s.catch_first_year, 1985);
+    }
+
+    void lambdaShowsFiveSignificantDigits() {
+        QCOMPARE(lambda_text(1.0), QStringLiteral("1.0000"));
+        QCOMPARE(lambda_text(12.5), QStringLiteral("12.500"));
+        QCOMPARE(lambda_text(0.25), QStringLiteral("0.25000"));
+    }
+};
+
+}  // namespace kovra::import
+
+QTEST_MAIN(kovra::import::SeriesDialogTest)
+#include "series_dialog_test.moc"
