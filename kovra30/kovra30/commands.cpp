@@ -1,19 +1,15 @@
 #include "commands.h"
 
+#include <stdexcept>
+
 #include "definitions/formats.h"
+#include "import/dialog_import_prompts.h"
+#include "import/lowestoft_import.h"
 #include "menu_ids.h"
 
 namespace kovra {
 
 namespace {
-
-// Reads a Lowestoft data set into the data model. Sets import_status and
-// import_message; a complete import sets data_loaded. To be provided by the Lowestoft
-// import; until then nothing is imported.
-void read_lowestoft_data(CommandContext& c) {
-    c.model.import_status = 0;
-    c.model.import_message.clear();
-}
 
 // Regressions between ages of the selected series, printed and kept in
 // age_regressions for the plots. To be provided by the model fit's analyses.
@@ -21,11 +17,12 @@ void index_age_regressions(CommandContext&) {}
 
 }  // namespace
 
-void after_import(CommandContext& c) {
+void after_import(CommandContext& c, const std::string& detail) {
     if (c.model.import_status != 0) {
         c.out.select();
         c.out.text("");
         c.out.text(trim_right(c.model.import_message));
+        if (!detail.empty()) c.out.text(detail);
         c.out.text("");
         c.model.data_loaded = false;
         return;
@@ -37,8 +34,14 @@ void after_import(CommandContext& c) {
 }
 
 void import_lowestoft_files(CommandContext& c) {
-    read_lowestoft_data(c);
-    after_import(c);
+    import::DialogImportPrompts prompts(c.dialogs, c.window);
+    import::LowestoftImport lowestoft;
+    const import::ImportResult result = lowestoft.run(c.model, prompts, c.out);
+    // Cancel on a failure to create an array ends the program, as any failure the
+    // program cannot go on from: the text can be saved first, and the exit status says
+    // that the run failed.
+    if (result.end_program) throw std::runtime_error(result.message);
+    after_import(c, result.detail);
 }
 
 // To be provided with the model fit: the standard fit, the retrospective peels and

@@ -38,10 +38,10 @@ void run_scan(CommandContext& c);
 // Plot: the plot window, until the user closes it.
 void show_plot_window(CommandContext& c);
 
-// What the main program does with the outcome of an import: a failure's message is
-// printed between two empty lines and the data-loaded flag cleared; a complete import
-// (status 0, data loaded) enables the Analysis popup and Plot, and the regressions
-// between ages follow.
-void after_import(CommandContext& c);
+// What the main program does with the outcome of an import: a failure's message, and
+// the detail of where in the file it lies when there is one, are printed between two
+// empty lines and the data-loaded flag cleared; a complete import (status 0, data
+// loaded) enables the Analysis popup and Plot, and the regressions between ages follow.
+void after_import(CommandContext& c, const std::string& detail = {});
 
 }  // namespace kovra
