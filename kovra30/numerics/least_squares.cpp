@@ -10,6 +10,7 @@
 
 #include "gsl_messages.h"
 #include "gsl_owners.h"
+#include "normal_equations.h"
 
 namespace kovra::numerics {
 namespace {
@@ -150,9 +151,11 @@ void finish(const LeastSquaresProblem& p, const LeastSquaresSettings& s, LeastSq
     }
     r.gradient = gmax / std::max(0.5 * r.rss, 1.0);
 
-    MatrixOwner a = make_matrix(m, n), xw = make_matrix(n, n), v = make_matrix(n, n);
-    VectorOwner sv = make_vector(n), work = make_vector(n);
-    if (!a || !xw || !v || !sv || !work) {
+    // Singular values and right singular vectors of J from those of R in J = QR; the
+    // left singular vectors are not needed.
+    MatrixOwner a = make_matrix(m, n), rr = make_matrix(n, n), v = make_matrix(n, n);
+    VectorOwner tau = make_vector(n), sv = make_vector(n), work = make_vector(n);
+    if (!a || !rr || !v || !tau || !sv || !work) {
         r.stop = Stop::invalid;
         r.message = "not enough memory for the singular value decomposition";
         r.code = 1;
@@ -160,7 +163,13 @@ void finish(const LeastSquaresProblem& p, const LeastSquaresSettings& s, LeastSq
     }
     for (std::size_t i = 0; i < m; ++i)
         for (std::size_t j = 0; j < n; ++j) gsl_matrix_set(a.get(), i, j, jac[i * n + j]);
-    const int status = gsl_linalg_SV_decomp_mod(a.get(), xw.get(), v.get(), sv.get(), work.get());
+    int status = gsl_linalg_QR_decomp(a.get(), tau.get());
+    if (status == GSL_SUCCESS) {
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = i; j < n; ++j)
+                gsl_matrix_set(rr.get(), i, j, gsl_matrix_get(a.get(), i, j));
+        status = gsl_linalg_SV_decomp(rr.get(), v.get(), sv.get(), work.get());
+    }
     if (status != GSL_SUCCESS) {
         r.stop = Stop::failure;
         r.message = std::string("the singular values could not be found: ") + gsl_strerror(status);
@@ -248,75 +257,57 @@ LeastSquaresResult minimise(const LeastSquaresProblem& problem, std::span<const 
     }
     for (std::size_t j = 0; j < n; ++j) gsl_vector_set(x.get(), j, r.x[j]);
 
-    // The normal equations are fastest; should their factorisation fail (a Jacobian
-    // close to rank deficient), the iteration goes on from where it stands with the
-    // slower QR factorisation.
-    const gsl_multifit_nlinear_solver* solvers[] = {gsl_multifit_nlinear_solver_cholesky,
-                                                    gsl_multifit_nlinear_solver_qr};
-    long long spent = 0;  // evaluations of workspaces already given up
+    gsl_multifit_nlinear_parameters par = gsl_multifit_nlinear_default_parameters();
+    par.trs = gsl_multifit_nlinear_trs_lm;
+    par.scale = gsl_multifit_nlinear_scale_more;
+    par.solver = detail::sparse_normal_equations();
+    par.fdtype = GSL_MULTIFIT_NLINEAR_FWDIFF;
+    WorkspaceOwner w(gsl_multifit_nlinear_alloc(gsl_multifit_nlinear_trust, &par, m, n));
+    if (!w) {
+        r.message = "not enough memory for the minimiser";
+        return r;
+    }
+    auto used = [&] {
+        return static_cast<long long>(fdf.nevalf) +
+               static_cast<long long>(n) * static_cast<long long>(fdf.nevaldf);
+    };
     Stop stop = Stop::budget;
     std::string why;
-    for (const auto* solver : solvers) {
-        gsl_multifit_nlinear_parameters par = gsl_multifit_nlinear_default_parameters();
-        par.trs = gsl_multifit_nlinear_trs_lm;
-        par.scale = gsl_multifit_nlinear_scale_more;
-        par.solver = solver;
-        par.fdtype = GSL_MULTIFIT_NLINEAR_FWDIFF;
-        WorkspaceOwner w(gsl_multifit_nlinear_alloc(gsl_multifit_nlinear_trust, &par, m, n));
-        if (!w) {
-            r.message = "not enough memory for the minimiser";
-            return r;
-        }
-        fdf.nevalf = fdf.nevaldf = 0;
-        auto used = [&] {
-            return spent + static_cast<long long>(fdf.nevalf) +
-                   static_cast<long long>(n) * static_cast<long long>(fdf.nevaldf);
-        };
-        int status = gsl_multifit_nlinear_init(x.get(), &fdf, w.get());
-        if (ctx.error) std::rethrow_exception(ctx.error);
-        if (status != GSL_SUCCESS) {
-            stop = Stop::failure;
-            why = std::string("the minimiser could not start: ") + gsl_strerror(status);
-            r.evaluations = used();
+    int status = gsl_multifit_nlinear_init(x.get(), &fdf, w.get());
+    if (ctx.error) std::rethrow_exception(ctx.error);
+    if (status != GSL_SUCCESS) {
+        stop = Stop::failure;
+        why = std::string("the minimiser could not start: ") + gsl_strerror(status);
+    }
+    while (stop != Stop::failure) {
+        if (used() + kTrialsPerIteration + static_cast<long long>(n) > budget) {
+            stop = Stop::budget;
+            why = "the limit of " + std::to_string(budget) + " evaluations was reached";
             break;
         }
-        bool retry = false;
-        while (true) {
-            if (used() + kTrialsPerIteration + static_cast<long long>(n) > budget) {
-                stop = Stop::budget;
-                why = "the limit of " + std::to_string(budget) + " evaluations was reached";
-                break;
-            }
-            status = gsl_multifit_nlinear_iterate(w.get());
-            if (ctx.error) std::rethrow_exception(ctx.error);
-            ++r.iterations;
-            if (status == GSL_ENOPROG) {
-                stop = Stop::no_progress;
-                why = "no trial step lowered the sum of squares";
-                break;
-            }
-            if (status != GSL_SUCCESS) {
-                if (solver == solvers[0]) {
-                    retry = true;
-                } else {
-                    stop = Stop::failure;
-                    why = std::string("the iteration failed: ") + gsl_strerror(status);
-                }
-                break;
-            }
-            int info = 0;
-            if (gsl_multifit_nlinear_test(settings.xtol, settings.gtol, 0.0, &info, w.get()) ==
-                GSL_SUCCESS) {
-                stop = Stop::converged;
-                why = info == 2 ? "the gradient became small" : "the step became small";
-                break;
-            }
+        status = gsl_multifit_nlinear_iterate(w.get());
+        if (ctx.error) std::rethrow_exception(ctx.error);
+        ++r.iterations;
+        if (status == GSL_ENOPROG) {
+            stop = Stop::no_progress;
+            why = "no trial step lowered the sum of squares";
+            break;
         }
-        gsl_vector_memcpy(x.get(), gsl_multifit_nlinear_position(w.get()));
-        r.evaluations = used();
-        if (!retry) break;
-        spent = used();
+        if (status != GSL_SUCCESS) {
+            stop = Stop::failure;
+            why = std::string("the iteration failed: ") + gsl_strerror(status);
+            break;
+        }
+        int info = 0;
+        if (gsl_multifit_nlinear_test(settings.xtol, settings.gtol, 0.0, &info, w.get()) ==
+            GSL_SUCCESS) {
+            stop = Stop::converged;
+            why = info == 2 ? "the gradient became small" : "the step became small";
+            break;
+        }
     }
+    gsl_vector_memcpy(x.get(), gsl_multifit_nlinear_position(w.get()));
+    r.evaluations = used();
     for (std::size_t j = 0; j < n; ++j) r.x[j] = gsl_vector_get(x.get(), j);
     r.stop = stop;
     r.message = why;
