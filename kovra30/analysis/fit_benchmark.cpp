@@ -1,7 +1,8 @@
 // Times the standard fit of a synthetic data set of 3 age-structured series, 10 ages and
 // 30 years with one biomass series, noisy indices, a few missing cells and lambda 1.
 // Prints the time per fit and the fits per second, for a scan run (no text, one file)
-// and for a standard analysis (full report and all result files).
+// and for a standard analysis (full report and all result files); then the time of a
+// fit that uses up its evaluation budget, on indices without any cohort structure.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -23,7 +24,7 @@ class NoQuestions : public kovra::Prompts {
     void show_error(const std::string&, const std::string&) override {}
 };
 
-FitTestData benchmark_data() {
+FitTestData benchmark_data(bool structured = true) {
     constexpr int na = 10, ny = 30, ns = 3, nb = 1;
     FitTestData d(na, ny, ns, nb);
     d.first_age = 1;
@@ -45,14 +46,25 @@ FitTestData benchmark_data() {
     std::uniform_real_distribution<double> u(0.0, 1.0);
     d.survey.view().for_each(
         [&](double& v) { v = u(rng) < 0.05 ? kovra::kMissing : v * std::exp(noise(rng)); });
+    if (!structured) {
+        // Indices without cohort structure, few at the older ages, the reference age 9:
+        // the effects run away and the fit uses up its budget.
+        std::mt19937 g(0);
+        d.survey.view().for_each([&](double& v) { v = std::exp(3.0 * u(g)); });
+        for (int s = 1; s <= ns; ++s)
+            for (int a = 6; a <= na; ++a)
+                for (int y = 1; y <= ny; ++y)
+                    if ((a + y + s) % 2) d.survey(s, a, y) = kovra::kMissing;
+        d.ref_age = 9;
+    }
     d.bsurvey.view().for_each([&](double& v) { v *= std::exp(noise(rng)); });
     return d;
 }
 
-double time_fits(FitMode mode, int repeats, int& code, long& lines) {
+double time_fits(FitMode mode, int repeats, int& code, long& lines, bool structured = true) {
     double total = 0.0;
     for (int i = 0; i < repeats; ++i) {
-        FitTestData d = benchmark_data();
+        FitTestData d = benchmark_data(structured);
         kovra::FitArgs args = d.args(mode);
         kovra::LineBuffer out;
         NoQuestions prompts;
@@ -85,6 +97,8 @@ int main() {
                     mode == FitMode::scan ? "mode 0 (scan run)" : "mode 2 (standard, report)",
                     1e3 * t, 1.0 / t, code, lines);
     }
+    const double t = time_fits(FitMode::scan, 3, code, lines, false);
+    std::printf("  %-24s %8.2f ms per fit  (result code %d)\n", "budget used up", 1e3 * t, code);
     fs::current_path(previous);
     fs::remove_all(dir);
     return 0;
