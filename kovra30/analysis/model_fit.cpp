@@ -128,7 +128,7 @@ std::string run_summary(int run, const numerics::LeastSquaresResult& r) {
            " (" + fit_verdict(r.code) + "): " + r.message + numbers;
 }
 
-// The mean standardised index of series s is titled with s right-aligned in 2.
+// A table title followed by the series number right-aligned in 2 characters.
 std::string series_title(std::string_view title, int s) {
     return std::string(title) + fortran_i(s, 2);
 }
