@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "analysis/result_file.h"
+#include "definitions/output_file.h"
 #include "definitions/formats.h"
 #include "definitions/missing.h"
 

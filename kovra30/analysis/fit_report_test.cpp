@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "analysis/result_file.h"
+#include "definitions/output_file.h"
 #include "definitions/missing.h"
 #include "definitions/output_file.h"
 

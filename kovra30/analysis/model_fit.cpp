@@ -7,7 +7,7 @@
 
 #include "analysis/fit_report.h"
 #include "analysis/fit_results.h"
-#include "analysis/result_file.h"
+#include "definitions/output_file.h"
 #include "analysis/survey_model.h"
 #include "definitions/formats.h"
 #include "definitions/missing.h"
