@@ -3,6 +3,8 @@
 // results. Every section is seen 1-based; writes land in the data model.
 #pragma once
 
+#include <string>
+
 #include "farray.h"
 #include "fit_records.h"
 
@@ -48,6 +50,7 @@ struct FitArgs {
     ArrayView<double, 2> bresiduals;                       // (biomass series, year)
 
     FitMode mode = FitMode::standard;
+    std::string window_title;  // title of the main window, the caption of the re-run question
 };
 
 }  // namespace kovra
