@@ -22,13 +22,16 @@ namespace {
 constexpr int kSeriesRows = 10;
 constexpr int kBiomassBoxes = 10;
 
-// Dialog units: a quarter of the average character width across and an eighth of the
-// line height down, so the dialog keeps its proportions with any font.
+// Dialog units: a quarter of the mean width of the letters across and an eighth of the
+// line height down, so the dialog keeps its proportions, and its labels their room,
+// with any font.
 class DialogUnits {
   public:
     explicit DialogUnits(const QFont& font) {
         const QFontMetrics m(font);
-        x_ = m.averageCharWidth() / 4.0;
+        const QString letters =
+            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+        x_ = m.horizontalAdvance(letters) / double(letters.size()) / 4.0;
         y_ = m.height() / 8.0;
     }
     QRect rect(int x, int y, int w, int h) const {
