@@ -107,11 +107,12 @@ std::string mutate(std::string text, std::mt19937& rng) {
 // Defaults, or defaults with random changes (which the import then checks).
 class RandomPrompts : public ImportPrompts {
   public:
-    RandomPrompts(fs::path index, std::mt19937& rng) : index_(std::move(index)), rng_(rng) {}
+    RandomPrompts(fs::path index, std::mt19937& rng, bool vary = true)
+        : index_(std::move(index)), rng_(rng), vary_(vary) {}
     std::optional<fs::path> choose_index_file() override { return index_; }
     SeriesSettings choose_series(const SeriesDialogSetup& setup) override {
         SeriesSettings s = setup.defaults;
-        if (std::bernoulli_distribution(0.5)(rng_)) return s;
+        if (!vary_ || std::bernoulli_distribution(0.5)(rng_)) return s;
         auto coin = [&] { return std::bernoulli_distribution(0.3)(rng_); };
         for (std::size_t i = 0; i < s.tuning_selected.size(); ++i) {
             if (coin()) s.tuning_selected[i] = !s.tuning_selected[i];
@@ -134,6 +135,7 @@ class RandomPrompts : public ImportPrompts {
   private:
     fs::path index_;
     std::mt19937& rng_;
+    bool vary_;
 };
 
 double checksum(const DataModel& dm) {
@@ -169,7 +171,7 @@ TEST(LowestoftImportFuzz, VariantsOfTheTinyDataSetNeverCrash) {
     LineBuffer out;
 
     write_all(originals);
-    RandomPrompts defaults_only(dir / "index.txt", rng);
+    RandomPrompts defaults_only(dir / "index.txt", rng, false);
     ASSERT_EQ(import.run(dm, defaults_only, out).status, 0);
     double kept = checksum(dm);
 

@@ -335,6 +335,7 @@ TEST(LowestoftImport, NamesResolveAgainstTheIndexFolderWithEitherSeparator) {
     fs::create_directory(tiny.path("data"));
     fs::rename(tiny.path("cn.dat"), tiny.path("data/cn.dat"));
     auto lines = tiny.lines("index.txt");
+    lines[1] = "12";  // only the first character is the code
     lines[3] = "data\\cn.dat";
     std::ofstream crlf(tiny.path("index.txt"), std::ios::binary | std::ios::trunc);
     for (const auto& l : lines) crlf << l << "  \r\n";
@@ -343,12 +344,15 @@ TEST(LowestoftImport, NamesResolveAgainstTheIndexFolderWithEitherSeparator) {
     ASSERT_EQ(run.go().status, 0) << run.result.message;
     EXPECT_NE(run.find("Catch numbers file exists:          data\\cn.dat"), -1);
 
-    // A folder is no data file.
+    // A folder is no data file, and a typed index file name must exist.
     tiny.edit("index.txt", 5, "data");
     const ImportResult& r = run.go();
     EXPECT_EQ(r.status, kStatusCannotRead);
     EXPECT_EQ(r.message, "Error reading file:              data");
     EXPECT_EQ(r.detail, "the file cannot be read: it is not a regular file");
+    run.prompts.index_file = tiny.path("nothere.txt");
+    EXPECT_EQ(run.go().status, kStatusMissingFile);
+    EXPECT_EQ(run.result.message, "No index file: nothere.txt");
 }
 
 // 30 series of ages 0 to 100 need more room for the regressions between ages than one

@@ -22,7 +22,7 @@ fs::path resolve_data_file(const fs::path& folder, std::string_view name) {
 
 bool path_exists(const fs::path& path) {
     std::error_code ec;
-    return fs::exists(fs::symlink_status(path, ec)) && !ec && fs::exists(path, ec);
+    return fs::exists(path, ec);
 }
 
 std::string file_name_part(std::string_view path) {
