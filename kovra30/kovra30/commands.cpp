@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include "analysis_commands.h"
 #include "definitions/formats.h"
 #include "menu_ids.h"
 
@@ -16,8 +17,10 @@ void read_lowestoft_data(CommandContext& c) {
 }
 
 // Regressions between ages of the selected series, printed and kept in
-// age_regressions for the plots. To be provided by the model fit's analyses.
-void index_age_regressions(CommandContext&) {}
+// age_regressions for the plots.
+void index_age_regressions(CommandContext& c) {
+    regressions_after_import(c.model, c.out);
+}
 
 }  // namespace
 
@@ -41,12 +44,13 @@ void import_lowestoft_files(CommandContext& c) {
     after_import(c);
 }
 
-// To be provided with the model fit: the standard fit, the retrospective peels and
-// their summary.
-void run_standard_analysis(CommandContext&) {}
+void run_standard_analysis(CommandContext& c) {
+    standard_analysis(c.model, c.out, c.prompts, c.title);
+}
 
-// To be provided with the model fit: the scan runs and their records.
-void run_scan(CommandContext&) {}
+void run_scan(CommandContext& c) {
+    sensitivity_scan(c.model, c.out, c.prompts, c.title);
+}
 
 // To be provided with the plot window.
 void show_plot_window(CommandContext&) {}
