@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <stdexcept>
 #include <string_view>
 
@@ -18,12 +17,20 @@ struct Scientific {
     int exponent = 0;    // of the first digit
 };
 
+// Every text below is made with std::to_chars, which ignores the C locale: the
+// program's locale may have a decimal comma, the files never do.
+std::string chars(long double v, std::chars_format format, int precision) {
+    char buf[5000];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, format, precision);
+    if (r.ec != std::errc()) throw std::invalid_argument("number too long for its text");
+    return std::string(buf, r.ptr);
+}
+
 // v rounded to `precision` significant digits.
 Scientific to_scientific(long double v, int precision) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, "%.*Le", precision - 1, v);
+    const std::string text = chars(v, std::chars_format::scientific, precision - 1);
     Scientific s;
-    std::string_view t(buf);
+    std::string_view t(text);
     if (!t.empty() && t[0] == '-') {
         s.negative = true;
         t.remove_prefix(1);
@@ -69,9 +76,7 @@ void require_finite(long double v) {
 }
 
 std::string fixed_decimals(long double v, int decimals) {
-    char buf[4096];
-    std::snprintf(buf, sizeof buf, "%.*Lf", decimals, v);
-    return drop_negative_zero(buf);
+    return drop_negative_zero(chars(v, std::chars_format::fixed, decimals));
 }
 
 bool reads_back_as(const std::string& text, long double v) {
