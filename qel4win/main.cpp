@@ -1,11 +1,11 @@
 #include <QApplication>
-#include <QMainWindow>
+
+#include "main_window.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName("QELwin");
-    QMainWindow w;
-    w.setWindowTitle("QEL 1.3");
-    w.show();
+    qel::MainWindow window;
+    window.show();
     return app.exec();
 }

@@ -3,6 +3,8 @@
 // Prints the time per fit and the fits per second, for a scan run (no text, one file)
 // and for a standard analysis (full report and all result files); then the time of a
 // fit that uses up its evaluation budget, on indices without any cohort structure.
+// Then the two analysis commands on the same data set in the data model: Standard with
+// its 15 retrospective peels, and Scan settings over the mean Z ages 2-5 (60 runs).
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +14,7 @@
 
 #include "analysis/fit_test_data.h"
 #include "analysis/model_fit.h"
+#include "kovra30/analysis_commands.h"
 
 namespace {
 
@@ -77,6 +80,23 @@ double time_fits(FitMode mode, int repeats, int& code, long& lines, bool structu
     return total / repeats;
 }
 
+// Times one analysis command on a freshly loaded data model; returns seconds.
+template <class Command>
+double time_command(int repeats, Command&& command, kovra::DataModel& last) {
+    double total = 0.0;
+    for (int i = 0; i < repeats; ++i) {
+        kovra::DataModel dm;
+        kovra::testing::load_data_model(dm, benchmark_data(), 15, true);
+        kovra::LineBuffer out;
+        NoQuestions prompts;
+        const auto t0 = std::chrono::steady_clock::now();
+        command(dm, out, prompts, "KOVRA 3.0 ", kovra::FitOptions{});
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (i + 1 == repeats) last = std::move(dm);
+    }
+    return total / repeats;
+}
+
 }  // namespace
 
 int main() {
@@ -99,6 +119,23 @@ int main() {
     }
     const double t = time_fits(FitMode::scan, 3, code, lines, false);
     std::printf("  %-24s %8.2f ms per fit  (result code %d)\n", "budget used up", 1e3 * t, code);
+
+    constexpr int kCommandRepeats = 3;
+    kovra::DataModel dm;
+    const double standard = time_command(kCommandRepeats, kovra::standard_analysis, dm);
+    const int standard_fits = 1 + dm.num_retro_years;
+    int peel_codes = 0;
+    for (int k = 1; k <= dm.num_retro_years; ++k) peel_codes += dm.kovra_error_retro(k).ifail != 0;
+    std::printf("analysis commands on the same data set\n");
+    std::printf(
+        "  %-24s %8.2f s for %d fits  %7.1f fits/s  (%d peels with result code other "
+        "than 0)\n",
+        "Standard with 15 peels", standard, standard_fits, standard_fits / standard, peel_codes);
+    const double scan = time_command(kCommandRepeats, kovra::sensitivity_scan, dm);
+    const int scan_fits =
+        kovra::kScanRunsPerRefAge * (dm.mean_f_last_age - dm.mean_f_first_age + 1);
+    std::printf("  %-24s %8.2f s for %d fits  %7.1f fits/s  (last run: result code %d)\n",
+                "Scan settings, ages 2-5", scan, scan_fits, scan_fits / scan, dm.kovra_error.ifail);
     fs::current_path(previous);
     fs::remove_all(dir);
     return 0;

@@ -1,11 +1,14 @@
-// Test support: the arrays of one fit over a model window, with its arguments, and a
-// generator of index data that follow the survey model exactly.
+// Test support: the arrays of one fit over a model window, with its arguments, a
+// generator of index data that follow the survey model exactly, and the loading of
+// such data into the data model.
 #pragma once
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "analysis/survey_model.h"
+#include "definitions/data_model.h"
 #include "definitions/farray.h"
 #include "definitions/fit_args.h"
 #include "definitions/missing.h"
@@ -152,6 +155,56 @@ inline TrueEffects smooth_effects(int na, int ny, int ref) {
         (e.f[std::size_t(ny - 3)] + e.f[std::size_t(ny - 2)] + e.f[std::size_t(ny - 1)]) / 3.0;
     for (int k = 1; k <= na + ny - 1; ++k) e.r[std::size_t(k)] = 2.0 + 0.3 * std::cos(1.3 * k);
     return e;
+}
+
+// Loads a data set into the data model as an import would leave it: counts and
+// windows, the settings, all 73 arrays created afresh, and the data of the model window
+// placed at its true ages and years. The array window reaches `margin` ages and years
+// beyond the model window on each side; those cells keep the missing value. Returns
+// false when the arrays cannot be created.
+inline bool load_data_model(DataModel& dm, const FitTestData& d, int num_retro_years,
+                            bool run_retro, int margin = 1) {
+    dm.num_surveys = d.ns;
+    dm.num_bsurveys = d.nb;
+    dm.model_first_age = d.first_age, dm.model_last_age = d.first_age + d.na - 1;
+    dm.model_first_year = d.first_year, dm.model_last_year = d.first_year + d.ny - 1;
+    dm.num_ages = d.na, dm.num_years = d.ny, dm.num_cohorts = d.na + d.ny - 1;
+    dm.array_first_age = dm.model_first_age - margin;
+    dm.array_last_age = dm.model_last_age + margin;
+    dm.array_first_year = dm.model_first_year - margin;
+    dm.array_last_year = dm.model_last_year + margin;
+    dm.num_retro_years = num_retro_years;
+    dm.mean_f_first_age = d.mean_f_first_age, dm.mean_f_last_age = d.mean_f_last_age;
+    dm.lambda = d.lambda;
+    dm.ref_age = d.ref_age;
+    dm.run_retro = run_retro;
+    if (!import_allocation(dm, [](const std::string&) { return false; }).ok()) return false;
+
+    const int age0 = d.first_age - 1, year0 = d.first_year - 1;
+    for (int s = 1; s <= d.ns; ++s) {
+        dm.survey_rho(s) = d.survey_rho(s);
+        dm.survey_names(s) = "Survey " + std::to_string(s);
+        for (int a = 1; a <= d.na; ++a)
+            for (int y = 1; y <= d.ny; ++y) {
+                dm.survey(s, age0 + a, year0 + y) = d.survey(s, a, y);
+                dm.survey_q(s, age0 + a, year0 + y) = d.survey_q(s, a, y);
+                dm.survey_wts(s, age0 + a, year0 + y) = d.survey_wts(s, a, y);
+            }
+    }
+    for (int b = 1; b <= d.nb; ++b)
+        for (int y = 1; y <= d.ny; ++y) {
+            dm.bsurvey(b, year0 + y) = d.bsurvey(b, y);
+            dm.bsurvey_wts(b, year0 + y) = d.bsurvey_wts(b, y);
+        }
+    for (int a = 1; a <= d.na; ++a)
+        for (int y = 1; y <= d.ny; ++y) {
+            dm.stockwt(age0 + a, year0 + y) = d.stockwt(a, y);
+            dm.natmort(age0 + a, year0 + y) = d.natmort(a, y);
+            dm.maturity(age0 + a, year0 + y) = d.maturity(a, y);
+            dm.zprop(age0 + a, year0 + y) = d.zprop(a, y);
+        }
+    dm.data_loaded = true;
+    return true;
 }
 
 }  // namespace kovra::testing

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "analysis_commands.h"
 #include "definitions/formats.h"
 #include "import/dialog_import_prompts.h"
 #include "import/lowestoft_import.h"
@@ -12,8 +13,10 @@ namespace kovra {
 namespace {
 
 // Regressions between ages of the selected series, printed and kept in
-// age_regressions for the plots. To be provided by the model fit's analyses.
-void index_age_regressions(CommandContext&) {}
+// age_regressions for the plots.
+void index_age_regressions(CommandContext& c) {
+    regressions_after_import(c.model, c.out);
+}
 
 }  // namespace
 
@@ -44,12 +47,13 @@ void import_lowestoft_files(CommandContext& c) {
     after_import(c, result.detail);
 }
 
-// To be provided with the model fit: the standard fit, the retrospective peels and
-// their summary.
-void run_standard_analysis(CommandContext&) {}
+void run_standard_analysis(CommandContext& c) {
+    standard_analysis(c.model, c.out, c.prompts, c.title);
+}
 
-// To be provided with the model fit: the scan runs and their records.
-void run_scan(CommandContext&) {}
+void run_scan(CommandContext& c) {
+    sensitivity_scan(c.model, c.out, c.prompts, c.title);
+}
 
 // To be provided with the plot window.
 void show_plot_window(CommandContext&) {}

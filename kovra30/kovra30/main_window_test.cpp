@@ -147,8 +147,8 @@ void MainWindowTest::entriesWithoutCommandsDoNothing() {
     Harness h;
     // Popup titles, the greyed entry, unused ids, and the commands that are not
     // there yet: no text, no dialog, no change of the menus or the flags.
-    const int ids[] = {40001, 40003, 40005, 40006, 40009, 40011, 40012,
-                       40014, 40000, 40017, 0,     40008, 40010, 40016};
+    const int ids[] = {40001, 40003, 40005, 40006, 40009, 40011,
+                       40012, 40014, 40000, 40017, 0,     40016};
     for (int id : ids) h.window.dispatch(id);
     QCOMPARE(h.lines(), kHeading);
     QVERIFY(h.dialogs.boxes.empty());

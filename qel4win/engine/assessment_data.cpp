@@ -1,0 +1,44 @@
+#include "assessment_data.h"
+
+namespace qel {
+
+void fill_class_limits(AssessmentData& d) {
+    Vector* limits = nullptr;
+    if (d.class_code == kAgeClasses) limits = &d.age_limit;
+    if (d.class_code == kSizeClasses) limits = &d.length_limit;
+    if (!limits) return;
+    limits->at(0) = static_cast<double>(d.lo_limit);
+    for (int i = 1; i <= d.num_classes; ++i)
+        limits->at(i) = limits->at(i - 1) + static_cast<double>(d.class_int);
+}
+
+void create_data_structure(AssessmentData& d) {
+    const int n = d.num_classes;
+    const int g = d.num_gears;
+    if (n < 0 || g < 0 || n > kMaxClasses || g > kMaxGears)
+        throw ArrayError("cannot create arrays for " + std::to_string(n) + " classes and " +
+                         std::to_string(g) + " gears");
+    d.age_limit = Vector(n + 1);
+    d.length_limit = Vector(n + 1);
+    d.weight_limit = Vector(n + 1);
+    d.frequency = Matrix(n, g);
+    d.N = Vector(n);
+    d.M = Vector(n);
+    d.Z = Vector(n);
+    d.F = Vector(n);
+    d.F_gear = Matrix(n, g);
+    d.maturity = Vector(n);
+    d.duration = Vector(n);
+    d.mean_length = Vector(n);
+    d.mean_age = Vector(n);
+    d.mean_weight = Vector(n);
+    d.raised_catch = Matrix(n, g);
+    d.class_catch = Vector(n);
+    fill_class_limits(d);
+    d.gear_factor = Vector(g);
+    d.gear_percent = Vector(g);
+    d.YR_gear = Vector(g);
+    d.structure_exists = true;
+}
+
+}  // namespace qel

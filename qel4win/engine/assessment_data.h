@@ -1,0 +1,104 @@
+// The one data set of the program: catch of one period by class and gear, the
+// biological parameters, the settings of the current run and the results of the last
+// virtual population analysis.
+//
+// Scalars are long double (80-bit extended reals on x86-64); vectors and matrices are
+// 0-based, bounds-checked arrays of doubles owned by the data set and re-created whole
+// by create_data_structure(). n stands for num_classes and g for num_gears.
+#pragma once
+
+#include <string>
+
+#include "checked_array.h"
+
+namespace qel {
+
+// class_code
+inline constexpr int kAgeClasses = 1;
+inline constexpr int kSizeClasses = 2;
+// plus_class
+inline constexpr int kNoPlusClass = 1;
+inline constexpr int kWithPlusClass = 2;
+// plus_method
+inline constexpr int kPlusTraditional = 0;
+inline constexpr int kPlusIgnore = 1;
+inline constexpr int kPlusAverage = 2;
+// convert_mode
+inline constexpr int kConvertNumber = 0;
+inline constexpr int kConvertWeight = 1;
+
+// Largest data set accepted: beyond these a header is taken as damaged rather than
+// allocating arrays of that size.
+inline constexpr int kMaxClasses = 10000;
+inline constexpr int kMaxGears = 1000;
+
+inline constexpr long double kDefaultVpaPrecision = 1.0e-12L;
+// Age given to the upper limit of a plus class: the class lasts for ever.
+inline constexpr long double kPlusClassUpperAge = 1.0e12L;
+
+enum class VpaMethod { standard, cohort };
+
+struct AssessmentData {
+    // Header (data file or data editor).
+    std::string title;
+    int num_classes = 0;
+    int num_gears = 0;
+    int class_code = 0;
+    int plus_class = 0;
+    long double lo_limit = 0;   // lower limit of the first class: an age or a length
+    long double class_int = 0;  // width of every class
+
+    Matrix frequency;  // [n][g] catch in numbers of class i by gear j
+
+    // Parameters (parameter file or parameter editor).
+    long double Linf = 0, k = 0, t0 = 0;  // von Bertalanffy growth
+    long double a = 0, b = 0;             // weight = a * length^b
+    long double Fterm = 0;                // fishing mortality of the last class
+    long double total_catch = 0;          // total catch in weight, 0 when not known
+    Vector M;                             // [n] natural mortality
+    Vector maturity;                      // [n] maturity ratio
+    Vector gear_percent;  // [g] share of the catch in weight, in use while total_catch != 0
+    Vector gear_factor;   // [g] raising factors, in use while total_catch == 0
+
+    // Settings of the current run.
+    int convert_mode = kConvertNumber;
+    long double vpa_precision = kDefaultVpaPrecision;
+    int plus_method = kPlusTraditional;
+    int younger_ages = 0;
+    VpaMethod vpa_method = VpaMethod::standard;  // the checked item of the Run VPA menu
+    int ypr_kind = 0;
+    int ypr_weight_mode = 0;
+    int ypr_factor_mode = 0;
+
+    // Results of the last VPA run.
+    Vector age_limit, length_limit, weight_limit;  // [n+1] at each class limit
+    Vector mean_age, mean_length, mean_weight;     // [n] survivor-weighted class means
+    Vector N;                                      // [n] survivors entering each class
+    Vector Z, F;                                   // [n] total and fishing mortality
+    Matrix F_gear;                                 // [n][g]
+    Matrix raised_catch;  // [n][g] frequency times the gear's raising factor
+    Vector class_catch;   // [n] raised catch summed over the gears
+    Vector duration;      // [n] time spent in each class
+
+    // Work cells of the per-recruit engine.
+    Vector YR_gear;  // [g]
+    long double pr_factor = 0, pr_YR = 0, pr_BR = 0, pr_SSBR = 0;
+
+    bool structure_exists = false;  // the arrays exist for the current n and g
+    bool data_loaded = false;       // the frequencies came from a data file
+
+    bool has_plus_class() const { return plus_class == kWithPlusClass; }
+};
+
+// (Re-)creates every vector and matrix from num_classes and num_gears, zero-filled,
+// fills the limits of the class kind and sets structure_exists. The catch, M,
+// maturity, gear values and all results are lost; scalars are kept. Throws ArrayError
+// for counts below 0 or above kMaxClasses / kMaxGears.
+void create_data_structure(AssessmentData& d);
+
+// Fills age_limit (age classes) or length_limit (size classes) from lo_limit and
+// class_int, adding the width one class after another in double; other class codes
+// fill nothing.
+void fill_class_limits(AssessmentData& d);
+
+}  // namespace qel

@@ -1,0 +1,67 @@
+#include "assessment_data.h"
+
+#include <gtest/gtest.h>
+
+namespace qel {
+namespace {
+
+TEST(CreateDataStructure, SizesZerosAndLimitsOfTheClassKind) {
+    AssessmentData d;
+    d.num_classes = 3, d.num_gears = 2, d.class_code = kSizeClasses;
+    d.lo_limit = 10, d.class_int = 2;
+    create_data_structure(d);
+    EXPECT_TRUE(d.structure_exists);
+    for (int i = 0; i <= 3; ++i) {
+        EXPECT_EQ(d.length_limit.at(i), 10 + 2 * i);
+        EXPECT_EQ(d.age_limit.at(i), 0);
+    }
+    EXPECT_EQ(d.frequency.rows(), 3);
+    EXPECT_EQ(d.frequency.row(2).size(), 2);
+    EXPECT_EQ(d.M.size(), 3);
+    EXPECT_EQ(d.gear_factor.size(), 2);
+    EXPECT_EQ(d.weight_limit.size(), 4);
+}
+
+TEST(CreateDataStructure, OtherClassCodeFillsNoLimit) {
+    AssessmentData d;
+    d.num_classes = 2, d.num_gears = 1, d.lo_limit = 5, d.class_int = 1;
+    create_data_structure(d);
+    EXPECT_EQ(d.age_limit.at(2), 0);
+    EXPECT_EQ(d.length_limit.at(2), 0);
+}
+
+TEST(CreateDataStructure, RecreationDiscardsClassAndGearValues) {
+    AssessmentData d;
+    d.num_classes = 2, d.num_gears = 1, d.class_code = kAgeClasses;
+    create_data_structure(d);
+    d.M[0] = 0.2, d.maturity[1] = 1, d.gear_factor[0] = 3, d.Linf = 50;
+    create_data_structure(d);
+    EXPECT_EQ(d.M[0], 0);
+    EXPECT_EQ(d.maturity[1], 0);
+    EXPECT_EQ(d.gear_factor[0], 0);
+    EXPECT_EQ(d.Linf, 50);
+}
+
+TEST(CreateDataStructure, RefusesCountsOutOfRange) {
+    for (auto [n, g] : {std::pair{-1, 1}, {1, -1}, {kMaxClasses + 1, 1}, {1, kMaxGears + 1}}) {
+        AssessmentData d;
+        d.num_classes = n, d.num_gears = g;
+        EXPECT_THROW(create_data_structure(d), ArrayError) << n << " " << g;
+        EXPECT_FALSE(d.structure_exists);
+    }
+}
+
+TEST(CheckedArrays, AccessOutsideOrBeforeCreationThrows) {
+    Vector never;
+    EXPECT_THROW(never.at(0), ArrayError);
+    Vector v(2);
+    EXPECT_THROW(v.at(2), ArrayError);
+    EXPECT_THROW(v.at(-1), ArrayError);
+    Matrix m(2, 3);
+    EXPECT_THROW(m.at(1, 3), ArrayError);
+    EXPECT_THROW(m.at(2, 0), ArrayError);
+    EXPECT_THROW(Matrix().at(0, 0), ArrayError);
+}
+
+}  // namespace
+}  // namespace qel

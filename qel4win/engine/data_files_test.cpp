@@ -1,0 +1,171 @@
+#include "data_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "messages.h"
+#include "test_support.h"
+
+namespace qel {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempFolder {
+  public:
+    TempFolder() : path_(fs::temp_directory_path() / ("qel_files_" + std::to_string(::getpid()))) {
+        fs::create_directories(path_);
+    }
+    ~TempFolder() { fs::remove_all(path_); }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+  private:
+    fs::path path_;
+};
+
+std::string read_all(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(DataFile, ShortLinesCarryOverAndTheEndOfFileReadsAsZero) {
+    AssessmentData d;
+    const auto r = parse_data_file("t\n2 3 2 10 5 1\n1 2\n3 4\n", d);
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(d.structure_exists);
+    EXPECT_TRUE(d.data_loaded);
+    EXPECT_EQ(d.frequency.at(0, 0), 1);
+    EXPECT_EQ(d.frequency.at(0, 1), 2);
+    EXPECT_EQ(d.frequency.at(0, 2), 3);  // from the next line, whose rest is skipped
+    for (int j = 0; j < 3; ++j) EXPECT_EQ(d.frequency.at(1, j), 0);
+    EXPECT_EQ(d.length_limit.at(2), 20);
+}
+
+TEST(DataFile, ErrorsInTheHeaderAndInTheFrequencies) {
+    struct Case {
+        const char* text;
+        bool structure_exists;
+    };
+    const Case cases[] = {
+        {"t\n10.0 1 2 6 2 1\n", false},        // an integer field written as a real
+        {"t\n2 1 x 6 2 1\n", false},           // not a number
+        {"t\n-1 1 2 6 2 1\n", false},          // negative count
+        {"t\n2000000000 1 2 6 2 1\n", false},  // no such data set
+        {"t\n1 1 2 nan 2 1\n", false},         // not a finite number
+        {"t\n1 1 2 1e9999 2 1\n", false},      // out of range
+        {"t\n2 1 2 6 2 1\n5\nabc\n", true},    // bad frequency: arrays made, data not loaded
+    };
+    for (const auto& c : cases) {
+        AssessmentData d;
+        d.data_loaded = true;
+        const auto r = parse_data_file(c.text, d);
+        EXPECT_FALSE(r.ok) << c.text;
+        EXPECT_EQ(r.message, kErroneousDataFile);
+        EXPECT_EQ(r.help_context, kHelpDataFile);
+        EXPECT_EQ(d.structure_exists, c.structure_exists) << c.text;
+        EXPECT_EQ(d.data_loaded, !c.structure_exists) << c.text;
+    }
+    AssessmentData d;
+    EXPECT_FALSE(read_data_file("/nonexistent/qel/file.dat", d).ok);
+}
+
+TEST(DataFile, WrittenLayout) {
+    AssessmentData d;
+    d.title = "One class";
+    d.num_classes = 1, d.num_gears = 1, d.class_code = kSizeClasses;
+    d.lo_limit = 6, d.class_int = 2, d.plus_class = kNoPlusClass;
+    create_data_structure(d);
+    d.frequency.at(0, 0) = 1500;
+    EXPECT_EQ(format_data_file(d),
+              "One class\r\n1 1 2  6.00000  2.00000 1\r\n 1.50000000000000E+0003 \r\n");
+}
+
+TEST(ParameterFile, WrittenLayoutAndGearValuesByTotalCatch) {
+    AssessmentData d = test::load_fixture("fixture_a");
+    const std::string text = format_parameter_file(d);
+    EXPECT_EQ(text.substr(0, text.find("\r\n 0.00000000000000E+0000")),
+              " 100.000  0.50000  0.00000\r\n 0.01000  3.00000\r\n  -0.150\r\n 0.50000");
+    EXPECT_NE(text.find("\r\n 1.00000000000000E+0000  1.00000000000000E+0000 \r\n"),
+              std::string::npos);  // raising factors while total_catch is 0
+    d.total_catch = 2500;
+    d.gear_percent[0] = 60, d.gear_percent[1] = 40;
+    const std::string with_total = format_parameter_file(d);
+    EXPECT_NE(with_total.find(" 6.00000000000000E+0001  4.00000000000000E+0001 "),
+              std::string::npos);
+    AssessmentData back = test::load_fixture("fixture_a");
+    ASSERT_TRUE(parse_parameter_file(with_total, back).ok);
+    EXPECT_EQ(back.total_catch, 2500);
+    EXPECT_EQ(back.gear_percent[1], 40);
+}
+
+TEST(ParameterFile, OneMortalityForAllClassesWhenTheSwitchIsNotNegative) {
+    AssessmentData d = test::load_fixture("fixture_c");
+    ASSERT_TRUE(
+        parse_parameter_file("50 0.2 -0.5\n0.01 3\n0.2\n0.4\n0\n1\n0.1\n0.2\n0.3\n0.4\n", d).ok);
+    for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(d.M[i], 0.2);
+    EXPECT_DOUBLE_EQ(d.maturity[3], 0.4);
+    EXPECT_EQ(d.t0, -0.5L);
+}
+
+TEST(ParameterFile, BeforeAnyDataSetKeepsTheScalarsAndFails) {
+    AssessmentData d;
+    const auto r = parse_parameter_file(" 130 0.1 0\n1e-5 3\n-0.15\n0.5\n0\n1\n", d);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, kErroneousParameterFile);
+    EXPECT_EQ(r.help_context, kHelpParameterFile);
+    EXPECT_EQ(d.Linf, 130);
+    EXPECT_EQ(d.Fterm, 0.5L);
+    AssessmentData c = test::load_fixture("fixture_c");
+    EXPECT_FALSE(parse_parameter_file("1 2 3\n4 x\n", c).ok);
+    EXPECT_FALSE(read_parameter_file("/nonexistent/qel/file.ini", c).ok);
+}
+
+TEST(Files, SavingAndReadingBackGivesTheSameDataSet) {
+    TempFolder folder;
+    AssessmentData d = test::load_fixture("hake");
+    d.a = 1.23e-5L, d.k = 0.123456789L, d.t0 = -0.0123456L, d.Fterm = 0.4567891L;
+    d.Linf = 130.0625L, d.b = 3.0123456789L, d.lo_limit = 6.125L, d.class_int = 1.0L / 3;
+    d.M[3] = 0.123456789012345, d.maturity[5] = 0.75, d.frequency.at(2, 0) = 25227.125;
+    ASSERT_TRUE(write_text_file(folder.file("h.dat"), format_data_file(d)).ok);
+    ASSERT_TRUE(write_text_file(folder.file("h.ini"), format_parameter_file(d)).ok);
+
+    AssessmentData back;
+    ASSERT_TRUE(read_data_file(folder.file("h.dat"), back).ok);
+    ASSERT_TRUE(read_parameter_file(folder.file("h.ini"), back).ok);
+    EXPECT_EQ(back.title, d.title);
+    EXPECT_EQ(back.num_classes, 14);
+    EXPECT_EQ(back.plus_class, kWithPlusClass);
+    for (auto [x, y] : {std::pair{back.a, d.a},
+                        {back.b, d.b},
+                        {back.k, d.k},
+                        {back.t0, d.t0},
+                        {back.Fterm, d.Fterm},
+                        {back.Linf, d.Linf},
+                        {back.lo_limit, d.lo_limit},
+                        {back.class_int, d.class_int}})
+        EXPECT_EQ(x, y);
+    for (int i = 0; i < 14; ++i) {
+        EXPECT_EQ(back.frequency.at(i, 0), d.frequency.at(i, 0));
+        EXPECT_EQ(back.M[i], d.M[i]);
+        EXPECT_EQ(back.maturity[i], d.maturity[i]);
+    }
+    EXPECT_EQ(back.gear_factor[0], d.gear_factor[0]);
+    // A second save writes the same bytes.
+    ASSERT_TRUE(write_text_file(folder.file("h2.ini"), format_parameter_file(back)).ok);
+    EXPECT_EQ(read_all(folder.file("h2.ini")), read_all(folder.file("h.ini")));
+}
+
+TEST(Files, FailedWriteLeavesNoFileAndParametersNeedArrays) {
+    EXPECT_FALSE(write_text_file("/nonexistent/qel/x.dat", "x").ok);
+    AssessmentData empty;
+    empty.num_gears = 1;
+    EXPECT_THROW(format_parameter_file(empty), ArrayError);
+}
+
+}  // namespace
+}  // namespace qel

@@ -1,0 +1,46 @@
+// Texts of the program's message boxes and the help context that each error box carries.
+#pragma once
+
+namespace qel {
+
+// Help contexts of the error boxes.
+enum HelpContext {
+    kHelpDataFile = 1,
+    kHelpParameterFile = 2,
+    kHelpDataSet = 3,
+    kHelpFrequencyData = 4,
+    kHelpParameters = 5,
+    kHelpTransitionFile = 6,
+    kHelpGraphSource = 7,
+};
+
+inline constexpr const char* kErroneousDataFile = "Erroneous data file";
+inline constexpr const char* kErroneousParameterFile = "Erroneous parameter file";
+inline constexpr const char* kComputingErrors =
+    "The data set or parameters entered lead to computing errors, please check";
+inline constexpr const char* kDataSetNotDefined = "Data set not defined";
+inline constexpr const char* kIncorrectFrequencyData =
+    "Incorrect frequency data: create or open new data file";
+inline constexpr const char* kGrowthNotDefined = "One or more growth parameters are not defined";
+inline constexpr const char* kFtermNotDefined = "Terminal fishing mortality not defined";
+inline constexpr const char* kIncorrectFecundity = "Incorrect fecundity vector";
+inline constexpr const char* kIncorrectNaturalMortality = "Incorrect natural mortality vector";
+inline constexpr const char* kNoGraphSource =
+    "A form containing the data to be graphed must be active!";
+inline constexpr const char* kNoDataStructure =
+    "A data structure does not exist: create or open a data file";
+
+inline constexpr const char* kPlusClassHint =
+    "You can set the method for dealing with plus class in VPA Options - Default is the "
+    "traditional method";
+inline constexpr const char* kT0LargerThanFirstAge =
+    "t0 is larger than age of first class. This may yield negative weights!";
+inline constexpr const char* kLinfTooSmallStandard =
+    "Linf is smaller than the size of the last class: QEL can't continue";
+inline constexpr const char* kLinfTooSmallCohort =
+    "Linf is smaller than the size of the last class! QEL can't continue";
+inline constexpr const char* kReenterLinf = "Re-enter Linf in parameters box.";
+inline constexpr const char* kRelativeErrorOf = "Relative error of ";
+inline constexpr const char* kConfirmExit = "Do you want to exit the program?";
+
+}  // namespace qel

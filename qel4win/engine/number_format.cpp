@@ -1,0 +1,174 @@
+#include "number_format.h"
+
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+#include <string_view>
+
+namespace qel {
+
+namespace {
+
+constexpr long double kFileScientificFrom = 1e36L;
+
+struct Scientific {
+    bool negative = false;
+    std::string digits;  // significant digits, first one non-zero unless the value is 0
+    int exponent = 0;    // of the first digit
+};
+
+// Every text below is made with std::to_chars, which ignores the C locale: the
+// program's locale may have a decimal comma, the files never do.
+std::string chars(long double v, std::chars_format format, int precision) {
+    char buf[5000];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, format, precision);
+    if (r.ec != std::errc()) throw std::invalid_argument("number too long for its text");
+    return std::string(buf, r.ptr);
+}
+
+// v rounded to `precision` significant digits.
+Scientific to_scientific(long double v, int precision) {
+    const std::string text = chars(v, std::chars_format::scientific, precision - 1);
+    Scientific s;
+    std::string_view t(text);
+    if (!t.empty() && t[0] == '-') {
+        s.negative = true;
+        t.remove_prefix(1);
+    }
+    const auto e = t.find('e');
+    for (char c : t.substr(0, e))
+        if (c != '.') s.digits += c;
+    s.exponent = std::stoi(std::string(t.substr(e + 1)));
+    return s;
+}
+
+std::string exponent_text(int exponent, int min_digits) {
+    const std::string digits = std::to_string(exponent < 0 ? -exponent : exponent);
+    std::string out(1, exponent < 0 ? '-' : '+');
+    if (static_cast<int>(digits.size()) < min_digits) out.append(min_digits - digits.size(), '0');
+    out.append(digits);
+    return out;
+}
+
+std::string trim_zeros(std::string digits) {
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    return digits;
+}
+
+// d.ddd...E+xxx with trailing zeros of the mantissa removed.
+std::string scientific_text(const Scientific& s, int min_exponent_digits) {
+    const std::string digits = trim_zeros(s.digits);
+    std::string out = s.negative ? "-" : "";
+    out += digits[0];
+    if (digits.size() > 1) out += "." + digits.substr(1);
+    return out + "E" + exponent_text(s.exponent, min_exponent_digits);
+}
+
+// A text with "-" in front of nothing but zeros reads as 0.
+std::string drop_negative_zero(std::string text) {
+    if (!text.empty() && text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos)
+        text.erase(0, 1);
+    return text;
+}
+
+void require_finite(long double v) {
+    if (!std::isfinite(v)) throw std::invalid_argument("number text of a non-finite value");
+}
+
+std::string fixed_decimals(long double v, int decimals) {
+    return drop_negative_zero(chars(v, std::chars_format::fixed, decimals));
+}
+
+bool reads_back_as(const std::string& text, long double v) {
+    const auto first = text.find_first_not_of(' ');
+    long double back = 0;
+    const auto r = std::from_chars(text.data() + first, text.data() + text.size(), back);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size() && back == v;
+}
+
+std::string right_aligned(std::string text, int width) {
+    if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
+    return text;
+}
+
+}  // namespace
+
+std::string long_real_text(long double v) {
+    require_finite(v);
+    if (v == 0) v = 0;  // no "-0"
+    const Scientific s = to_scientific(v, 15);
+    std::string out = s.negative ? "-" : " ";
+    out += s.digits.substr(0, 1) + "." + s.digits.substr(1);
+    return out + "E" + exponent_text(s.exponent, 4);
+}
+
+std::string file_field_text(long double v, int width, int decimals) {
+    require_finite(v);
+    std::string text;
+    if (std::fabs(v) >= kFileScientificFrom) {
+        text = long_real_text(v);
+        if (text[0] == ' ') text.erase(0, 1);
+    } else {
+        text = fixed_decimals(v, decimals);
+    }
+    if (!reads_back_as(text, v)) {
+        char buf[128];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v);
+        text.assign(buf, r.ptr);
+    }
+    return right_aligned(text, width);
+}
+
+std::string fixed_text(long double v, int precision, int decimals) {
+    require_finite(v);
+    if (v == 0) return fixed_decimals(0, decimals);
+    const Scientific s = to_scientific(v, precision);
+    if (s.exponent + 1 > precision) return scientific_text(s, decimals);
+    // Round to `precision` significant digits first, then show `decimals` decimals.
+    long double rounded = 0;
+    const std::string sig =
+        (s.negative ? "-" : "") + s.digits + "e" + std::to_string(s.exponent - precision + 1);
+    std::from_chars(sig.data(), sig.data() + sig.size(), rounded);
+    return fixed_decimals(rounded, decimals);
+}
+
+std::string general_text(long double v, int precision) {
+    require_finite(v);
+    if (v == 0) return "0";
+    const Scientific s = to_scientific(v, precision);
+    if (std::fabs(v) < 0.00001L || s.exponent + 1 > precision) return scientific_text(s, 3);
+    const std::string digits = trim_zeros(s.digits);
+    std::string out = s.negative ? "-" : "";
+    if (s.exponent < 0) {
+        out += "0." + std::string(-s.exponent - 1, '0') + digits;
+    } else {
+        const int int_digits = s.exponent + 1;
+        std::string padded = digits;
+        if (static_cast<int>(padded.size()) < int_digits)
+            padded.append(int_digits - padded.size(), '0');
+        out += padded.substr(0, int_digits);
+        if (static_cast<int>(padded.size()) > int_digits) out += "." + padded.substr(int_digits);
+    }
+    return out;
+}
+
+std::string one_digit_scientific_text(long double v) {
+    require_finite(v);
+    return scientific_text(to_scientific(v, 1), 2);
+}
+
+std::string localise(const std::string& text, const std::string& decimal_point,
+                     const std::string& group_separator) {
+    const bool scientific = text.find('E') != std::string::npos;
+    const auto point = text.find('.');
+    std::string integer = text.substr(0, point);
+    std::string rest = point == std::string::npos ? "" : decimal_point + text.substr(point + 1);
+    if (!group_separator.empty() && !scientific) {
+        const std::size_t first_digit = (!integer.empty() && integer[0] == '-') ? 1 : 0;
+        for (std::size_t pos = integer.size(); pos > first_digit + 3; pos -= 3)
+            integer.insert(pos - 3, group_separator);
+    }
+    return integer + rest;
+}
+
+}  // namespace qel

@@ -1,0 +1,38 @@
+// Number texts of the files and of the result windows.
+//
+// File texts always use "." as decimal mark. Window texts are built here with "." too
+// and turned into the user's conventions by localise(), so that the rules of each
+// format live in one place and can be tested without a display.
+#pragma once
+
+#include <string>
+
+namespace qel {
+
+// Long real form of the files: 15 significant digits in exactly 23 characters,
+// " 1.50000000000000E+0003" (a "-" in place of the blank for negative values).
+std::string long_real_text(long double v);
+
+// Fixed form of the files: `decimals` decimals right-aligned in `width` characters
+// (wider when needed); scientific from 1e36 on. When that text would not read back as
+// the same value (a length-weight a of 1.23e-5 with five decimals), the shortest text
+// that does is written in the same field instead, so saving never loses digits.
+std::string file_field_text(long double v, int width, int decimals);
+
+// Window formats, with "." as decimal mark and no grouping:
+// fixed(p, d): rounded to p significant digits, exactly d decimals; scientific when the
+// integer part has more than p digits.
+std::string fixed_text(long double v, int precision, int decimals);
+// general(p): the shortest text with at most p significant digits; fixed notation when
+// |v| >= 0.00001 and the integer part has at most p digits, otherwise scientific with at
+// least three exponent digits.
+std::string general_text(long double v, int precision);
+// Scientific notation with one significant digit and at least two exponent digits: "1E-12".
+std::string one_digit_scientific_text(long double v);
+
+// Replaces the "." of a text made above by `decimal_point`; when `group_separator` is
+// not empty, also groups the integer digits of a fixed-notation text by three.
+std::string localise(const std::string& text, const std::string& decimal_point,
+                     const std::string& group_separator);
+
+}  // namespace qel

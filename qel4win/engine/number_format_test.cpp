@@ -1,0 +1,71 @@
+#include "number_format.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+
+namespace qel {
+namespace {
+
+TEST(LongReal, TwentyThreeCharacters) {
+    EXPECT_EQ(long_real_text(1500), " 1.50000000000000E+0003");
+    EXPECT_EQ(long_real_text(0), " 0.00000000000000E+0000");
+    EXPECT_EQ(long_real_text(-0.0L), " 0.00000000000000E+0000");
+    EXPECT_EQ(long_real_text(-0.15L), "-1.50000000000000E-0001");
+    EXPECT_EQ(long_real_text(1.23e-300L), " 1.23000000000000E-0300");
+}
+
+TEST(FileField, FixedWhenExactOtherwiseShortestThatReadsBack) {
+    EXPECT_EQ(file_field_text(6, 8, 5), " 6.00000");
+    EXPECT_EQ(file_field_text(-0.15L, 8, 3), "  -0.150");
+    EXPECT_EQ(file_field_text(100, 8, 3), " 100.000");
+    EXPECT_EQ(file_field_text(12345.5L, 8, 5), "12345.50000");
+    for (long double v : {1.23e-5L, 4e-6L, 0.123456789L, -2.5e-7L, 3.0000001L}) {
+        const std::string text = file_field_text(v, 8, 5);
+        EXPECT_GE(text.size(), 8u);
+        long double back = 0;
+        const auto first = text.find_first_not_of(' ');
+        std::from_chars(text.data() + first, text.data() + text.size(), back);
+        EXPECT_EQ(back, v) << text;
+    }
+    EXPECT_EQ(file_field_text(1.23e-5L, 8, 5), "1.23e-05");
+}
+
+TEST(WindowFormats, FixedRoundsToSignificantDigitsThenShowsDecimals) {
+    struct Case {
+        long double v;
+        int p, d;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0.9726290, 6, 3, "0.973"},         {12345.678L, 6, 3, "12345.700"},
+        {689086.913L, 15, 2, "689086.91"},  {0, 6, 3, "0.000"},
+        {-1e-20L, 6, 3, "0.000"},           {-2.5L, 6, 2, "-2.50"},
+        {1234567.0L, 6, 3, "1.23457E+006"}, {5120, 7, 3, "5120.000"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fixed_text(c.v, c.p, c.d), c.expected) << c.expected;
+}
+
+TEST(WindowFormats, GeneralIsShortest) {
+    EXPECT_EQ(general_text(0.5L, 7), "0.5");
+    EXPECT_EQ(general_text(1, 7), "1");
+    EXPECT_EQ(general_text(1500, 15), "1500");
+    EXPECT_EQ(general_text(0.0001234L, 7), "0.0001234");
+    EXPECT_EQ(general_text(0.000001234L, 7), "1.234E-006");
+    EXPECT_EQ(general_text(123456789, 7), "1.234568E+008");
+    EXPECT_EQ(general_text(-0.25L, 7), "-0.25");
+    EXPECT_EQ(general_text(0.1L + 0.2L, 15), "0.3");
+    EXPECT_EQ(one_digit_scientific_text(1e-12L), "1E-12");
+    EXPECT_EQ(one_digit_scientific_text(1e-11L), "1E-11");
+}
+
+TEST(WindowFormats, Localise) {
+    EXPECT_EQ(localise("1234567.50", ",", ""), "1234567,50");
+    EXPECT_EQ(localise("1234567.50", ",", "."), "1.234.567,50");
+    EXPECT_EQ(localise("-1234.5", ".", ","), "-1,234.5");
+    EXPECT_EQ(localise("123.5", ".", ","), "123.5");
+    EXPECT_EQ(localise("1.5E+006", ",", "."), "1,5E+006");
+}
+
+}  // namespace
+}  // namespace qel

@@ -1,0 +1,333 @@
+#include "vpa.h"
+
+#include <cfloat>
+#include <cmath>
+
+#include "qmath.h"
+
+namespace qel {
+
+namespace {
+
+constexpr int kSimpsonPanels = 20;
+// Beyond this exponent e^x overflows a long double: the residual is then certainly
+// positive and is not evaluated.
+constexpr long double kLargestExponent = 11000.0L;
+constexpr int kMaxBracketDoublings = 20000;
+constexpr int kMaxSolverSteps = 1000;
+constexpr long double kDefaultStartF = 0.5L;
+
+// Stores a result in a double array; a value beyond the range of a double is a
+// computing error rather than an infinity in a table.
+void store(double& slot, long double v) {
+    const double stored = static_cast<double>(v);
+    if (!std::isfinite(stored)) throw ComputeError("result out of range");
+    slot = stored;
+}
+
+int last_class(const AssessmentData& d) {
+    return d.num_classes - 1;
+}
+
+// Survivors entering a class that lasts dt, from its catch C under F and Z.
+long double numbers_from_catch(long double C, long double Z, long double F, long double dt) {
+    return qdiv(C * Z, F * (1.0L - qexp(-Z * dt)));
+}
+
+void set_gear_mortality(AssessmentData& d, int i) {
+    const long double C = d.class_catch.at(i);
+    for (int j = 0; j < d.num_gears; ++j) {
+        // A class without catch has no fishing mortality by gear either.
+        const long double share = C == 0 ? 0.0L : qdiv(d.raised_catch.at(i, j), C);
+        store(d.F_gear.at(i, j), d.F.at(i) * share);
+    }
+}
+
+void set_last_class(AssessmentData& d) {
+    const int m = last_class(d);
+    store(d.F.at(m), d.Fterm);
+    store(d.Z.at(m), static_cast<long double>(d.M.at(m)) + d.F.at(m));
+    set_gear_mortality(d, m);
+    store(d.N.at(m),
+          numbers_from_catch(d.class_catch.at(m), d.Z.at(m), d.F.at(m), d.duration.at(m)));
+}
+
+// Sums of the numbers of the classes m-2 down to m-h-3 (S1) and of the classes after
+// each of them (S2): the "average" plus-class method takes the plus class's F from
+// their ratio.
+long double average_method_f(const AssessmentData& d) {
+    const int m = last_class(d);
+    long double s1 = 0, s2 = 0;
+    for (int i = m - 2; i >= m - d.younger_ages - 3; --i) {
+        s1 += d.N.at(i);
+        s2 += d.N.at(i + 1);
+    }
+    return qln(qdiv(s1, s2)) - d.M.at(m - 1);
+}
+
+// "ignore": the plus class's numbers come from its catch with the mortality of the
+// class before it, and its F from the ratio of the two numbers.
+void ignore_method(AssessmentData& d) {
+    const int m = last_class(d);
+    store(d.N.at(m),
+          numbers_from_catch(d.class_catch.at(m), d.Z.at(m - 1), d.F.at(m - 1), d.duration.at(m)));
+    store(d.F.at(m), qln(qdiv(d.N.at(m - 1), d.N.at(m))) - d.M.at(m));
+    store(d.Z.at(m), static_cast<long double>(d.F.at(m)) + d.M.at(m));
+    set_gear_mortality(d, m);
+}
+
+// "average", shared part: the two last classes take the F of the younger classes.
+void average_method_mortality(AssessmentData& d) {
+    const int m = last_class(d);
+    const long double f = average_method_f(d);
+    store(d.F.at(m - 1), f);
+    store(d.F.at(m), f);
+    store(d.Z.at(m - 1), f + d.M.at(m - 1));
+    store(d.Z.at(m), f + d.M.at(m));
+}
+
+long double pope_numbers(const AssessmentData& d, int i) {
+    const long double m_dt = static_cast<long double>(d.M.at(i)) * d.duration.at(i);
+    return d.N.at(i + 1) * qexp(m_dt) + d.class_catch.at(i) * qexp(m_dt / 2);
+}
+
+// (L/Linf)^b at the survival fraction x since the class's lower limit, signed.
+long double relative_weight(const AssessmentData& d, int i, long double x) {
+    const long double t = d.age_limit.at(i);
+    const long double c = 1.0L - qexp(-d.k * (t - d.t0)) * qpow(x, qdiv(d.k, d.Z.at(i)));
+    return c >= 0 ? qpow(c, d.b) : -qpow(-c, d.b);
+}
+
+}  // namespace
+
+PreRunCheck check_before_run(AssessmentData& d) {
+    PreRunCheck check;
+    fill_class_limits(d);
+    const int n = d.num_classes;
+    if (d.class_code == kAgeClasses) check.t0_above_first_age = d.t0 > d.age_limit.at(0);
+    if (d.class_code == kSizeClasses) {
+        long double x = 0;
+        if (d.plus_class == kNoPlusClass) x = d.length_limit.at(n);
+        if (d.plus_class == kWithPlusClass) {
+            x = d.length_limit.at(n - 1);
+            store(d.length_limit.at(n), d.Linf);
+        }
+        check.linf_too_small = d.Linf <= x;
+    }
+    return check;
+}
+
+long double catch_residual(long double dt, long double C, long double N_next, long double M,
+                           long double F) {
+    // F/Z·(e^(Z·dt) − 1) written as F·dt·(e^x − 1)/x with x = Z·dt: the same value,
+    // without 0/0 when Z = 0.
+    const long double x = (M + F) * dt;
+    if (x > kLargestExponent) throw ComputeError("catch equation overflows");
+    const long double growth = x == 0 ? 1.0L : std::expm1(x) / x;
+    return finite(N_next * F * dt * growth - C, "catch equation");
+}
+
+long double solve_class_f(const AssessmentData& d, int i, long double tolerance,
+                          long double start) {
+    const long double C = d.class_catch.at(i);
+    const long double N_next = d.N.at(i + 1);
+    const long double M = d.M.at(i);
+    const long double dt = d.duration.at(i);
+    if (C == 0) return 0;
+    if (!(C > 0) || !(N_next > 0) || !(dt > 0))
+        throw ComputeError("the catch equation has no root");
+    const auto residual = [&](long double F) {
+        if ((M + F) * dt > kLargestExponent) return LDBL_MAX;
+        return catch_residual(dt, C, N_next, M, F);
+    };
+    const long double tol = std::fabs(tolerance);
+
+    // Bracket the root: residual(lo) < 0 <= residual(hi).
+    long double lo = 0, f_lo = -C;
+    long double hi = std::isfinite(start) && start > 0 ? start : kDefaultStartF;
+    long double f_hi = residual(hi);
+    for (int doublings = 0; f_hi < 0; ++doublings) {
+        if (doublings == kMaxBracketDoublings) throw ComputeError("the catch equation has no root");
+        lo = hi, f_lo = f_hi;
+        hi *= 2;
+        f_hi = residual(hi);
+    }
+    if (f_hi == 0) return hi;
+
+    // Narrow it by false position, halving the value kept at a retained end (Illinois),
+    // and bisecting whenever the interpolation is of no use.
+    int retained = 0;  // -1 low end kept twice in a row, +1 high end
+    for (int step = 0; step < kMaxSolverSteps; ++step) {
+        const long double mid = lo + (hi - lo) / 2;
+        long double x = f_hi == LDBL_MAX ? mid : (lo * f_hi - hi * f_lo) / (f_hi - f_lo);
+        if (!(x > lo && x < hi)) x = mid;
+        if (!(x > lo && x < hi)) break;  // lo and hi are neighbours
+        const long double f = residual(x);
+        if (std::fabs(f) <= tol * C) return x;
+        if (f < 0) {
+            lo = x, f_lo = f;
+            if (retained == 1) f_hi /= 2;
+            retained = 1;
+        } else {
+            hi = x, f_hi = f;
+            if (retained == -1) f_lo /= 2;
+            retained = -1;
+        }
+        if (hi - lo <= tol * hi) break;
+    }
+    return std::fabs(f_lo) < std::fabs(f_hi) ? lo : hi;
+}
+
+void compute_class_limits(AssessmentData& d) {
+    const int n = d.num_classes;
+    fill_class_limits(d);
+    int last_converted = -1;
+    if (d.plus_class == kNoPlusClass) last_converted = n;
+    if (d.plus_class == kWithPlusClass) last_converted = n - 1;
+    for (int i = 0; i <= last_converted; ++i) {
+        if (d.class_code == kAgeClasses) {
+            const long double L = d.Linf * (1.0L - qexp(-d.k * (d.age_limit.at(i) - d.t0)));
+            store(d.length_limit.at(i), L);
+            store(d.weight_limit.at(i), L >= 0 ? d.a * qpow(L, d.b) : -d.a * qpow(-L, d.b));
+        } else if (d.class_code == kSizeClasses) {
+            const long double L = d.length_limit.at(i);
+            store(d.age_limit.at(i), d.t0 - qdiv(qln(1.0L - qdiv(L, d.Linf)), d.k));
+            store(d.weight_limit.at(i), d.a * qpow(L, d.b));
+        }
+    }
+    if (d.plus_class == kWithPlusClass) {
+        store(d.length_limit.at(n), d.Linf);
+        store(d.age_limit.at(n), kPlusClassUpperAge);
+        store(d.weight_limit.at(n), d.a * qpow(d.Linf, d.b));
+    }
+    for (int i = 0; i < n; ++i) {
+        store(d.duration.at(i),
+              static_cast<long double>(d.age_limit.at(i + 1)) - d.age_limit.at(i));
+        long double C = 0;
+        for (int j = 0; j < d.num_gears; ++j) {
+            store(d.raised_catch.at(i, j),
+                  static_cast<long double>(d.frequency.at(i, j)) * d.gear_factor.at(j));
+            C += d.raised_catch.at(i, j);
+        }
+        store(d.class_catch.at(i), C);
+    }
+}
+
+void standard_vpa(AssessmentData& d) {
+    const int m = last_class(d);
+    set_last_class(d);
+    for (int i = m - 1; i >= 0; --i) {
+        store(d.F.at(i), solve_class_f(d, i, d.vpa_precision, d.F.at(i + 1)));
+        store(d.Z.at(i), static_cast<long double>(d.M.at(i)) + d.F.at(i));
+        store(d.N.at(i),
+              d.N.at(i + 1) * qexp(static_cast<long double>(d.Z.at(i)) * d.duration.at(i)));
+        set_gear_mortality(d, i);
+    }
+    if (d.plus_class != kWithPlusClass) return;
+    if (d.plus_method == kPlusIgnore) ignore_method(d);
+    if (d.plus_method == kPlusAverage) {
+        average_method_mortality(d);
+        for (int i : {m - 1, m}) {
+            store(d.N.at(i),
+                  numbers_from_catch(d.class_catch.at(i), d.Z.at(i), d.F.at(i), d.duration.at(i)));
+            set_gear_mortality(d, i);
+        }
+    }
+}
+
+void pope_cohort_analysis(AssessmentData& d) {
+    const int m = last_class(d);
+    set_last_class(d);
+    for (int i = m - 1; i >= 0; --i) {
+        store(d.N.at(i), pope_numbers(d, i));
+        store(d.F.at(i), qdiv(qln(qdiv(d.N.at(i), d.N.at(i + 1))), d.duration.at(i)) - d.M.at(i));
+        store(d.Z.at(i), static_cast<long double>(d.F.at(i)) + d.M.at(i));
+        set_gear_mortality(d, i);
+    }
+    if (d.plus_class != kWithPlusClass) return;
+    if (d.plus_method == kPlusIgnore) ignore_method(d);
+    if (d.plus_method == kPlusAverage) {
+        average_method_mortality(d);
+        store(d.N.at(m - 1), pope_numbers(d, m - 1));
+        set_gear_mortality(d, m - 1);
+        set_gear_mortality(d, m);
+    }
+}
+
+long double mean_class_weight(const AssessmentData& d, int i) {
+    // Survival fraction since the lower limit: from 1 down to e^(−Z·dt).
+    const long double x0 = 1.0L;
+    const long double x1 = qexp(-static_cast<long double>(d.Z.at(i)) * d.duration.at(i));
+    const long double h = (x1 - x0) / kSimpsonPanels;
+    long double s = relative_weight(d, i, x0) + relative_weight(d, i, x1);
+    for (int j = 1; j < kSimpsonPanels; ++j)
+        s += (j % 2 ? 4 : 2) * relative_weight(d, i, x0 + j * h);
+    return qdiv(qpow(d.Linf, d.b) * s * d.a * h, 3 * (x1 - x0));
+}
+
+void compute_class_means(AssessmentData& d) {
+    for (int i = 0; i < d.num_classes; ++i) {
+        const long double Z = d.Z.at(i);
+        const long double t_lo = d.age_limit.at(i);
+        const long double t_hi = d.age_limit.at(i + 1);
+        // Survivors relative to those entering the class: 1 at t_lo, e1 at t_hi.
+        const long double e1 = qexp(-Z * (t_hi - t_lo));
+        const long double D = e1 - 1.0L;
+        const long double zk = qdiv(Z, Z + d.k);
+        const long double A = 1.0L - zk * qexp(-d.k * (t_lo - d.t0));
+        const long double B = e1 * (1.0L - zk * qexp(-d.k * (t_hi - d.t0)));
+        store(d.mean_length.at(i), d.Linf * qdiv(B - A, D));
+        const long double inv_z = qdiv(1.0L, Z);
+        store(d.mean_age.at(i), qdiv(e1 * (t_hi + inv_z) - (t_lo + inv_z), D));
+        store(d.mean_weight.at(i), t_hi > t_lo ? mean_class_weight(d, i) : d.weight_limit.at(i));
+    }
+}
+
+void vpa_pass(AssessmentData& d) {
+    compute_class_limits(d);
+    if (d.vpa_method == VpaMethod::cohort)
+        pope_cohort_analysis(d);
+    else
+        standard_vpa(d);
+    compute_class_means(d);
+}
+
+VpaOutcome run_vpa(AssessmentData& d) {
+    VpaOutcome outcome;
+    if (d.convert_mode == kConvertNumber) {
+        d.total_catch = 0;
+        vpa_pass(d);
+    } else if (d.convert_mode == kConvertWeight) {
+        // Raised catch in weight with the mean weights of the last pass.
+        const auto catch_weight = [&] {
+            long double w = 0;
+            for (int i = 0; i < d.num_classes; ++i)
+                for (int j = 0; j < d.num_gears; ++j)
+                    w += static_cast<long double>(d.frequency.at(i, j)) * d.gear_factor.at(j) *
+                         d.mean_weight.at(i);
+            return w;
+        };
+        d.gear_factor.fill(1.0);
+        vpa_pass(d);
+        const long double T = d.total_catch;
+        long double prev = T;
+        long double W = 0;
+        for (int pass = 0; pass < kMaxWeightPasses; ++pass) {
+            for (int j = 0; j < d.num_gears; ++j) {
+                long double w_j = 0;
+                for (int i = 0; i < d.num_classes; ++i)
+                    w_j += static_cast<long double>(d.frequency.at(i, j)) * d.mean_weight.at(i);
+                store(d.gear_factor.at(j), qdiv(T * d.gear_percent.at(j), 100 * w_j));
+            }
+            vpa_pass(d);
+            W = finite(catch_weight(), "catch in weight");
+            if (std::fabs(prev - W) <= kWeightTolerance * prev) break;
+            prev = W;
+        }
+        const long double e = qdiv(std::fabs(W - T), T);
+        if (!(e <= kWeightTolerance)) outcome.relative_error = e;
+    }
+    return outcome;
+}
+
+}  // namespace qel

@@ -1,0 +1,546 @@
+#include "main_window.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPainter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+
+#include "data_files.h"
+#include "full_results_window.h"
+#include "general_info_window.h"
+#include "grid.h"
+#include "messages.h"
+#include "number_format.h"
+#include "summary_window.h"
+#include "validation.h"
+#include "vpa.h"
+
+namespace qel {
+
+namespace {
+
+const QString kDataFilter = QStringLiteral("Data files (*.dat)");
+const QString kParameterFilter = QStringLiteral("Parameter files (*.INI)");
+const QString kSaveDataFilter = QStringLiteral("ASCII Data files (*.dat)");
+const QString kSaveParameterFilter = QStringLiteral("Parameter files (*.ini)");
+constexpr int kStatusWidths[] = {80, 300, 200, 50};
+
+// The busy cursor for the lifetime of the guard; release() before a modal box.
+class BusyCursor {
+  public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { release(); }
+    void release() {
+        if (active_) QApplication::restoreOverrideCursor();
+        active_ = false;
+    }
+
+  private:
+    bool active_ = true;
+};
+
+// A tool bar glyph: a short word on a light button face.
+QIcon text_icon(const QString& word) {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(40, 70, 120), 1.5));
+    painter.setBrush(QColor(225, 235, 250));
+    painter.drawRoundedRect(QRectF(1.5, 4.5, 29, 23), 4, 4);
+    QFont font = painter.font();
+    font.setPixelSize(word.size() > 3 ? 8 : 10);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(QRect(0, 4, 32, 24), Qt::AlignCenter, word);
+    return QIcon(pixmap);
+}
+
+std::string local_path(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+}  // namespace
+
+MainWindow::MainWindow(std::unique_ptr<Prompter> prompter, QWidget* parent)
+    : QMainWindow(parent), prompter_(std::move(prompter)) {
+    if (!prompter_) prompter_ = std::make_unique<WidgetPrompter>(this);
+    setWindowTitle(tr("QEL 1.3"));
+    mdi_ = new QMdiArea;
+    setCentralWidget(mdi_);
+    connect(mdi_, &QMdiArea::subWindowActivated, this, &MainWindow::subwindow_activated);
+    create_actions();
+    create_menus();
+    create_tool_bar();
+    create_status_bar();
+    setGeometry(212, 187, 690, 525);
+
+    data_.structure_exists = false;
+    data_.vpa_precision = kDefaultVpaPrecision;
+    // The VPA options start at a precision of 1e-12 and say so.
+    set_status(2, "VPA Precision set to " +
+                      QString::fromStdString(one_digit_scientific_text(data_.vpa_precision)));
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::create_actions() {
+    auto make = [this](const QString& text, auto handler) {
+        auto* action = new QAction(text, this);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    // Commands of windows that come with later versions are present but do nothing yet.
+    auto later = [this](const QString& text) { return new QAction(text, this); };
+    Actions& a = actions_;
+    a.file_new = make(tr("&New..."), &MainWindow::new_file);
+    a.file_open = make(tr("&Open..."), &MainWindow::open_file);
+    a.file_save = make(tr("&Save..."), &MainWindow::save_file);
+    a.exit = make(tr("E&xit"), &MainWindow::close);
+    a.standard_vpa = make(tr("Standard &VPA"), &MainWindow::run_standard_vpa);
+    a.cohort_analysis = make(tr("&Cohort Analysis"), &MainWindow::run_cohort_analysis);
+    auto* method = new QActionGroup(this);
+    for (QAction* action : {a.standard_vpa, a.cohort_analysis}) {
+        action->setCheckable(true);
+        method->addAction(action);
+    }
+    a.standard_vpa->setChecked(true);
+    a.general_info = make(tr("&General Info"), &MainWindow::open_general_info);
+    a.summary = make(tr("&Summary"), &MainWindow::open_summary);
+    a.full_results = make(tr("&Full Results"), &MainWindow::open_full_results);
+    a.yield_per_recruit = later(tr("&Yield per Recruit"));
+    a.transition = later(tr("&Transition"));
+    a.sensitivity = later(tr("&Sensitivity"));
+    a.vpa_options = later(tr("&VPA options"));
+    a.size_to_age = later(tr("&Size --> Age"));
+    a.tile_vertical = make(tr("&Tile Vertical"), &MainWindow::tile_vertical);
+    a.tile_horizontal = make(tr("&Tile Horizontal"), &MainWindow::tile_horizontal);
+    a.cascade = new QAction(tr("&Cascade"), this);
+    connect(a.cascade, &QAction::triggered, mdi_, &QMdiArea::cascadeSubWindows);
+    a.arrange = make(tr("&Arrange"), &MainWindow::arrange_icons);
+    a.close_all = make(tr("C&lose All"), &MainWindow::close_all);
+    a.help = later(tr("&Help"));
+    a.about = later(tr("&About"));
+
+    const auto tool = [this](const QIcon& icon, const QString& hint, auto handler) {
+        auto* action = new QAction(icon, hint, this);
+        action->setToolTip(hint);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    a.tool_new =
+        tool(style()->standardIcon(QStyle::SP_FileIcon), tr("New..."), &MainWindow::new_file);
+    a.tool_open = tool(style()->standardIcon(QStyle::SP_DialogOpenButton), tr("Open..."),
+                       &MainWindow::open_file);
+    a.tool_save = tool(style()->standardIcon(QStyle::SP_DialogSaveButton), tr("Save..."),
+                       &MainWindow::save_file);
+    a.tool_vpa = tool(text_icon("VPA"), tr("VPA"), &MainWindow::vpa_button);
+    a.tool_copy = tool(text_icon("Copy"), tr("Copy data"), &MainWindow::copy_active);
+    a.tool_print = tool(text_icon("Print"), tr("Print data"), &MainWindow::print_active);
+    a.tool_graph = tool(text_icon("Graph"), tr("Graph Assistant"), &MainWindow::graph_active);
+    for (QAction* action : {a.tool_copy, a.tool_print, a.tool_graph}) action->setEnabled(false);
+}
+
+void MainWindow::create_menus() {
+    const Actions& a = actions_;
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    file->addActions({a.file_new, a.file_open, a.file_save});
+    file->addSeparator();
+    file->addAction(a.exit);
+
+    run_vpa_menu_ = menuBar()->addMenu(tr("Run &VPA"));
+    run_vpa_menu_->addActions({a.standard_vpa, a.cohort_analysis});
+    connect(run_vpa_menu_, &QMenu::aboutToShow, this, &MainWindow::run_vpa_menu_opened);
+
+    results_menu_ = menuBar()->addMenu(tr("&Results"));
+    results_menu_->addActions({a.general_info, a.summary, a.full_results});
+    analyses_menu_ = menuBar()->addMenu(tr("&Analyses"));
+    analyses_menu_->addActions({a.yield_per_recruit, a.transition, a.sensitivity});
+    results_menu_->menuAction()->setEnabled(false);
+    analyses_menu_->menuAction()->setEnabled(false);
+
+    QMenu* options = menuBar()->addMenu(tr("&Options"));
+    options->addActions({a.vpa_options, a.size_to_age});
+
+    window_menu_ = menuBar()->addMenu(tr("&Window"));
+    window_menu_->addActions({a.tile_vertical, a.tile_horizontal, a.cascade, a.arrange});
+    window_menu_->addSeparator();
+    window_menu_->addAction(a.close_all);
+    connect(window_menu_, &QMenu::aboutToShow, this, &MainWindow::rebuild_window_menu);
+
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    help->addActions({a.help, a.about});
+}
+
+void MainWindow::create_tool_bar() {
+    const Actions& a = actions_;
+    QToolBar* bar = addToolBar(tr("Tools"));
+    bar->setMovable(false);
+    bar->setIconSize(QSize(32, 32));
+    bar->addActions({a.tool_new, a.tool_open, a.tool_save});
+    bar->addSeparator();
+    bar->addAction(a.tool_vpa);
+    bar->addSeparator();
+    bar->addActions({a.tool_copy, a.tool_print, a.tool_graph});
+}
+
+void MainWindow::create_status_bar() {
+    for (int panel = 0; panel < 4; ++panel) {
+        status_[panel] = new QLabel;
+        status_[panel]->setFixedWidth(kStatusWidths[panel]);
+        statusBar()->addWidget(status_[panel]);
+    }
+}
+
+void MainWindow::set_status(int panel, const QString& text) {
+    status_.at(panel)->setText(text);
+}
+
+QString MainWindow::status_text(int panel) const {
+    return status_.at(panel)->text();
+}
+
+QString MainWindow::folder_of(const QString& path) {
+    return QDir::toNativeSeparators(QFileInfo(path).absolutePath() + "/");
+}
+
+void MainWindow::set_results_enabled(bool enabled) {
+    results_menu_->menuAction()->setEnabled(enabled);
+    analyses_menu_->menuAction()->setEnabled(enabled);
+    actions_.tool_graph->setEnabled(enabled);
+    // Copy and Print act on the text that an open result window keeps of its own.
+    if (enabled) {
+        actions_.tool_copy->setEnabled(true);
+        actions_.tool_print->setEnabled(true);
+    }
+}
+
+// File commands -----------------------------------------------------------------
+
+void MainWindow::new_file() {
+    const auto kind = prompter_->choose_file_type(tr("New"));
+    if (!kind) return;
+    if (*kind == FileKind::data) {
+        data_file_name_.clear();
+        data_.title.clear();
+        data_.num_classes = data_.num_gears = 0;
+        data_.class_code = kSizeClasses;
+        data_.lo_limit = data_.class_int = 0;
+        data_.plus_class = kNoPlusClass;
+        data_.data_loaded = false;
+        data_.structure_exists = false;
+        // Results of the data set just discarded are no longer to be shown.
+        set_results_enabled(false);
+    } else {
+        parameter_file_name_.clear();
+        data_.Linf = data_.t0 = data_.k = data_.a = data_.b = data_.Fterm = 0;
+        data_.total_catch = 0;
+        data_.convert_mode = kConvertNumber;
+    }
+}
+
+void MainWindow::open_file() {
+    const auto kind = prompter_->choose_file_type(tr("Open"));
+    if (!kind) return;
+    if (*kind == FileKind::data) {
+        data_.structure_exists = false;
+        data_file_name_.clear();
+        const QString path = prompter_->open_file_name(kDataFilter);
+        if (path.isEmpty()) return;
+        data_file_name_ = path;
+        const FileResult result = read_data_file(local_path(path), data_);
+        // The arrays were made anew: the results of the last run are gone.
+        if (data_.structure_exists) set_results_enabled(false);
+        if (!result.ok) {
+            prompter_->error(QString::fromStdString(result.message), result.help_context);
+            return;
+        }
+        actions_.size_to_age->setEnabled(data_.class_code == kSizeClasses);
+        set_status(1, folder_of(path));
+        data_.vpa_precision = kDefaultVpaPrecision;
+        set_status(2, QString());
+        if (data_.has_plus_class()) prompter_->information(kPlusClassHint);
+    } else {
+        parameter_file_name_.clear();
+        const QString path = prompter_->open_file_name(kParameterFilter);
+        if (path.isEmpty()) return;
+        parameter_file_name_ = path;
+        const FileResult result = read_parameter_file(local_path(path), data_);
+        if (!result.ok) {
+            prompter_->error(QString::fromStdString(result.message), result.help_context);
+            return;
+        }
+        // Weight conversion when the total catch in weight is known.
+        data_.convert_mode = data_.total_catch != 0 ? kConvertWeight : kConvertNumber;
+        set_status(1, folder_of(path));
+    }
+}
+
+void MainWindow::save_file() {
+    const auto kind = prompter_->choose_file_type(tr("Save"));
+    if (!kind) return;
+    const bool is_data = *kind == FileKind::data;
+    const QString path = is_data ? prompter_->save_file_name(kSaveDataFilter, "dat")
+                                 : prompter_->save_file_name(kSaveParameterFilter, "ini");
+    if (path.isEmpty()) return;
+    std::string content;
+    try {
+        content = is_data ? format_data_file(data_) : format_parameter_file(data_);
+    } catch (const std::exception&) {
+        prompter_->error(kNoDataStructure, is_data ? kHelpDataFile : kHelpParameterFile);
+        return;
+    }
+    const FileResult result = write_text_file(local_path(path), content);
+    if (!result.ok) {
+        prompter_->error(QString::fromStdString(result.message),
+                         is_data ? kHelpDataFile : kHelpParameterFile);
+        return;
+    }
+    set_status(1, folder_of(path));
+    if (is_data) {
+        data_.vpa_precision = kDefaultVpaPrecision;
+        set_status(2, QString());
+    }
+}
+
+// VPA commands ------------------------------------------------------------------
+
+bool MainWindow::validate() {
+    const Validation v = validate_data_set(data_);
+    if (v.beep) prompter_->beep();
+    if (v.code > 0) {
+        prompter_->error(v.message, v.help_context);
+        return false;
+    }
+    return true;
+}
+
+void MainWindow::run_vpa_menu_opened() {
+    if (!validate()) return;
+    set_status(0, QString());
+    if (data_.vpa_precision != kDefaultVpaPrecision)
+        set_status(2, "VPA precision set to " +
+                          QString::fromStdString(one_digit_scientific_text(data_.vpa_precision)));
+    else
+        set_status(2, QString());
+    actions_.transition->setEnabled(data_.class_code == kAgeClasses);
+}
+
+void MainWindow::run_standard_vpa() {
+    run_vpa_command(VpaMethod::standard);
+}
+
+void MainWindow::run_cohort_analysis() {
+    run_vpa_command(VpaMethod::cohort);
+}
+
+void MainWindow::run_vpa_command(VpaMethod method) {
+    if (!validate()) return;
+    actions_.standard_vpa->setChecked(method == VpaMethod::standard);
+    actions_.cohort_analysis->setChecked(method == VpaMethod::cohort);
+    data_.vpa_method = method;
+    const auto computing_error = [this] {
+        prompter_->error(kComputingErrors, kHelpDataSet);
+        set_results_enabled(false);
+    };
+    PreRunCheck check;
+    try {
+        check = check_before_run(data_);
+    } catch (const std::exception&) {
+        computing_error();
+        return;
+    }
+    if (check.t0_above_first_age) prompter_->information(kT0LargerThanFirstAge);
+    if (check.linf_too_small) {
+        prompter_->information(method == VpaMethod::standard ? kLinfTooSmallStandard
+                                                             : kLinfTooSmallCohort);
+        prompter_->information(kReenterLinf);
+        return;
+    }
+    BusyCursor busy;
+    try {
+        const VpaOutcome outcome = run_vpa(data_);
+        if (outcome.relative_error) {
+            busy.release();
+            prompter_->information(kRelativeErrorOf + general(*outcome.relative_error, 15));
+        }
+        compute_global_statistics(data_, statistics_);
+    } catch (const std::exception&) {
+        busy.release();
+        computing_error();
+        return;
+    }
+    busy.release();
+    set_results_enabled(true);
+}
+
+void MainWindow::vpa_button() {
+    if (!validate()) return;
+    run_vpa_menu_opened();
+    if (actions_.cohort_analysis->isChecked())
+        run_cohort_analysis();
+    else
+        run_standard_vpa();
+}
+
+// Result windows ----------------------------------------------------------------
+
+QWidget* MainWindow::add_child(QWidget* window) {
+    QMdiSubWindow* sub = mdi_->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    mdi_->setActiveSubWindow(sub);
+    return window;
+}
+
+QWidget* MainWindow::open_general_info() {
+    auto* window = new GeneralInfoWindow(data_, [this] {
+        return GeneralInfoFacts{data_file_name_, parameter_file_name_,
+                                actions_.cohort_analysis->isChecked()};
+    });
+    add_child(window);
+    QMdiSubWindow* sub = mdi_->currentSubWindow();
+    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    sub->adjustSize();
+    sub->setFixedSize(sub->size());
+    sub->move(std::max(0, (mdi_->width() - sub->width()) / 2),
+              std::max(0, (mdi_->height() - sub->height()) / 2));
+    return window;
+}
+
+QWidget* MainWindow::open_summary() {
+    BusyCursor busy;
+    try {
+        return add_child(new SummaryWindow(data_, statistics_));
+    } catch (const std::exception&) {
+        busy.release();
+        prompter_->error(kComputingErrors, kHelpDataSet);
+        return nullptr;
+    }
+}
+
+QWidget* MainWindow::open_full_results() {
+    BusyCursor busy;
+    try {
+        QWidget* window = add_child(new FullResultsWindow(data_, statistics_));
+        mdi_->currentSubWindow()->move(0, 0);
+        return window;
+    } catch (const std::exception&) {
+        busy.release();
+        prompter_->error(kComputingErrors, kHelpDataSet);
+        return nullptr;
+    }
+}
+
+void MainWindow::subwindow_activated(QMdiSubWindow* window) {
+    if (!window) return;
+    if (auto* info = qobject_cast<GeneralInfoWindow*>(window->widget())) info->refresh();
+}
+
+// Tool bar ----------------------------------------------------------------------
+
+void MainWindow::copy_active() {
+    QMdiSubWindow* active = mdi_->currentSubWindow();
+    if (!active) return;
+    if (auto* window = qobject_cast<TextCopyWindow*>(active->widget()))
+        QGuiApplication::clipboard()->setText(window->text_copy());
+}
+
+void MainWindow::print_active() {
+    QMdiSubWindow* active = mdi_->currentSubWindow();
+    if (!active) return;
+    if (auto* window = qobject_cast<TextCopyWindow*>(active->widget()))
+        prompter_->print_text(window->windowTitle(), window->text_copy());
+}
+
+void MainWindow::graph_active() {
+    QMdiSubWindow* active = mdi_->currentSubWindow();
+    if (active && qobject_cast<FullResultsWindow*>(active->widget())) {
+        // The graph assistant comes with a later version.
+        return;
+    }
+    prompter_->error(kNoGraphSource, kHelpGraphSource);
+}
+
+// Window menu -------------------------------------------------------------------
+
+void MainWindow::tile_vertical() {
+    const auto windows = mdi_->subWindowList();
+    if (windows.isEmpty()) return;
+    const int width = mdi_->viewport()->width() / windows.size();
+    int x = 0;
+    for (QMdiSubWindow* w : windows) {
+        w->showNormal();
+        w->setGeometry(x, 0, width, mdi_->viewport()->height());
+        x += width;
+    }
+}
+
+void MainWindow::tile_horizontal() {
+    const auto windows = mdi_->subWindowList();
+    if (windows.isEmpty()) return;
+    const int height = mdi_->viewport()->height() / windows.size();
+    int y = 0;
+    for (QMdiSubWindow* w : windows) {
+        w->showNormal();
+        w->setGeometry(0, y, mdi_->viewport()->width(), height);
+        y += height;
+    }
+}
+
+void MainWindow::arrange_icons() {
+    // Minimised windows in a row along the bottom of the frame.
+    int x = 0;
+    for (QMdiSubWindow* w : mdi_->subWindowList()) {
+        if (!w->isMinimized()) continue;
+        w->move(x, mdi_->viewport()->height() - w->height());
+        x += w->width();
+    }
+}
+
+void MainWindow::close_all() {
+    const auto windows = mdi_->subWindowList();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) (*it)->close();
+}
+
+void MainWindow::rebuild_window_menu() {
+    for (QAction* action : window_list_) {
+        window_menu_->removeAction(action);
+        delete action;
+    }
+    window_list_.clear();
+    const auto windows = mdi_->subWindowList();
+    if (windows.isEmpty()) return;
+    window_list_.append(window_menu_->addSeparator());
+    int number = 1;
+    for (QMdiSubWindow* w : windows) {
+        QAction* action =
+            window_menu_->addAction(QString("&%1 %2").arg(number++).arg(w->windowTitle()));
+        action->setCheckable(true);
+        action->setChecked(w == mdi_->currentSubWindow());
+        connect(action, &QAction::triggered, this, [this, w] { mdi_->setActiveSubWindow(w); });
+        window_list_.append(action);
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (prompter_->confirm_exit())
+        event->accept();
+    else
+        event->ignore();
+}
+
+}  // namespace qel

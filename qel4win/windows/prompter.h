@@ -1,0 +1,53 @@
+// Everything the main window asks of the user or tells the user in a modal box: error,
+// information and confirmation boxes, the file-type chooser, file dialogs, the print
+// dialog and the beep. Tests put a recording prompter in its place.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace qel {
+
+enum class FileKind { data, parameters };
+
+class Prompter {
+  public:
+    virtual ~Prompter() = default;
+
+    // Error box with OK and Help; `help_context` names the help topic it belongs to.
+    virtual void error(const QString& text, int help_context) = 0;
+    virtual void information(const QString& text) = 0;
+    // "Do you want to exit the program?" with Yes, No and Cancel; true for Yes.
+    virtual bool confirm_exit() = 0;
+    virtual void beep() = 0;
+    // The "File type" chooser captioned New, Open or Save; nothing when cancelled.
+    virtual std::optional<FileKind> choose_file_type(const QString& caption) = 0;
+    // Empty when cancelled.
+    virtual QString open_file_name(const QString& filter) = 0;
+    virtual QString save_file_name(const QString& filter, const QString& default_suffix) = 0;
+    // Prints `text` as one document titled `title` after the print dialog; false when
+    // the dialog was cancelled.
+    virtual bool print_text(const QString& title, const QString& text) = 0;
+};
+
+// The prompter of the running program: Qt's message boxes and dialogs over `parent`.
+class WidgetPrompter : public Prompter {
+  public:
+    explicit WidgetPrompter(QWidget* parent) : parent_(parent) {}
+
+    void error(const QString& text, int help_context) override;
+    void information(const QString& text) override;
+    bool confirm_exit() override;
+    void beep() override;
+    std::optional<FileKind> choose_file_type(const QString& caption) override;
+    QString open_file_name(const QString& filter) override;
+    QString save_file_name(const QString& filter, const QString& default_suffix) override;
+    bool print_text(const QString& title, const QString& text) override;
+
+  private:
+    QWidget* parent_;
+};
+
+}  // namespace qel
