@@ -134,7 +134,7 @@ TEST(LowestoftImport, TinyDataSetLoadsExactValues) {
     // Dialog defaults.
     EXPECT_EQ(dm.mean_f_first_age, 2);
     EXPECT_EQ(dm.mean_f_last_age, 4);
-    EXPECT_EQ(dm.ref_age, 2);
+    EXPECT_EQ(dm.ref_age, 3);  // the middle of the mean-F ages
     EXPECT_EQ(dm.lambda, 1.0);
     EXPECT_TRUE(dm.run_retro);
     EXPECT_EQ(dm.catch_first_age, 1);

@@ -77,8 +77,11 @@ SeriesDialogSetup series_dialog_setup(const CatchHeaders& catch_headers, const F
     d.catch_last_year = setup.catch_years.hi;
     d.catch_plus_group = true;
     d.lambda = 1.0;
-    // The lower mean-F age, a fully recruited age, brought within the ages of the series.
-    d.ref_age = std::clamp(d.mean_f_first_age, series_first_age, series_last_age);
+    // The middle of the mean-F ages, a fully recruited age, brought within the ages of the
+    // series. The youngest ages are poorly selected: with their effect fixed at 1 the other
+    // effects have no finite optimum on many real data sets.
+    d.ref_age = std::clamp((d.mean_f_first_age + d.mean_f_last_age) / 2, series_first_age,
+                           series_last_age);
     d.run_retro = true;
     return setup;
 }
