@@ -5,6 +5,8 @@
 // fit that uses up its evaluation budget, on indices without any cohort structure.
 // Then the two analysis commands on the same data set in the data model: Standard with
 // its 15 retrospective peels, and Scan settings over the mean Z ages 2-5 (60 runs).
+// Last the same three on the North Sea turbot data set, imported with the series
+// dialog's defaults, when the real data sets are at hand.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +16,7 @@
 
 #include "analysis/fit_test_data.h"
 #include "analysis/model_fit.h"
+#include "import/lowestoft_import.h"
 #include "kovra30/analysis_commands.h"
 
 namespace {
@@ -97,6 +100,74 @@ double time_command(int repeats, Command&& command, kovra::DataModel& last) {
     return total / repeats;
 }
 
+// Answers the import's questions with the series dialog's defaults.
+class DefaultImportAnswers : public kovra::import::ImportPrompts {
+  public:
+    explicit DefaultImportAnswers(std::filesystem::path index) : index_(std::move(index)) {}
+    std::optional<std::filesystem::path> choose_index_file() override { return index_; }
+    kovra::import::SeriesSettings choose_series(
+        const kovra::import::SeriesDialogSetup& setup) override {
+        return setup.defaults;
+    }
+    bool allocation_failed(const std::string&) override { return false; }
+
+  private:
+    std::filesystem::path index_;
+};
+
+bool import_turbot(kovra::DataModel& dm, const std::filesystem::path& work) {
+    namespace fs = std::filesystem;
+    const fs::path from = fs::path(SHARED_DATA_DIR) / "lowestoft" / "tur.27.4_IBP2018";
+    if (!fs::exists(from)) return false;
+    fs::copy(from, work / "turbot", fs::copy_options::recursive);
+    DefaultImportAnswers answers(work / "turbot" / "index-kovra.txt");
+    kovra::LineBuffer out;
+    return kovra::import::LowestoftImport().run(dm, answers, out).loaded;
+}
+
+void benchmark_turbot(const std::filesystem::path& work) {
+    kovra::DataModel dm;
+    if (!import_turbot(dm, work)) {
+        std::printf("turbot data set not found: skipped\n");
+        return;
+    }
+    std::printf("North Sea turbot: %d series x %d ages x %d years, reference age %d\n",
+                dm.num_surveys, dm.num_ages, dm.num_years, dm.ref_age);
+    NoQuestions prompts;
+    for (FitMode mode : {FitMode::scan, FitMode::standard}) {
+        constexpr int kRepeats = 5;
+        double total = 0.0;
+        for (int i = 0; i < kRepeats; ++i) {
+            kovra::FitArgs args = kovra::standard_fit_args(dm, "KOVRA 3.0 ");
+            args.mode = mode;
+            kovra::LineBuffer out;
+            const auto t0 = std::chrono::steady_clock::now();
+            kovra::kovra_model_fit(args, out, prompts);
+            total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        }
+        const double t = total / kRepeats;
+        std::printf("  %-24s %8.2f ms per fit  %7.1f fits/s  (result code %d)\n",
+                    mode == FitMode::scan ? "mode 0 (scan run)" : "mode 2 (standard, report)",
+                    1e3 * t, 1.0 / t, dm.kovra_error.ifail);
+    }
+    kovra::LineBuffer out;
+    auto t0 = std::chrono::steady_clock::now();
+    kovra::standard_analysis(dm, out, prompts, "KOVRA 3.0 ");
+    const double standard =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const int standard_fits = 1 + dm.num_retro_years;
+    std::printf("  %-24s %8.2f s for %d fits  %7.1f fits/s\n", "Standard with peels", standard,
+                standard_fits, standard_fits / standard);
+    t0 = std::chrono::steady_clock::now();
+    kovra::sensitivity_scan(dm, out, prompts, "KOVRA 3.0 ");
+    const double scan =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const int scan_fits =
+        kovra::kScanRunsPerRefAge * (dm.mean_f_last_age - dm.mean_f_first_age + 1);
+    std::printf("  %-24s %8.2f s for %d fits  %7.1f fits/s\n", "Scan settings", scan, scan_fits,
+                scan_fits / scan);
+}
+
 }  // namespace
 
 int main() {
@@ -136,6 +207,7 @@ int main() {
         kovra::kScanRunsPerRefAge * (dm.mean_f_last_age - dm.mean_f_first_age + 1);
     std::printf("  %-24s %8.2f s for %d fits  %7.1f fits/s  (last run: result code %d)\n",
                 "Scan settings, ages 2-5", scan, scan_fits, scan_fits / scan, dm.kovra_error.ifail);
+    benchmark_turbot(dir);
     fs::current_path(previous);
     fs::remove_all(dir);
     return 0;
