@@ -1,5 +1,7 @@
 #include "grid.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QLocale>
 
@@ -66,8 +68,12 @@ void StringGrid::set_row_height(int height) {
 void StringGrid::fit_to_contents() {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Every text shows whole: a column is widened to its longest text.
     int width = 2 * frameWidth();
-    for (int c = 0; c < columnCount(); ++c) width += columnWidth(c);
+    for (int c = 0; c < columnCount(); ++c) {
+        setColumnWidth(c, std::max(columnWidth(c), sizeHintForColumn(c)));
+        width += columnWidth(c);
+    }
     int height = 2 * frameWidth();
     for (int r = 0; r < rowCount(); ++r) height += rowHeight(r);
     setFixedSize(width, height);
