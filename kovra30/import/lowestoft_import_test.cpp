@@ -415,15 +415,11 @@ void expect_standardised(const DataModel& dm, int s) {
     EXPECT_NEAR(sum / count, 1.0, 1e-12) << "series " << s;
 }
 
-TEST_F(RealDataSet, Turbot) {
-    ImportRun run(kFolder / "tur.27.4_IBP2018" / "index-kovra.txt");
-    ASSERT_EQ(run.go().status, 0) << run.result.message << " / " << run.result.detail;
-    const DataModel& dm = run.dm;
-    const SeriesExpectation series[] = {{"SNS", 1, 7, 1975, 2017},
-                                        {"BTS-ISIS", 1, 7, 1985, 2017},
-                                        {"NL_LPUE_age", 1, 9, 2002, 2016}};
-    ASSERT_EQ(dm.num_surveys, 3);
-    for (int s = 1; s <= 3; ++s) {
+// Every selected series as in its file, and standardised.
+template <std::size_t N>
+void expect_series(const DataModel& dm, const SeriesExpectation (&series)[N]) {
+    ASSERT_EQ(dm.num_surveys, static_cast<int>(N));
+    for (int s = 1; s <= static_cast<int>(N); ++s) {
         const auto& e = series[s - 1];
         EXPECT_EQ(dm.survey_names(s), e.name);
         EXPECT_EQ(dm.survey_first_age(s), e.first_age);
@@ -432,6 +428,16 @@ TEST_F(RealDataSet, Turbot) {
         EXPECT_EQ(dm.survey_last_year(s), e.last_year);
         expect_standardised(dm, s);
     }
+}
+
+TEST_F(RealDataSet, Turbot) {
+    ImportRun run(kFolder / "tur.27.4_IBP2018" / "index-kovra.txt");
+    ASSERT_EQ(run.go().status, 0) << run.result.message << " / " << run.result.detail;
+    const DataModel& dm = run.dm;
+    const SeriesExpectation series[] = {{"SNS", 1, 7, 1975, 2017},
+                                        {"BTS-ISIS", 1, 7, 1985, 2017},
+                                        {"NL_LPUE_age", 1, 9, 2002, 2016}};
+    expect_series(dm, series);
     EXPECT_EQ(dm.model_first_age, 1);
     EXPECT_EQ(dm.model_last_age, 9);
     EXPECT_EQ(dm.model_first_year, 1975);
@@ -458,16 +464,7 @@ TEST_F(RealDataSet, HerringMalinShelf) {
     const SeriesExpectation series[] = {{"WoS/Malin Shelf Acoustic Survey", 1, 9, 1991, 2019},
                                         {"Scottish IBTS-Q1", 1, 9, 1994, 2019},
                                         {"Scottish IBTS-Q4", 1, 9, 1996, 2019}};
-    ASSERT_EQ(dm.num_surveys, 3);
-    for (int s = 1; s <= 3; ++s) {
-        const auto& e = series[s - 1];
-        EXPECT_EQ(dm.survey_names(s), e.name);
-        EXPECT_EQ(dm.survey_first_age(s), e.first_age);
-        EXPECT_EQ(dm.survey_last_age(s), e.last_age);
-        EXPECT_EQ(dm.survey_first_year(s), e.first_year);
-        EXPECT_EQ(dm.survey_last_year(s), e.last_year);
-        expect_standardised(dm, s);
-    }
+    expect_series(dm, series);
     EXPECT_EQ(dm.model_first_year, 1991);
     EXPECT_EQ(dm.array_first_year, 1957);
     EXPECT_EQ(dm.landings(1990), kMissing);  // before the model years
@@ -485,15 +482,11 @@ TEST_F(RealDataSet, HerringIrishSeaWithBiomassIndex) {
     ImportRun run(kFolder / "her.27.nirs_IrishSea" / "index-kovra.txt");
     ASSERT_EQ(run.go().status, 0) << run.result.message << " / " << run.result.detail;
     const DataModel& dm = run.dm;
-    ASSERT_EQ(dm.num_surveys, 1);
-    EXPECT_EQ(dm.survey_names(1),
-              "FLT01: Northern Ireland acoustic surveys (age disaggregated) (Catch: Thousands) "
-              "(Effort: Unknown)");
-    EXPECT_EQ(dm.survey_first_age(1), 1);
-    EXPECT_EQ(dm.survey_last_age(1), 8);
-    EXPECT_EQ(dm.survey_first_year(1), 1994);
-    EXPECT_EQ(dm.survey_last_year(1), 2022);
-    expect_standardised(dm, 1);
+    const SeriesExpectation series[] = {
+        {"FLT01: Northern Ireland acoustic surveys (age disaggregated) (Catch: Thousands) "
+         "(Effort: Unknown)",
+         1, 8, 1994, 2022}};
+    expect_series(dm, series);
     ASSERT_EQ(dm.num_bsurveys, 1);
     EXPECT_NE(run.find("NINEL                  -         -      1993      2015"), -1);
     EXPECT_EQ(dm.model_first_year, 1993);  // widened by the biomass index

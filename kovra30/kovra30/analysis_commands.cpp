@@ -191,51 +191,46 @@ void retrospective_analyses(DataModel& dm, TextOutput& out, Prompts& prompts,
         dm.summary_tsb_retro.section(all_peels), dm.summary_meanz_retro.section(all_peels));
 }
 
-}  // namespace
-
-FitArgs standard_fit_args(DataModel& dm, const std::string& window_title) {
+// The model window without its last `dropped` years, and the settings of the analysis.
+FitArgs model_window_args(const DataModel& dm, int dropped, const std::string& window_title) {
     FitArgs a;
     a.first_age = dm.model_first_age;
     a.last_age = dm.model_last_age;
     a.num_ages = dm.num_ages;
     a.first_year = dm.model_first_year;
-    a.last_year = dm.model_last_year;
-    a.num_years = dm.num_years;
+    a.last_year = dm.model_last_year - dropped;
+    a.num_years = dm.num_years - dropped;
     a.num_surveys = dm.num_surveys;
     a.num_bsurveys = dm.num_bsurveys;
     a.ref_age = dm.ref_age;
     a.mean_f_first_age = dm.mean_f_first_age;
     a.mean_f_last_age = dm.mean_f_last_age;
     a.lambda = dm.lambda;
-    const Window w{{1, dm.num_surveys},
-                   {1, dm.num_bsurveys},
-                   {dm.model_first_age, dm.model_last_age},
-                   {dm.model_first_year, dm.model_last_year}};
-    set_inputs(a, dm, dm.survey, dm.survey_q, dm.survey_wts, w);
-    set_standard_results(a, dm, dm.residuals, w);
-    a.mode = FitMode::standard;
     a.window_title = window_title;
     return a;
 }
 
+Window model_window(const DataModel& dm, int dropped) {
+    return Window{{1, dm.num_surveys},
+                  {1, dm.num_bsurveys},
+                  {dm.model_first_age, dm.model_last_age},
+                  {dm.model_first_year, dm.model_last_year - dropped}};
+}
+
+}  // namespace
+
+FitArgs standard_fit_args(DataModel& dm, const std::string& window_title) {
+    FitArgs a = model_window_args(dm, 0, window_title);
+    const Window w = model_window(dm, 0);
+    set_inputs(a, dm, dm.survey, dm.survey_q, dm.survey_wts, w);
+    set_standard_results(a, dm, dm.residuals, w);
+    a.mode = FitMode::standard;
+    return a;
+}
+
 FitArgs peel_fit_args(DataModel& dm, int k, const std::string& window_title) {
-    FitArgs a;
-    a.first_age = dm.model_first_age;
-    a.last_age = dm.model_last_age;
-    a.num_ages = dm.num_ages;
-    a.first_year = dm.model_first_year;
-    a.last_year = dm.model_last_year - k;
-    a.num_years = dm.num_years - k;
-    a.num_surveys = dm.num_surveys;
-    a.num_bsurveys = dm.num_bsurveys;
-    a.ref_age = dm.ref_age;
-    a.mean_f_first_age = dm.mean_f_first_age;
-    a.mean_f_last_age = dm.mean_f_last_age;
-    a.lambda = dm.lambda;
-    const Window w{{1, dm.num_surveys},
-                   {1, dm.num_bsurveys},
-                   {dm.model_first_age, dm.model_last_age},
-                   {dm.model_first_year, dm.model_last_year - k}};
+    FitArgs a = model_window_args(dm, k, window_title);
+    const Window w = model_window(dm, k);
     set_inputs(a, dm, dm.survey, dm.survey_q, dm.survey_wts, w);
 
     a.params = dm.params_retro.row(k);
@@ -261,7 +256,6 @@ FitArgs peel_fit_args(DataModel& dm, int k, const std::string& window_title) {
     a.residuals = peel_section(dm.residuals_retro, k, {w.series, w.ages, w.years});
     a.bresiduals = peel_section(dm.bresiduals_retro, k, {w.bseries, w.years});
     a.mode = FitMode::peel;
-    a.window_title = window_title;
     return a;
 }
 
