@@ -170,6 +170,11 @@ void FullResultsWindow::build_catch_weight() {
     add_page(tabs_, grid, tr("Catch -- Weight"));
 }
 
+void FullResultsWindow::put_row(StringGrid* grid, int row, const QStringList& cells) {
+    for (int c = 0; c < cells.size(); ++c) grid->set(row, c, cells[c]);
+    append(cells.join('\t'));
+}
+
 void FullResultsWindow::build_vpa_number() {
     const int n = d_.num_classes;
     StringGrid* grid = add_grid(n + 4, 3, 1, 1, kColumnWidth);
@@ -178,10 +183,7 @@ void FullResultsWindow::build_vpa_number() {
     append("VPA Results--Numbers");
     append(headings.join('\t'));
     const auto row = [&](int r, const QString& label, const QString& first, const QString& second) {
-        grid->set(r, 0, label);
-        grid->set(r, 1, first);
-        grid->set(r, 2, second);
-        append(label + "\t" + first + "\t" + second);
+        put_row(grid, r, {label, first, second});
     };
     for (int i = 0; i < n; ++i)
         row(i + 1, class_label(i), fixed(d_.N.at(i), 15, 2), fixed(number_years(d_, i), 15, 2));
@@ -199,10 +201,7 @@ void FullResultsWindow::build_vpa_weight() {
     append("VPA Results--Weight");
     append(headings.join('\t'));
     const auto row = [&](int r, const QString& label, const QString& first, const QString& second) {
-        grid->set(r, 0, label);
-        grid->set(r, 1, first);
-        grid->set(r, 2, second);
-        append(label + "\t" + first + "\t" + second);
+        put_row(grid, r, {label, first, second});
     };
     for (int i = 0; i < n; ++i)
         row(i + 1, class_label(i),

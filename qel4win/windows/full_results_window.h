@@ -40,6 +40,8 @@ class FullResultsWindow : public TextCopyWindow {
     void build_mortality();
     void build_global_results();
     QString class_label(int i) const;
+    // One row of a grid, and the same texts joined by tabs in the text copy.
+    void put_row(StringGrid* grid, int row, const QStringList& cells);
 
     const AssessmentData& d_;
     const GlobalStatistics& s_;
