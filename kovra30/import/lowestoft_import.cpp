@@ -58,12 +58,16 @@ ImportResult LowestoftImport::run(DataModel& dm, ImportPrompts& prompts, TextOut
     return result;
 }
 
-void LowestoftImport::load(const std::filesystem::path& index_path, DataModel& dm,
+void LowestoftImport::load(const std::filesystem::path& chosen, DataModel& dm,
                            ImportPrompts& prompts, TextOutput& out, ImportResult& result) {
+    // A name relative to the current directory would point elsewhere once the data set's
+    // folder has become the current directory.
+    std::error_code ignored;
+    std::filesystem::path index_path = std::filesystem::absolute(chosen, ignored);
+    if (index_path.empty()) index_path = chosen;
     const std::filesystem::path folder = index_path.parent_path();
     index_.file_name = file_name_part(index_path.string());
     // Result files of the analyses go to the data set's folder.
-    std::error_code ignored;
     if (!folder.empty()) std::filesystem::current_path(folder, ignored);
     out.select();
     ImportContext ctx{folder.empty() ? std::filesystem::path(".") : folder, out, {}, {}};

@@ -63,7 +63,7 @@ class LowestoftImport {
     const BiomassFiles& biomass_files() const { return biomass_; }
 
   private:
-    void load(const std::filesystem::path& index_path, DataModel& dm, ImportPrompts& prompts,
+    void load(const std::filesystem::path& chosen, DataModel& dm, ImportPrompts& prompts,
               TextOutput& out, ImportResult& result);
 
     IndexFileRecord index_;

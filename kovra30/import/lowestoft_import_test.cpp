@@ -353,6 +353,13 @@ TEST(LowestoftImport, NamesResolveAgainstTheIndexFolderWithEitherSeparator) {
     run.prompts.index_file = tiny.path("nothere.txt");
     EXPECT_EQ(run.go().status, kStatusMissingFile);
     EXPECT_EQ(run.result.message, "No index file: nothere.txt");
+
+    // An index file named relative to the current directory, which the import changes.
+    tiny.edit("index.txt", 5, "cw.dat");
+    fs::current_path(tiny.path("data"));
+    run.prompts.index_file = fs::path("..") / "index.txt";
+    ASSERT_EQ(run.go().status, 0) << run.result.message << " / " << run.result.detail;
+    EXPECT_EQ(fs::current_path(), fs::canonical(tiny.path("")));
 }
 
 // 30 series of ages 0 to 100 need more room for the regressions between ages than one
