@@ -72,8 +72,8 @@ ScanFile::ScanFile(int first_age, int last_age, int ref_age, double lambda, doub
 
     std::string settings = fortran_i(0, 6) + fortran_i(ref_age, 6) + fortran_f(lambda, 6, 2) +
                            fortran_f(q1_base, 6, 2);
-    for (double factor : {0.0, 0.5, 1.0, 2.0, 3.0}) settings += fortran_f(lambda * factor, 12, 3);
-    for (double factor : {1.0, 0.5, 0.1}) settings += fortran_f(q1_base * factor, 12, 3);
+    for (double factor : kScanLambdaFactors) settings += fortran_f(lambda * factor, 12, 3);
+    for (double factor : kScanQ1Factors) settings += fortran_f(q1_base * factor, 12, 3);
     settings += fortran_f(kMissing, 12, 3) + fortran_f(kMissing, 12, 3) + fortran_i(0, 6);
     for (int age = first_age; age <= last_age; ++age) settings += fortran_f(kMissing, 12, 3);
     file_.line(settings);

@@ -3,7 +3,7 @@
 // ("kovra_scan.dat"). Both files go to the current directory.
 #pragma once
 
-#include <memory>
+#include <array>
 
 #include "farray.h"
 #include "output_file.h"
@@ -19,6 +19,14 @@ void summarise_retro(TextOutput& out, int first_year, int last_year, int num_yea
                      int num_retro_years, ArrayView<const double, 2> rec,
                      ArrayView<const double, 2> ssb, ArrayView<const double, 2> tsb,
                      ArrayView<const double, 2> meanz);
+
+// The grid of a sensitivity scan: for each reference age, every multiple of lambda with
+// every catchability of the youngest model age, in this order.
+inline constexpr std::array<double, 5> kScanLambdaFactors{0.0, 0.5, 1.0, 2.0, 3.0};
+inline constexpr std::array<double, 3> kScanQ1Factors{1.0, 0.5, 0.1};
+inline constexpr int kScanRunsPerRefAge = int(kScanLambdaFactors.size() * kScanQ1Factors.size());
+// The catchability that the scan's factors multiply.
+inline constexpr double kScanQ1Base = 1.0;
 
 // What one scan run leaves for its records; vectors run over the model years or ages.
 struct ScanRunSummary {

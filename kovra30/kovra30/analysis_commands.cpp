@@ -1,6 +1,7 @@
 #include "analysis_commands.h"
 
 #include <algorithm>
+#include <array>
 
 #include "analysis/age_regressions.h"
 #include "analysis/survey_model.h"

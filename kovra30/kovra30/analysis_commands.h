@@ -8,23 +8,16 @@
 // window, and everything printed so far is kept.
 #pragma once
 
-#include <array>
 #include <string>
 
 #include "analysis/model_fit.h"
 #include "definitions/data_model.h"
 #include "definitions/fit_args.h"
 #include "definitions/prompts.h"
+#include "definitions/summaries.h"
 #include "definitions/text_output.h"
 
 namespace kovra {
-
-// Multiples of lambda and catchabilities of the youngest model age, in scan order.
-inline constexpr std::array<double, 5> kScanLambdaFactors{0.0, 0.5, 1.0, 2.0, 3.0};
-inline constexpr std::array<double, 3> kScanQ1Factors{1.0, 0.5, 0.1};
-inline constexpr int kScanRunsPerRefAge = int(kScanLambdaFactors.size() * kScanQ1Factors.size());
-// The catchability that the scan's factors multiply.
-inline constexpr double kScanQ1Base = 1.0;
 
 // Fit arguments of the standard analysis: the model window of every data and result
 // array, the whole parameter and effect vectors, kovra_error.
