@@ -11,10 +11,6 @@
 namespace kovra::import {
 namespace {
 
-std::string at_line(std::size_t line) {
-    return "line " + std::to_string(line) + ": ";
-}
-
 void read_biomass_file(BiomassSet& set, ImportContext& ctx) {
     const TextSource source = load_source(ctx.folder, set.file_name);
     ListReader r(source);
@@ -55,8 +51,7 @@ void read_biomass_file(BiomassSet& set, ImportContext& ctx) {
         data.line = v.line_number();
         if (!(year > kMinYear - 0.5 && year < kMaxYear + 0.5))
             fail_check(kYearRangeLabel, set.file_name,
-                       at_line(data.line) + "year outside " + std::to_string(kMinYear) + " to " +
-                           std::to_string(kMaxYear));
+                       at_line(data.line) + "year outside " + range_text(kMinYear, kMaxYear));
         data.year = static_cast<int>(std::lround(year));
         if (!set.rows.empty() && data.year <= set.rows.back().year)
             fail_check(kYearRangeLabel, set.file_name,
@@ -118,8 +113,7 @@ void biomass_data_pass(const BiomassFiles& files, DataModel& dm, ImportContext& 
                 fail_check(kYearRangeLabel, index.file_name,
                            at_line(row.line) + "year " + std::to_string(row.year) +
                                " lies outside the years of the data set, " +
-                               std::to_string(dm.array_first_year) + " to " +
-                               std::to_string(dm.array_last_year));
+                               range_text(dm.array_first_year, dm.array_last_year));
             }
             dm.bsurvey(s, row.year) = value;
         }

@@ -13,10 +13,6 @@ constexpr int kLandings = 1;
 constexpr int kFirstFilledKind = 3;  // catch weights
 constexpr int kMprop = 8;
 
-std::string at_line(std::size_t line) {
-    return "line " + std::to_string(line) + ": ";
-}
-
 bool accepts_format(int kind, int code) {
     if (kind == kLandings) return code == 3 || code == 5;
     return code == 1 || code == 2 || code == 3 || code == 5;

@@ -15,14 +15,6 @@ constexpr std::string_view kSexCodeLabel = "Sex code incorrect (should be 1): ";
 constexpr std::string_view kEffortCodeLabel = "Effort code incorrect (should be 1): ";
 constexpr std::string_view kTimingLabel = "Fleet timing incorrect: ";
 
-std::string at_line(std::size_t line) {
-    return "line " + std::to_string(line) + ": ";
-}
-
-std::string range_text(int first, int last) {
-    return std::to_string(first) + " to " + std::to_string(last);
-}
-
 // Reads one file in the fleet layout up to the data lines of each series. `tuning` is
 // the tuning file's record when `set` is the catchability or weighting file, which must
 // match it series by series.

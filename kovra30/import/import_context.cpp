@@ -7,30 +7,23 @@
 
 namespace kovra::import {
 
-namespace {
-std::string at_line(std::size_t line) {
-    return "line " + std::to_string(line) + ": ";
-}
-}  // namespace
-
 void YearSpan::include(int first, int last, const std::string& who, std::size_t line) {
-    const std::string years = std::to_string(first) + " to " + std::to_string(last);
+    const std::string years = range_text(first, last);
     if (first > last)
         fail_check(kYearRangeLabel, who,
                    at_line(line) + "first year " + std::to_string(first) + " after last year " +
                        std::to_string(last));
     if (first < kMinYear || last > kMaxYear)
         fail_check(kYearRangeLabel, who,
-                   at_line(line) + "years " + years + " outside " + std::to_string(kMinYear) +
-                       " to " + std::to_string(kMaxYear));
+                   at_line(line) + "years " + years + " outside " + range_text(kMinYear, kMaxYear));
     const int lo = std::min(lo_, first);
     const int hi = std::max(hi_, last);
     // Both within the year limits, so the difference cannot overflow.
     if (hi - lo + 1 > kMaxYearSpan)
         fail_check(kYearRangeLabel, who,
                    at_line(line) + "years " + years + " make the data set span " +
-                       std::to_string(lo) + " to " + std::to_string(hi) + ", more than " +
-                       std::to_string(kMaxYearSpan) + " years");
+                       range_text(lo, hi) + ", more than " + std::to_string(kMaxYearSpan) +
+                       " years");
     lo_ = lo;
     hi_ = hi;
 }
@@ -38,7 +31,7 @@ void YearSpan::include(int first, int last, const std::string& who, std::size_t 
 void check_ages(int first, int last, const std::string& who, std::size_t line) {
     if (first < 0 || first > last || last > kMaxAge)
         fail_check(kAgeRangeLabel, who,
-                   at_line(line) + "ages " + std::to_string(first) + " to " + std::to_string(last) +
+                   at_line(line) + "ages " + range_text(first, last) +
                        "; ages must run upwards from 0 to at most " + std::to_string(kMaxAge));
 }
 

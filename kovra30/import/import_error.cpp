@@ -7,6 +7,14 @@ std::string cut_message(std::string message) {
     return message;
 }
 
+std::string at_line(std::size_t line) {
+    return "line " + std::to_string(line) + ": ";
+}
+
+std::string range_text(int first, int last) {
+    return std::to_string(first) + " to " + std::to_string(last);
+}
+
 void fail_check(std::string_view label, std::string_view file_name, std::string detail) {
     throw ImportError(kStatusCheckFailed, std::string(label) + std::string(file_name),
                       std::move(detail));

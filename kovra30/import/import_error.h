@@ -50,6 +50,11 @@ class ImportError : public std::runtime_error {
     std::string detail_;
 };
 
+// Pieces of a detail: "line n: " before what is wrong on line n of a file, and a range
+// of ages or years as "first to last".
+std::string at_line(std::size_t line);
+std::string range_text(int first, int last);
+
 // A content check that failed: status 1, label and file name.
 [[noreturn]] void fail_check(std::string_view label, std::string_view file_name,
                              std::string detail = {});

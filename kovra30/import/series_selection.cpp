@@ -8,13 +8,6 @@
 #include "import_error.h"
 
 namespace kovra::import {
-namespace {
-
-std::string range_text(int lo, int hi) {
-    return std::to_string(lo) + " to " + std::to_string(hi);
-}
-
-}  // namespace
 
 SeriesDialogSetup series_dialog_setup(const CatchHeaders& catch_headers, const FleetFiles& fleets,
                                       const BiomassFiles& biomass,
@@ -80,8 +73,8 @@ SeriesDialogSetup series_dialog_setup(const CatchHeaders& catch_headers, const F
     // The middle of the mean-F ages, a fully recruited age, brought within the ages of the
     // series. The youngest ages are poorly selected: with their effect fixed at 1 the other
     // effects have no finite optimum on many real data sets.
-    d.ref_age = std::clamp((d.mean_f_first_age + d.mean_f_last_age) / 2, series_first_age,
-                           series_last_age);
+    d.ref_age =
+        std::clamp((d.mean_f_first_age + d.mean_f_last_age) / 2, series_first_age, series_last_age);
     d.run_retro = true;
     return setup;
 }
