@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -15,6 +14,7 @@
 #include <limits>
 
 #include "import_limits.h"
+#include "kit/dialog_layout.h"
 
 namespace kovra::import {
 namespace {
@@ -22,32 +22,8 @@ namespace {
 constexpr int kSeriesRows = 10;
 constexpr int kBiomassBoxes = 10;
 
-// Dialog units: a quarter of the mean width of the letters across and an eighth of the
-// line height down, so the dialog keeps its proportions, and its labels their room,
-// with any font.
-class DialogUnits {
-  public:
-    explicit DialogUnits(const QFont& font) {
-        const QFontMetrics m(font);
-        const QString letters =
-            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-        x_ = m.horizontalAdvance(letters) / double(letters.size()) / 4.0;
-        y_ = m.height() / 8.0;
-    }
-    QRect rect(int x, int y, int w, int h) const {
-        return QRect(qRound(x * x_), qRound(y * y_), qRound(w * x_), qRound(h * y_));
-    }
-
-  private:
-    double x_ = 1.5, y_ = 1.6;
-};
-
-template <class W>
-W* place(W* widget, int id, const QRect& geometry) {
-    widget->setObjectName(QString::number(id));
-    widget->setGeometry(geometry);
-    return widget;
-}
+using kit::DialogUnits;
+using kit::place;
 
 QSpinBox* spin(QWidget* parent, int id, const QRect& geometry, IntRange range, int value) {
     auto* box = place(new QSpinBox(parent), id, geometry);

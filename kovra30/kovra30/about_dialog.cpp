@@ -1,46 +1,24 @@
 #include "about_dialog.h"
 
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <array>
 
+#include "kit/dialog_layout.h"
+
 namespace kovra {
 
 namespace {
+
+using kit::DialogUnits;
+using kit::place;
 
 // Contact details shown under "For more information on KOVRA, contact:".
 constexpr std::array<const char*, 6> kContactLines = {
     "KOVRA maintainers", "(organisation)",   "(address line 1)",
     "(address line 2)",  "(address line 3)", "E-mail: (address)",
 };
-
-// The box is laid out in dialog units: a quarter of the average character width
-// across and an eighth of the line height down, so it keeps its proportions with
-// any font.
-class DialogUnits {
-  public:
-    explicit DialogUnits(const QFont& font) {
-        const QFontMetrics m(font);
-        x_ = m.averageCharWidth() / 4.0;
-        y_ = m.height() / 8.0;
-    }
-    QRect rect(int x, int y, int w, int h) const {
-        return QRect(qRound(x * x_), qRound(y * y_), qRound(w * x_), qRound(h * y_));
-    }
-
-  private:
-    double x_ = 1.5;
-    double y_ = 1.6;
-};
-
-template <class W>
-W* place(W* widget, int id, const QRect& geometry) {
-    widget->setObjectName(QString::number(id));
-    widget->setGeometry(geometry);
-    return widget;
-}
 
 // A borderless field the user can select and copy from but not change.
 QLabel* read_only_field(const QString& text, QWidget* parent) {
