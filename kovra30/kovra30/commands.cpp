@@ -10,16 +10,6 @@
 
 namespace kovra {
 
-namespace {
-
-// Regressions between ages of the selected series, printed and kept in
-// age_regressions for the plots.
-void index_age_regressions(CommandContext& c) {
-    regressions_after_import(c.model, c.out);
-}
-
-}  // namespace
-
 void after_import(CommandContext& c, const std::string& detail) {
     if (c.model.import_status != 0) {
         c.out.select();
@@ -33,7 +23,7 @@ void after_import(CommandContext& c, const std::string& detail) {
     if (!c.model.data_loaded) return;
     c.menus.set_enabled(menu_id::analysis, true);
     c.menus.set_enabled(menu_id::plot, true);
-    index_age_regressions(c);
+    regressions_after_import(c.model, c.out);
 }
 
 void import_lowestoft_files(CommandContext& c) {
