@@ -64,7 +64,7 @@ ValueLine::ValueLine(const TextSource& source, std::size_t line_index)
 
 void ValueLine::fail(const std::string& what) const {
     throw ImportError(kStatusBadValue, std::string(kReadErrorLabel) + source_->name(),
-                      "line " + std::to_string(line_number()) + ": " + what);
+                      at_line(line_number()) + what);
 }
 
 // The next token of the line as written (a number, a word, a repeat r*v), or an empty
