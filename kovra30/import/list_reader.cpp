@@ -186,11 +186,6 @@ std::string ListReader::text_line() {
     return std::string(trim_trailing_blanks(line.substr(0, kMaxTextLength)));
 }
 
-void ListReader::skip_text_line() {
-    if (next_ >= source_->line_count()) end_of_file();
-    ++next_;
-}
-
 ValueLine ListReader::value_line() {
     while (next_ < source_->line_count() && is_blank_line(source_->line(next_))) ++next_;
     if (next_ >= source_->line_count()) end_of_file();

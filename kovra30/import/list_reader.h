@@ -65,7 +65,6 @@ class ListReader {
     std::size_t position() const { return next_; }
 
     std::string text_line();
-    void skip_text_line();
     ValueLine value_line();
     void skip_value_line() { value_line(); }
 

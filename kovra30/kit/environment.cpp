@@ -16,10 +16,6 @@ bool change_directory(const QString& folder) {
     return QDir::setCurrent(folder);
 }
 
-QString current_directory() {
-    return QDir::currentPath();
-}
-
 namespace {
 QString& graphics_family() {
     static QString family;

@@ -25,7 +25,6 @@ LocalDateTime local_now();
 
 // Makes `folder` the process's current directory; false when it cannot.
 bool change_directory(const QString& folder);
-QString current_directory();
 
 // Default font of texts drawn into plots until a plot sets its own.
 void set_graphics_text_font(const QString& family);
