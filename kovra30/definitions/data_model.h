@@ -113,8 +113,8 @@ using AllocationFailureHandler = std::function<bool(const std::string& message)>
 // Creates all 73 arrays from the counts and windows, in their fixed order, and presets
 // them (-99 for the double arrays, empty names; the integer arrays, the two record
 // arrays and residuals_scan are left as created). Arrays that still exist are
-// released first. When any creation fails, nothing is preset and every array is
-// released again, so that no later stage can touch a partial data model.
+// released first. When any creation fails, every array is released again, so that no
+// later stage can touch a partial data model.
 AllocationResult import_allocation(DataModel& dm, const AllocationFailureHandler& on_failure);
 
 // Releases every array of the data model.

@@ -88,6 +88,8 @@ void mask_to_windows(DataModel& dm) {
 }
 
 // Mean of the values present in the three years before y; missing when there is none.
+// A missing value taken into the sum as the number -99 would make a weight, a mortality
+// or a proportion that no stock has.
 double three_year_mean(const Array<double, 2>& x, int a, int y) {
     double sum = 0.0;
     int count = 0;

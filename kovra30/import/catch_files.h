@@ -47,7 +47,7 @@ void catch_header_pass(CatchHeaders& headers, ImportContext& ctx);
 void catch_data_pass(CatchHeaders& headers, DataModel& dm, ImportContext& ctx);
 
 // Fills the years after a file's last year up to the last model year with the mean of
-// the three years before, for the six tables that are filled.
+// the values present in the three years before, for the six tables that are filled.
 void fill_with_three_year_means(const CatchHeaders& headers, DataModel& dm, TextOutput& out);
 
 }  // namespace kovra::import

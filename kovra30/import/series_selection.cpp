@@ -56,6 +56,8 @@ SeriesDialogSetup series_dialog_setup(const CatchHeaders& catch_headers, const F
                          last_age_max > first_age_min ? last_age_max : first_age_min + 1};
     setup.catch_ages = {files_first_age_max, files_last_age_min};
     setup.catch_years = {files_first_year_max, files_last_year_min};
+    // The reference age must be one of the model ages, which come from the series and
+    // need not lie within the catch ages: the field offers the ages of files and series.
     setup.ref_ages = setup.mean_f_ages;
 
     SeriesSettings& d = setup.defaults;
