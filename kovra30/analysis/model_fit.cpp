@@ -7,10 +7,10 @@
 
 #include "analysis/fit_report.h"
 #include "analysis/fit_results.h"
-#include "definitions/output_file.h"
 #include "analysis/survey_model.h"
 #include "definitions/formats.h"
 #include "definitions/missing.h"
+#include "definitions/output_file.h"
 #include "numerics/gsl_messages.h"
 
 namespace kovra {
@@ -281,6 +281,8 @@ void kovra_model_fit(FitArgs& a, TextOutput& out, Prompts& prompts, const FitOpt
 
     SurveyData data = pack_survey_data(a, ref_position);
     if (report) {
+        // The cells that enter the fit, so that the table shows which cohorts it can
+        // estimate.
         Array<double, 2> coverage({Bounds{1, na}, Bounds{1, ny}}, 0.0);
         for (int s = 1; s <= ns; ++s)
             for (int ag = 1; ag <= na; ++ag)

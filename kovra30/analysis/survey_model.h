@@ -90,7 +90,9 @@ struct SurveyData {
 };
 
 // Packs the data of a fit from its arguments. Coverage of cohort k counts the index
-// cells on its diagonal that give a residual.
+// cells on its diagonal that give a residual: a cohort seen only as zero indices, or
+// only in cells of negative weight, has no datum that could fix its abundance, so it is
+// taken as unobserved rather than left as a free parameter that no residual moves.
 SurveyData pack_survey_data(const FitArgs& args, int ref_position);
 
 // The residual function with its analytic Jacobian. It keeps work arrays between calls,
