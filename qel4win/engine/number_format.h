@@ -19,7 +19,8 @@ std::string long_real_text(long double v);
 // that does is written in the same field instead, so saving never loses digits.
 std::string file_field_text(long double v, int width, int decimals);
 
-// Window formats, with "." as decimal mark and no grouping:
+// Window formats, with "." as decimal mark and no grouping. Values are rounded once, a
+// half away from zero, on their decimal digits (0.125 to two decimals is 0.13).
 // fixed(p, d): rounded to p significant digits, exactly d decimals; scientific when the
 // integer part has more than p digits.
 std::string fixed_text(long double v, int precision, int decimals);
