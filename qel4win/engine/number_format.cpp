@@ -185,11 +185,12 @@ std::string fixed_text(long double v, int precision, int decimals) {
     return fixed_digits(s, decimals);
 }
 
-std::string general_text(long double v, int precision) {
+std::string general_text(long double v, int precision, int min_exponent_digits) {
     require_finite(v);
     if (v == 0) return "0";
     const Scientific s = to_scientific(v, precision);
-    if (std::fabs(v) < 0.00001L || s.exponent + 1 > precision) return scientific_text(s, 3);
+    if (std::fabs(v) < 0.00001L || s.exponent + 1 > precision)
+        return scientific_text(s, min_exponent_digits);
     const std::string digits = trim_zeros(s.digits);
     std::string out = s.negative ? "-" : "";
     if (s.exponent < 0) {

@@ -62,14 +62,24 @@ TEST(WindowFormats, FixedRoundsToSignificantDigitsThenShowsDecimals) {
 }
 
 TEST(WindowFormats, GeneralIsShortest) {
-    EXPECT_EQ(general_text(0.5L, 7), "0.5");
-    EXPECT_EQ(general_text(1, 7), "1");
-    EXPECT_EQ(general_text(1500, 15), "1500");
-    EXPECT_EQ(general_text(0.0001234L, 7), "0.0001234");
-    EXPECT_EQ(general_text(0.000001234L, 7), "1.234E-006");
-    EXPECT_EQ(general_text(123456789, 7), "1.234568E+008");
-    EXPECT_EQ(general_text(-0.25L, 7), "-0.25");
-    EXPECT_EQ(general_text(0.1L + 0.2L, 15), "0.3");
+    struct Case {
+        long double v;
+        int p, exponent_digits;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0.5L, 7, 3, "0.5"},
+        {1, 7, 3, "1"},
+        {1500, 15, 0, "1500"},
+        {0.0001234L, 7, 3, "0.0001234"},
+        {0.000001234L, 7, 3, "1.234E-006"},
+        {123456789, 7, 3, "1.234568E+008"},
+        {-0.25L, 7, 3, "-0.25"},
+        {0.1L + 0.2L, 15, 0, "0.3"},
+        {5.1e-6L, 15, 0, "5.1E-6"},  // the class library's plain general format
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(general_text(c.v, c.p, c.exponent_digits), c.expected) << c.expected;
     EXPECT_EQ(one_digit_scientific_text(1e-12L), "1E-12");
     EXPECT_EQ(one_digit_scientific_text(1e-11L), "1E-11");
 }

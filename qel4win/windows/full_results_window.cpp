@@ -80,7 +80,7 @@ void FullResultsWindow::build_global_data() {
         QStringList values = {fixed(d_.age_limit.at(i), 6, 3),    fixed(d_.mean_age.at(i), 6, 3),
                               fixed(d_.length_limit.at(i), 6, 3), fixed(d_.mean_length.at(i), 6, 3),
                               fixed(d_.weight_limit.at(i), 7, 3), fixed(d_.mean_weight.at(i), 7, 3),
-                              general(d_.maturity.at(i), 7)};
+                              general(d_.maturity.at(i), 7, 3)};
         grid->set(i + 1, 0, class_label(i));
         for (int c = 0; c < values.size(); ++c) grid->set(i + 1, c + 1, values[c]);
         if (last) {

@@ -374,7 +374,7 @@ void MainWindow::run_vpa_command(VpaMethod method) {
         const VpaOutcome outcome = run_vpa(data_);
         if (outcome.relative_error) {
             busy.release();
-            prompter_->information(kRelativeErrorOf + general(*outcome.relative_error, 15));
+            prompter_->information(kRelativeErrorOf + general(*outcome.relative_error, 15, 0));
         }
         compute_global_statistics(data_, statistics_);
     } catch (const std::exception&) {

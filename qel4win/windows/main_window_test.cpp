@@ -422,6 +422,22 @@ class MainWindowTest : public QObject {
         }
     }
 
+    void weightConversionReportsItsRelativeError() {
+        open_fixture("fixture_a");
+        AssessmentData& d = window->data();
+        d.convert_mode = kConvertWeight;
+        d.total_catch = 2e6;
+        d.gear_percent[0] = 70, d.gear_percent[1] = 20;  // shares summing to 90%
+        window->run_standard_vpa();
+        QVERIFY(results_enabled(*window));
+        const QString text = prompter->boxes.back().text;
+        QVERIFY2(text.startsWith(kRelativeErrorOf), qPrintable(text));
+        bool ok = false;
+        const double e = QLocale::system().toDouble(text.mid(int(strlen(kRelativeErrorOf))), &ok);
+        QVERIFY(ok);
+        QVERIFY(qAbs(e - 0.1) < 1e-5);
+    }
+
     void linfBelowTheLastClassStopsTheRun() {
         open_fixture("fixture_b");
         window->data().Linf = 80;  // the last limit of fixture B
