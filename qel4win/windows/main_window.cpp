@@ -147,8 +147,9 @@ void MainWindow::create_actions() {
     a.tool_save = tool(style()->standardIcon(QStyle::SP_DialogSaveButton), tr("Save..."),
                        &MainWindow::save_file);
     a.tool_vpa = tool(text_icon("VPA"), tr("VPA"), &MainWindow::vpa_button);
-    a.tool_copy = tool(text_icon("Copy"), tr("Copy data"), &MainWindow::copy_active);
-    a.tool_print = tool(text_icon("Print"), tr("Print data"), &MainWindow::print_active);
+    // The hints of a window's text copy; a chart would be "Copy graph" and "Print graph".
+    a.tool_copy = tool(text_icon("Copy"), tr("Copy Data"), &MainWindow::copy_active);
+    a.tool_print = tool(text_icon("Print"), tr("Print Data"), &MainWindow::print_active);
     a.tool_graph = tool(text_icon("Graph"), tr("Graph Assistant"), &MainWindow::graph_active);
     for (QAction* action : {a.tool_copy, a.tool_print, a.tool_graph}) action->setEnabled(false);
 }

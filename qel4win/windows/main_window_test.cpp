@@ -195,6 +195,13 @@ class MainWindowTest : public QObject {
         QCOMPARE(window->status_text(2), QString("VPA Precision set to 1E-12"));
         for (int panel : {0, 1, 3}) QVERIFY(window->status_text(panel).isEmpty());
         QCOMPARE(window->data().plus_method, kPlusTraditional);
+        const auto& a = window->actions();
+        QStringList hints;
+        for (QAction* tool : {a.tool_new, a.tool_open, a.tool_save, a.tool_vpa, a.tool_copy,
+                              a.tool_print, a.tool_graph})
+            hints << tool->toolTip();
+        QCOMPARE(hints, (QStringList{"New...", "Open...", "Save...", "VPA", "Copy Data",
+                                     "Print Data", "Graph Assistant"}));
     }
 
     void openAndRunBothMethods() {
