@@ -2,7 +2,6 @@
 
 #include <QGroupBox>
 #include <QLabel>
-#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <tuple>
@@ -43,13 +42,7 @@ FullResultsWindow::FullResultsWindow(const AssessmentData& data, const GlobalSta
     build_global_results();
     tabs_->setCurrentIndex(0);
 
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(tabs_);
-    scroll->setWidgetResizable(true);
-    tabs_->setMinimumSize(560, 360);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll);
+    set_scrolled_pages(tabs_, QSize(560, 360));
 }
 
 StringGrid* FullResultsWindow::add_grid(int rows, int columns, int fixed_rows, int fixed_columns,
