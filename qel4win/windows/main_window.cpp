@@ -479,26 +479,27 @@ void MainWindow::graph_active() {
 // Window menu -------------------------------------------------------------------
 
 void MainWindow::tile_vertical() {
-    const auto windows = mdi_->subWindowList();
-    if (windows.isEmpty()) return;
-    const int width = mdi_->viewport()->width() / windows.size();
-    int x = 0;
-    for (QMdiSubWindow* w : windows) {
-        w->showNormal();
-        w->setGeometry(x, 0, width, mdi_->viewport()->height());
-        x += width;
-    }
+    tile(Qt::Horizontal);
 }
 
 void MainWindow::tile_horizontal() {
+    tile(Qt::Vertical);
+}
+
+void MainWindow::tile(Qt::Orientation direction) {
     const auto windows = mdi_->subWindowList();
     if (windows.isEmpty()) return;
-    const int height = mdi_->viewport()->height() / windows.size();
-    int y = 0;
+    const QSize area = mdi_->viewport()->size();
+    const bool side_by_side = direction == Qt::Horizontal;
+    const int step = (side_by_side ? area.width() : area.height()) / windows.size();
+    int offset = 0;
     for (QMdiSubWindow* w : windows) {
         w->showNormal();
-        w->setGeometry(0, y, mdi_->viewport()->width(), height);
-        y += height;
+        if (side_by_side)
+            w->setGeometry(offset, 0, step, area.height());
+        else
+            w->setGeometry(0, offset, area.width(), step);
+        offset += step;
     }
 }
 

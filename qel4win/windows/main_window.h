@@ -81,6 +81,9 @@ class MainWindow : public QMainWindow {
     bool validate();
     void run_vpa_command(VpaMethod method);
     QWidget* add_child(QWidget* window);
+    // Child windows in a row (Qt::Horizontal) or in a column (Qt::Vertical), filling the
+    // frame.
+    void tile(Qt::Orientation direction);
     void subwindow_activated(QMdiSubWindow* window);
     void rebuild_window_menu();
     static QString folder_of(const QString& path);
