@@ -422,10 +422,10 @@ QWidget* MainWindow::open_general_info() {
     return window;
 }
 
-QWidget* MainWindow::open_summary() {
+QWidget* MainWindow::open_result_window(const std::function<QWidget*()>& make) {
     BusyCursor busy;
     try {
-        return add_child(new SummaryWindow(data_, statistics_));
+        return add_child(make());
     } catch (const std::exception&) {
         busy.release();
         prompter_->error(kComputingErrors, kHelpDataSet);
@@ -433,17 +433,15 @@ QWidget* MainWindow::open_summary() {
     }
 }
 
+QWidget* MainWindow::open_summary() {
+    return open_result_window([this] { return new SummaryWindow(data_, statistics_); });
+}
+
 QWidget* MainWindow::open_full_results() {
-    BusyCursor busy;
-    try {
-        QWidget* window = add_child(new FullResultsWindow(data_, statistics_));
-        mdi_->currentSubWindow()->move(0, 0);
-        return window;
-    } catch (const std::exception&) {
-        busy.release();
-        prompter_->error(kComputingErrors, kHelpDataSet);
-        return nullptr;
-    }
+    QWidget* window =
+        open_result_window([this] { return new FullResultsWindow(data_, statistics_); });
+    if (window) mdi_->currentSubWindow()->move(0, 0);
+    return window;
 }
 
 void MainWindow::subwindow_activated(QMdiSubWindow* window) {

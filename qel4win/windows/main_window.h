@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "assessment_data.h"
@@ -81,6 +82,9 @@ class MainWindow : public QMainWindow {
     bool validate();
     void run_vpa_command(VpaMethod method);
     QWidget* add_child(QWidget* window);
+    // Builds a result window under the busy cursor and adds it; a window that cannot be
+    // built shows the computing-error box instead.
+    QWidget* open_result_window(const std::function<QWidget*()>& make);
     // Child windows in a row (Qt::Horizontal) or in a column (Qt::Vertical), filling the
     // frame.
     void tile(Qt::Orientation direction);
