@@ -116,7 +116,7 @@ void MainWindow::create_actions() {
         action->setCheckable(true);
         method->addAction(action);
     }
-    a.standard_vpa->setChecked(true);
+    show_vpa_method();
     a.general_info = make(tr("&General Info"), &MainWindow::open_general_info);
     a.summary = make(tr("&Summary"), &MainWindow::open_summary);
     a.full_results = make(tr("&Full Results"), &MainWindow::open_full_results);
@@ -347,11 +347,19 @@ void MainWindow::run_cohort_analysis() {
     run_vpa_command(VpaMethod::cohort);
 }
 
+void MainWindow::show_vpa_method() {
+    actions_.standard_vpa->setChecked(data_.vpa_method == VpaMethod::standard);
+    actions_.cohort_analysis->setChecked(data_.vpa_method == VpaMethod::cohort);
+}
+
 void MainWindow::run_vpa_command(VpaMethod method) {
-    if (!validate()) return;
-    actions_.standard_vpa->setChecked(method == VpaMethod::standard);
-    actions_.cohort_analysis->setChecked(method == VpaMethod::cohort);
+    // Choosing a menu item has already moved its check; a refused command puts it back.
+    if (!validate()) {
+        show_vpa_method();
+        return;
+    }
     data_.vpa_method = method;
+    show_vpa_method();
     const auto computing_error = [this] {
         prompter_->error(kComputingErrors, kHelpDataSet);
         set_results_enabled(false);
@@ -390,7 +398,7 @@ void MainWindow::run_vpa_command(VpaMethod method) {
 void MainWindow::vpa_button() {
     if (!validate()) return;
     run_vpa_menu_opened();
-    if (actions_.cohort_analysis->isChecked())
+    if (data_.vpa_method == VpaMethod::cohort)
         run_cohort_analysis();
     else
         run_standard_vpa();
@@ -409,7 +417,7 @@ QWidget* MainWindow::add_child(QWidget* window) {
 QWidget* MainWindow::open_general_info() {
     auto* window = new GeneralInfoWindow(data_, [this] {
         return GeneralInfoFacts{data_file_name_, parameter_file_name_,
-                                actions_.cohort_analysis->isChecked()};
+                                data_.vpa_method == VpaMethod::cohort};
     });
     add_child(window);
     QMdiSubWindow* sub = mdi_->currentSubWindow();

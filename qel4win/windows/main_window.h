@@ -81,6 +81,8 @@ class MainWindow : public QMainWindow {
     // Runs the data set's check; shows its box and returns false when it fails.
     bool validate();
     void run_vpa_command(VpaMethod method);
+    // Checks the Run VPA item of the method in force, data_.vpa_method.
+    void show_vpa_method();
     QWidget* add_child(QWidget* window);
     // Builds a result window under the busy cursor and adds it; a window that cannot be
     // built shows the computing-error box instead.

@@ -342,6 +342,11 @@ class MainWindowTest : public QObject {
         window->run_standard_vpa();
         QCOMPARE(prompter->boxes.back().text, QString(kDataSetNotDefined));
         QCOMPARE(prompter->boxes.back().help_context, int(kHelpDataSet));
+        // A refused command leaves the method in force as it was.
+        window->actions().cohort_analysis->trigger();
+        QCOMPARE(prompter->boxes.back().text, QString(kDataSetNotDefined));
+        QVERIFY(window->actions().standard_vpa->isChecked());
+        QVERIFY(!window->actions().cohort_analysis->isChecked());
         open(FileKind::data, fixture("fixture_c.dat"));
         window->data().Fterm = -1;
         window->vpa_button();
