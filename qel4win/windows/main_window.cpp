@@ -416,8 +416,7 @@ QWidget* MainWindow::add_child(QWidget* window) {
 
 QWidget* MainWindow::open_general_info() {
     auto* window = new GeneralInfoWindow(data_, [this] {
-        return GeneralInfoFacts{data_file_name_, parameter_file_name_,
-                                data_.vpa_method == VpaMethod::cohort};
+        return GeneralInfoFacts{data_file_name_, parameter_file_name_};
     });
     add_child(window);
     QMdiSubWindow* sub = mdi_->currentSubWindow();
