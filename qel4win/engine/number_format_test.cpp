@@ -76,7 +76,7 @@ TEST(WindowFormats, GeneralIsShortest) {
         {123456789, 7, 3, "1.234568E+008"},
         {-0.25L, 7, 3, "-0.25"},
         {0.1L + 0.2L, 15, 0, "0.3"},
-        {5.1e-6L, 15, 0, "5.1E-6"},  // the class library's plain general format
+        {5.1e-6L, 15, 0, "5.1E-6"},  // as few exponent digits as it needs
     };
     for (const auto& c : cases)
         EXPECT_EQ(general_text(c.v, c.p, c.exponent_digits), c.expected) << c.expected;
