@@ -1,5 +1,6 @@
 #include "number_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -26,9 +27,13 @@ std::string chars(long double v, std::chars_format format, int precision) {
     return std::string(buf, r.ptr);
 }
 
-// v rounded to `precision` significant digits.
-Scientific to_scientific(long double v, int precision) {
-    const std::string text = chars(v, std::chars_format::scientific, precision - 1);
+// Significant digits kept of a value before it is rounded for a text: those of an
+// extended real, so that a value such as 0.125 rounds as its decimal digits read.
+constexpr int kDecimalDigits = 18;
+
+// v as kDecimalDigits significant decimal digits.
+Scientific decimal_digits(long double v) {
+    const std::string text = chars(v, std::chars_format::scientific, kDecimalDigits - 1);
     Scientific s;
     std::string_view t(text);
     if (!t.empty() && t[0] == '-') {
@@ -40,6 +45,57 @@ Scientific to_scientific(long double v, int precision) {
         if (c != '.') s.digits += c;
     s.exponent = std::stoi(std::string(t.substr(e + 1)));
     return s;
+}
+
+// s rounded to its first `keep` significant digits, a half away from zero. With keep = 0
+// only a first digit of 5 or more leaves anything (a 1 one place up); with keep < 0 the
+// value rounds to 0.
+Scientific rounded(Scientific s, int keep) {
+    if (keep >= static_cast<int>(s.digits.size())) return s;
+    const bool up = keep >= 0 && s.digits[keep] >= '5';
+    s.digits.resize(std::max(keep, 0));
+    if (up) {
+        int k = keep - 1;
+        while (k >= 0 && s.digits[k] == '9') s.digits[k--] = '0';
+        if (k >= 0) {
+            ++s.digits[k];
+        } else {  // 9...9 became 10...0: one place more, same number of digits
+            s.digits.insert(0, 1, '1');
+            if (keep > 0) s.digits.pop_back();
+            ++s.exponent;
+        }
+    }
+    if (s.digits.find_first_not_of('0') == std::string::npos) {
+        s.digits.assign(std::max(keep, 1), '0');
+        s.exponent = 0;
+        s.negative = false;
+    }
+    return s;
+}
+
+// v rounded to `precision` significant digits.
+Scientific to_scientific(long double v, int precision) {
+    return rounded(decimal_digits(v), precision);
+}
+
+// The digits of s in fixed notation with exactly `decimals` decimals; s holds no digit
+// beyond the last decimal that is not 0.
+std::string fixed_digits(const Scientific& s, int decimals) {
+    const int int_digits = s.exponent + 1;
+    std::string integer = "0";
+    std::string fraction = s.digits;
+    if (int_digits > 0) {
+        integer = s.digits.substr(0, int_digits);
+        integer.append(int_digits - integer.size(), '0');
+        fraction = s.digits.substr(std::min<std::size_t>(int_digits, s.digits.size()));
+    } else {
+        fraction.insert(0, -int_digits, '0');
+    }
+    fraction.resize(decimals, '0');
+    std::string out = s.negative ? "-" : "";
+    out += integer;
+    if (decimals > 0) out += "." + fraction;
+    return out;
 }
 
 std::string exponent_text(int exponent, int min_digits) {
@@ -121,22 +177,20 @@ std::string file_field_text(long double v, int width, int decimals) {
 
 std::string fixed_text(long double v, int precision, int decimals) {
     require_finite(v);
-    if (v == 0) return fixed_decimals(0, decimals);
-    const Scientific s = to_scientific(v, precision);
+    // One rounding, at whichever comes first: the last significant digit or the last
+    // decimal.
+    const Scientific exact = decimal_digits(v);
+    const Scientific s = rounded(exact, std::min(precision, exact.exponent + 1 + decimals));
     if (s.exponent + 1 > precision) return scientific_text(s, decimals);
-    // Round to `precision` significant digits first, then show `decimals` decimals.
-    long double rounded = 0;
-    const std::string sig =
-        (s.negative ? "-" : "") + s.digits + "e" + std::to_string(s.exponent - precision + 1);
-    std::from_chars(sig.data(), sig.data() + sig.size(), rounded);
-    return fixed_decimals(rounded, decimals);
+    return fixed_digits(s, decimals);
 }
 
-std::string general_text(long double v, int precision) {
+std::string general_text(long double v, int precision, int min_exponent_digits) {
     require_finite(v);
     if (v == 0) return "0";
     const Scientific s = to_scientific(v, precision);
-    if (std::fabs(v) < 0.00001L || s.exponent + 1 > precision) return scientific_text(s, 3);
+    if (std::fabs(v) < 0.00001L || s.exponent + 1 > precision)
+        return scientific_text(s, min_exponent_digits);
     const std::string digits = trim_zeros(s.digits);
     std::string out = s.negative ? "-" : "";
     if (s.exponent < 0) {

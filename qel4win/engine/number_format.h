@@ -19,14 +19,15 @@ std::string long_real_text(long double v);
 // that does is written in the same field instead, so saving never loses digits.
 std::string file_field_text(long double v, int width, int decimals);
 
-// Window formats, with "." as decimal mark and no grouping:
+// Window formats, with "." as decimal mark and no grouping. Values are rounded once, a
+// half away from zero, on their decimal digits (0.125 to two decimals is 0.13).
 // fixed(p, d): rounded to p significant digits, exactly d decimals; scientific when the
 // integer part has more than p digits.
 std::string fixed_text(long double v, int precision, int decimals);
 // general(p): the shortest text with at most p significant digits; fixed notation when
 // |v| >= 0.00001 and the integer part has at most p digits, otherwise scientific with at
-// least three exponent digits.
-std::string general_text(long double v, int precision);
+// least `min_exponent_digits` exponent digits (0: as few as the exponent needs).
+std::string general_text(long double v, int precision, int min_exponent_digits);
 // Scientific notation with one significant digit and at least two exponent digits: "1E-12".
 std::string one_digit_scientific_text(long double v);
 

@@ -38,23 +38,48 @@ TEST(WindowFormats, FixedRoundsToSignificantDigitsThenShowsDecimals) {
         const char* expected;
     };
     const Case cases[] = {
-        {0.9726290, 6, 3, "0.973"},         {12345.678L, 6, 3, "12345.700"},
-        {689086.913L, 15, 2, "689086.91"},  {0, 6, 3, "0.000"},
-        {-1e-20L, 6, 3, "0.000"},           {-2.5L, 6, 2, "-2.50"},
-        {1234567.0L, 6, 3, "1.23457E+006"}, {5120, 7, 3, "5120.000"},
+        {0.9726290, 6, 3, "0.973"},
+        {12345.678L, 6, 3, "12345.700"},
+        {689086.913L, 15, 2, "689086.91"},
+        {0, 6, 3, "0.000"},
+        {-1e-20L, 6, 3, "0.000"},
+        {-2.5L, 6, 2, "-2.50"},
+        {1234567.0L, 6, 3, "1.23457E+006"},
+        {5120, 7, 3, "5120.000"},
+        // One rounding only: not first to 8 digits (1.2345000) and then to 3 decimals.
+        {1.23449999L, 8, 3, "1.234"},
+        {999.9996L, 6, 3, "1000.000"},
+        // Halves of the decimal digits go away from zero.
+        {0.125L, 6, 2, "0.13"},
+        {-0.125L, 15, 2, "-0.13"},
+        {1234.125L, 6, 3, "1234.130"},
+        {0.0625L, 6, 3, "0.063"},
+        {0.0005L, 6, 3, "0.001"},
+        {0.0004L, 6, 3, "0.000"},
+        {999999.7L, 6, 3, "1E+006"},
     };
     for (const auto& c : cases) EXPECT_EQ(fixed_text(c.v, c.p, c.d), c.expected) << c.expected;
 }
 
 TEST(WindowFormats, GeneralIsShortest) {
-    EXPECT_EQ(general_text(0.5L, 7), "0.5");
-    EXPECT_EQ(general_text(1, 7), "1");
-    EXPECT_EQ(general_text(1500, 15), "1500");
-    EXPECT_EQ(general_text(0.0001234L, 7), "0.0001234");
-    EXPECT_EQ(general_text(0.000001234L, 7), "1.234E-006");
-    EXPECT_EQ(general_text(123456789, 7), "1.234568E+008");
-    EXPECT_EQ(general_text(-0.25L, 7), "-0.25");
-    EXPECT_EQ(general_text(0.1L + 0.2L, 15), "0.3");
+    struct Case {
+        long double v;
+        int p, exponent_digits;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0.5L, 7, 3, "0.5"},
+        {1, 7, 3, "1"},
+        {1500, 15, 0, "1500"},
+        {0.0001234L, 7, 3, "0.0001234"},
+        {0.000001234L, 7, 3, "1.234E-006"},
+        {123456789, 7, 3, "1.234568E+008"},
+        {-0.25L, 7, 3, "-0.25"},
+        {0.1L + 0.2L, 15, 0, "0.3"},
+        {5.1e-6L, 15, 0, "5.1E-6"},  // as few exponent digits as it needs
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(general_text(c.v, c.p, c.exponent_digits), c.expected) << c.expected;
     EXPECT_EQ(one_digit_scientific_text(1e-12L), "1E-12");
     EXPECT_EQ(one_digit_scientific_text(1e-11L), "1E-11");
 }

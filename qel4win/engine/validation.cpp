@@ -6,31 +6,22 @@ namespace qel {
 
 namespace {
 
+struct Failure {
+    int code;
+    const char* message;
+    int help_context;
+};
+
+constexpr Failure kFailures[] = {
+    {1, kIncorrectFrequencyData, kHelpFrequencyData}, {2, kGrowthNotDefined, kHelpParameters},
+    {3, kFtermNotDefined, kHelpParameters},           {4, kIncorrectFecundity, kHelpParameters},
+    {5, kIncorrectNaturalMortality, kHelpParameters}, {9, kDataSetNotDefined, kHelpDataSet},
+};
+
 Validation with_message(int code, bool beep) {
-    Validation v{code, beep, nullptr, 0};
-    switch (code) {
-        case 1:
-            v.message = kIncorrectFrequencyData, v.help_context = kHelpFrequencyData;
-            break;
-        case 2:
-            v.message = kGrowthNotDefined, v.help_context = kHelpParameters;
-            break;
-        case 3:
-            v.message = kFtermNotDefined, v.help_context = kHelpParameters;
-            break;
-        case 4:
-            v.message = kIncorrectFecundity, v.help_context = kHelpParameters;
-            break;
-        case 5:
-            v.message = kIncorrectNaturalMortality, v.help_context = kHelpParameters;
-            break;
-        case 9:
-            v.message = kDataSetNotDefined, v.help_context = kHelpDataSet;
-            break;
-        default:
-            break;
-    }
-    return v;
+    for (const Failure& f : kFailures)
+        if (f.code == code) return {code, beep, f.message, f.help_context};
+    return {code, beep, nullptr, 0};
 }
 
 }  // namespace

@@ -10,8 +10,8 @@ namespace qel {
 namespace {
 
 constexpr int kSimpsonPanels = 20;
-// Beyond this exponent e^x overflows a long double: the residual is then certainly
-// positive and is not evaluated.
+// A margin below the largest exponent a long double can take (e^11356): beyond it the
+// residual is certainly positive and is not evaluated.
 constexpr long double kLargestExponent = 11000.0L;
 constexpr int kMaxBracketDoublings = 20000;
 constexpr int kMaxSolverSteps = 1000;

@@ -36,7 +36,8 @@ struct PreRunCheck {
     bool t0_above_first_age = false;  // age classes: negative weights may follow
     bool linf_too_small = false;      // size classes: the last class reaches Linf, no run
 };
-// For size classes with a plus class this also sets length_limit[n] to Linf.
+// Refills the limits of the class kind from lo_limit and class_int first; for size
+// classes with a plus class it also sets length_limit[n] to Linf.
 PreRunCheck check_before_run(AssessmentData& d);
 
 // The whole analysis for the current conversion: Number runs one pass on the raising

@@ -2,7 +2,6 @@
 
 #include <QGroupBox>
 #include <QLabel>
-#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <tuple>
@@ -43,13 +42,7 @@ FullResultsWindow::FullResultsWindow(const AssessmentData& data, const GlobalSta
     build_global_results();
     tabs_->setCurrentIndex(0);
 
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(tabs_);
-    scroll->setWidgetResizable(true);
-    tabs_->setMinimumSize(560, 360);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll);
+    set_scrolled_pages(tabs_, QSize(560, 360));
 }
 
 StringGrid* FullResultsWindow::add_grid(int rows, int columns, int fixed_rows, int fixed_columns,
@@ -73,14 +66,13 @@ void FullResultsWindow::build_global_data() {
     const QStringList headings = {"Class",       "Lower Age",    "Mean Age",    "Lower Length",
                                   "Mean Length", "Lower Weight", "Mean Weight", "Maturity ratio"};
     StringGrid* grid = add_grid(n + 2, 8, 1, 1, kColumnWidth);
-    for (int c = 0; c < headings.size(); ++c) grid->set(0, c, headings[c]);
-    append(headings.join('\t'));
+    put_row(grid, 0, headings);
     for (int i = 0; i < n; ++i) {
         const bool last = i == n - 1;
         QStringList values = {fixed(d_.age_limit.at(i), 6, 3),    fixed(d_.mean_age.at(i), 6, 3),
                               fixed(d_.length_limit.at(i), 6, 3), fixed(d_.mean_length.at(i), 6, 3),
                               fixed(d_.weight_limit.at(i), 7, 3), fixed(d_.mean_weight.at(i), 7, 3),
-                              general(d_.maturity.at(i), 7)};
+                              general(d_.maturity.at(i), 7, 3)};
         grid->set(i + 1, 0, class_label(i));
         for (int c = 0; c < values.size(); ++c) grid->set(i + 1, c + 1, values[c]);
         if (last) {
@@ -104,35 +96,35 @@ void FullResultsWindow::build_global_data() {
     add_page(tabs_, grid, tr("Global data"));
 }
 
+void FullResultsWindow::put_row(StringGrid* grid, int row, const QStringList& cells) {
+    for (int c = 0; c < cells.size(); ++c) grid->set(row, c, cells[c]);
+    append(cells.join('\t'));
+}
+
+QStringList FullResultsWindow::with_gears(QStringList cells, long double total, const Vector& gears,
+                                          int precision, int decimals, long double scale) const {
+    cells << fixed(total, precision, decimals);
+    for (int j = 0; j < d_.num_gears; ++j) cells << fixed(gears.at(j) * scale, precision, decimals);
+    return cells;
+}
+
+QStringList FullResultsWindow::gear_headings(QStringList headings, const QString& gear) const {
+    for (int j = 1; j <= d_.num_gears; ++j) headings << gear + QString::number(j);
+    return headings;
+}
+
 void FullResultsWindow::build_catch_number() {
     const int n = d_.num_classes;
-    const int g = d_.num_gears;
-    StringGrid* grid = add_grid(n + 4, g + 2, 1, 1, kColumnWidth);
-    QStringList headings = {"Class", "Total catch"};
-    for (int j = 1; j <= g; ++j) headings << QString("Catch of gear %1").arg(j);
-    for (int c = 0; c < headings.size(); ++c) grid->set(0, c, headings[c]);
+    StringGrid* grid = add_grid(n + 4, d_.num_gears + 2, 1, 1, kColumnWidth);
     append("Catch in Numbers");
-    append(headings.join('\t'));
-    const auto row = [&](int r, const QString& label, long double total, auto gear, int p,
-                         int dec) {
-        QStringList values = {fixed(total, p, dec)};
-        for (int j = 0; j < g; ++j) values << fixed(gear(j), p, dec);
-        grid->set(r, 0, label);
-        for (int c = 0; c < values.size(); ++c) grid->set(r, c + 1, values[c]);
-        append(label + "\t" + values.join('\t'));
-    };
+    put_row(grid, 0, gear_headings({"Class", "Total catch"}, "Catch of gear "));
     for (int i = 0; i < n; ++i)
-        row(
-            i + 1, class_label(i), d_.class_catch.at(i),
-            [&](int j) { return d_.raised_catch.at(i, j); }, 15, 2);
-    row(
-        n + 1, "Total", s_.catch_number, [&](int j) { return s_.catch_number_gear[j]; }, 15, 2);
-    row(
-        n + 2, "Mean Age", s_.catch_mean_age, [&](int j) { return s_.catch_mean_age_gear[j]; }, 6,
-        3);
-    row(
-        n + 3, "Mean Length", s_.catch_mean_length,
-        [&](int j) { return s_.catch_mean_length_gear[j]; }, 6, 3);
+        put_row(grid, i + 1,
+                with_gears({class_label(i)}, d_.class_catch.at(i), d_.raised_catch.row(i), 15, 2));
+    put_row(grid, n + 1, with_gears({"Total"}, s_.catch_number, s_.catch_number_gear, 15, 2));
+    put_row(grid, n + 2, with_gears({"Mean Age"}, s_.catch_mean_age, s_.catch_mean_age_gear, 6, 3));
+    put_row(grid, n + 3,
+            with_gears({"Mean Length"}, s_.catch_mean_length, s_.catch_mean_length_gear, 6, 3));
     add_page(tabs_, grid, tr("Catch -- Number"));
 }
 
@@ -140,24 +132,16 @@ void FullResultsWindow::build_catch_weight() {
     const int n = d_.num_classes;
     const int g = d_.num_gears;
     StringGrid* grid = add_grid(n + 3, g + 2, 1, 1, kColumnWidth);
-    QStringList headings = {"Class", "Total catch"};
-    for (int j = 1; j <= g; ++j) headings << QString("Catch of gear %1").arg(j);
-    for (int c = 0; c < headings.size(); ++c) grid->set(0, c, headings[c]);
     append("Catch in Weight");
-    append(headings.join('\t'));
-    const auto row = [&](int r, const QString& label, long double total, auto gear) {
-        QStringList values = {fixed(total, 15, 2)};
-        for (int j = 0; j < g; ++j) values << fixed(gear(j), 15, 2);
-        grid->set(r, 0, label);
-        for (int c = 0; c < values.size(); ++c) grid->set(r, c + 1, values[c]);
-        append(label + "\t" + values.join('\t'));
-    };
+    put_row(grid, 0, gear_headings({"Class", "Total catch"}, "Catch of gear "));
     for (int i = 0; i < n; ++i) {
         const long double w = d_.mean_weight.at(i);
-        row(i + 1, class_label(i), d_.class_catch.at(i) * w,
-            [&](int j) { return d_.raised_catch.at(i, j) * w; });
+        put_row(grid, i + 1,
+                with_gears({class_label(i)}, d_.class_catch.at(i) * w, d_.raised_catch.row(i), 15,
+                           2, w));
     }
-    row(n + 1, "Total", s_.catch_weight, [&](int j) { return s_.catch_weight_gear[j]; });
+    put_row(grid, n + 1, with_gears({"Total"}, s_.catch_weight, s_.catch_weight_gear, 15, 2));
+    // The grid has no total share; the text copy gives it as 100.
     grid->set(n + 2, 0, "Percentage");
     grid->set(n + 2, 1, kNoValue);
     QString line = "Percentage\t100";
@@ -170,70 +154,48 @@ void FullResultsWindow::build_catch_weight() {
     add_page(tabs_, grid, tr("Catch -- Weight"));
 }
 
-void FullResultsWindow::put_row(StringGrid* grid, int row, const QStringList& cells) {
-    for (int c = 0; c < cells.size(); ++c) grid->set(row, c, cells[c]);
-    append(cells.join('\t'));
-}
-
 void FullResultsWindow::build_vpa_number() {
     const int n = d_.num_classes;
     StringGrid* grid = add_grid(n + 4, 3, 1, 1, kColumnWidth);
-    const QStringList headings = {"Class", "Initial number", "Mean number"};
-    for (int c = 0; c < 3; ++c) grid->set(0, c, headings[c]);
     append("VPA Results--Numbers");
-    append(headings.join('\t'));
-    const auto row = [&](int r, const QString& label, const QString& first, const QString& second) {
-        put_row(grid, r, {label, first, second});
-    };
+    put_row(grid, 0, {"Class", "Initial number", "Mean number"});
     for (int i = 0; i < n; ++i)
-        row(i + 1, class_label(i), fixed(d_.N.at(i), 15, 2), fixed(number_years(d_, i), 15, 2));
-    row(n + 1, "Total", kNoValue, fixed(s_.mean_number_total, 15, 2));
-    row(n + 2, "Stock Mean Age", kNoValue, fixed(s_.stock_mean_age(), 6, 3));
-    row(n + 3, "Stock Mean Length", kNoValue, fixed(s_.stock_mean_length(), 6, 3));
+        put_row(grid, i + 1,
+                {class_label(i), fixed(d_.N.at(i), 15, 2), fixed(number_years(d_, i), 15, 2)});
+    put_row(grid, n + 1, {"Total", kNoValue, fixed(s_.mean_number_total, 15, 2)});
+    put_row(grid, n + 2, {"Stock Mean Age", kNoValue, fixed(s_.stock_mean_age(), 6, 3)});
+    put_row(grid, n + 3, {"Stock Mean Length", kNoValue, fixed(s_.stock_mean_length(), 6, 3)});
     add_page(tabs_, grid, tr("VPA -- Number"));
 }
 
 void FullResultsWindow::build_vpa_weight() {
     const int n = d_.num_classes;
     StringGrid* grid = add_grid(n + 3, 3, 1, 1, kColumnWidth);
-    const QStringList headings = {"Class", "Initial Weight", "Mean Weight"};
-    for (int c = 0; c < 3; ++c) grid->set(0, c, headings[c]);
     append("VPA Results--Weight");
-    append(headings.join('\t'));
-    const auto row = [&](int r, const QString& label, const QString& first, const QString& second) {
-        put_row(grid, r, {label, first, second});
-    };
+    put_row(grid, 0, {"Class", "Initial Weight", "Mean Weight"});
     for (int i = 0; i < n; ++i)
-        row(i + 1, class_label(i),
-            fixed(static_cast<long double>(d_.N.at(i)) * d_.weight_limit.at(i), 15, 2),
-            fixed(number_years(d_, i) * d_.mean_weight.at(i), 15, 2));
-    row(n + 1, "Total", kNoValue, fixed(s_.mean_biomass, 15, 2));
-    row(n + 2, "SSB", kNoValue, fixed(s_.ssb, 15, 2));
+        put_row(grid, i + 1,
+                {class_label(i),
+                 fixed(static_cast<long double>(d_.N.at(i)) * d_.weight_limit.at(i), 15, 2),
+                 fixed(number_years(d_, i) * d_.mean_weight.at(i), 15, 2)});
+    put_row(grid, n + 1, {"Total", kNoValue, fixed(s_.mean_biomass, 15, 2)});
+    put_row(grid, n + 2, {"SSB", kNoValue, fixed(s_.ssb, 15, 2)});
     add_page(tabs_, grid, tr("VPA -- Weight"));
 }
 
 void FullResultsWindow::build_mortality() {
     const int n = d_.num_classes;
-    const int g = d_.num_gears;
-    StringGrid* grid = add_grid(n + 3, g + 3, 1, 1, kColumnWidth);
-    QStringList headings = {"Class", "Z", "Total F"};
-    for (int j = 1; j <= g; ++j) headings << QString("F of gear %1").arg(j);
-    for (int c = 0; c < headings.size(); ++c) grid->set(0, c, headings[c]);
+    StringGrid* grid = add_grid(n + 3, d_.num_gears + 3, 1, 1, kColumnWidth);
     append("VPA Results--Mortalities");
-    append(headings.join('\t'));
-    const auto row = [&](int r, const QString& label, const QString& z, long double f, auto gear) {
-        QStringList values = {z, fixed(f, 6, 3)};
-        for (int j = 0; j < g; ++j) values << fixed(gear(j), 6, 3);
-        grid->set(r, 0, label);
-        for (int c = 0; c < values.size(); ++c) grid->set(r, c + 1, values[c]);
-        append(label + "\t" + values.join('\t'));
-    };
+    put_row(grid, 0, gear_headings({"Class", "Z", "Total F"}, "F of gear "));
     for (int i = 0; i < n; ++i)
-        row(i + 1, class_label(i), fixed(d_.Z.at(i), 6, 3), d_.F.at(i),
-            [&](int j) { return d_.F_gear.at(i, j); });
-    row(n + 1, "Mean Mort. rates", fixed(s_.mean_Z, 6, 3), s_.mean_F,
-        [&](int j) { return s_.mean_F_gear[j]; });
-    row(n + 2, "Global Fs", kNoValue, s_.global_F, [&](int j) { return s_.global_F_gear[j]; });
+        put_row(grid, i + 1,
+                with_gears({class_label(i), fixed(d_.Z.at(i), 6, 3)}, d_.F.at(i), d_.F_gear.row(i),
+                           6, 3));
+    put_row(
+        grid, n + 1,
+        with_gears({"Mean Mort. rates", fixed(s_.mean_Z, 6, 3)}, s_.mean_F, s_.mean_F_gear, 6, 3));
+    put_row(grid, n + 2, with_gears({"Global Fs", kNoValue}, s_.global_F, s_.global_F_gear, 6, 3));
     add_page(tabs_, grid, tr("VPA -- Mortality rates"));
 }
 
@@ -248,10 +210,7 @@ void FullResultsWindow::build_global_results() {
     append("---\tCritical age\tCritical length");
     const auto critical_row = [&](int r, const QString& label, long double age,
                                   long double length) {
-        critical->set(r, 0, label);
-        critical->set(r, 1, fixed(age, 6, 3));
-        critical->set(r, 2, fixed(length, 6, 3));
-        append(label + "\t" + fixed(age, 6, 3) + "\t" + fixed(length, 6, 3));
+        put_row(critical, r, {label, fixed(age, 6, 3), fixed(length, 6, 3)});
     };
     critical_row(1, "Current stock", s_.critical_age, s_.critical_length);
     critical_row(2, "Virgin stock", s_.virgin_critical_age, s_.virgin_critical_length);
@@ -277,13 +236,8 @@ void FullResultsWindow::build_global_results() {
         {"Fishing", s_.fishing_deaths, s_.fishing_pct_D},
     };
     int r = 1;
-    for (const auto& [label, biomass, pct] : part_rows) {
-        parts->set(r, 0, label);
-        parts->set(r, 1, fixed(biomass, 15, 2));
-        parts->set(r, 2, fixed(pct, 6, 2));
-        append(QString(label) + "\t" + fixed(biomass, 15, 2) + "\t" + fixed(pct, 6, 2));
-        ++r;
-    }
+    for (const auto& [label, biomass, pct] : part_rows)
+        put_row(parts, r++, {label, fixed(biomass, 15, 2), fixed(pct, 6, 2)});
     parts->fit_to_contents();
 
     StringGrid* ratios = add_grid(5, 2, 0, 1, kWideColumn);
@@ -295,12 +249,7 @@ void FullResultsWindow::build_global_results() {
         {"B(max)/D", s_.bmax_pct_D},
     };
     r = 0;
-    for (const auto& [label, value] : ratio_rows) {
-        ratios->set(r, 0, label);
-        ratios->set(r, 1, fixed(value, 6, 2));
-        append(QString(label) + "\t" + fixed(value, 6, 2));
-        ++r;
-    }
+    for (const auto& [label, value] : ratio_rows) put_row(ratios, r++, {label, fixed(value, 6, 2)});
     ratios->fit_to_contents();
 
     auto* grids = new QHBoxLayout;

@@ -42,6 +42,11 @@ class FullResultsWindow : public TextCopyWindow {
     QString class_label(int i) const;
     // One row of a grid, and the same texts joined by tabs in the text copy.
     void put_row(StringGrid* grid, int row, const QStringList& cells);
+    // `cells`, then the total and the value of each gear (times `scale`) in fixed(p, d).
+    QStringList with_gears(QStringList cells, long double total, const Vector& gears, int precision,
+                           int decimals, long double scale = 1) const;
+    // `headings`, then `gear` followed by the number of each gear.
+    QStringList gear_headings(QStringList headings, const QString& gear) const;
 
     const AssessmentData& d_;
     const GlobalStatistics& s_;

@@ -82,7 +82,7 @@ void GeneralInfoWindow::refresh() {
     put("ETitle", QString::fromStdString(data_.title));
     put("EFilenamep", QFileInfo(facts.parameter_file).fileName());
     put("Eclass_code", data_.class_code == kAgeClasses ? "AGE" : "Length");
-    put("Evpa_method", facts.cohort_analysis ? "Pope" : "Standard");
+    put("Evpa_method", data_.vpa_method == VpaMethod::cohort ? "Pope" : "Standard");
     put("Enum_classes", QString::number(data_.num_classes));
     put("Enum_gears", QString::number(data_.num_gears));
     put("Eclass_int", number(data_.class_int, 5, 2));

@@ -14,11 +14,10 @@ class QLineEdit;
 namespace qel {
 
 // What the main window adds to the data set: the file names last chosen in File/Open
-// (cleared by File/New) and the checked VPA method.
+// (cleared by File/New).
 struct GeneralInfoFacts {
     QString data_file;
     QString parameter_file;
-    bool cohort_analysis = false;
 };
 
 class GeneralInfoWindow : public QWidget {

@@ -27,8 +27,8 @@ QString number(long double v, int precision, int decimals) {
     return localised(fixed_text(v, precision, decimals), true);
 }
 
-QString general(long double v, int precision) {
-    return localised(general_text(v, precision), false);
+QString general(long double v, int precision, int min_exponent_digits) {
+    return localised(general_text(v, precision, min_exponent_digits), false);
 }
 
 StringGrid::StringGrid(int rows, int columns, int fixed_rows, int fixed_columns, int column_width,

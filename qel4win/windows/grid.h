@@ -12,7 +12,7 @@ namespace qel {
 
 QString fixed(long double v, int precision, int decimals);
 QString number(long double v, int precision, int decimals);  // with thousands separators
-QString general(long double v, int precision);
+QString general(long double v, int precision, int min_exponent_digits);
 
 class StringGrid : public QTableWidget {
     Q_OBJECT

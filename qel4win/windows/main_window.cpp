@@ -116,7 +116,7 @@ void MainWindow::create_actions() {
         action->setCheckable(true);
         method->addAction(action);
     }
-    a.standard_vpa->setChecked(true);
+    show_vpa_method();
     a.general_info = make(tr("&General Info"), &MainWindow::open_general_info);
     a.summary = make(tr("&Summary"), &MainWindow::open_summary);
     a.full_results = make(tr("&Full Results"), &MainWindow::open_full_results);
@@ -147,8 +147,9 @@ void MainWindow::create_actions() {
     a.tool_save = tool(style()->standardIcon(QStyle::SP_DialogSaveButton), tr("Save..."),
                        &MainWindow::save_file);
     a.tool_vpa = tool(text_icon("VPA"), tr("VPA"), &MainWindow::vpa_button);
-    a.tool_copy = tool(text_icon("Copy"), tr("Copy data"), &MainWindow::copy_active);
-    a.tool_print = tool(text_icon("Print"), tr("Print data"), &MainWindow::print_active);
+    // The hints of a window's text copy; a chart would be "Copy graph" and "Print graph".
+    a.tool_copy = tool(text_icon("Copy"), tr("Copy Data"), &MainWindow::copy_active);
+    a.tool_print = tool(text_icon("Print"), tr("Print Data"), &MainWindow::print_active);
     a.tool_graph = tool(text_icon("Graph"), tr("Graph Assistant"), &MainWindow::graph_active);
     for (QAction* action : {a.tool_copy, a.tool_print, a.tool_graph}) action->setEnabled(false);
 }
@@ -346,11 +347,19 @@ void MainWindow::run_cohort_analysis() {
     run_vpa_command(VpaMethod::cohort);
 }
 
+void MainWindow::show_vpa_method() {
+    actions_.standard_vpa->setChecked(data_.vpa_method == VpaMethod::standard);
+    actions_.cohort_analysis->setChecked(data_.vpa_method == VpaMethod::cohort);
+}
+
 void MainWindow::run_vpa_command(VpaMethod method) {
-    if (!validate()) return;
-    actions_.standard_vpa->setChecked(method == VpaMethod::standard);
-    actions_.cohort_analysis->setChecked(method == VpaMethod::cohort);
+    // Choosing a menu item has already moved its check; a refused command puts it back.
+    if (!validate()) {
+        show_vpa_method();
+        return;
+    }
     data_.vpa_method = method;
+    show_vpa_method();
     const auto computing_error = [this] {
         prompter_->error(kComputingErrors, kHelpDataSet);
         set_results_enabled(false);
@@ -374,7 +383,7 @@ void MainWindow::run_vpa_command(VpaMethod method) {
         const VpaOutcome outcome = run_vpa(data_);
         if (outcome.relative_error) {
             busy.release();
-            prompter_->information(kRelativeErrorOf + general(*outcome.relative_error, 15));
+            prompter_->information(kRelativeErrorOf + general(*outcome.relative_error, 15, 0));
         }
         compute_global_statistics(data_, statistics_);
     } catch (const std::exception&) {
@@ -389,7 +398,7 @@ void MainWindow::run_vpa_command(VpaMethod method) {
 void MainWindow::vpa_button() {
     if (!validate()) return;
     run_vpa_menu_opened();
-    if (actions_.cohort_analysis->isChecked())
+    if (data_.vpa_method == VpaMethod::cohort)
         run_cohort_analysis();
     else
         run_standard_vpa();
@@ -407,8 +416,7 @@ QWidget* MainWindow::add_child(QWidget* window) {
 
 QWidget* MainWindow::open_general_info() {
     auto* window = new GeneralInfoWindow(data_, [this] {
-        return GeneralInfoFacts{data_file_name_, parameter_file_name_,
-                                actions_.cohort_analysis->isChecked()};
+        return GeneralInfoFacts{data_file_name_, parameter_file_name_};
     });
     add_child(window);
     QMdiSubWindow* sub = mdi_->currentSubWindow();
@@ -421,10 +429,10 @@ QWidget* MainWindow::open_general_info() {
     return window;
 }
 
-QWidget* MainWindow::open_summary() {
+QWidget* MainWindow::open_result_window(const std::function<QWidget*()>& make) {
     BusyCursor busy;
     try {
-        return add_child(new SummaryWindow(data_, statistics_));
+        return add_child(make());
     } catch (const std::exception&) {
         busy.release();
         prompter_->error(kComputingErrors, kHelpDataSet);
@@ -432,17 +440,15 @@ QWidget* MainWindow::open_summary() {
     }
 }
 
+QWidget* MainWindow::open_summary() {
+    return open_result_window([this] { return new SummaryWindow(data_, statistics_); });
+}
+
 QWidget* MainWindow::open_full_results() {
-    BusyCursor busy;
-    try {
-        QWidget* window = add_child(new FullResultsWindow(data_, statistics_));
-        mdi_->currentSubWindow()->move(0, 0);
-        return window;
-    } catch (const std::exception&) {
-        busy.release();
-        prompter_->error(kComputingErrors, kHelpDataSet);
-        return nullptr;
-    }
+    QWidget* window =
+        open_result_window([this] { return new FullResultsWindow(data_, statistics_); });
+    if (window) mdi_->currentSubWindow()->move(0, 0);
+    return window;
 }
 
 void MainWindow::subwindow_activated(QMdiSubWindow* window) {
@@ -478,26 +484,27 @@ void MainWindow::graph_active() {
 // Window menu -------------------------------------------------------------------
 
 void MainWindow::tile_vertical() {
-    const auto windows = mdi_->subWindowList();
-    if (windows.isEmpty()) return;
-    const int width = mdi_->viewport()->width() / windows.size();
-    int x = 0;
-    for (QMdiSubWindow* w : windows) {
-        w->showNormal();
-        w->setGeometry(x, 0, width, mdi_->viewport()->height());
-        x += width;
-    }
+    tile(Qt::Horizontal);
 }
 
 void MainWindow::tile_horizontal() {
+    tile(Qt::Vertical);
+}
+
+void MainWindow::tile(Qt::Orientation direction) {
     const auto windows = mdi_->subWindowList();
     if (windows.isEmpty()) return;
-    const int height = mdi_->viewport()->height() / windows.size();
-    int y = 0;
+    const QSize area = mdi_->viewport()->size();
+    const bool side_by_side = direction == Qt::Horizontal;
+    const int step = (side_by_side ? area.width() : area.height()) / windows.size();
+    int offset = 0;
     for (QMdiSubWindow* w : windows) {
         w->showNormal();
-        w->setGeometry(0, y, mdi_->viewport()->width(), height);
-        y += height;
+        if (side_by_side)
+            w->setGeometry(offset, 0, step, area.height());
+        else
+            w->setGeometry(0, offset, area.width(), step);
+        offset += step;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "assessment_data.h"
@@ -80,7 +81,15 @@ class MainWindow : public QMainWindow {
     // Runs the data set's check; shows its box and returns false when it fails.
     bool validate();
     void run_vpa_command(VpaMethod method);
+    // Checks the Run VPA item of the method in force, data_.vpa_method.
+    void show_vpa_method();
     QWidget* add_child(QWidget* window);
+    // Builds a result window under the busy cursor and adds it; a window that cannot be
+    // built shows the computing-error box instead.
+    QWidget* open_result_window(const std::function<QWidget*()>& make);
+    // Child windows in a row (Qt::Horizontal) or in a column (Qt::Vertical), filling the
+    // frame.
+    void tile(Qt::Orientation direction);
     void subwindow_activated(QMdiSubWindow* window);
     void rebuild_window_menu();
     static QString folder_of(const QString& path);

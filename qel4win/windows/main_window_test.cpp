@@ -195,6 +195,13 @@ class MainWindowTest : public QObject {
         QCOMPARE(window->status_text(2), QString("VPA Precision set to 1E-12"));
         for (int panel : {0, 1, 3}) QVERIFY(window->status_text(panel).isEmpty());
         QCOMPARE(window->data().plus_method, kPlusTraditional);
+        const auto& a = window->actions();
+        QStringList hints;
+        for (QAction* tool : {a.tool_new, a.tool_open, a.tool_save, a.tool_vpa, a.tool_copy,
+                              a.tool_print, a.tool_graph})
+            hints << tool->toolTip();
+        QCOMPARE(hints, (QStringList{"New...", "Open...", "Save...", "VPA", "Copy Data",
+                                     "Print Data", "Graph Assistant"}));
     }
 
     void openAndRunBothMethods() {
@@ -335,6 +342,11 @@ class MainWindowTest : public QObject {
         window->run_standard_vpa();
         QCOMPARE(prompter->boxes.back().text, QString(kDataSetNotDefined));
         QCOMPARE(prompter->boxes.back().help_context, int(kHelpDataSet));
+        // A refused command leaves the method in force as it was.
+        window->actions().cohort_analysis->trigger();
+        QCOMPARE(prompter->boxes.back().text, QString(kDataSetNotDefined));
+        QVERIFY(window->actions().standard_vpa->isChecked());
+        QVERIFY(!window->actions().cohort_analysis->isChecked());
         open(FileKind::data, fixture("fixture_c.dat"));
         window->data().Fterm = -1;
         window->vpa_button();
@@ -420,6 +432,22 @@ class MainWindowTest : public QObject {
             QCOMPARE(after.frequency.at(i, 0), before.frequency.at(i, 0));
             QCOMPARE(after.M[i], before.M[i]);
         }
+    }
+
+    void weightConversionReportsItsRelativeError() {
+        open_fixture("fixture_a");
+        AssessmentData& d = window->data();
+        d.convert_mode = kConvertWeight;
+        d.total_catch = 2e6;
+        d.gear_percent[0] = 70, d.gear_percent[1] = 20;  // shares summing to 90%
+        window->run_standard_vpa();
+        QVERIFY(results_enabled(*window));
+        const QString text = prompter->boxes.back().text;
+        QVERIFY2(text.startsWith(kRelativeErrorOf), qPrintable(text));
+        bool ok = false;
+        const double e = QLocale::system().toDouble(text.mid(int(strlen(kRelativeErrorOf))), &ok);
+        QVERIFY(ok);
+        QVERIFY(qAbs(e - 0.1) < 1e-5);
     }
 
     void linfBelowTheLastClassStopsTheRun() {

@@ -17,6 +17,9 @@ class TextCopyWindow : public QWidget {
 
   protected:
     void append(const QString& line) { lines_.append(line); }
+    // Fills the window with `pages` in a scroll box, so that a window smaller than the
+    // pages' `minimum` size scrolls.
+    void set_scrolled_pages(QWidget* pages, QSize minimum);
 
   private:
     QStringList lines_;

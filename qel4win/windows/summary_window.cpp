@@ -1,6 +1,5 @@
 #include "summary_window.h"
 
-#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <functional>
@@ -128,13 +127,7 @@ SummaryWindow::SummaryWindow(const AssessmentData& d, const GlobalStatistics& s,
     catch_layout->addWidget(per_recruit_);
     tabs->setCurrentIndex(0);
 
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(tabs);
-    scroll->setWidgetResizable(true);
-    tabs->setMinimumSize(400, 380);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll);
+    set_scrolled_pages(tabs, QSize(400, 380));
 }
 
 }  // namespace qel
