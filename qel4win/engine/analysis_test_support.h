@@ -1,0 +1,92 @@
+// Helpers of the analysis tests: a data set after a VPA run, and a bit-for-bit
+// comparison of two data sets.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <string>
+
+#include "assessment_data.h"
+#include "test_support.h"
+#include "vpa.h"
+
+namespace qel::test {
+
+inline AssessmentData after_vpa(const std::string& fixture,
+                                VpaMethod method = VpaMethod::standard) {
+    AssessmentData d = load_fixture(fixture);
+    d.vpa_method = method;
+    run_vpa(d);
+    return d;
+}
+
+inline bool same_bits(const Vector& a, const Vector& b) {
+    if (a.created() != b.created() || a.size() != b.size()) return false;
+    for (int i = 0; i < a.size(); ++i)
+        if (std::bit_cast<std::uint64_t>(a.at(i)) != std::bit_cast<std::uint64_t>(b.at(i)))
+            return false;
+    return true;
+}
+
+inline bool same_bits(const Matrix& a, const Matrix& b) {
+    if (a.created() != b.created() || a.rows() != b.rows()) return false;
+    for (int i = 0; i < a.rows(); ++i)
+        if (!same_bits(a.row(i), b.row(i))) return false;
+    return true;
+}
+
+// Every field of the data set, except the work cells of the per-recruit engine
+// (pr_factor, the per-recruit results and YR_gear), which hold the last evaluation.
+inline void expect_same_data_set(const AssessmentData& a, const AssessmentData& b,
+                                 const std::string& context) {
+#define QEL_SAME(field) EXPECT_TRUE(a.field == b.field) << context << ": " #field
+#define QEL_SAME_BITS(field) EXPECT_TRUE(same_bits(a.field, b.field)) << context << ": " #field
+    QEL_SAME(title);
+    QEL_SAME(num_classes);
+    QEL_SAME(num_gears);
+    QEL_SAME(class_code);
+    QEL_SAME(plus_class);
+    QEL_SAME(lo_limit);
+    QEL_SAME(class_int);
+    QEL_SAME_BITS(frequency);
+    QEL_SAME(Linf);
+    QEL_SAME(k);
+    QEL_SAME(t0);
+    QEL_SAME(a);
+    QEL_SAME(b);
+    QEL_SAME(Fterm);
+    QEL_SAME(total_catch);
+    QEL_SAME_BITS(M);
+    QEL_SAME_BITS(maturity);
+    QEL_SAME_BITS(gear_percent);
+    QEL_SAME_BITS(gear_factor);
+    QEL_SAME(convert_mode);
+    QEL_SAME(vpa_precision);
+    QEL_SAME(plus_method);
+    QEL_SAME(younger_ages);
+    QEL_SAME(vpa_method);
+    QEL_SAME(ypr_kind);
+    QEL_SAME(ypr_weight_mode);
+    QEL_SAME(ypr_factor_mode);
+    QEL_SAME_BITS(age_limit);
+    QEL_SAME_BITS(length_limit);
+    QEL_SAME_BITS(weight_limit);
+    QEL_SAME_BITS(mean_age);
+    QEL_SAME_BITS(mean_length);
+    QEL_SAME_BITS(mean_weight);
+    QEL_SAME_BITS(N);
+    QEL_SAME_BITS(Z);
+    QEL_SAME_BITS(F);
+    QEL_SAME_BITS(F_gear);
+    QEL_SAME_BITS(raised_catch);
+    QEL_SAME_BITS(class_catch);
+    QEL_SAME_BITS(duration);
+    QEL_SAME(structure_exists);
+    QEL_SAME(data_loaded);
+#undef QEL_SAME
+#undef QEL_SAME_BITS
+}
+
+}  // namespace qel::test

@@ -1,0 +1,155 @@
+#include "per_recruit.h"
+
+#include <cmath>
+
+#include "qmath.h"
+#include "vpa.h"
+
+namespace qel {
+
+namespace {
+
+// Stores a result in a double array; a value beyond the range of a double is a
+// computing error rather than an infinity.
+void store(double& slot, long double v) {
+    const double stored = static_cast<double>(v);
+    if (!std::isfinite(stored)) throw ComputeError("result out of range");
+    slot = stored;
+}
+
+// Fishing mortality of a class and of its gears at the current factors.
+struct Scaling {
+    EffortScaling mode = EffortScaling::all_gears;
+    int gear = 0;
+    long double phi = 1;
+    long double max_factor = 0;
+
+    long double gear_scale(int j) const {
+        switch (mode) {
+            case EffortScaling::all_gears:
+                return phi;
+            case EffortScaling::each_gear:
+                return j == gear ? phi : 1.0L;
+            case EffortScaling::inverse:
+                return j == 0 ? phi : j == 1 ? max_factor - phi : 0.0L;
+        }
+        return 0;
+    }
+
+    long double fishing(const AssessmentData& d, int i) const {
+        switch (mode) {
+            case EffortScaling::all_gears:
+                return phi * d.F.at(i);
+            case EffortScaling::each_gear:
+                return d.F.at(i) + (phi - 1) * d.F_gear.at(i, gear);
+            case EffortScaling::inverse:
+                return phi * d.F_gear.at(i, 0) + (max_factor - phi) * d.F_gear.at(i, 1);
+        }
+        return 0;
+    }
+};
+
+// Number-years of a class entered by S survivors, times the weight w.
+long double class_biomass(long double S, long double Z, long double dt, long double w) {
+    return qdiv(S * (1.0L - qexp(-Z * dt)) * w, Z);
+}
+
+void zero_results(AssessmentData& d) {
+    d.pr_YR = d.pr_BR = d.pr_SSBR = 0;
+    d.YR_gear = Vector(d.num_gears);
+}
+
+// Adds a class's biomass B to the sums, under fishing mortality `fishing`.
+void add_class(AssessmentData& d, const Scaling& s, int i, long double fishing, long double B) {
+    d.pr_YR += fishing * B;
+    d.pr_BR += B;
+    d.pr_SSBR += d.maturity.at(i) * B;
+    for (int j = 0; j < d.num_gears; ++j)
+        store(d.YR_gear.at(j), d.YR_gear.at(j) + s.gear_scale(j) * d.F_gear.at(i, j) * B);
+}
+
+void project(AssessmentData& d, const Scaling& s) {
+    const int n = d.num_classes;
+    store(d.N.at(0), 1);
+    for (int i = 0; i < n; ++i) {
+        store(d.Z.at(i), s.fishing(d, i) + d.M.at(i));
+        if (i + 1 < n)
+            store(d.N.at(i + 1),
+                  d.N.at(i) * qexp(-static_cast<long double>(d.Z.at(i)) * d.duration.at(i)));
+    }
+    for (int i = 0; i < n; ++i) store(d.mean_weight.at(i), mean_class_weight(d, i));
+}
+
+// The sums over the projection that the data set holds.
+void sum_projection(AssessmentData& d, const Scaling& s) {
+    zero_results(d);
+    for (int i = 0; i < d.num_classes; ++i) {
+        const long double B =
+            class_biomass(d.N.at(i), d.Z.at(i), d.duration.at(i), d.mean_weight.at(i));
+        add_class(d, s, i, s.fishing(d, i), B);
+    }
+    finite(d.pr_YR + d.pr_BR + d.pr_SSBR, "sums per recruit");
+}
+
+Scaling gear_scaling(int gear, EffortScaling scaling, long double phi, long double max_factor) {
+    return {scaling, gear, phi, max_factor};
+}
+
+}  // namespace
+
+void project_per_recruit(AssessmentData& d, long double phi) {
+    project(d, {EffortScaling::all_gears, 0, phi, 0});
+}
+
+void yield_per_recruit_at(AssessmentData& d, long double phi) {
+    const Scaling s{EffortScaling::all_gears, 0, phi, 0};
+    project(d, s);
+    sum_projection(d, s);
+}
+
+void yield_per_recruit_at_weights(AssessmentData& d, long double phi, PerRecruitWeights weights) {
+    const Scaling s{EffortScaling::all_gears, 0, phi, 0};
+    const Vector& w = weights == PerRecruitWeights::initial ? d.weight_limit : d.mean_weight;
+    zero_results(d);
+    long double S = 1;
+    for (int i = 0; i < d.num_classes; ++i) {
+        const long double fishing = s.fishing(d, i);
+        const long double Z = fishing + d.M.at(i);
+        const long double dt = d.duration.at(i);
+        add_class(d, s, i, fishing, class_biomass(S, Z, dt, w.at(i)));
+        S *= qexp(-Z * dt);
+    }
+    finite(d.pr_YR + d.pr_BR + d.pr_SSBR, "sums per recruit");
+}
+
+long double yield_slope(const AssessmentData& d, long double phi, const Vector& weights) {
+    long double S = 1;  // survivors entering the class
+    long double C = 0;  // F·dt summed over the earlier classes
+    long double D = 0;
+    for (int i = 0; i < d.num_classes; ++i) {
+        const long double F = d.F.at(i);
+        const long double dt = d.duration.at(i);
+        const long double Z = phi * F + d.M.at(i);
+        const long double S1 = S * qexp(-Z * dt);
+        const long double deaths = S - S1;
+        const long double f_z = qdiv(F, Z);
+        D += weights.at(i) * f_z * ((1 - phi * (f_z + C)) * deaths + phi * F * dt * S1);
+        C += F * dt;
+        S = S1;
+    }
+    return finite(D, "slope of the yield per recruit");
+}
+
+void gear_factor_projection(AssessmentData& d, int gear, EffortScaling scaling, long double phi,
+                            long double max_factor) {
+    project(d, gear_scaling(gear, scaling, phi, max_factor));
+}
+
+void gear_factor_per_recruit(AssessmentData& d, int gear, EffortScaling scaling, long double phi,
+                             long double max_factor) {
+    const Scaling s = gear_scaling(gear, scaling, phi, max_factor);
+    project(d, s);
+    sum_projection(d, s);
+}
+
+}  // namespace qel

@@ -1,0 +1,220 @@
+#include "sensitivity.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "data_set_guard.h"
+#include "qmath.h"
+#include "vpa.h"
+
+namespace qel {
+
+namespace {
+
+// Parameter numbers (0-based positions in the pattern).
+enum Parameter { kLinf, kK, kT0, kA, kB, kM, kFterm, kFirstGear };
+
+int parameter_count(int num_gears) {
+    return kFirstGear + num_gears;
+}
+
+GuardedFields parameter_fields() {
+    using D = AssessmentData;
+    return {{&D::M, &D::gear_factor}, {}, {&D::Linf, &D::k, &D::t0, &D::a, &D::b, &D::Fterm}};
+}
+
+long double* scalar_parameter(AssessmentData& d, int p) {
+    switch (p) {
+        case kLinf:
+            return &d.Linf;
+        case kK:
+            return &d.k;
+        case kT0:
+            return &d.t0;
+        case kA:
+            return &d.a;
+        case kB:
+            return &d.b;
+        case kFterm:
+            return &d.Fterm;
+        default:
+            return nullptr;
+    }
+}
+
+void store(double& slot, long double v) {
+    const double stored = static_cast<double>(v);
+    if (!std::isfinite(stored)) throw ComputeError("parameter out of range");
+    slot = stored;
+}
+
+// Per-recruit sums of the data set as the last VPA pass left it: one recruit through the
+// classes under the VPA's F.
+SensitivityLine line_of(const AssessmentData& d, const std::string& pattern) {
+    SensitivityLine line{pattern, false, 0, 0, 0, std::vector<long double>(d.num_gears, 0.0L)};
+    long double S = 1;
+    for (int i = 0; i < d.num_classes; ++i) {
+        const long double F = d.F.at(i);
+        const long double Z = F + d.M.at(i);
+        const long double survival = qexp(-Z * d.duration.at(i));
+        const long double B = qdiv(S * (1 - survival) * d.mean_weight.at(i), Z);
+        line.yield += F * B;
+        line.biomass += B;
+        line.ssb += B * d.maturity.at(i);
+        for (int j = 0; j < d.num_gears; ++j) line.yield_gear[j] += B * d.F_gear.at(i, j);
+        S *= survival;
+    }
+    finite(line.yield + line.biomass + line.ssb, "sums per recruit");
+    return line;
+}
+
+SensitivityLine failed_line(const std::string& pattern) {
+    SensitivityLine line;
+    line.pattern = pattern;
+    line.failed = true;
+    return line;
+}
+
+// The line of the data set as it stands, or a failed line when its sums cannot be made.
+SensitivityLine computed_line(const AssessmentData& d, const std::string& pattern) {
+    try {
+        return line_of(d, pattern);
+    } catch (const ComputeError&) {
+    } catch (const ArrayError&) {
+    }
+    return failed_line(pattern);
+}
+
+// Sets parameter p to base·(1 ± factor); for M every class from its own base value.
+void set_parameter(AssessmentData& d, int p, long double sign, long double factor,
+                   const long double* base_scalars, const Vector& base_M, const Vector& base_gear) {
+    if (long double* v = scalar_parameter(d, p)) {
+        *v = base_scalars[p] + sign * factor * base_scalars[p];
+    } else if (p == kM) {
+        for (int i = 0; i < d.num_classes; ++i)
+            store(d.M.at(i), base_M.at(i) + sign * factor * base_M.at(i));
+    } else {
+        const int j = p - kFirstGear;
+        store(d.gear_factor.at(j), base_gear.at(j) + sign * factor * base_gear.at(j));
+    }
+}
+
+// All combinations of the lowered and raised values of `changed`, one VPA pass and one
+// line each; then the parameters are put back and the results recomputed for them.
+void run_combinations(AssessmentData& d, const std::vector<int>& changed, long double factor,
+                      std::vector<SensitivityLine>& lines) {
+    DataSetGuard results(d, vpa_result_fields());
+    DataSetGuard parameters(d, parameter_fields());
+    long double base[kFirstGear] = {};
+    for (int p = 0; p < kFirstGear; ++p)
+        if (long double* v = scalar_parameter(d, p)) base[p] = *v;
+    const Vector base_M = d.M;
+    const Vector base_gear = d.gear_factor;
+
+    std::string pattern(parameter_count(d.num_gears), 'o');
+    const int c = static_cast<int>(changed.size());
+    for (long combination = 0; combination < (1L << c); ++combination) {
+        // The first parameter in the list is the outermost: its bit is the highest.
+        const auto raised = [&](int idx) { return ((combination >> (c - 1 - idx)) & 1) != 0; };
+        for (int idx = 0; idx < c; ++idx) pattern[changed[idx]] = raised(idx) ? '+' : '-';
+        try {
+            for (int idx = 0; idx < c; ++idx)
+                set_parameter(d, changed[idx], raised(idx) ? 1 : -1, factor, base, base_M,
+                              base_gear);
+            vpa_pass(d);
+            lines.push_back(line_of(d, pattern));
+        } catch (const ComputeError&) {
+            lines.push_back(failed_line(pattern));
+        } catch (const ArrayError&) {
+            lines.push_back(failed_line(pattern));
+        }
+    }
+    parameters.restore();
+    vpa_pass(d);
+    results.release();
+}
+
+}  // namespace
+
+std::vector<std::string> sensitivity_parameter_names(int num_gears) {
+    std::vector<std::string> names = {"L inf", "k", "t0", "a", "b", "M", "F term"};
+    for (int j = 1; j <= num_gears; ++j) names.push_back("Gear " + std::to_string(j));
+    return names;
+}
+
+std::string check_sensitivity_options(const SensitivityOptions& o, int num_gears) {
+    if (!std::isfinite(o.factor)) return kEnterProportion;
+    if (o.mode == SensitivityMode::combination) {
+        int count = 0;
+        for (int p = 0; p < parameter_count(num_gears); ++p)
+            if (p < static_cast<int>(o.checked.size()) && o.checked[p]) ++count;
+        if (count < 2) return kCheckTwoParameters;
+        if (count > kMaxCombinedParameters) return kCheckAtMostParameters;
+    }
+    return "";
+}
+
+bool sensitivity_asks_about_linf(const AssessmentData& d, const SensitivityOptions& o) {
+    if (o.mode == SensitivityMode::combination && (o.checked.empty() || !o.checked[kLinf]))
+        return false;
+    // Age classes take their lengths from Linf: no limit can lie beyond it.
+    if (d.class_code != kSizeClasses) return false;
+    const int n = d.num_classes;
+    const long double last = d.has_plus_class() ? d.length_limit.at(n - 1) : d.length_limit.at(n);
+    // A negative factor lowers the parameter in the "+" case.
+    return d.Linf * (1 - std::fabs(o.factor)) <= last;
+}
+
+void sensitivity_opening_pass(AssessmentData& d) {
+    DataSetGuard results(d, vpa_result_fields());
+    vpa_pass(d);
+    results.release();
+}
+
+bool SensitivityResult::any_failed() const {
+    for (const auto& line : lines)
+        if (line.failed) return true;
+    return false;
+}
+
+SensitivityResult run_sensitivity(AssessmentData& d, const SensitivityOptions& o) {
+    const std::string problem = check_sensitivity_options(o, d.num_gears);
+    if (!problem.empty()) throw std::invalid_argument(problem);
+    const int count = parameter_count(d.num_gears);
+    SensitivityResult result;
+    result.num_gears = d.num_gears;
+    result.lines.push_back(computed_line(d, std::string(count, 'o')));
+    if (o.mode == SensitivityMode::automatic) {
+        for (int p = 0; p < count; ++p) run_combinations(d, {p}, o.factor, result.lines);
+    } else {
+        std::vector<int> changed;
+        for (int p = 0; p < count; ++p)
+            if (p < static_cast<int>(o.checked.size()) && o.checked[p]) changed.push_back(p);
+        run_combinations(d, changed, o.factor, result.lines);
+    }
+    return result;
+}
+
+LabelledTable sensitivity_table(const SensitivityResult& r) {
+    LabelledTable t;
+    t.label_heading = "Parameters";
+    t.columns = {{"Y/R", "", CellFormat::number(8, 2)},
+                 {"Biomass", "", CellFormat::number(8, 2)},
+                 {"SSB", "", CellFormat::number(8, 2)}};
+    for (int j = 1; j <= r.num_gears; ++j)
+        t.columns.push_back({"Y/R G. " + std::to_string(j), "", CellFormat::number(6, 2)});
+    for (const SensitivityLine& line : r.lines) {
+        TableRow row{"'" + line.pattern + "'", {}};
+        row.cells.resize(t.columns.size());
+        if (!line.failed) {
+            row.cells[0] = line.yield;
+            row.cells[1] = line.biomass;
+            row.cells[2] = line.ssb;
+            for (int j = 0; j < r.num_gears; ++j) row.cells[3 + j] = line.yield_gear.at(j);
+        }
+        t.rows.push_back(std::move(row));
+    }
+    return t;
+}
+
+}  // namespace qel

@@ -1,0 +1,83 @@
+// Sensitivity of the per-recruit results to the input parameters.
+//
+// The parameters, in the order of the window's check list: Linf, k, t0, a, b, M (every
+// class), the terminal F and the raising factor of each gear. Each is lowered to
+// base·(1 − factor) and raised to base·(1 + factor). The automatic analysis changes each
+// parameter alone; the combination analysis runs every combination of the lowered and
+// raised values of the chosen parameters, the last one in the list changing fastest.
+// Every case runs one VPA pass and gives a line of Y/R, B/R, SSB/R and the Y/R of each
+// gear, labelled by a pattern with one character per parameter: "o" at its base value,
+// "-" lowered, "+" raised.
+//
+// The data set is changed only while a run lasts: its parameters are put back exactly
+// and a last VPA pass recomputes the results for them; when that pass fails the results
+// of before the run are put back.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "assessment_data.h"
+#include "labelled_table.h"
+
+namespace qel {
+
+inline constexpr const char* kEnterProportion = "Please enter a proportion as factor of 1";
+inline constexpr const char* kCheckTwoParameters = "Check at least 2 parameters !";
+inline constexpr const char* kCheckAtMostParameters = "Check at most 20 parameters !";
+inline constexpr const char* kLinfBelowLastClass =
+    "L inf is lower than length of last class. Proceed with L inf as lower value?";
+
+// 2^20 VPA passes is already a long wait; more would never end.
+inline constexpr int kMaxCombinedParameters = 20;
+
+enum class SensitivityMode { automatic = 1, combination = 2 };
+
+struct SensitivityOptions {
+    SensitivityMode mode = SensitivityMode::automatic;
+    long double factor = 0.1L;
+    // Combination mode: the chosen parameters, one flag per check-list item (7 + g).
+    std::vector<bool> checked;
+};
+
+// Check-list items: "L inf", "k", "t0", "a", "b", "M", "F term", "Gear 1", ….
+std::vector<std::string> sensitivity_parameter_names(int num_gears);
+
+// Why the options make no run ("" when they do): a factor that is not a number, fewer
+// than 2 or more than kMaxCombinedParameters chosen parameters.
+std::string check_sensitivity_options(const SensitivityOptions& options, int num_gears);
+
+// Whether the run lowers Linf to or below the last size limit that the VPA needs below it
+// (the upper limit of the last class, or the lower limit of a plus class), so that the
+// user is asked kLinfBelowLastClass first. Cases with such a Linf fail (see below).
+bool sensitivity_asks_about_linf(const AssessmentData& d, const SensitivityOptions& options);
+
+// One VPA pass so that the results match the current parameters before the first run;
+// on failure the results of before are put back and the error propagates.
+void sensitivity_opening_pass(AssessmentData& d);
+
+struct SensitivityLine {
+    std::string pattern;
+    // The VPA pass or the sums of this case raised a computing error: no values.
+    bool failed = false;
+    long double yield = 0, biomass = 0, ssb = 0;
+    std::vector<long double> yield_gear;  // [g]
+};
+
+struct SensitivityResult {
+    int num_gears = 0;
+    std::vector<SensitivityLine> lines;  // the base line first, then one per case
+
+    bool any_failed() const;
+};
+
+// Runs the analysis. A case whose computation fails gives a failed line and the run goes
+// on. Throws std::invalid_argument for options that check_sensitivity_options refuses,
+// and ComputeError or ArrayError when the last pass with the parameters put back fails.
+SensitivityResult run_sensitivity(AssessmentData& d, const SensitivityOptions& options);
+
+// The lines as the window shows them: label "'pattern'", Y/R, Biomass and SSB in
+// number(8, 2), each gear's Y/R in number(6, 2); a failed line has empty cells.
+LabelledTable sensitivity_table(const SensitivityResult& result);
+
+}  // namespace qel

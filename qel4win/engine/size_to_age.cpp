@@ -1,0 +1,186 @@
+#include "size_to_age.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "messages.h"
+#include "number_format.h"
+#include "qmath.h"
+#include "validation.h"
+#include "vpa.h"
+
+namespace qel {
+
+namespace {
+
+constexpr const char* kLineEnd = "\r\n";
+// An age whose shares sum to less than this (a billionth of a class) lies beyond the last
+// limit or before the first, which fall on a whole age up to rounding: it holds nothing,
+// and an age line without catch cannot be analysed.
+constexpr double kEmptyAgeShare = 1e-9;
+
+struct Growth {
+    long double Linf, k, t0;
+    // Length at age t.
+    long double length(long double t) const { return Linf * (1 - qexp(-k * (t - t0))); }
+    // Age at length L.
+    long double age(long double L) const { return t0 - qdiv(qln(1 - qdiv(L, Linf)), k); }
+};
+
+int whole_age(long double t) {
+    const long double a = std::trunc(t);
+    if (!(std::fabs(a) <= kMaxClasses)) throw ComputeError("age out of range");
+    return static_cast<int>(a);
+}
+
+// Shares of the classes 0..shared−1 in the ages a0..a0+m−1.
+Matrix share_matrix(const AssessmentData& d, const Growth& growth, int a0, int m, int shared) {
+    Matrix s(d.num_classes, m);
+    for (int a = 0; a < m; ++a) {
+        const long double l1 = growth.length(a0 + a);
+        const long double l2 = growth.length(a0 + a + 1);
+        for (int i = 0; i < shared; ++i) {
+            const long double lo = d.length_limit.at(i);
+            const long double hi = d.length_limit.at(i + 1);
+            if (lo > l2 || hi < l1) continue;
+            s.at(i, a) = static_cast<double>(qdiv(std::min(hi, l2) - std::max(lo, l1), hi - lo));
+        }
+    }
+    return s;
+}
+
+long double age_share_sum(const Matrix& s, int a) {
+    long double w = 0;
+    for (int i = 0; i < s.rows(); ++i) w += s.at(i, a);
+    return w;
+}
+
+// F accumulated over the time the stock spends beyond age a1 within the classes.
+long double terminal_fishing(const AssessmentData& d, const Growth& growth, int a1) {
+    const int n = d.num_classes;
+    const long double l = growth.length(a1);
+    int first = n;
+    for (int i = 0; i <= n; ++i) {
+        if (d.length_limit.at(i) >= l) {
+            first = i;
+            break;
+        }
+    }
+    long double F1 = 0;
+    if (first > 0) F1 = d.F.at(first - 1) * (growth.age(d.length_limit.at(first)) - a1);
+    for (int u = first; u < n; ++u) F1 += static_cast<long double>(d.F.at(u)) * d.duration.at(u);
+    return finite(F1, "terminal F");
+}
+
+}  // namespace
+
+ConversionCheck check_size_to_age(const AssessmentData& d) {
+    if (!d.structure_exists) return {kNoDataStructure, kHelpDataSet};
+    if (d.class_code != kSizeClasses) return {kSizeToAgeNeedsSizeClasses, kHelpDataSet};
+    const Validation v = validate_data_set(d);
+    if (v.code > 0) return {v.message, v.help_context};
+    AssessmentData copy = d;
+    try {
+        if (check_before_run(copy).linf_too_small)
+            return {d.vpa_method == VpaMethod::cohort ? kLinfTooSmallCohort : kLinfTooSmallStandard,
+                    0};
+    } catch (const ArrayError&) {
+        return {kNoDataStructure, kHelpDataSet};
+    }
+    return {};
+}
+
+AgeConversion convert_size_to_age(const AssessmentData& data) {
+    const ConversionCheck check = check_size_to_age(data);
+    if (!check.message.empty()) throw std::invalid_argument(check.message);
+    AssessmentData d = data;
+    run_vpa(d);
+
+    const int n = d.num_classes;
+    const bool plus = d.has_plus_class();
+    const Growth growth{d.Linf, d.k, d.t0};
+    AgeConversion c;
+    c.title = d.title;
+    c.num_gears = d.num_gears;
+    c.plus_class = d.plus_class;
+    c.Linf = d.Linf, c.k = d.k, c.t0 = d.t0, c.a = d.a, c.b = d.b;
+    c.gear_factor = d.gear_factor;
+
+    // Ages, and the shares of the classes in them. A plus class is not shared out: it
+    // belongs to the last age, the one at its lower limit.
+    const int shared = plus ? n - 1 : n;
+    c.first_age = whole_age(growth.age(d.length_limit.at(0)));
+    c.last_age = whole_age(growth.age(d.length_limit.at(plus ? n - 1 : n)));
+    if (c.num_ages() < 1 || c.num_ages() > kMaxClasses) throw ComputeError("no ages");
+    c.shares = share_matrix(d, growth, c.first_age, c.num_ages(), shared);
+    // A limit on a whole age, up to rounding, can leave nothing to the age beyond the
+    // last limit or before the first one; such an age is not written.
+    bool trimmed = false;
+    if (!plus && c.num_ages() > 1 && age_share_sum(c.shares, c.num_ages() - 1) < kEmptyAgeShare) {
+        --c.last_age;
+        trimmed = true;
+    }
+    if (c.num_ages() > 1 && age_share_sum(c.shares, 0) < kEmptyAgeShare) {
+        ++c.first_age;
+        trimmed = true;
+    }
+    if (trimmed) c.shares = share_matrix(d, growth, c.first_age, c.num_ages(), shared);
+    const int m = c.num_ages();
+    if (plus) c.shares.at(n - 1, m - 1) = 1;
+
+    c.age_catch = Matrix(m, d.num_gears);
+    c.age_M = Vector(m);
+    c.age_maturity = Vector(m);
+    for (int a = 0; a < m; ++a) {
+        // An age without any share would have no catch and no values (0/0).
+        const long double w = age_share_sum(c.shares, a);
+        if (!(w > 0)) throw ComputeError("an age receives no class");
+        long double M = 0, maturity = 0;
+        for (int i = 0; i < n; ++i) {
+            M += c.shares.at(i, a) * d.M.at(i);
+            maturity += c.shares.at(i, a) * d.maturity.at(i);
+        }
+        c.age_M.at(a) = static_cast<double>(M / w);
+        c.age_maturity.at(a) = static_cast<double>(maturity / w);
+        for (int j = 0; j < d.num_gears; ++j) {
+            long double C = 0;
+            for (int i = 0; i < n; ++i)
+                C += static_cast<long double>(c.shares.at(i, a)) * d.frequency.at(i, j);
+            c.age_catch.at(a, j) = static_cast<double>(C);
+        }
+    }
+    c.terminal_F = plus ? d.Fterm : terminal_fishing(d, growth, c.last_age);
+    return c;
+}
+
+std::string format_age_data_file(const AgeConversion& c) {
+    const int m = c.num_ages();
+    std::string out = c.title + kLineEnd;
+    out += std::to_string(m) + " " + std::to_string(c.num_gears) + " " +
+           std::to_string(kAgeClasses) + " " + std::to_string(c.first_age) + " 1 " +
+           std::to_string(c.plus_class) + kLineEnd;
+    for (int a = 0; a < m; ++a) {
+        for (int j = 0; j < c.num_gears; ++j) out += long_real_text(c.age_catch.at(a, j)) + " ";
+        out += kLineEnd;
+    }
+    return out;
+}
+
+std::string format_age_parameter_file(const AgeConversion& c) {
+    std::string out;
+    out += file_field_text(c.Linf, 8, 3) + " " + file_field_text(c.k, 8, 5) + " " +
+           file_field_text(c.t0, 8, 5) + kLineEnd;
+    out += file_field_text(c.a, 8, 5) + " " + file_field_text(c.b, 8, 5) + kLineEnd;
+    out += file_field_text(-0.15L, 8, 3) + kLineEnd;
+    out += file_field_text(c.terminal_F, 8, 5) + kLineEnd;
+    out += std::string("0") + kLineEnd;
+    for (int j = 0; j < c.num_gears; ++j) out += long_real_text(c.gear_factor.at(j)) + " ";
+    out += kLineEnd;
+    for (int a = 0; a < c.num_ages(); ++a)
+        out +=
+            long_real_text(c.age_maturity.at(a)) + " " + long_real_text(c.age_M.at(a)) + kLineEnd;
+    return out;
+}
+
+}  // namespace qel

@@ -1,0 +1,193 @@
+#include "size_to_age.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "analysis_test_support.h"
+#include "data_files.h"
+#include "messages.h"
+#include "qmath.h"
+#include "temp_dir.h"
+
+namespace qel {
+namespace {
+
+using test::after_vpa;
+using test::expect_same_data_set;
+
+// Fixture B: size classes 20-40-60-80 cm, Linf 100, k 0.5, t0 0, one gear catching
+// 300, 200, 100. The lengths at the ages 0-4 are 100·(1 − e^(−t/2)), so the ages run from
+// 0 (τ(20) = 0.45) to 3 (τ(80) = 2 ln 5 = 3.22).
+TEST(SizeToAge, FixtureBByHand) {
+    const AssessmentData d = after_vpa("fixture_b");
+    AssessmentData stale = d;
+    // Results of an earlier run: the conversion runs its own VPA.
+    stale.F.fill(0);
+    stale.duration.fill(0);
+    const AssessmentData before = stale;
+    const AgeConversion c = convert_size_to_age(stale);
+    expect_same_data_set(stale, before, "converted");
+
+    EXPECT_EQ(c.first_age, 0);
+    EXPECT_EQ(c.last_age, 3);
+    const long double e_half = std::exp(-0.5L), e1 = std::exp(-1.0L), e3_2 = std::exp(-1.5L);
+    const long double shares[3][4] = {{4 - 5 * e_half, 5 * e_half - 3, 0, 0},
+                                      {0, 1, 0, 0},
+                                      {0, 2 - 5 * e1, 5 * (e1 - e3_2), 5 * e3_2 - 1}};
+    for (int i = 0; i < 3; ++i)
+        for (int a = 0; a < 4; ++a)
+            EXPECT_NEAR(c.shares.at(i, a), shares[i][a], 1e-14) << i << " " << a;
+    const long double catches[] = {300, 200, 100};
+    const long double maturity[] = {0, 0.5, 1};
+    for (int a = 0; a < 4; ++a) {
+        long double C = 0, w = 0, mat = 0;
+        for (int i = 0; i < 3; ++i) {
+            C += shares[i][a] * catches[i];
+            w += shares[i][a];
+            mat += shares[i][a] * maturity[i];
+        }
+        EXPECT_NEAR(c.age_catch.at(a, 0), C, 1e-11) << a;
+        EXPECT_NEAR(c.age_maturity[a], mat / w, 1e-14) << a;
+        EXPECT_EQ(c.age_M[a], 0);
+    }
+    // F over the time beyond age 3: the last class (F 0.5) from age 3 to τ(80).
+    EXPECT_NEAR(c.terminal_F, 0.5L * (2 * std::log(5.0L) - 3), 1e-15);
+
+    // Age 0 holds 300·(4 − 5e^(−1/2)) = 290.20401043105 fish.
+    const std::vector<std::string> data_lines = {"Fixture B: size classes 20-80, one gear",
+                                                 "4 1 1 0 1 1", " 2.90204010431050E+0002 "};
+    test_helpers::TempDir dir;
+    ASSERT_TRUE(write_text_file((dir / "age.dat").string(), format_age_data_file(c)).ok);
+    ASSERT_TRUE(write_text_file((dir / "age.ini").string(), format_age_parameter_file(c)).ok);
+    const auto data = test_helpers::read_crlf_lines(dir / "age.dat");
+    ASSERT_EQ(data.size(), 6u);
+    for (std::size_t i = 0; i < data_lines.size(); ++i) EXPECT_EQ(data[i], data_lines[i]);
+    const auto params = test_helpers::read_crlf_lines(dir / "age.ini");
+    // F1 takes the digits it needs to read back as it is.
+    const std::vector<std::string> parameter_lines = {
+        " 100.000  0.50000  0.00000",
+        " 0.01000  3.00000",
+        "  -0.150",
+        "0.109437912434100374716",
+        "0",
+        " 1.00000000000000E+0000 ",
+        " 0.00000000000000E+0000  0.00000000000000E+0000"};
+    ASSERT_EQ(params.size(), 10u);
+    for (std::size_t i = 0; i < parameter_lines.size(); ++i)
+        EXPECT_EQ(params[i], parameter_lines[i]) << i;
+    AssessmentData ages;
+    ASSERT_TRUE(read_data_file((dir / "age.dat").string(), ages).ok);
+    ASSERT_TRUE(read_parameter_file((dir / "age.ini").string(), ages).ok);
+    EXPECT_EQ(ages.Fterm, c.terminal_F);
+    EXPECT_NEAR(ages.maturity[1], c.age_maturity[1], 1e-14);  // 15 significant digits
+}
+
+// Hake of Senegal: 6 cm classes from 6 cm, Linf 130, k 0.1, t0 0, the last class (84 cm
+// and over) a plus class.
+TEST(SizeToAge, HakeWithPlusClassOpensAsAnAgeDataSet) {
+    const AssessmentData d = after_vpa("hake");
+    const AgeConversion c = convert_size_to_age(d);
+    // τ(6) = 0.47 and τ(84) = 10.39: ages 0 to 10, the plus class wholly in age 10.
+    EXPECT_EQ(c.first_age, 0);
+    EXPECT_EQ(c.last_age, 10);
+    EXPECT_EQ(c.shares.at(13, 10), 1);
+    // The 12-18 cm class straddles ℓ(1) = 130·(1 − e^(−0.1)) = 12.371 cm.
+    const long double l1 = 130 * (1 - std::exp(-0.1L));
+    EXPECT_NEAR(c.shares.at(1, 0), (l1 - 12) / 6, 1e-14);
+    EXPECT_NEAR(c.shares.at(1, 1), (18 - l1) / 6, 1e-14);
+    // Every class lies within the ages, so the catch is only shared out.
+    long double size_catch = 0, age_catch = 0;
+    for (int i = 0; i < d.num_classes; ++i) {
+        long double share = 0;
+        for (int a = 0; a < c.num_ages(); ++a) share += c.shares.at(i, a);
+        EXPECT_NEAR(share, 1, 1e-14) << i;
+        size_catch += d.frequency.at(i, 0);
+    }
+    for (int a = 0; a < c.num_ages(); ++a) {
+        age_catch += c.age_catch.at(a, 0);
+        EXPECT_NEAR(c.age_M[a], 0.28, 1e-15) << a;
+    }
+    EXPECT_NEAR(age_catch / size_catch, 1, 1e-14);
+    EXPECT_EQ(c.terminal_F, d.Fterm);
+
+    test_helpers::TempDir dir;
+    ASSERT_TRUE(write_text_file((dir / "a.dat").string(), format_age_data_file(c)).ok);
+    ASSERT_TRUE(write_text_file((dir / "a.ini").string(), format_age_parameter_file(c)).ok);
+    AssessmentData ages;
+    ASSERT_TRUE(read_data_file((dir / "a.dat").string(), ages).ok);
+    ASSERT_TRUE(read_parameter_file((dir / "a.ini").string(), ages).ok);
+    EXPECT_EQ(ages.num_classes, 11);
+    EXPECT_EQ(ages.class_code, kAgeClasses);
+    EXPECT_EQ(ages.lo_limit, 0);
+    EXPECT_EQ(ages.class_int, 1);
+    EXPECT_EQ(ages.plus_class, kWithPlusClass);
+    EXPECT_EQ(ages.a, 1e-5L);
+    EXPECT_EQ(ages.Fterm, 0.5L);
+    for (int a = 0; a < 11; ++a) {
+        EXPECT_NEAR(ages.frequency.at(a, 0) / c.age_catch.at(a, 0), 1, 1e-14);
+        EXPECT_NEAR(ages.maturity[a], c.age_maturity[a], 1e-14);
+        EXPECT_NEAR(ages.M[a], 0.28, 1e-15);
+    }
+    EXPECT_EQ(ages.gear_factor[0], 1);
+    run_vpa(ages);
+    for (int a = 0; a < 11; ++a) EXPECT_TRUE(ages.N[a] > 0 && std::isfinite(ages.N[a])) << a;
+}
+
+// Linf 80 and k = ln 2 put the lengths at the ages 1, 2, 3 on 40, 60, 70 cm exactly: the
+// size classes 40-50-60-70 fill the ages 1 and 2 and nothing is left for age 3.
+TEST(SizeToAge, LimitsOnWholeAgesLeaveNoEmptyAge) {
+    AssessmentData d;
+    d.title = "whole ages";
+    d.num_classes = 3, d.num_gears = 1, d.class_code = kSizeClasses, d.plus_class = kNoPlusClass;
+    d.lo_limit = 40, d.class_int = 10;
+    create_data_structure(d);
+    d.Linf = 80, d.k = std::log(2.0L), d.t0 = 0, d.a = 0.01L, d.b = 3, d.Fterm = 0.5L;
+    const double catches[] = {100, 80, 50};
+    for (int i = 0; i < 3; ++i) {
+        d.frequency.at(i, 0) = catches[i];
+        d.M[i] = 0.2;
+    }
+    d.gear_factor[0] = 1;
+    const AgeConversion c = convert_size_to_age(d);
+    EXPECT_EQ(c.first_age, 1);
+    EXPECT_EQ(c.last_age, 2);
+    EXPECT_NEAR(c.age_catch.at(0, 0), 180, 1e-9);
+    EXPECT_NEAR(c.age_catch.at(1, 0), 50, 1e-9);
+    // From age 2 on the stock is in the last class.
+    AssessmentData vpa = d;
+    run_vpa(vpa);
+    EXPECT_NEAR(c.terminal_F, vpa.F[2] * vpa.duration[2], 1e-12);
+}
+
+TEST(SizeToAge, DataSetsThatCannotBeConvertedAreRefused) {
+    struct Case {
+        std::string what;
+        AssessmentData d;
+        std::string message;
+    };
+    AssessmentData linf = test::load_fixture("fixture_b");
+    linf.Linf = 75;
+    AssessmentData fterm = test::load_fixture("fixture_b");
+    fterm.Fterm = -1;
+    const std::vector<Case> cases = {
+        {"no data set", AssessmentData{}, kNoDataStructure},
+        {"age classes", test::load_fixture("fixture_c"), kSizeToAgeNeedsSizeClasses},
+        {"Linf below the last class", linf, kLinfTooSmallStandard},
+        {"negative terminal F", fterm, kFtermNotDefined},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(check_size_to_age(c.d).message, c.message) << c.what;
+        EXPECT_THROW(convert_size_to_age(c.d), std::invalid_argument) << c.what;
+    }
+    EXPECT_EQ(check_size_to_age(test::load_fixture("hake")).message, "");
+
+    // A data set the VPA cannot compute: the computing error.
+    AssessmentData no_k = test::load_fixture("fixture_b");
+    no_k.k = 0;
+    EXPECT_THROW(convert_size_to_age(no_k), ComputeError);
+}
+
+}  // namespace
+}  // namespace qel
