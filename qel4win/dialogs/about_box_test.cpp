@@ -1,0 +1,78 @@
+#include "about_box.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+#include "temp_dir.h"
+
+namespace qel {
+
+class AboutBoxTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void shows_the_decoded_picture() {
+        QString error;
+        const QImage expected = image_from_jpeg(about_picture_data(), &error);
+        QVERIFY2(!expected.isNull(), qPrintable(error));
+        QVERIFY(expected.width() >= 300 && expected.height() >= 100);
+
+        AboutBox box;
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        const QPixmap shown = box.picture_label()->pixmap();
+        QVERIFY(!shown.isNull());
+        QCOMPARE(shown.size(), expected.size());
+        QCOMPARE(shown.toImage().convertToFormat(QImage::Format_RGB888), expected);
+        QVERIFY(box.width() >= expected.width());
+    }
+
+    void jpeg_pixels_reach_the_image_in_place() {
+        QString error;
+        const QByteArray bytes = QByteArray::fromStdString(
+            test_helpers::read_file(QEL_TEST_DATA_DIR "/two_colours.jpg"));
+        const QImage image = image_from_jpeg(bytes, &error);
+        QCOMPARE(image.size(), QSize(16, 8));
+        const QColor left = image.pixelColor(1, 1), right = image.pixelColor(14, 6);
+        QVERIFY(left.red() > 200 && left.blue() < 40);
+        QVERIFY(right.blue() > 180 && right.red() < 40);
+    }
+
+    void a_picture_that_cannot_be_decoded_is_replaced_by_its_reason() {
+        AboutBox box(nullptr, QByteArray("no picture here"));
+        QVERIFY(box.picture_label()->pixmap().isNull());
+        QVERIFY(box.picture_label()->text().startsWith("The picture cannot be shown: "));
+        QVERIFY(box.picture_label()->text().contains("Not a JPEG file"));
+
+        QString error;
+        QVERIFY(image_from_jpeg(about_picture_data().left(2000), &error).isNull());
+        QVERIFY(error.contains("Premature end"));
+    }
+
+    void clicking_the_version_and_the_last_credit_line_shows_their_messages() {
+        AboutBox box;
+        QStringList messages;
+        box.set_message_handler([&](const QString& text) { messages << text; });
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QVERIFY(box.version_text()->text().contains("1.3"));
+
+        QTest::mouseClick(box.version_text(), Qt::LeftButton);
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages[0], "QELwin 1.3 was built on " + build_date_text() + ".");
+        static const QRegularExpression date(QStringLiteral("^\\d{1,2} [A-Z][a-z]+ \\d{4}$"));
+        QVERIFY2(date.match(build_date_text()).hasMatch(), qPrintable(build_date_text()));
+
+        QTest::mouseClick(box.joke_text(), Qt::LeftButton);
+        QCOMPARE(messages.size(), 2);
+        QVERIFY(!messages[1].isEmpty() && messages[1] != messages[0]);
+        // A right click is no click.
+        QTest::mouseClick(box.joke_text(), Qt::RightButton);
+        QCOMPARE(messages.size(), 2);
+    }
+};
+
+}  // namespace qel
+
+QTEST_MAIN(qel::AboutBoxTest)
+#include "about_box_test.moc"

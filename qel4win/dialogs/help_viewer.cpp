@@ -1,0 +1,216 @@
+#include "help_viewer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHelpContentWidget>
+#include <QHelpEngine>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSplitter>
+#include <QStyle>
+#include <QTextDocument>
+#include <QToolBar>
+
+#include "help_topics.h"
+
+namespace qel {
+
+namespace {
+
+QPointer<HelpViewer> the_viewer;
+QString collection_path;
+
+std::function<void(const QString&)>& problem_handler() {
+    static std::function<void(const QString&)> handler = [](const QString& text) {
+        QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("QELwin"), text);
+    };
+    return handler;
+}
+
+QString cannot_show(const QString& why) {
+    return QObject::tr("The help of QELwin cannot be shown: %1").arg(why);
+}
+
+}  // namespace
+
+HelpBrowser::HelpBrowser(QHelpEngine* engine, QWidget* parent)
+    : QTextBrowser(parent), engine_(engine) {}
+
+QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
+    QUrl url = name.isRelative() ? page_.resolved(name) : name;
+    url.setFragment(QString());
+    if (url.scheme() != QLatin1String("qthelp")) return QTextBrowser::loadResource(type, name);
+    if (type == QTextDocument::HtmlResource) page_ = url;
+    const QByteArray data = engine_->fileData(url);
+    if (data.isEmpty()) return {};
+    if (type == QTextDocument::HtmlResource || type == QTextDocument::StyleSheetResource)
+        return QString::fromUtf8(data);
+    return data;
+}
+
+HelpViewer::HelpViewer(std::unique_ptr<QHelpEngine> engine) : engine_(std::move(engine)) {
+    setWindowTitle(tr("QELwin Help"));
+    browser_ = new HelpBrowser(engine_.get(), this);
+    browser_->setOpenExternalLinks(true);
+
+    QHelpContentWidget* tree = engine_->contentWidget();
+    tree->setHeaderHidden(true);
+    connect(tree, &QHelpContentWidget::linkActivated, browser_,
+            [this](const QUrl& url) { browser_->setSource(url); });
+    connect(browser_, &QTextBrowser::sourceChanged, this, &HelpViewer::select_in_contents);
+    connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
+        const QString title = browser_->documentTitle();
+        setWindowTitle(title.isEmpty() ? tr("QELwin Help") : tr("QELwin Help - %1").arg(title));
+    });
+    // The tree is filled in the background after the engine is set up; the page shown
+    // is marked in it once it is there.
+    connect(engine_->contentModel(), &QHelpContentModel::contentsCreated, this,
+            [this] { select_in_contents(browser_->source()); });
+
+    auto* splitter = new QSplitter(this);
+    splitter->addWidget(tree);
+    splitter->addWidget(browser_);
+    splitter->setStretchFactor(1, 3);
+    splitter->setSizes({230, 670});
+    setCentralWidget(splitter);
+
+    QToolBar* bar = addToolBar(tr("Navigation"));
+    bar->setMovable(false);
+    QAction* back = bar->addAction(style()->standardIcon(QStyle::SP_ArrowBack), tr("&Back"),
+                                   browser_, &QTextBrowser::backward);
+    QAction* forward = bar->addAction(style()->standardIcon(QStyle::SP_ArrowForward),
+                                      tr("&Forward"), browser_, &QTextBrowser::forward);
+    bar->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), tr("&Contents"), this,
+                   [] { show_url(topic_url(QString::fromLatin1(help::kContentsTopic))); });
+    back->setShortcut(QKeySequence::Back);
+    forward->setShortcut(QKeySequence::Forward);
+    back->setEnabled(false);
+    forward->setEnabled(false);
+    connect(browser_, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
+    connect(browser_, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
+
+    resize(900, 650);
+}
+
+HelpViewer::~HelpViewer() {
+    // The contents tree shows the engine's model: it goes before the engine.
+    delete takeCentralWidget();
+}
+
+QHelpContentWidget* HelpViewer::contents() const {
+    return engine_->contentWidget();
+}
+
+QUrl HelpViewer::current_url() const {
+    return browser_->source();
+}
+
+QUrl HelpViewer::topic_url(const QString& topic) {
+    const QString name = topic.section(QLatin1Char('#'), 0, 0);
+    const QString anchor = topic.section(QLatin1Char('#'), 1);
+    QUrl url(QStringLiteral("qthelp://%1/%2/%3")
+                 .arg(QLatin1String(help::kNamespace), QLatin1String(help::kVirtualFolder), name));
+    if (!anchor.isEmpty()) url.setFragment(anchor);
+    return url;
+}
+
+void HelpViewer::select_in_contents(const QUrl& url) {
+    QUrl page = url;
+    page.setFragment(QString());
+    QHelpContentWidget* tree = contents();
+    const QModelIndex index = tree->indexOf(page);
+    if (index.isValid()) tree->setCurrentIndex(index);
+}
+
+void HelpViewer::set_collection_file(const QString& path) {
+    collection_path = path;
+    delete the_viewer.data();
+}
+
+QString HelpViewer::collection_file() {
+    if (!collection_path.isEmpty()) return collection_path;
+    return QDir(QCoreApplication::applicationDirPath())
+        .filePath(QLatin1String(help::kCollectionFileName));
+}
+
+void HelpViewer::set_problem_handler(std::function<void(const QString&)> handler) {
+    problem_handler() = std::move(handler);
+}
+
+HelpViewer* HelpViewer::instance() {
+    return the_viewer.data();
+}
+
+HelpViewer* HelpViewer::open(QString* problem) {
+    if (the_viewer) return the_viewer;
+    const QString path = collection_file();
+    const QFileInfo collection(path);
+    if (!collection.isFile()) {
+        *problem = cannot_show(
+            tr("the help collection %1 is missing. It belongs in the "
+               "program's folder, beside the help file %2.")
+                .arg(QDir::toNativeSeparators(path), QLatin1String(help::kHelpFileName)));
+        return nullptr;
+    }
+    auto engine = std::make_unique<QHelpEngine>(path);
+    engine->setReadOnly(true);
+    const QString help_namespace = QLatin1String(help::kNamespace);
+    if (!engine->setupData() || !engine->registeredDocumentations().contains(help_namespace)) {
+        *problem = cannot_show(tr("the help collection %1 cannot be read: it is damaged or "
+                                  "is not the help of QELwin.")
+                                   .arg(QDir::toNativeSeparators(path)));
+        return nullptr;
+    }
+    const QString help_file = engine->documentationFileName(help_namespace);
+    if (!QFileInfo(help_file).isFile()) {
+        *problem = cannot_show(
+            tr("the help file %1 is missing. It belongs in the program's folder, beside %2.")
+                .arg(QDir::toNativeSeparators(help_file), QDir::toNativeSeparators(path)));
+        return nullptr;
+    }
+    if (engine->fileData(topic_url(QLatin1String(help::kContentsTopic))).isEmpty()) {
+        *problem = cannot_show(tr("the help file %1 holds no contents page.")
+                                   .arg(QDir::toNativeSeparators(help_file)));
+        return nullptr;
+    }
+    the_viewer = new HelpViewer(std::move(engine));
+    // A window without a parent: it goes when the program's event loop ends.
+    static const bool deleted_at_quit =
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { delete the_viewer.data(); });
+    Q_UNUSED(deleted_at_quit);
+    return the_viewer;
+}
+
+bool HelpViewer::show_url(const QUrl& url) {
+    QString problem;
+    HelpViewer* viewer = open(&problem);
+    if (!viewer) {
+        problem_handler()(problem);
+        return false;
+    }
+    QUrl page = url;
+    page.setFragment(QString());
+    // A page the help file does not hold: its contents instead of an empty page.
+    const bool known = !viewer->engine_->fileData(page).isEmpty();
+    viewer->browser_->setSource(known ? url : topic_url(QLatin1String(help::kContentsTopic)));
+    viewer->show();
+    viewer->raise();
+    viewer->activateWindow();
+    return true;
+}
+
+bool HelpViewer::show_contents() {
+    return show_url(topic_url(QLatin1String(help::kContentsTopic)));
+}
+
+bool HelpViewer::show_context(int help_context) {
+    return show_url(topic_url(QLatin1String(help::topic_for_context(help_context))));
+}
+
+bool HelpViewer::show_topic(const QString& topic) {
+    return show_url(topic_url(topic));
+}
+
+}  // namespace qel

@@ -1,0 +1,74 @@
+// The help window: the contents of the program's help file in a tree beside the page
+// shown, with Back, Forward and Contents. There is one for the whole run, created at
+// its first use from the help collection beside the program.
+#pragma once
+
+#include <QMainWindow>
+#include <QTextBrowser>
+#include <QUrl>
+#include <functional>
+#include <memory>
+
+class QHelpContentWidget;
+class QHelpEngine;
+
+namespace qel {
+
+// Shows the pages of the help file, reading them (and their style sheet) from the help
+// engine.
+class HelpBrowser : public QTextBrowser {
+    Q_OBJECT
+  public:
+    HelpBrowser(QHelpEngine* engine, QWidget* parent);
+    QVariant loadResource(int type, const QUrl& name) override;
+
+  private:
+    QHelpEngine* engine_;
+    QUrl page_;  // the page last loaded, against which its links are resolved
+};
+
+class HelpViewer : public QMainWindow {
+    Q_OBJECT
+  public:
+    // Each brings the help window up at its page and returns true; when the help files
+    // cannot be opened it says so in a box instead and returns false.
+    // The table of contents (Help > Help).
+    static bool show_contents();
+    // The topic of an error box's help context; the contents for a context without one.
+    static bool show_context(int help_context);
+    // A page of the help file by its name, with or without "#" and an anchor:
+    // "015options.htm".
+    static bool show_topic(const QString& topic);
+
+    // The collection that the help window opens; by default qel4win.qhc in the folder of
+    // the program. Setting another closes a help window already open.
+    static void set_collection_file(const QString& path);
+    static QString collection_file();
+    // Says why the help cannot be shown; by default a warning box. Tests record the text.
+    static void set_problem_handler(std::function<void(const QString&)> handler);
+    // The help window, or null before it was first shown.
+    static HelpViewer* instance();
+
+    ~HelpViewer() override;
+
+    QHelpEngine* engine() const { return engine_.get(); }
+    QTextBrowser* browser() const { return browser_; }
+    QHelpContentWidget* contents() const;
+    // The page shown, with its anchor.
+    QUrl current_url() const;
+    // Address of a topic in the help file.
+    static QUrl topic_url(const QString& topic);
+
+  private:
+    explicit HelpViewer(std::unique_ptr<QHelpEngine> engine);
+    // The help window, opened at first use; null (and `problem` set) when the help files
+    // are missing or cannot be read.
+    static HelpViewer* open(QString* problem);
+    static bool show_url(const QUrl& url);
+    void select_in_contents(const QUrl& url);
+
+    std::unique_ptr<QHelpEngine> engine_;
+    HelpBrowser* browser_ = nullptr;
+};
+
+}  // namespace qel

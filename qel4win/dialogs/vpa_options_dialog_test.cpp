@@ -1,0 +1,202 @@
+#include "vpa_options_dialog.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+
+#include "help_topics.h"
+#include "help_viewer.h"
+
+namespace qel {
+
+namespace {
+
+// Clicks a radio button on its circle.
+void choose(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
+}  // namespace
+
+class VpaOptionsDialogTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        dialog_ = std::make_unique<VpaOptionsDialog>();
+        messages_.clear();
+        dialog_->set_message_handler([this](const QString& text) { messages_ << text; });
+        dialog_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog_.get()));
+    }
+    void cleanup() { dialog_.reset(); }
+
+    void starts_at_precision_1e_minus_12_with_the_traditional_method() {
+        const VpaOptions options = dialog_->options();
+        QVERIFY(options.precision == kDefaultVpaPrecision);
+        QCOMPARE(options.plus_method, kPlusTraditional);
+        QCOMPARE(dialog_->precision_spin()->value(), 12);
+        QCOMPARE(dialog_->precision_spin()->minimum(), 0);
+        QCOMPARE(dialog_->precision_spin()->maximum(), 20);
+        QCOMPARE(VpaOptionsDialog::precision_status(options.precision),
+                 QStringLiteral("VPA Precision set to 1E-12"));
+        QVERIFY(!dialog_->younger_ages_edit()->isVisible());
+        QVERIFY(!dialog_->younger_ages_label()->isVisible());
+        QCOMPARE(dialog_->younger_ages_edit()->text(), QStringLiteral("3"));
+    }
+
+    void the_spin_sets_the_precision_at_once() {
+        QSignalSpy changed(dialog_.get(), &VpaOptionsDialog::options_changed);
+        QSignalSpy status(dialog_.get(), &VpaOptionsDialog::status_changed);
+        struct Case {
+            int exponent;
+            long double precision;
+            const char* status;
+        };
+        const Case cases[] = {{0, 1.0L, "VPA Precision set to 1E+00"},
+                              {20, 1.0e-20L, "VPA Precision set to 1E-20"},
+                              {12, 1.0e-12L, "VPA Precision set to 1E-12"},
+                              {7, 1.0e-7L, "VPA Precision set to 1E-07"}};
+        for (const Case& c : cases) {
+            dialog_->precision_spin()->setValue(c.exponent);
+            QVERIFY2(dialog_->options().precision == c.precision,
+                     qPrintable(QString::number(c.exponent)));
+            QCOMPARE(status.last().at(0).toInt(), 2);
+            QCOMPARE(status.last().at(1).toString(), QString::fromLatin1(c.status));
+            QVERIFY(changed.last().at(0).value<VpaOptions>().precision == c.precision);
+        }
+        // Typed beyond the range, the spin keeps to 0..20.
+        dialog_->precision_spin()->setValue(25);
+        QVERIFY(dialog_->options().precision == 1.0e-20L);
+    }
+
+    void average_method_takes_the_younger_ages_of_its_field() {
+        QSignalSpy status(dialog_.get(), &VpaOptionsDialog::status_changed);
+        choose(dialog_->method_group()->button(kPlusAverage));
+        QCOMPARE(dialog_->options().plus_method, kPlusAverage);
+        QCOMPARE(dialog_->options().younger_ages, 3);
+        QVERIFY(dialog_->younger_ages_edit()->isVisible());
+        QCOMPARE(status.last().at(0).toInt(), 3);
+        QCOMPARE(status.last().at(1).toString(), QStringLiteral("3"));
+
+        dialog_->younger_ages_edit()->selectAll();
+        QTest::keyClicks(dialog_->younger_ages_edit(), "5");
+        QCOMPARE(dialog_->options().younger_ages, 5);
+        QCOMPARE(status.last().at(1).toString(), QStringLiteral("5"));
+
+        // Back to the first method: the field hides, panel 3 is cleared, the number stays.
+        choose(dialog_->method_group()->button(kPlusTraditional));
+        QCOMPARE(dialog_->options().plus_method, kPlusTraditional);
+        QCOMPARE(dialog_->options().younger_ages, 5);
+        QVERIFY(!dialog_->younger_ages_edit()->isVisible());
+        QCOMPARE(status.last().at(1).toString(), QString());
+
+        choose(dialog_->method_group()->button(kPlusIgnore));
+        QCOMPARE(dialog_->options().plus_method, kPlusIgnore);
+        QVERIFY(messages_.isEmpty());
+    }
+
+    void younger_ages_that_are_no_whole_number_are_refused() {
+        choose(dialog_->method_group()->button(kPlusAverage));
+        QLineEdit* edit = dialog_->younger_ages_edit();
+        struct Case {
+            const char* text;
+            int younger_ages;  // in force afterwards
+            bool message;
+        };
+        const Case cases[] = {
+            {"4", 4, false},  {"abc", 4, true},         {"2.5", 4, true},
+            {"1e3", 4, true}, {"99999999999", 4, true}, {"", 4, false},
+            {"-", 4, false},  {"-2", -2, false},        {"0", 0, false},
+        };
+        for (const Case& c : cases) {
+            messages_.clear();
+            edit->setText(QString::fromLatin1(c.text));
+            QCOMPARE(dialog_->options().younger_ages, c.younger_ages);
+            QCOMPARE(messages_.size(), c.message ? 1 : 0);
+            if (c.message)
+                QCOMPARE(messages_.first(),
+                         QStringLiteral("\"%1\" is not a whole number: the number of "
+                                        "younger ages stays %2.")
+                             .arg(QString::fromLatin1(c.text))
+                             .arg(c.younger_ages));
+        }
+        // Leaving the field with a text that is no number shows the number in force.
+        edit->setText("7");
+        edit->setText("x");
+        QCOMPARE(messages_.size(), 1);
+        emit edit->editingFinished();
+        QCOMPARE(edit->text(), QStringLiteral("7"));
+        QCOMPARE(dialog_->options().younger_ages, 7);
+    }
+
+    void set_options_shows_them_without_announcing() {
+        QSignalSpy changed(dialog_.get(), &VpaOptionsDialog::options_changed);
+        QSignalSpy status(dialog_.get(), &VpaOptionsDialog::status_changed);
+        dialog_->set_options({1.0e-8L, kPlusAverage, 6});
+        QCOMPARE(dialog_->precision_spin()->value(), 8);
+        QVERIFY(dialog_->method_group()->button(kPlusAverage)->isChecked());
+        QVERIFY(dialog_->younger_ages_edit()->isVisible());
+        QCOMPARE(dialog_->younger_ages_edit()->text(), QStringLiteral("6"));
+        QVERIFY(dialog_->options().precision == 1.0e-8L);
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(status.count(), 0);
+        QCOMPARE(VpaOptionsDialog::younger_ages_status(dialog_->options()), QStringLiteral("6"));
+
+        // Younger ages of another method leave the field as it was.
+        dialog_->set_options({1.0e-12L, kPlusTraditional, 0});
+        QVERIFY(!dialog_->younger_ages_edit()->isVisible());
+        QCOMPARE(dialog_->younger_ages_edit()->text(), QStringLiteral("6"));
+        QCOMPARE(VpaOptionsDialog::younger_ages_status(dialog_->options()), QString());
+    }
+
+    void ok_closes_and_the_changes_stay() {
+        dialog_->precision_spin()->setValue(9);
+        QPushButton* ok = nullptr;
+        for (QPushButton* button : dialog_->findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("&OK")) ok = button;
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QVERIFY(!dialog_->isVisible());
+        QCOMPARE(dialog_->result(), int(QDialog::Accepted));
+        QVERIFY(dialog_->options().precision == 1.0e-9L);
+        dialog_->show();
+        QCOMPARE(dialog_->precision_spin()->value(), 9);
+    }
+
+    void help_opens_the_page_of_the_options() {
+        QStringList problems;
+        HelpViewer::set_problem_handler([&](const QString& text) { problems << text; });
+        HelpViewer::set_collection_file(QStringLiteral(QEL_HELP_COLLECTION));
+        QPushButton* help_button = nullptr;
+        for (QPushButton* button : dialog_->findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("&Help")) help_button = button;
+        QVERIFY(help_button);
+        QTest::mouseClick(help_button, Qt::LeftButton);
+        QVERIFY(HelpViewer::instance());
+        QCOMPARE(HelpViewer::instance()->current_url(),
+                 HelpViewer::topic_url(QLatin1String(help::kOptionsTopic)));
+
+        // F1 reaches the dialog from the field that has the focus.
+        HelpViewer::show_contents();
+        dialog_->activateWindow();
+        dialog_->precision_spin()->setFocus();
+        QTest::keyClick(dialog_->precision_spin(), Qt::Key_F1);
+        QCOMPARE(HelpViewer::instance()->current_url(),
+                 HelpViewer::topic_url(QLatin1String(help::kOptionsTopic)));
+        QVERIFY(problems.isEmpty());
+    }
+
+  private:
+    std::unique_ptr<VpaOptionsDialog> dialog_;
+    QStringList messages_;
+};
+
+}  // namespace qel
+
+QTEST_MAIN(qel::VpaOptionsDialogTest)
+#include "vpa_options_dialog_test.moc"
