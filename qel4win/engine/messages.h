@@ -42,5 +42,7 @@ inline constexpr const char* kLinfTooSmallCohort =
 inline constexpr const char* kReenterLinf = "Re-enter Linf in parameters box.";
 inline constexpr const char* kRelativeErrorOf = "Relative error of ";
 inline constexpr const char* kConfirmExit = "Do you want to exit the program?";
+// A probability below 0 given to the inverse of the normal distribution.
+inline constexpr const char* kNegativeUniform = "Valor Uniforme Negatiu!";
 
 }  // namespace qel
