@@ -25,6 +25,7 @@ inline constexpr const char* kGrowthNotDefined = "One or more growth parameters 
 inline constexpr const char* kFtermNotDefined = "Terminal fishing mortality not defined";
 inline constexpr const char* kIncorrectFecundity = "Incorrect fecundity vector";
 inline constexpr const char* kIncorrectNaturalMortality = "Incorrect natural mortality vector";
+inline constexpr const char* kErroneousTransitionFile = "Erroneous transition file";
 inline constexpr const char* kNoGraphSource =
     "A form containing the data to be graphed must be active!";
 inline constexpr const char* kNoDataStructure =
