@@ -66,7 +66,7 @@ struct Polyline {
 };
 
 struct Marker {
-    Point at;            // normalised centre
+    Point at;  // normalised centre
     MarkerShape shape = MarkerShape::plus;
     double size = 0.02;  // overall height as a fraction of the surface height
     Colour colour;
@@ -79,7 +79,7 @@ struct Marker {
 // whose shape differs from the surface stretches the glyphs to keep both), `angle` the
 // direction of the baseline in degrees counter-clockwise (0 or 90 in the plots).
 struct Text {
-    Point at;  // normalised anchor
+    Point at;          // normalised anchor
     std::string text;  // UTF-8
     double height = 0.04;
     double char_width = 0.013333;

@@ -25,6 +25,7 @@ inline constexpr const char* kGrowthNotDefined = "One or more growth parameters 
 inline constexpr const char* kFtermNotDefined = "Terminal fishing mortality not defined";
 inline constexpr const char* kIncorrectFecundity = "Incorrect fecundity vector";
 inline constexpr const char* kIncorrectNaturalMortality = "Incorrect natural mortality vector";
+inline constexpr const char* kErroneousTransitionFile = "Erroneous transition file";
 inline constexpr const char* kNoGraphSource =
     "A form containing the data to be graphed must be active!";
 inline constexpr const char* kNoDataStructure =
@@ -42,5 +43,7 @@ inline constexpr const char* kLinfTooSmallCohort =
 inline constexpr const char* kReenterLinf = "Re-enter Linf in parameters box.";
 inline constexpr const char* kRelativeErrorOf = "Relative error of ";
 inline constexpr const char* kConfirmExit = "Do you want to exit the program?";
+// A probability below 0 given to the inverse of the normal distribution.
+inline constexpr const char* kNegativeUniform = "Valor Uniforme Negatiu!";
 
 }  // namespace qel
