@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "messages.h"
-#include "test_support.h"
+#include "fixtures.h"
 
 namespace qel {
 namespace {

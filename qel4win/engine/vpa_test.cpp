@@ -6,7 +6,7 @@
 
 #include "global_statistics.h"
 #include "qmath.h"
-#include "test_support.h"
+#include "fixtures.h"
 
 namespace qel {
 namespace {
