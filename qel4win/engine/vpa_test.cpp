@@ -19,7 +19,7 @@ const char* name_of(VpaMethod m) {
     return m == VpaMethod::standard ? "standard" : "cohort";
 }
 
-AssessmentData run(const std::string& fixture, VpaMethod method, int plus_method = kPlusTraditional,
+AssessmentData run(const std::string& fixture, VpaMethod method, PlusMethod plus_method = kPlusTraditional,
                    int younger_ages = 0) {
     AssessmentData d = load_fixture(fixture);
     d.vpa_method = method;
