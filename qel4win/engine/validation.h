@@ -9,12 +9,12 @@ namespace qel {
 // has always returned.
 enum ValidationCode : int {
     kValid = 0,
-    kBadFrequencies = 1,         // the catch table does not have a row per class
-    kGrowthUndefined = 2,        // Linf, k, a or b below 0
-    kFtermUndefined = 3,         // terminal F below 0
-    kBadMaturity = 4,            // not one maturity ratio per class
-    kBadNaturalMortality = 5,    // not one natural mortality per class
-    kNoDataSet = 9,              // no classes or no gears
+    kBadFrequencies = 1,       // the catch table does not have a row per class
+    kGrowthUndefined = 2,      // Linf, k, a or b below 0
+    kFtermUndefined = 3,       // terminal F below 0
+    kBadMaturity = 4,          // not one maturity ratio per class
+    kBadNaturalMortality = 5,  // not one natural mortality per class
+    kNoDataSet = 9,            // no classes or no gears
 };
 
 struct Validation {
