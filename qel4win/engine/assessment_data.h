@@ -96,6 +96,13 @@ struct AssessmentData {
 // for counts below 0 or above kMaxClasses / kMaxGears.
 void create_data_structure(AssessmentData& d);
 
+// Whether the catch table has num_classes rows of num_gears values (trivially so for a data
+// set without classes).
+bool catch_fits_counts(const AssessmentData& d);
+// Whether M and maturity exist with num_classes values and the raising factors and gear
+// percentages with num_gears.
+bool parameters_fit_counts(const AssessmentData& d);
+
 // Fills age_limit (age classes) or length_limit (size classes) from lo_limit and
 // class_int, adding the width one class after another in double; other class codes
 // fill nothing.
