@@ -3,40 +3,43 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QLineEdit>
+#include <QLabel>
 #include <QVBoxLayout>
 
-#include "grid.h"
+#include "number_text.h"
+#include "session.h"
 
 namespace qel {
 
 namespace {
 
-// A read-only field that shows its text in capitals.
-class CapitalsEdit : public QLineEdit {
-  public:
-    using QLineEdit::QLineEdit;
-    void set(const QString& text) { setText(text.toUpper()); }
-};
+constexpr int kFieldWidth = 260;
 
-void set_field(QLineEdit* edit, const QString& text) {
-    if (auto* caps = dynamic_cast<CapitalsEdit*>(edit))
-        caps->set(text);
-    else
-        edit->setText(text);
-    edit->setCursorPosition(0);  // show the start of a long text
+// A field that shows its whole text, in the text colour, selectable with the mouse; a
+// text wider than the field goes on to the next line.
+QLabel* new_field() {
+    auto* field = new QLabel;
+    field->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    field->setBackgroundRole(QPalette::Base);
+    field->setAutoFillBackground(true);
+    field->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    field->setTextFormat(Qt::PlainText);
+    field->setWordWrap(true);
+    field->setMinimumWidth(kFieldWidth);
+    field->setMargin(2);
+    return field;
 }
 
 }  // namespace
 
-GeneralInfoWindow::GeneralInfoWindow(const AssessmentData& data,
-                                     std::function<GeneralInfoFacts()> facts, QWidget* parent)
-    : QWidget(parent), data_(data), facts_(std::move(facts)) {
+GeneralInfoWindow::GeneralInfoWindow(const Session& session, QWidget* parent)
+    : QWidget(parent), session_(session) {
     setWindowTitle(tr("General Information"));
     auto* layout = new QVBoxLayout(this);
     auto group = [&] {
         auto* box = new QGroupBox;
         auto* form = new QFormLayout(box);
+        form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
         layout->addWidget(box);
         return form;
     };
@@ -54,41 +57,41 @@ GeneralInfoWindow::GeneralInfoWindow(const AssessmentData& data,
     add_field(classes, tr("First class lower limit"), "Elo_limit", false);
     add_field(classes, tr("Last class lower limit"), "Ehi_limit", false);
     add_field(classes, tr("Class +"), "Eplus_class", false);
+    layout->addStretch();
+    connect(&session_, &Session::data_changed, this, &GeneralInfoWindow::refresh);
     refresh();
 }
 
-QLineEdit* GeneralInfoWindow::add_field(QFormLayout* layout, const QString& label,
-                                        const QString& name, bool capitals) {
-    QLineEdit* edit = capitals ? new CapitalsEdit : new QLineEdit;
-    edit->setObjectName(name);
-    edit->setEnabled(false);
-    edit->setFocusPolicy(Qt::NoFocus);
-    edit->setMinimumWidth(220);
-    layout->addRow(label, edit);
-    return edit;
+void GeneralInfoWindow::add_field(QFormLayout* layout, const QString& label, const QString& name,
+                                  bool capitals) {
+    QLabel* f = new_field();
+    f->setObjectName(name);
+    f->setProperty("capitals", capitals);
+    layout->addRow(label, f);
 }
 
-QString GeneralInfoWindow::field(const QString& name) const {
-    const auto* edit = findChild<QLineEdit*>(name);
-    return edit ? edit->text() : QString();
+QLabel* GeneralInfoWindow::field(const QString& name) const {
+    return findChild<QLabel*>(name);
 }
 
 void GeneralInfoWindow::refresh() {
-    const GeneralInfoFacts facts = facts_();
+    const AssessmentData& d = session_.data();
     const auto put = [this](const char* name, const QString& text) {
-        set_field(findChild<QLineEdit*>(name), text);
+        QLabel* f = field(name);
+        f->setText(f->property("capitals").toBool() ? text.toUpper() : text);
     };
-    put("EFilenamei", QFileInfo(facts.data_file).fileName());
-    put("ETitle", QString::fromStdString(data_.title));
-    put("EFilenamep", QFileInfo(facts.parameter_file).fileName());
-    put("Eclass_code", data_.class_code == kAgeClasses ? "AGE" : "Length");
-    put("Evpa_method", data_.vpa_method == VpaMethod::cohort ? "Pope" : "Standard");
-    put("Enum_classes", QString::number(data_.num_classes));
-    put("Enum_gears", QString::number(data_.num_gears));
-    put("Eclass_int", number(data_.class_int, 5, 2));
-    put("Elo_limit", number(data_.lo_limit, 5, 2));
-    put("Ehi_limit", number(data_.lo_limit + (data_.num_classes - 1) * data_.class_int, 5, 2));
-    put("Eplus_class", data_.plus_class == kNoPlusClass ? "NO" : "YES");
+    const auto number_5_2 = [](long double v) { return number_text(v, number_format(5, 2)); };
+    put("EFilenamei", QFileInfo(session_.data_file_name()).fileName());
+    put("ETitle", QString::fromStdString(d.title));
+    put("EFilenamep", QFileInfo(session_.parameter_file_name()).fileName());
+    put("Eclass_code", d.class_code == kAgeClasses ? "AGE" : "Length");
+    put("Evpa_method", d.vpa_method == VpaMethod::cohort ? "Pope" : "Standard");
+    put("Enum_classes", QString::number(d.num_classes));
+    put("Enum_gears", QString::number(d.num_gears));
+    put("Eclass_int", number_5_2(d.class_int));
+    put("Elo_limit", number_5_2(d.lo_limit));
+    put("Ehi_limit", number_5_2(d.lo_limit + (d.num_classes - 1) * d.class_int));
+    put("Eplus_class", d.plus_class == kNoPlusClass ? "NO" : "YES");
 }
 
 }  // namespace qel

@@ -1,40 +1,30 @@
 // General Information: the header facts of the current data set and the names of the
-// data and parameter files last opened. Read-only; refreshed every time the window
-// becomes the active child.
+// data and parameter files last opened. Read-only; it follows the session, so it shows
+// the data set as it is whenever it changes.
 #pragma once
 
 #include <QWidget>
-#include <functional>
-
-#include "assessment_data.h"
 
 class QFormLayout;
-class QLineEdit;
+class QLabel;
 
 namespace qel {
 
-// What the main window adds to the data set: the file names last chosen in File/Open
-// (cleared by File/New).
-struct GeneralInfoFacts {
-    QString data_file;
-    QString parameter_file;
-};
+class Session;
 
 class GeneralInfoWindow : public QWidget {
     Q_OBJECT
   public:
-    GeneralInfoWindow(const AssessmentData& data, std::function<GeneralInfoFacts()> facts,
-                      QWidget* parent = nullptr);
+    explicit GeneralInfoWindow(const Session& session, QWidget* parent = nullptr);
 
     void refresh();
-    QString field(const QString& name) const;  // text of the field of that object name
+    // The field of that object name ("ETitle", "Enum_classes", ...).
+    QLabel* field(const QString& name) const;
 
   private:
-    QLineEdit* add_field(QFormLayout* layout, const QString& label, const QString& name,
-                         bool capitals);
+    void add_field(QFormLayout* layout, const QString& label, const QString& name, bool capitals);
 
-    const AssessmentData& data_;
-    std::function<GeneralInfoFacts()> facts_;
+    const Session& session_;
 };
 
 }  // namespace qel
