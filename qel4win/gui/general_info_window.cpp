@@ -22,7 +22,7 @@ QLabel* new_field() {
     field->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     field->setBackgroundRole(QPalette::Base);
     field->setAutoFillBackground(true);
-    field->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    field->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     field->setTextFormat(Qt::PlainText);
     field->setWordWrap(true);
     field->setMinimumWidth(kFieldWidth);

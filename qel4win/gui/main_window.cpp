@@ -9,10 +9,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -32,6 +34,7 @@ const QString kParameterFilter = QStringLiteral("Parameter files (*.INI)");
 const QString kSaveDataFilter = QStringLiteral("ASCII Data files (*.dat)");
 const QString kSaveParameterFilter = QStringLiteral("Parameter files (*.ini)");
 constexpr int kStatusWidths[] = {80, 300, 200, 50};
+const QKeySequence kCloseChild(Qt::CTRL | Qt::Key_F4);
 
 // The busy cursor for the lifetime of the guard; release() before a modal box.
 class BusyCursor {
@@ -122,6 +125,14 @@ void MainWindow::create_actions() {
     connect(a.cascade, &QAction::triggered, mdi_, &QMdiArea::cascadeSubWindows);
     a.arrange = make(tr("&Arrange"), &MainWindow::arrange_icons);
     a.close_all = make(tr("C&lose All"), &MainWindow::close_all);
+    // Ctrl+F4 closes the active child window, whatever its state and wherever the focus
+    // is inside it. The frame holds the one shortcut (the children's own would be
+    // ambiguous once several are open); it has no menu item.
+    a.close_child = new QAction(tr("Close"), this);
+    a.close_child->setShortcut(kCloseChild);
+    connect(a.close_child, &QAction::triggered, mdi_, &QMdiArea::closeActiveSubWindow);
+    addAction(a.close_child);
+
     a.help = later(tr("&Help"));
     a.about = later(tr("&About"));
 
@@ -314,12 +325,39 @@ void MainWindow::vpa_button() {
 QMdiSubWindow* MainWindow::add_child(QWidget* window, QSize size) {
     QMdiSubWindow* sub = mdi_->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    // The size the window has whenever it is not maximised.
-    const QSize decoration = sub->sizeHint() - window->sizeHint();
-    sub->resize((size + decoration).boundedTo(mdi_->viewport()->size()));
+    if (QMenu* menu = sub->systemMenu())
+        for (QAction* action : menu->actions())
+            if (action->shortcuts().contains(kCloseChild)) action->setShortcuts({});
+    // The size the window has whenever it is not maximised; a frame too small for it
+    // grows as far as the screen allows.
+    const QSize wanted = size + (sub->sizeHint() - window->sizeHint());
+    grow_frame_for(wanted);
+    sub->resize(wanted.boundedTo(mdi_->viewport()->size()));
     sub->show();
     mdi_->setActiveSubWindow(sub);
     return sub;
+}
+
+void MainWindow::grow_frame_for(QSize child) {
+    const QSize room = mdi_->viewport()->size();
+    if (isMaximized() || isFullScreen() ||
+        (child.width() <= room.width() && child.height() <= room.height()))
+        return;
+    const QSize extra(std::max(0, child.width() - room.width()),
+                      std::max(0, child.height() - room.height()));
+    const QRect screen = this->screen()->availableGeometry();
+    QRect frame = frameGeometry();
+    const QSize border = frame.size() - size();
+    frame.setSize((frame.size() + extra).boundedTo(screen.size()));
+    // Keep the grown frame on the screen.
+    frame.moveLeft(
+        std::max(screen.left(), std::min(frame.left(), screen.right() - frame.width() + 1)));
+    frame.moveTop(
+        std::max(screen.top(), std::min(frame.top(), screen.bottom() - frame.height() + 1)));
+    resize(frame.size() - border);
+    move(frame.topLeft());
+    // The layout of the frame follows at once, so that the child is sized to the new room.
+    if (layout()) layout()->activate();
 }
 
 QWidget* MainWindow::open_general_info() {

@@ -42,7 +42,7 @@ class MainWindow : public QMainWindow {
         QAction *general_info, *summary, *full_results;
         QAction *yield_per_recruit, *transition, *sensitivity;
         QAction *vpa_options, *size_to_age;
-        QAction *tile_vertical, *tile_horizontal, *cascade, *arrange, *close_all;
+        QAction *tile_vertical, *tile_horizontal, *cascade, *arrange, *close_all, *close_child;
         QAction *help, *about;
         QAction *tool_new, *tool_open, *tool_save, *tool_vpa, *tool_copy, *tool_print, *tool_graph;
     };
@@ -89,6 +89,9 @@ class MainWindow : public QMainWindow {
     // Adds `window` as a child window of `size` (bounded by the frame) and activates it;
     // a frame whose active child is maximised shows it maximised too.
     QMdiSubWindow* add_child(QWidget* window, QSize size);
+    // Grows the main window, as far as its screen allows, so that a child window of
+    // `child` size fits in the frame.
+    void grow_frame_for(QSize child);
     // Opens a result window from the tables that `make_tables` gives, under the busy
     // cursor; a failure is told instead.
     QWidget* open_result_window(const std::function<Outcome(ResultTables&)>& make_tables,

@@ -290,6 +290,8 @@ class MainWindowTest : public QObject {
         window->resize(900, 700);
         open_fixture("hake");
         window->run_standard_vpa();
+        window->open_general_info();
+        window->open_summary();
         QWidget* full = window->open_full_results();
         sub_window_of(full)->showMaximized();
         QWidget* info = window->open_general_info();
@@ -302,18 +304,25 @@ class MainWindowTest : public QObject {
         QVERIFY(flags.testFlag(Qt::WindowTitleHint));
         QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
         QVERIFY(flags.testFlag(Qt::WindowMinMaxButtonsHint));
-        // Restored, it has the size it was made for, in the middle of the frame.
-        sub->showNormal();
-        QApplication::processEvents();
-        QVERIFY(sub->width() >= info->sizeHint().width());
-        QVERIFY(sub->width() < window->mdi_area()->viewport()->width());
-        // Ctrl+F4 closes the active child.
+        // Ctrl+F4 closes it, maximised, with the focus in one of its fields; the next
+        // window takes its place, maximised as well.
         QPointer<QMdiSubWindow> closed = sub;
-        sub->setFocus();
-        QTest::keyClick(sub, Qt::Key_F4, Qt::ControlModifier);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        info->findChild<QLabel*>("ETitle")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
         QApplication::processEvents();
         QVERIFY(!closed || !closed->isVisible());
-        QCOMPARE(window->mdi_area()->subWindowList().size(), 1);
+        QCOMPARE(window->mdi_area()->subWindowList().size(), 3);
+        QMdiSubWindow* next = window->mdi_area()->activeSubWindow();
+        QVERIFY(next && next->isMaximized());
+        // Restored, a new General Information has the size it was made for, inside the frame.
+        next->showNormal();
+        info = window->open_general_info();
+        QApplication::processEvents();
+        QVERIFY(!sub_window_of(info)->isMaximized());
+        QVERIFY(sub_window_of(info)->width() >= info->sizeHint().width());
+        QVERIFY(sub_window_of(info)->width() < window->mdi_area()->viewport()->width());
     }
 
     void generalInformationShowsWholeReadableTexts() {
