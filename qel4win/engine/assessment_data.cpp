@@ -12,6 +12,20 @@ void fill_class_limits(AssessmentData& d) {
         limits->at(i) = limits->at(i - 1) + static_cast<double>(d.class_int);
 }
 
+bool catch_fits_counts(const AssessmentData& d) {
+    if (d.num_classes == 0) return true;
+    if (!d.frequency.created() || d.frequency.rows() != d.num_classes) return false;
+    for (int i = 0; i < d.num_classes; ++i)
+        if (d.frequency.row(i).size() != d.num_gears) return false;
+    return true;
+}
+
+bool parameters_fit_counts(const AssessmentData& d) {
+    const auto fits = [](const Vector& v, int size) { return v.created() && v.size() == size; };
+    return fits(d.M, d.num_classes) && fits(d.maturity, d.num_classes) &&
+           fits(d.gear_factor, d.num_gears) && fits(d.gear_percent, d.num_gears);
+}
+
 void create_data_structure(AssessmentData& d) {
     const int n = d.num_classes;
     const int g = d.num_gears;

@@ -13,19 +13,19 @@
 
 namespace qel {
 
-// class_code
-inline constexpr int kAgeClasses = 1;
-inline constexpr int kSizeClasses = 2;
-// plus_class
-inline constexpr int kNoPlusClass = 1;
-inline constexpr int kWithPlusClass = 2;
-// plus_method
-inline constexpr int kPlusTraditional = 0;
-inline constexpr int kPlusIgnore = 1;
-inline constexpr int kPlusAverage = 2;
-// convert_mode
-inline constexpr int kConvertNumber = 0;
-inline constexpr int kConvertWeight = 1;
+// The codes of the data set and its files. Each is a type of its own, so that no code is
+// given where another is meant; a file may hold any other value of a code, which is kept
+// and written back as it was read.
+
+// class_code: what the classes are.
+enum ClassCode : int { kNoClassKind = 0, kAgeClasses = 1, kSizeClasses = 2 };
+// plus_class: whether the last class holds every older fish.
+enum PlusClass : int { kPlusClassUnset = 0, kNoPlusClass = 1, kWithPlusClass = 2 };
+// plus_method: how the VPA treats a plus class.
+enum PlusMethod : int { kPlusTraditional = 0, kPlusIgnore = 1, kPlusAverage = 2 };
+// convert_mode: whether the catch is raised in number (by the raising factors) or to the
+// total catch in weight (by the gear percentages).
+enum ConvertMode : int { kConvertNumber = 0, kConvertWeight = 1 };
 
 // Largest data set accepted: beyond these a header is taken as damaged rather than
 // allocating arrays of that size.
@@ -43,8 +43,8 @@ struct AssessmentData {
     std::string title;
     int num_classes = 0;
     int num_gears = 0;
-    int class_code = 0;
-    int plus_class = 0;
+    ClassCode class_code = kNoClassKind;
+    PlusClass plus_class = kPlusClassUnset;
     long double lo_limit = 0;   // lower limit of the first class: an age or a length
     long double class_int = 0;  // width of every class
 
@@ -61,9 +61,9 @@ struct AssessmentData {
     Vector gear_factor;   // [g] raising factors, in use while total_catch == 0
 
     // Settings of the current run.
-    int convert_mode = kConvertNumber;
+    ConvertMode convert_mode = kConvertNumber;
     long double vpa_precision = kDefaultVpaPrecision;
-    int plus_method = kPlusTraditional;
+    PlusMethod plus_method = kPlusTraditional;
     int younger_ages = 0;
     VpaMethod vpa_method = VpaMethod::standard;  // the checked item of the Run VPA menu
     int ypr_kind = 0;
@@ -95,6 +95,13 @@ struct AssessmentData {
 // maturity, gear values and all results are lost; scalars are kept. Throws ArrayError
 // for counts below 0 or above kMaxClasses / kMaxGears.
 void create_data_structure(AssessmentData& d);
+
+// Whether the catch table has num_classes rows of num_gears values (trivially so for a data
+// set without classes).
+bool catch_fits_counts(const AssessmentData& d);
+// Whether M and maturity exist with num_classes values and the raising factors and gear
+// percentages with num_gears.
+bool parameters_fit_counts(const AssessmentData& d);
 
 // Fills age_limit (age classes) or length_limit (size classes) from lo_limit and
 // class_int, adding the width one class after another in double; other class codes

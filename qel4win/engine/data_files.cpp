@@ -117,10 +117,10 @@ FileResult parse_data_file(std::string_view text, AssessmentData& d) {
         d.title = std::move(title);
         d.num_classes = n;
         d.num_gears = g;
-        d.class_code = class_code;
+        d.class_code = static_cast<ClassCode>(class_code);
         d.lo_limit = lo_limit;
         d.class_int = class_int;
-        d.plus_class = plus_class;
+        d.plus_class = static_cast<PlusClass>(plus_class);
     } catch (const FormatError&) {
         return erroneous;
     }

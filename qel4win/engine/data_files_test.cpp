@@ -2,36 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
+#include "fixtures.h"
 #include "messages.h"
-#include "test_support.h"
+#include "temp_dir.h"
 
 namespace qel {
 namespace {
-
-namespace fs = std::filesystem;
-
-class TempFolder {
-  public:
-    TempFolder() : path_(fs::temp_directory_path() / ("qel_files_" + std::to_string(::getpid()))) {
-        fs::create_directories(path_);
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-  private:
-    fs::path path_;
-};
-
-std::string read_all(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST(DataFile, ShortLinesCarryOverAndTheEndOfFileReadsAsZero) {
     AssessmentData d;
@@ -126,17 +102,18 @@ TEST(ParameterFile, BeforeAnyDataSetKeepsTheScalarsAndFails) {
 }
 
 TEST(Files, SavingAndReadingBackGivesTheSameDataSet) {
-    TempFolder folder;
+    test_helpers::TempDir folder("qel-files");
+    const auto file = [&](const char* name) { return (folder / name).string(); };
     AssessmentData d = test::load_fixture("hake");
     d.a = 1.23e-5L, d.k = 0.123456789L, d.t0 = -0.0123456L, d.Fterm = 0.4567891L;
     d.Linf = 130.0625L, d.b = 3.0123456789L, d.lo_limit = 6.125L, d.class_int = 1.0L / 3;
     d.M[3] = 0.123456789012345, d.maturity[5] = 0.75, d.frequency.at(2, 0) = 25227.125;
-    ASSERT_TRUE(write_text_file(folder.file("h.dat"), format_data_file(d)).ok);
-    ASSERT_TRUE(write_text_file(folder.file("h.ini"), format_parameter_file(d)).ok);
+    ASSERT_TRUE(write_text_file(file("h.dat"), format_data_file(d)).ok);
+    ASSERT_TRUE(write_text_file(file("h.ini"), format_parameter_file(d)).ok);
 
     AssessmentData back;
-    ASSERT_TRUE(read_data_file(folder.file("h.dat"), back).ok);
-    ASSERT_TRUE(read_parameter_file(folder.file("h.ini"), back).ok);
+    ASSERT_TRUE(read_data_file(file("h.dat"), back).ok);
+    ASSERT_TRUE(read_parameter_file(file("h.ini"), back).ok);
     EXPECT_EQ(back.title, d.title);
     EXPECT_EQ(back.num_classes, 14);
     EXPECT_EQ(back.plus_class, kWithPlusClass);
@@ -156,8 +133,8 @@ TEST(Files, SavingAndReadingBackGivesTheSameDataSet) {
     }
     EXPECT_EQ(back.gear_factor[0], d.gear_factor[0]);
     // A second save writes the same bytes.
-    ASSERT_TRUE(write_text_file(folder.file("h2.ini"), format_parameter_file(back)).ok);
-    EXPECT_EQ(read_all(folder.file("h2.ini")), read_all(folder.file("h.ini")));
+    ASSERT_TRUE(write_text_file(file("h2.ini"), format_parameter_file(back)).ok);
+    EXPECT_EQ(test_helpers::read_file(file("h2.ini")), test_helpers::read_file(file("h.ini")));
 }
 
 TEST(Files, FailedWriteLeavesNoFileAndParametersNeedArrays) {

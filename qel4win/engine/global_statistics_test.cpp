@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "qmath.h"
-#include "test_support.h"
+#include "fixtures.h"
 #include "vpa.h"
 
 namespace qel {

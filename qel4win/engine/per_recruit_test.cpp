@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "analysis_test_support.h"
+#include "analysis_support.h"
 #include "global_statistics.h"
 #include "qmath.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "analysis_test_support.h"
+#include "analysis_support.h"
 #include "qmath.h"
 
 namespace qel {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "analysis_test_support.h"
+#include "analysis_support.h"
 #include "data_files.h"
 #include "messages.h"
 #include "qmath.h"

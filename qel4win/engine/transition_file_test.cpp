@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "messages.h"
-#include "test_support.h"
+#include "fixtures.h"
 
 namespace qel {
 namespace {

@@ -20,32 +20,36 @@ TEST(ValidateDataSet, TheLastFailingCheckDecides) {
     struct Case {
         const char* name;
         std::function<void(AssessmentData&)> change;
-        int code;
+        ValidationCode code;
         const char* message;
         int help_context;
     };
     const Case cases[] = {
-        {"all zero passes", [](AssessmentData&) {}, 0, nullptr, 0},
-        {"no classes", [](AssessmentData& d) { d.num_classes = 0; }, 9, kDataSetNotDefined, 3},
-        {"no gears", [](AssessmentData& d) { d.num_gears = -1; }, 9, kDataSetNotDefined, 3},
-        {"frequency rows", [](AssessmentData& d) { d.frequency = Matrix(2, 1); }, 1,
+        {"all zero passes", [](AssessmentData&) {}, kValid, nullptr, 0},
+        {"no classes", [](AssessmentData& d) { d.num_classes = 0; }, kNoDataSet, kDataSetNotDefined,
+         3},
+        {"no gears", [](AssessmentData& d) { d.num_gears = -1; }, kNoDataSet, kDataSetNotDefined,
+         3},
+        {"frequency rows", [](AssessmentData& d) { d.frequency = Matrix(2, 1); }, kBadFrequencies,
          kIncorrectFrequencyData, 4},
-        {"maturity", [](AssessmentData& d) { d.maturity = Vector(4); }, 4, kIncorrectFecundity, 5},
-        {"M", [](AssessmentData& d) { d.M = Vector(2); }, 5, kIncorrectNaturalMortality, 5},
-        {"growth", [](AssessmentData& d) { d.b = -1; }, 2, kGrowthNotDefined, 5},
-        {"Fterm", [](AssessmentData& d) { d.Fterm = -0.1L; }, 3, kFtermNotDefined, 5},
+        {"maturity", [](AssessmentData& d) { d.maturity = Vector(4); }, kBadMaturity,
+         kIncorrectFecundity, 5},
+        {"M", [](AssessmentData& d) { d.M = Vector(2); }, kBadNaturalMortality,
+         kIncorrectNaturalMortality, 5},
+        {"growth", [](AssessmentData& d) { d.b = -1; }, kGrowthUndefined, kGrowthNotDefined, 5},
+        {"Fterm", [](AssessmentData& d) { d.Fterm = -0.1L; }, kFtermUndefined, kFtermNotDefined, 5},
         {"rows and Fterm",
          [](AssessmentData& d) {
              d.frequency = Matrix(2, 1);
              d.Fterm = -1;
          },
-         3, kFtermNotDefined, 5},
+         kFtermUndefined, kFtermNotDefined, 5},
         {"M and growth",
          [](AssessmentData& d) {
              d.M = Vector(1);
              d.Linf = -5;
          },
-         2, kGrowthNotDefined, 5},
+         kGrowthUndefined, kGrowthNotDefined, 5},
     };
     for (const auto& c : cases) {
         AssessmentData d = three_classes();
@@ -66,7 +70,7 @@ TEST(ValidateDataSet, MissingArraysStopTheChecksWithABeep) {
     d.num_classes = 2, d.num_gears = 1, d.Fterm = -1;
     const Validation v = validate_data_set(d);
     EXPECT_TRUE(v.beep);
-    EXPECT_EQ(v.code, 0);
+    EXPECT_EQ(v.code, kValid);
 }
 
 }  // namespace

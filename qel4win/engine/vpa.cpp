@@ -1,7 +1,9 @@
 #include "vpa.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <string>
 
 #include "qmath.h"
 
@@ -98,9 +100,31 @@ long double relative_weight(const AssessmentData& d, int i, long double x) {
     return c >= 0 ? qpow(c, d.b) : -qpow(-c, d.b);
 }
 
+std::string counts_text(int n, int g) {
+    return std::to_string(n) + " classes and " + std::to_string(g) + " gears";
+}
+
 }  // namespace
 
+void check_inputs(const AssessmentData& d) {
+    const int n = d.num_classes;
+    if (!catch_fits_counts(d) || !parameters_fit_counts(d))
+        throw ComputeError("the catch table or the class and gear values were not made for " +
+                           counts_text(n, d.num_gears));
+    if (d.plus_class != kWithPlusClass) return;
+    if (d.plus_method == kPlusIgnore && n < 2)
+        throw ComputeError("the \"ignore\" method for the plus class needs at least 2 classes");
+    // "average" sums the classes from m - 2 down to m - h - 3 (m the last class, h the
+    // younger ages) and reads the class before the plus class.
+    const long long needed = std::max(2LL, d.younger_ages + 4LL);
+    if (d.plus_method == kPlusAverage && n < needed)
+        throw ComputeError("the \"average\" method for the plus class with " +
+                           std::to_string(d.younger_ages) + " younger ages needs at least " +
+                           std::to_string(needed) + " classes");
+}
+
 PreRunCheck check_before_run(AssessmentData& d) {
+    check_inputs(d);
     PreRunCheck check;
     fill_class_limits(d);
     const int n = d.num_classes;
@@ -284,6 +308,7 @@ void compute_class_means(AssessmentData& d) {
 }
 
 void vpa_pass(AssessmentData& d) {
+    check_inputs(d);
     compute_class_limits(d);
     if (d.vpa_method == VpaMethod::cohort)
         pope_cohort_analysis(d);

@@ -9,8 +9,8 @@
 // each class are survivor-weighted over the class.
 //
 // Arithmetic is in long double; a computing error (overflow, division by zero, a
-// logarithm or real power of a non-positive number, an array access outside its
-// range) throws and ends the run, leaving what was computed before it.
+// logarithm or real power of a non-positive number, a data set that does not fit its
+// counts) throws ComputeError and ends the run, leaving what was computed before it.
 #pragma once
 
 #include <optional>
@@ -30,6 +30,12 @@ struct VpaOutcome {
     // from the known one by more than kWeightTolerance: |W - T| / T.
     std::optional<long double> relative_error;
 };
+
+// Throws ComputeError when the data set cannot be analysed as it stands: a catch table or
+// class and gear values made for other numbers of classes or gears, or a plus-class
+// method that needs more classes than there are. Every pass checks this first, so that an
+// index outside an array during a run is a fault of the program, never of the data.
+void check_inputs(const AssessmentData& d);
 
 // What the VPA commands check before a run (the run itself does not stop for these).
 struct PreRunCheck {

@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
+#include "fixtures.h"
 #include "global_statistics.h"
 #include "qmath.h"
-#include "test_support.h"
 
 namespace qel {
 namespace {
@@ -19,8 +20,8 @@ const char* name_of(VpaMethod m) {
     return m == VpaMethod::standard ? "standard" : "cohort";
 }
 
-AssessmentData run(const std::string& fixture, VpaMethod method, int plus_method = kPlusTraditional,
-                   int younger_ages = 0) {
+AssessmentData run(const std::string& fixture, VpaMethod method,
+                   PlusMethod plus_method = kPlusTraditional, int younger_ages = 0) {
     AssessmentData d = load_fixture(fixture);
     d.vpa_method = method;
     d.plus_method = plus_method;
@@ -112,7 +113,36 @@ TEST(Vpa, PlusClassMethods) {
         too_few.vpa_method = method;
         too_few.plus_method = kPlusAverage;
         too_few.younger_ages = 3;  // needs 7 classes
-        EXPECT_ANY_THROW(run_vpa(too_few)) << m;
+        EXPECT_THROW(run_vpa(too_few), ComputeError) << m;
+    }
+}
+
+// What the data can get wrong is a computing error, not an index outside an array.
+TEST(Vpa, DataThatDoesNotFitItsCountsIsAComputingError) {
+    struct Case {
+        const char* what;
+        std::function<void(AssessmentData&)> change;
+    };
+    const Case cases[] = {
+        {"a class more than the arrays", [](AssessmentData& d) { d.num_classes = 5; }},
+        {"a gear more than the arrays", [](AssessmentData& d) { d.num_gears = 3; }},
+        {"one class with ignore",
+         [](AssessmentData& d) {
+             d.num_classes = 1;
+             create_data_structure(d);
+             d.plus_method = kPlusIgnore;
+         }},
+        {"average with a class too few",
+         [](AssessmentData& d) {
+             d.plus_method = kPlusAverage;
+             d.younger_ages = 1;
+         }},
+    };
+    for (const auto& c : cases) {
+        AssessmentData d = load_fixture("fixture_a");  // plus class
+        c.change(d);
+        EXPECT_THROW(check_before_run(d), ComputeError) << c.what;
+        EXPECT_THROW(run_vpa(d), ComputeError) << c.what;
     }
 }
 

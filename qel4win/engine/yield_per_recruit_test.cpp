@@ -6,7 +6,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "analysis_test_support.h"
+#include "analysis_support.h"
 #include "qmath.h"
 
 namespace qel {

@@ -1,11 +1,13 @@
 #include <QApplication>
 
 #include "main_window.h"
+#include "session.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName("QELwin");
-    qel::MainWindow window;
+    qel::Session session;
+    qel::MainWindow window(session);
     window.show();
     return app.exec();
 }

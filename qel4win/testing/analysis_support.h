@@ -9,7 +9,7 @@
 #include <string>
 
 #include "assessment_data.h"
-#include "test_support.h"
+#include "fixtures.h"
 #include "vpa.h"
 
 namespace qel::test {

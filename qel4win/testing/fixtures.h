@@ -1,4 +1,4 @@
-// Helpers shared by the engine tests: fixtures from the test data folder.
+// Fixtures of the qel4win tests: our small data and parameter files in tests/data.
 #pragma once
 
 #include <gtest/gtest.h>

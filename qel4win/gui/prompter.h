@@ -6,6 +6,9 @@
 #include <QString>
 #include <optional>
 
+#include "session.h"
+
+class QMessageBox;
 class QWidget;
 
 namespace qel {
@@ -16,8 +19,11 @@ class Prompter {
   public:
     virtual ~Prompter() = default;
 
-    // Error box with OK and Help; `help_context` names the help topic it belongs to.
-    virtual void error(const QString& text, int help_context) = 0;
+    // Error box with OK; `help_context` names the help topic it belongs to and `detail`
+    // says what failed, when known.
+    virtual void error(const QString& text, int help_context, const QString& detail) = 0;
+    // A fault of the program: an error box that says what failed.
+    virtual void internal_error(const QString& text, const QString& detail) = 0;
     virtual void information(const QString& text) = 0;
     // "Do you want to exit the program?" with Yes, No and Cancel; true for Yes.
     virtual bool confirm_exit() = 0;
@@ -30,6 +36,9 @@ class Prompter {
     // Prints `text` as one document titled `title` after the print dialog; false when
     // the dialog was cancelled.
     virtual bool print_text(const QString& title, const QString& text) = 0;
+
+    // Tells the user the notices of a command, in their order.
+    void tell(const Outcome& outcome);
 };
 
 // The prompter of the running program: Qt's message boxes and dialogs over `parent`.
@@ -37,7 +46,8 @@ class WidgetPrompter : public Prompter {
   public:
     explicit WidgetPrompter(QWidget* parent) : parent_(parent) {}
 
-    void error(const QString& text, int help_context) override;
+    void error(const QString& text, int help_context, const QString& detail) override;
+    void internal_error(const QString& text, const QString& detail) override;
     void information(const QString& text) override;
     bool confirm_exit() override;
     void beep() override;
@@ -49,5 +59,15 @@ class WidgetPrompter : public Prompter {
   private:
     QWidget* parent_;
 };
+
+// The one place where an error box gets its help: it keeps `help_context` with the box
+// (property "help_context"). There is no help system yet, so the box offers no Help
+// button; once there is, this function adds the button and opens the topic.
+void offer_help(QMessageBox& box, int help_context);
+
+// The error box of the program: OK only (Escape closes it too), the help context kept
+// with it and `detail` below the text.
+void prepare_error_box(QMessageBox& box, const QString& text, int help_context,
+                       const QString& detail);
 
 }  // namespace qel

@@ -9,23 +9,21 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 
-#include "data_files.h"
 #include "full_results_window.h"
 #include "general_info_window.h"
-#include "grid.h"
 #include "messages.h"
 #include "number_format.h"
 #include "summary_window.h"
-#include "validation.h"
-#include "vpa.h"
 
 namespace qel {
 
@@ -36,6 +34,7 @@ const QString kParameterFilter = QStringLiteral("Parameter files (*.INI)");
 const QString kSaveDataFilter = QStringLiteral("ASCII Data files (*.dat)");
 const QString kSaveParameterFilter = QStringLiteral("Parameter files (*.ini)");
 constexpr int kStatusWidths[] = {80, 300, 200, 50};
+const QKeySequence kCloseChild(Qt::CTRL | Qt::Key_F4);
 
 // The busy cursor for the lifetime of the guard; release() before a modal box.
 class BusyCursor {
@@ -68,30 +67,26 @@ QIcon text_icon(const QString& word) {
     return QIcon(pixmap);
 }
 
-std::string local_path(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
 }  // namespace
 
-MainWindow::MainWindow(std::unique_ptr<Prompter> prompter, QWidget* parent)
-    : QMainWindow(parent), prompter_(std::move(prompter)) {
+MainWindow::MainWindow(Session& session, std::unique_ptr<Prompter> prompter, QWidget* parent)
+    : QMainWindow(parent), session_(session), prompter_(std::move(prompter)) {
     if (!prompter_) prompter_ = std::make_unique<WidgetPrompter>(this);
     setWindowTitle(tr("QEL 1.3"));
     mdi_ = new QMdiArea;
     setCentralWidget(mdi_);
-    connect(mdi_, &QMdiArea::subWindowActivated, this, &MainWindow::subwindow_activated);
     create_actions();
     create_menus();
     create_tool_bar();
     create_status_bar();
     setGeometry(212, 187, 690, 525);
-
-    data_.structure_exists = false;
-    data_.vpa_precision = kDefaultVpaPrecision;
+    connect(mdi_, &QMdiArea::subWindowActivated, this, &MainWindow::update_menus);
+    connect(&session_, &Session::data_changed, this, &MainWindow::update_menus);
+    connect(&session_, &Session::results_changed, this, &MainWindow::update_menus);
+    update_menus();
     // The VPA options start at a precision of 1e-12 and say so.
-    set_status(2, "VPA Precision set to " +
-                      QString::fromStdString(one_digit_scientific_text(data_.vpa_precision)));
+    set_status(2, "VPA Precision set to " + QString::fromStdString(one_digit_scientific_text(
+                                                session_.data().vpa_precision)));
 }
 
 MainWindow::~MainWindow() = default;
@@ -116,7 +111,6 @@ void MainWindow::create_actions() {
         action->setCheckable(true);
         method->addAction(action);
     }
-    show_vpa_method();
     a.general_info = make(tr("&General Info"), &MainWindow::open_general_info);
     a.summary = make(tr("&Summary"), &MainWindow::open_summary);
     a.full_results = make(tr("&Full Results"), &MainWindow::open_full_results);
@@ -131,6 +125,14 @@ void MainWindow::create_actions() {
     connect(a.cascade, &QAction::triggered, mdi_, &QMdiArea::cascadeSubWindows);
     a.arrange = make(tr("&Arrange"), &MainWindow::arrange_icons);
     a.close_all = make(tr("C&lose All"), &MainWindow::close_all);
+    // Ctrl+F4 closes the active child window, whatever its state and wherever the focus
+    // is inside it. The frame holds the one shortcut (the children's own would be
+    // ambiguous once several are open); it has no menu item.
+    a.close_child = new QAction(tr("Close"), this);
+    a.close_child->setShortcut(kCloseChild);
+    connect(a.close_child, &QAction::triggered, mdi_, &QMdiArea::closeActiveSubWindow);
+    addAction(a.close_child);
+
     a.help = later(tr("&Help"));
     a.about = later(tr("&About"));
 
@@ -151,7 +153,6 @@ void MainWindow::create_actions() {
     a.tool_copy = tool(text_icon("Copy"), tr("Copy Data"), &MainWindow::copy_active);
     a.tool_print = tool(text_icon("Print"), tr("Print Data"), &MainWindow::print_active);
     a.tool_graph = tool(text_icon("Graph"), tr("Graph Assistant"), &MainWindow::graph_active);
-    for (QAction* action : {a.tool_copy, a.tool_print, a.tool_graph}) action->setEnabled(false);
 }
 
 void MainWindow::create_menus() {
@@ -169,8 +170,6 @@ void MainWindow::create_menus() {
     results_menu_->addActions({a.general_info, a.summary, a.full_results});
     analyses_menu_ = menuBar()->addMenu(tr("&Analyses"));
     analyses_menu_->addActions({a.yield_per_recruit, a.transition, a.sensitivity});
-    results_menu_->menuAction()->setEnabled(false);
-    analyses_menu_->menuAction()->setEnabled(false);
 
     QMenu* options = menuBar()->addMenu(tr("&Options"));
     options->addActions({a.vpa_options, a.size_to_age});
@@ -217,15 +216,27 @@ QString MainWindow::folder_of(const QString& path) {
     return QDir::toNativeSeparators(QFileInfo(path).absolutePath() + "/");
 }
 
-void MainWindow::set_results_enabled(bool enabled) {
-    results_menu_->menuAction()->setEnabled(enabled);
-    analyses_menu_->menuAction()->setEnabled(enabled);
-    actions_.tool_graph->setEnabled(enabled);
-    // Copy and Print act on the text that an open result window keeps of its own.
-    if (enabled) {
-        actions_.tool_copy->setEnabled(true);
-        actions_.tool_print->setEnabled(true);
-    }
+void MainWindow::update_menus() {
+    const AssessmentData& d = session_.data();
+    const bool results = session_.has_results();
+    // Results, analyses and the graph assistant need the results of a run on the data set
+    // as it is; Copy and Print need a window with something to copy.
+    results_menu_->menuAction()->setEnabled(results);
+    analyses_menu_->menuAction()->setEnabled(results);
+    actions_.tool_graph->setEnabled(results);
+    const bool copyable = active_result_window() != nullptr;
+    actions_.tool_copy->setEnabled(copyable);
+    actions_.tool_print->setEnabled(copyable);
+    // Transition projects age classes, the conversion turns size classes into ages.
+    actions_.transition->setEnabled(d.class_code != kSizeClasses);
+    actions_.size_to_age->setEnabled(d.class_code != kAgeClasses);
+    actions_.standard_vpa->setChecked(d.vpa_method == VpaMethod::standard);
+    actions_.cohort_analysis->setChecked(d.vpa_method == VpaMethod::cohort);
+}
+
+ResultWindow* MainWindow::active_result_window() const {
+    QMdiSubWindow* active = mdi_->activeSubWindow();
+    return active ? qobject_cast<ResultWindow*>(active->widget()) : nullptr;
 }
 
 // File commands -----------------------------------------------------------------
@@ -233,60 +244,21 @@ void MainWindow::set_results_enabled(bool enabled) {
 void MainWindow::new_file() {
     const auto kind = prompter_->choose_file_type(tr("New"));
     if (!kind) return;
-    if (*kind == FileKind::data) {
-        data_file_name_.clear();
-        data_.title.clear();
-        data_.num_classes = data_.num_gears = 0;
-        data_.class_code = kSizeClasses;
-        data_.lo_limit = data_.class_int = 0;
-        data_.plus_class = kNoPlusClass;
-        data_.data_loaded = false;
-        data_.structure_exists = false;
-        // Results of the data set just discarded are no longer to be shown.
-        set_results_enabled(false);
-    } else {
-        parameter_file_name_.clear();
-        data_.Linf = data_.t0 = data_.k = data_.a = data_.b = data_.Fterm = 0;
-        data_.total_catch = 0;
-        data_.convert_mode = kConvertNumber;
-    }
+    prompter_->tell(*kind == FileKind::data ? session_.new_data_set() : session_.new_parameters());
 }
 
 void MainWindow::open_file() {
     const auto kind = prompter_->choose_file_type(tr("Open"));
     if (!kind) return;
-    if (*kind == FileKind::data) {
-        data_.structure_exists = false;
-        data_file_name_.clear();
-        const QString path = prompter_->open_file_name(kDataFilter);
-        if (path.isEmpty()) return;
-        data_file_name_ = path;
-        const FileResult result = read_data_file(local_path(path), data_);
-        // The arrays were made anew: the results of the last run are gone.
-        if (data_.structure_exists) set_results_enabled(false);
-        if (!result.ok) {
-            prompter_->error(QString::fromStdString(result.message), result.help_context);
-            return;
-        }
-        actions_.size_to_age->setEnabled(data_.class_code == kSizeClasses);
+    const bool is_data = *kind == FileKind::data;
+    const QString path = prompter_->open_file_name(is_data ? kDataFilter : kParameterFilter);
+    const Outcome outcome =
+        is_data ? session_.open_data_file(path) : session_.open_parameter_file(path);
+    if (outcome.ok) {
         set_status(1, folder_of(path));
-        data_.vpa_precision = kDefaultVpaPrecision;
-        set_status(2, QString());
-        if (data_.has_plus_class()) prompter_->information(kPlusClassHint);
-    } else {
-        parameter_file_name_.clear();
-        const QString path = prompter_->open_file_name(kParameterFilter);
-        if (path.isEmpty()) return;
-        parameter_file_name_ = path;
-        const FileResult result = read_parameter_file(local_path(path), data_);
-        if (!result.ok) {
-            prompter_->error(QString::fromStdString(result.message), result.help_context);
-            return;
-        }
-        // Weight conversion when the total catch in weight is known.
-        data_.convert_mode = data_.total_catch != 0 ? kConvertWeight : kConvertNumber;
-        set_status(1, folder_of(path));
+        if (is_data) set_status(2, QString());
     }
+    prompter_->tell(outcome);
 }
 
 void MainWindow::save_file() {
@@ -295,48 +267,32 @@ void MainWindow::save_file() {
     const bool is_data = *kind == FileKind::data;
     const QString path = is_data ? prompter_->save_file_name(kSaveDataFilter, "dat")
                                  : prompter_->save_file_name(kSaveParameterFilter, "ini");
-    if (path.isEmpty()) return;
-    std::string content;
-    try {
-        content = is_data ? format_data_file(data_) : format_parameter_file(data_);
-    } catch (const std::exception&) {
-        prompter_->error(kNoDataStructure, is_data ? kHelpDataFile : kHelpParameterFile);
-        return;
+    const Outcome outcome =
+        is_data ? session_.save_data_file(path) : session_.save_parameter_file(path);
+    if (outcome.ok) {
+        set_status(1, folder_of(path));
+        if (is_data) set_status(2, QString());
     }
-    const FileResult result = write_text_file(local_path(path), content);
-    if (!result.ok) {
-        prompter_->error(QString::fromStdString(result.message),
-                         is_data ? kHelpDataFile : kHelpParameterFile);
-        return;
-    }
-    set_status(1, folder_of(path));
-    if (is_data) {
-        data_.vpa_precision = kDefaultVpaPrecision;
-        set_status(2, QString());
-    }
+    prompter_->tell(outcome);
 }
 
 // VPA commands ------------------------------------------------------------------
 
 bool MainWindow::validate() {
-    const Validation v = validate_data_set(data_);
-    if (v.beep) prompter_->beep();
-    if (v.code > 0) {
-        prompter_->error(v.message, v.help_context);
-        return false;
-    }
-    return true;
+    const Outcome outcome = session_.validate();
+    prompter_->tell(outcome);
+    return outcome.ok;
 }
 
 void MainWindow::run_vpa_menu_opened() {
     if (!validate()) return;
     set_status(0, QString());
-    if (data_.vpa_precision != kDefaultVpaPrecision)
+    const long double precision = session_.data().vpa_precision;
+    if (precision != kDefaultVpaPrecision)
         set_status(2, "VPA precision set to " +
-                          QString::fromStdString(one_digit_scientific_text(data_.vpa_precision)));
+                          QString::fromStdString(one_digit_scientific_text(precision)));
     else
         set_status(2, QString());
-    actions_.transition->setEnabled(data_.class_code == kAgeClasses);
 }
 
 void MainWindow::run_standard_vpa() {
@@ -347,138 +303,118 @@ void MainWindow::run_cohort_analysis() {
     run_vpa_command(VpaMethod::cohort);
 }
 
-void MainWindow::show_vpa_method() {
-    actions_.standard_vpa->setChecked(data_.vpa_method == VpaMethod::standard);
-    actions_.cohort_analysis->setChecked(data_.vpa_method == VpaMethod::cohort);
-}
-
 void MainWindow::run_vpa_command(VpaMethod method) {
-    // Choosing a menu item has already moved its check; a refused command puts it back.
-    if (!validate()) {
-        show_vpa_method();
-        return;
-    }
-    data_.vpa_method = method;
-    show_vpa_method();
-    const auto computing_error = [this] {
-        prompter_->error(kComputingErrors, kHelpDataSet);
-        set_results_enabled(false);
-    };
-    PreRunCheck check;
-    try {
-        check = check_before_run(data_);
-    } catch (const std::exception&) {
-        computing_error();
-        return;
-    }
-    if (check.t0_above_first_age) prompter_->information(kT0LargerThanFirstAge);
-    if (check.linf_too_small) {
-        prompter_->information(method == VpaMethod::standard ? kLinfTooSmallStandard
-                                                             : kLinfTooSmallCohort);
-        prompter_->information(kReenterLinf);
-        return;
-    }
     BusyCursor busy;
-    try {
-        const VpaOutcome outcome = run_vpa(data_);
-        if (outcome.relative_error) {
-            busy.release();
-            prompter_->information(kRelativeErrorOf + general(*outcome.relative_error, 15, 0));
-        }
-        compute_global_statistics(data_, statistics_);
-    } catch (const std::exception&) {
-        busy.release();
-        computing_error();
-        return;
-    }
+    const Outcome outcome = session_.run_vpa(method);
     busy.release();
-    set_results_enabled(true);
+    // Choosing a menu item has already moved its check; a refused command puts it back.
+    update_menus();
+    prompter_->tell(outcome);
+    // With no parameter editor open to take the correction, the user is told where.
+    if (outcome.linf_too_small) prompter_->information(kReenterLinf);
 }
 
 void MainWindow::vpa_button() {
     if (!validate()) return;
     run_vpa_menu_opened();
-    if (data_.vpa_method == VpaMethod::cohort)
-        run_cohort_analysis();
-    else
-        run_standard_vpa();
+    run_vpa_command(session_.data().vpa_method);
 }
 
-// Result windows ----------------------------------------------------------------
+// Child windows -----------------------------------------------------------------
 
-QWidget* MainWindow::add_child(QWidget* window) {
+QMdiSubWindow* MainWindow::add_child(QWidget* window, QSize size) {
     QMdiSubWindow* sub = mdi_->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
+    if (QMenu* menu = sub->systemMenu())
+        for (QAction* action : menu->actions())
+            if (action->shortcuts().contains(kCloseChild)) action->setShortcuts({});
+    // The size the window has whenever it is not maximised; a frame too small for it
+    // grows as far as the screen allows.
+    const QSize wanted = size + (sub->sizeHint() - window->sizeHint());
+    grow_frame_for(wanted);
+    sub->resize(wanted.boundedTo(mdi_->viewport()->size()));
+    sub->show();
     mdi_->setActiveSubWindow(sub);
-    return window;
+    return sub;
+}
+
+void MainWindow::grow_frame_for(QSize child) {
+    const QSize room = mdi_->viewport()->size();
+    if (isMaximized() || isFullScreen() ||
+        (child.width() <= room.width() && child.height() <= room.height()))
+        return;
+    const QSize extra(std::max(0, child.width() - room.width()),
+                      std::max(0, child.height() - room.height()));
+    const QRect screen = this->screen()->availableGeometry();
+    QRect frame = frameGeometry();
+    const QSize border = frame.size() - size();
+    frame.setSize((frame.size() + extra).boundedTo(screen.size()));
+    // Keep the grown frame on the screen.
+    frame.moveLeft(
+        std::max(screen.left(), std::min(frame.left(), screen.right() - frame.width() + 1)));
+    frame.moveTop(
+        std::max(screen.top(), std::min(frame.top(), screen.bottom() - frame.height() + 1)));
+    resize(frame.size() - border);
+    move(frame.topLeft());
+    // The layout of the frame follows at once, so that the child is sized to the new room.
+    if (layout()) layout()->activate();
 }
 
 QWidget* MainWindow::open_general_info() {
-    auto* window = new GeneralInfoWindow(data_, [this] {
-        return GeneralInfoFacts{data_file_name_, parameter_file_name_};
-    });
-    add_child(window);
-    QMdiSubWindow* sub = mdi_->currentSubWindow();
-    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    sub->adjustSize();
-    sub->setFixedSize(sub->size());
-    sub->move(std::max(0, (mdi_->width() - sub->width()) / 2),
-              std::max(0, (mdi_->height() - sub->height()) / 2));
+    auto* window = new GeneralInfoWindow(session_);
+    QMdiSubWindow* sub = add_child(window, window->sizeHint());
+    if (!sub->isMaximized())
+        sub->move(std::max(0, (mdi_->viewport()->width() - sub->width()) / 2),
+                  std::max(0, (mdi_->viewport()->height() - sub->height()) / 2));
     return window;
 }
 
-QWidget* MainWindow::open_result_window(const std::function<QWidget*()>& make) {
+QWidget* MainWindow::open_result_window(
+    const std::function<Outcome(ResultTables&)>& make_tables,
+    const std::function<ResultWindow*(ResultTables)>& make_window) {
     BusyCursor busy;
-    try {
-        return add_child(make());
-    } catch (const std::exception&) {
+    ResultTables tables;
+    const Outcome outcome = make_tables(tables);
+    if (!outcome.ok) {
         busy.release();
-        prompter_->error(kComputingErrors, kHelpDataSet);
+        prompter_->tell(outcome);
         return nullptr;
     }
+    ResultWindow* window = make_window(std::move(tables));
+    QMdiSubWindow* sub = add_child(window, window->sizeHint());
+    if (!sub->isMaximized()) sub->move(0, 0);
+    return window;
 }
 
 QWidget* MainWindow::open_summary() {
-    return open_result_window([this] { return new SummaryWindow(data_, statistics_); });
+    return open_result_window([this](ResultTables& t) { return session_.summary_tables(t); },
+                              [](ResultTables t) { return new SummaryWindow(std::move(t)); });
 }
 
 QWidget* MainWindow::open_full_results() {
-    QWidget* window =
-        open_result_window([this] { return new FullResultsWindow(data_, statistics_); });
-    if (window) mdi_->currentSubWindow()->move(0, 0);
-    return window;
-}
-
-void MainWindow::subwindow_activated(QMdiSubWindow* window) {
-    if (!window) return;
-    if (auto* info = qobject_cast<GeneralInfoWindow*>(window->widget())) info->refresh();
+    return open_result_window([this](ResultTables& t) { return session_.full_results_tables(t); },
+                              [](ResultTables t) { return new FullResultsWindow(std::move(t)); });
 }
 
 // Tool bar ----------------------------------------------------------------------
 
 void MainWindow::copy_active() {
-    QMdiSubWindow* active = mdi_->currentSubWindow();
-    if (!active) return;
-    if (auto* window = qobject_cast<TextCopyWindow*>(active->widget()))
+    if (ResultWindow* window = active_result_window())
         QGuiApplication::clipboard()->setText(window->text_copy());
 }
 
 void MainWindow::print_active() {
-    QMdiSubWindow* active = mdi_->currentSubWindow();
-    if (!active) return;
-    if (auto* window = qobject_cast<TextCopyWindow*>(active->widget()))
+    if (ResultWindow* window = active_result_window())
         prompter_->print_text(window->windowTitle(), window->text_copy());
 }
 
 void MainWindow::graph_active() {
-    QMdiSubWindow* active = mdi_->currentSubWindow();
+    QMdiSubWindow* active = mdi_->activeSubWindow();
     if (active && qobject_cast<FullResultsWindow*>(active->widget())) {
         // The graph assistant comes with a later version.
         return;
     }
-    prompter_->error(kNoGraphSource, kHelpGraphSource);
+    prompter_->error(kNoGraphSource, kHelpGraphSource, QString());
 }
 
 // Window menu -------------------------------------------------------------------

@@ -15,16 +15,55 @@ namespace {
 
 const QString kTitle = QStringLiteral("QELwin");
 
-// The help file comes with the help system of a later version; until then the Help
-// button of an error box only closes it.
-void show_help_topic(int /*help_context*/) {}
-
 }  // namespace
 
-void WidgetPrompter::error(const QString& text, int help_context) {
-    QMessageBox box(QMessageBox::Critical, kTitle, text, QMessageBox::Ok | QMessageBox::Help,
-                    parent_);
-    if (box.exec() == QMessageBox::Help) show_help_topic(help_context);
+void Prompter::tell(const Outcome& outcome) {
+    for (const Notice& n : outcome.notices) {
+        switch (n.kind) {
+            case Notice::Kind::beep:
+                beep();
+                break;
+            case Notice::Kind::information:
+                information(n.text);
+                break;
+            case Notice::Kind::error:
+                error(n.text, n.help_context, n.detail);
+                break;
+            case Notice::Kind::internal_error:
+                internal_error(n.text, n.detail);
+                break;
+        }
+    }
+}
+
+void offer_help(QMessageBox& box, int help_context) {
+    box.setProperty("help_context", help_context);
+}
+
+void prepare_error_box(QMessageBox& box, const QString& text, int help_context,
+                       const QString& detail) {
+    box.setIcon(QMessageBox::Critical);
+    box.setWindowTitle(kTitle);
+    box.setText(text);
+    if (!detail.isEmpty()) box.setInformativeText(detail);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    offer_help(box, help_context);
+}
+
+void WidgetPrompter::error(const QString& text, int help_context, const QString& detail) {
+    QMessageBox box(parent_);
+    prepare_error_box(box, text, help_context, detail);
+    box.exec();
+}
+
+void WidgetPrompter::internal_error(const QString& text, const QString& detail) {
+    QMessageBox box(parent_);
+    prepare_error_box(box, text, 0,
+                      detail + "\n\n" +
+                          QObject::tr("This is a fault of the program, not of your data. "
+                                      "Please report it with what you did before."));
+    box.exec();
 }
 
 void WidgetPrompter::information(const QString& text) {

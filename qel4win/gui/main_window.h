@@ -1,7 +1,7 @@
-// The multiple-document main window: menus, tool bar and status bar, the file
-// commands, the validation of the data set, the two VPA methods, the result windows,
-// and Copy and Print of the active child window. It owns the program's one data set
-// and its global statistics.
+// The multiple-document main window: menus, tool bar and status bar. Its commands go
+// through the session (files, validation, the two VPA methods) and open the child
+// windows; Copy and Print act on the active result window. One function, update_menus(),
+// decides what is enabled, from the session and the active child window.
 #pragma once
 
 #include <QMainWindow>
@@ -9,9 +9,8 @@
 #include <functional>
 #include <memory>
 
-#include "assessment_data.h"
-#include "global_statistics.h"
 #include "prompter.h"
+#include "session.h"
 
 class QAction;
 class QLabel;
@@ -21,15 +20,18 @@ class QMenu;
 
 namespace qel {
 
+class ResultWindow;
+
 class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
-    // Takes the prompter; none means Qt's own boxes and dialogs.
-    explicit MainWindow(std::unique_ptr<Prompter> prompter = nullptr, QWidget* parent = nullptr);
+    // Works on `session`, which outlives the window; takes the prompter (none means Qt's
+    // own boxes and dialogs).
+    explicit MainWindow(Session& session, std::unique_ptr<Prompter> prompter = nullptr,
+                        QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    AssessmentData& data() { return data_; }
-    const GlobalStatistics& statistics() const { return statistics_; }
+    Session& session() { return session_; }
     QMdiArea* mdi_area() const { return mdi_; }
     QString status_text(int panel) const;
 
@@ -40,7 +42,7 @@ class MainWindow : public QMainWindow {
         QAction *general_info, *summary, *full_results;
         QAction *yield_per_recruit, *transition, *sensitivity;
         QAction *vpa_options, *size_to_age;
-        QAction *tile_vertical, *tile_horizontal, *cascade, *arrange, *close_all;
+        QAction *tile_vertical, *tile_horizontal, *cascade, *arrange, *close_all, *close_child;
         QAction *help, *about;
         QAction *tool_new, *tool_open, *tool_save, *tool_vpa, *tool_copy, *tool_print, *tool_graph;
     };
@@ -77,26 +79,31 @@ class MainWindow : public QMainWindow {
     void create_tool_bar();
     void create_status_bar();
     void set_status(int panel, const QString& text);
-    void set_results_enabled(bool enabled);
-    // Runs the data set's check; shows its box and returns false when it fails.
+    // Enables every command and checks the VPA method in force, from the session and the
+    // active child window.
+    void update_menus();
+    ResultWindow* active_result_window() const;
+    // Runs the data set's check; tells why and returns false when it fails.
     bool validate();
     void run_vpa_command(VpaMethod method);
-    // Checks the Run VPA item of the method in force, data_.vpa_method.
-    void show_vpa_method();
-    QWidget* add_child(QWidget* window);
-    // Builds a result window under the busy cursor and adds it; a window that cannot be
-    // built shows the computing-error box instead.
-    QWidget* open_result_window(const std::function<QWidget*()>& make);
+    // Adds `window` as a child window of `size` (bounded by the frame) and activates it;
+    // a frame whose active child is maximised shows it maximised too.
+    QMdiSubWindow* add_child(QWidget* window, QSize size);
+    // Grows the main window, as far as its screen allows, so that a child window of
+    // `child` size fits in the frame.
+    void grow_frame_for(QSize child);
+    // Opens a result window from the tables that `make_tables` gives, under the busy
+    // cursor; a failure is told instead.
+    QWidget* open_result_window(const std::function<Outcome(ResultTables&)>& make_tables,
+                                const std::function<ResultWindow*(ResultTables)>& make_window);
     // Child windows in a row (Qt::Horizontal) or in a column (Qt::Vertical), filling the
     // frame.
     void tile(Qt::Orientation direction);
-    void subwindow_activated(QMdiSubWindow* window);
     void rebuild_window_menu();
     static QString folder_of(const QString& path);
 
+    Session& session_;
     std::unique_ptr<Prompter> prompter_;
-    AssessmentData data_;
-    GlobalStatistics statistics_;
     QMdiArea* mdi_;
     Actions actions_{};
     QMenu* run_vpa_menu_ = nullptr;
@@ -105,9 +112,6 @@ class MainWindow : public QMainWindow {
     QMenu* window_menu_ = nullptr;
     QList<QAction*> window_list_;
     std::array<QLabel*, 4> status_{};
-    // The file names last chosen in File/Open; File/New clears them.
-    QString data_file_name_;
-    QString parameter_file_name_;
 };
 
 }  // namespace qel

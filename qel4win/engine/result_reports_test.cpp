@@ -1,0 +1,144 @@
+#include "result_reports.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "fixtures.h"
+#include "qmath.h"
+#include "vpa.h"
+
+namespace qel {
+namespace {
+
+struct Run {
+    AssessmentData d;
+    GlobalStatistics s;
+};
+
+Run analyse(const std::string& fixture) {
+    Run r{test::load_fixture(fixture), {}};
+    run_vpa(r.d);
+    compute_global_statistics(r.d, r.s);
+    return r;
+}
+
+std::vector<std::string> copy_lines(const ResultTables& tables) {
+    std::vector<std::string> lines;
+    for (const auto& t : tables)
+        for (auto& line : t.copy_texts()) lines.push_back(line);
+    return lines;
+}
+
+TEST(SummaryTables, GridsAndTheirTextCopy) {
+    const auto [d, s] = analyse("fixture_a");  // two gears
+    const ResultTables tables = summary_tables(d, s);
+    const ResultTable& catch_table = table_named(tables, kSummaryCatchTable);
+    const ResultTable& per_recruit = table_named(tables, kSummaryPerRecruitTable);
+    const ResultTable& population = table_named(tables, kSummaryPopulationTable);
+    EXPECT_EQ(catch_table.columns(), 4);
+    EXPECT_EQ(per_recruit.columns(), 5);
+    EXPECT_EQ(population.rows(), 13);
+    EXPECT_EQ(catch_table.text(0, 0), "");
+    EXPECT_EQ(catch_table.text(6, 0), "Catch/D");
+    EXPECT_EQ(population.text(6, 1), "700.00");
+
+    const auto lines = copy_lines(tables);
+    ASSERT_EQ(lines.size(), 24u);
+    EXPECT_EQ(lines[0], "---\tTotal\tGear 1\tGear 2");
+    EXPECT_EQ(lines[3], "Mean F\t0.500\t" + catch_table.text(3, 2) + "\t" + catch_table.text(3, 3));
+    EXPECT_EQ(lines[6].substr(0, 9), "Catch/D%\t");
+    EXPECT_EQ(lines[7].substr(0, 9), "Catch/B%\t");
+    EXPECT_EQ(lines[8], "");
+    EXPECT_EQ(lines[9], "B/R\tSSB/R\tY/R\tY/R Gear 1\tY/R Gear 2");
+    EXPECT_EQ(lines[10], per_recruit.text(1, 0) + "\t" + per_recruit.text(1, 1) + "\t" +
+                             per_recruit.text(1, 2) + "\t" + per_recruit.text(1, 3) + "\t" +
+                             per_recruit.text(1, 4));
+    EXPECT_EQ(lines[11], "Current Stock Mean Age\t" + population.text(0, 1));
+    EXPECT_EQ(lines[23], "Turnover, D/Bmean\t" + population.text(12, 1));
+    // SSB/R is computed here from the SSB and the recruits.
+    EXPECT_NEAR(per_recruit.cell(1, 1).number(), s.ssb / d.N[0], 1e-12);
+}
+
+TEST(SummaryTables, WithoutRecruitsIsAComputingError) {
+    auto [d, s] = analyse("fixture_c");
+    d.N[0] = 0;
+    EXPECT_THROW(summary_tables(d, s), ComputeError);
+}
+
+TEST(FullResultsTables, ClassLabelsBoundRowAndTextCopy) {
+    const auto [d, s] = analyse("fixture_a");  // plus class, two gears
+    const ResultTables tables = full_results_tables(d, s);
+    ASSERT_EQ(tables.size(), 10u);
+    const ResultTable& global = table_named(tables, kGlobalDataTable);
+    EXPECT_EQ(global.rows(), 6);
+    EXPECT_EQ(global.text(4, 0), "+");
+    EXPECT_EQ(global.text(5, 0), "upper bound");
+    EXPECT_EQ(global.text(5, 1), "1E+012");
+    EXPECT_EQ(global.text(5, 2), "");
+    EXPECT_EQ(table_named(tables, kVpaNumberTable).text(1, 1), "700.00");
+    EXPECT_EQ(table_named(tables, kMortalityTable).text(5, 1), "0.500");  // mean Z
+    EXPECT_EQ(table_named(tables, kMortalityTable).columns(), 5);
+    EXPECT_EQ(table_named(tables, kCatchNumberTable).text(5, 1), "700.00");
+    const ResultTable& weight = table_named(tables, kCatchWeightTable);
+    EXPECT_EQ(weight.text(6, 1), "---");
+
+    const auto lines = copy_lines(tables);
+    EXPECT_EQ(lines[0],
+              "Class\tLower Age\tMean Age\tLower Length\tMean Length\tLower Weight\tMean "
+              "Weight\tMaturity ratio");
+    EXPECT_EQ(lines[1].substr(0, 8), "1\t1.000\t");
+    EXPECT_EQ(lines[1].substr(lines[1].size() - 3), "\t0\t");  // classes end with a tab
+    EXPECT_EQ(lines[4].substr(0, 8), "+\t4.000\t");
+    EXPECT_NE(lines[4].back(), '\t');
+    EXPECT_EQ(lines[5], "upper bound\t1E+012\t---\t100.000\t---\t10000.000\t---");
+    EXPECT_EQ(lines[6], "Catch in Numbers");
+    EXPECT_EQ(lines[8], "1\t300.00\t200.00\t100.00");
+    const auto has = [&](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    EXPECT_TRUE(has("Percentage\t100\t" + weight.text(6, 2) + "\t" + weight.text(6, 3)));
+    const ResultTable& mortality = table_named(tables, kMortalityTable);
+    EXPECT_TRUE(has("Global Fs\t---\t" + mortality.text(6, 2) + "\t" + mortality.text(6, 3) + "\t" +
+                    mortality.text(6, 4)));
+    EXPECT_TRUE(has("---\tCritical age\tCritical length"));
+    const Cell& balance = table_named(tables, kBalanceTable).cell(0, 0);
+    EXPECT_EQ(balance.number(), s.biomass_balance);
+    EXPECT_TRUE(
+        has("Total Biomass balance (D): " + format_number(s.biomass_balance, fixed_format(15, 2))));
+    EXPECT_EQ(lines.back(), "B(max)/D\t" + table_named(tables, kBiomassRatiosTable).text(3, 1));
+}
+
+TEST(FullResultsTables, LastClassWeightInTheCopyHasOneDigitLess) {
+    // A weight at a limit with seven integer digits: fixed in the grid's class rows
+    // (precision 7), scientific in the bound row and in the copy's last class line
+    // (precision 6).
+    auto [d, s] = analyse("fixture_c");  // no plus class: labels 1..n and n + 1
+    d.weight_limit[3] = 1234567.0;
+    d.weight_limit[4] = 2345678.0;
+    const ResultTable global = full_results_tables(d, s).front();
+    EXPECT_EQ(global.text(4, 5), "1234567.000");
+    EXPECT_EQ(global.text(5, 0), "5");
+    EXPECT_EQ(global.text(5, 5), "2.34568E+006");
+    const auto lines = global.copy_texts();
+    EXPECT_NE(lines[4].find("\t1.23457E+006\t"), std::string::npos);
+    EXPECT_EQ(lines[5].substr(0, 2), "5\t");
+}
+
+TEST(FullResultsTables, ColumnsKeepTheNumbersOfTheirSeries) {
+    const auto [d, s] = analyse("hake");
+    const ResultTables tables = full_results_tables(d, s);
+    const ResultTable& number = table_named(tables, kVpaNumberTable);
+    const ResultTable& weight = table_named(tables, kVpaWeightTable);
+    const int mean_number = *number.column_of("mean_number");
+    const int mean_biomass = *weight.column_of("mean_biomass");
+    for (int i = 0; i < d.num_classes; ++i) {
+        EXPECT_EQ(number.cell(i + 1, mean_number).number(), number_years(d, i));
+        EXPECT_EQ(weight.cell(i + 1, mean_biomass).number(), number_years(d, i) * d.mean_weight[i]);
+    }
+    const ResultTable& mortality = table_named(tables, kMortalityTable);
+    EXPECT_EQ(mortality.cell(3, *mortality.column_of("F_gear_1")).number(), d.F_gear.at(2, 0));
+}
+
+}  // namespace
+}  // namespace qel

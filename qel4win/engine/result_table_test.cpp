@@ -1,0 +1,81 @@
+#include "result_table.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace qel {
+namespace {
+
+TEST(Cell, TextsInTheirFormatsAndTheUserConventions) {
+    const NumberConventions comma{",", "."};
+    struct Case {
+        Cell cell;
+        const char* dot;
+        const char* local;
+    };
+    const Case cases[] = {
+        {Cell(), "", ""},
+        {Cell("Class"), "Class", "Class"},
+        {Cell(1234567.891L, fixed_format(15, 2)), "1234567.89", "1234567,89"},
+        {Cell(1234567.891L, number_format(15, 2)), "1,234,567.89", "1.234.567,89"},
+        {Cell(1234567.0L, fixed_format(6, 3)), "1.23457E+006", "1,23457E+006"},
+        {Cell(0.000001234L, general_format(7, 3)), "1.234E-006", "1,234E-006"},
+        {Cell("D: ", 2.5L, fixed_format(15, 2)), "D: 2.50", "D: 2,50"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.cell.text(), c.dot);
+        EXPECT_EQ(c.cell.text(comma), c.local);
+    }
+    EXPECT_TRUE(Cell().empty());
+    EXPECT_FALSE(Cell("").has_number());
+    EXPECT_EQ(Cell(0.125L, fixed_format(6, 2)).number(), 0.125L);  // kept, not rounded
+    EXPECT_THROW(Cell("Class").number(), std::logic_error);
+}
+
+TEST(ResultTable, GridAndTextCopyAreSaidLineByLine) {
+    ResultTable t("Catch", 3, 3);
+    t.add_copy_line({"Catch in Numbers"});
+    t.put_row(0, {"Class", "Total", "Gear 1"});
+    t.put_row(1, {"1", Cell(300, fixed_format(15, 2)), Cell(200, fixed_format(15, 2))});
+    t.set_row(2, {"Percentage", "---"});
+    t.add_copy_line({"Percentage", "100", Cell()});
+    EXPECT_EQ(t.text(1, 2), "200.00");
+    EXPECT_EQ(t.text(2, 2), "");  // never set
+    EXPECT_TRUE(t.is_heading(0, 2));
+    EXPECT_TRUE(t.is_heading(2, 0));
+    EXPECT_FALSE(t.is_heading(1, 1));
+    EXPECT_EQ(t.copy_texts(), (std::vector<std::string>{"Catch in Numbers", "Class\tTotal\tGear 1",
+                                                        "1\t300.00\t200.00", "Percentage\t100\t"}));
+
+    ResultTable other("Other", 1, 1, 0, 0);
+    other.add_copy_line({});
+    other.put_row(0, {"last"});
+    EXPECT_EQ(
+        text_copy({t, other}, {",", "."}),
+        "Catch in Numbers\nClass\tTotal\tGear 1\n1\t300,00\t200,00\nPercentage\t100\t\n\nlast");
+    EXPECT_EQ(table_named(ResultTables{t, other}, "Other").text(0, 0), "last");
+    EXPECT_THROW(table_named({t}, "Missing"), std::out_of_range);
+}
+
+TEST(ResultTable, CellsOutsideTheGridAreProgrammingErrors) {
+    ResultTable t("T", 2, 3);
+    EXPECT_THROW(t.cell(2, 0), std::out_of_range);
+    EXPECT_THROW(t.set(0, 3, Cell("x")), std::out_of_range);
+    EXPECT_THROW(t.set_row(1, {"a", "b", "c", "d"}), std::out_of_range);
+    EXPECT_THROW(ResultTable("T", -1, 2), std::out_of_range);
+}
+
+TEST(ResultTable, ColumnKeysFindTheirColumn) {
+    ResultTable t("VPA -- Number", 2, 3);
+    t.set_column_key(1, "initial_number");
+    t.set_column_key(2, "mean_number");
+    EXPECT_EQ(t.column_of("mean_number"), 2);
+    EXPECT_EQ(t.column_of("Z"), std::nullopt);
+    EXPECT_EQ(t.column_of(""), std::nullopt);
+    EXPECT_EQ(t.column_key(1), "initial_number");
+    EXPECT_THROW(t.set_column_key(0, "mean_number"), std::logic_error);
+}
+
+}  // namespace
+}  // namespace qel

@@ -1,0 +1,62 @@
+#include "full_results_window.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "number_text.h"
+#include "result_grid.h"
+#include "result_reports.h"
+
+namespace qel {
+
+namespace {
+
+constexpr int kColumnWidth = 80;
+constexpr int kWideColumn = 100;
+constexpr int kRowHeight = 25;
+
+// A page that shows one grid at its top left.
+QWidget* grid_page(QWidget* grid) {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(grid, 0, Qt::AlignLeft | Qt::AlignTop);
+    layout->addStretch();
+    return page;
+}
+
+}  // namespace
+
+FullResultsWindow::FullResultsWindow(ResultTables tables, QWidget* parent)
+    : ResultWindow(tr("Full Results"), std::move(tables), parent) {
+    for (const char* name : {kGlobalDataTable, kCatchNumberTable, kCatchWeightTable,
+                             kVpaNumberTable, kVpaWeightTable, kMortalityTable})
+        add_page(QString::fromUtf8(name), grid_page(new ResultGrid(table(name), kColumnWidth)));
+    add_page(tr("Global Results"), global_results_page());
+    pages()->setCurrentIndex(0);
+}
+
+QWidget* FullResultsWindow::global_results_page() {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(new ResultGrid(table(kCriticalTable), kWideColumn, kRowHeight), 0,
+                      Qt::AlignLeft);
+
+    // The balance over the two grids that split it, all in one box.
+    auto* equation = new QGroupBox(QString::fromUtf8(kBiomassEquationTable));
+    auto* grid = new QGridLayout(equation);
+    balance_ = new QLabel(cell_text(table(kBalanceTable).cell(0, 0)));
+    balance_->setObjectName(kBalanceTable);
+    grid->addWidget(balance_, 0, 0, 1, 2, Qt::AlignLeft | Qt::AlignVCenter);
+    grid->addWidget(new ResultGrid(table(kBiomassEquationTable), kWideColumn, kRowHeight), 1, 0,
+                    Qt::AlignLeft | Qt::AlignTop);
+    grid->addWidget(new ResultGrid(table(kBiomassRatiosTable), kWideColumn, kRowHeight), 1, 1,
+                    Qt::AlignLeft | Qt::AlignTop);
+    grid->setColumnStretch(2, 1);
+    layout->addWidget(equation, 0, Qt::AlignLeft);
+    layout->addStretch();
+    return page;
+}
+
+}  // namespace qel

@@ -1,0 +1,50 @@
+#include "result_window.h"
+
+#include <algorithm>
+
+#include <QScrollArea>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "number_text.h"
+
+namespace qel {
+
+ResultWindow::ResultWindow(const QString& caption, ResultTables tables, QWidget* parent)
+    : QWidget(parent), tables_(std::move(tables)), pages_(new QTabWidget) {
+    setWindowTitle(caption);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pages_);
+}
+
+QString ResultWindow::text_copy() const {
+    return text_copy_text(tables_);
+}
+
+const ResultTable& ResultWindow::table(const char* name) const {
+    return table_named(tables_, name);
+}
+
+void ResultWindow::add_page(const QString& caption, QWidget* content) {
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    pages_->addTab(scroll, caption);
+}
+
+QSize ResultWindow::sizeHint() const {
+    const QSize bar = pages_->tabBar()->sizeHint();
+    QSize first;
+    if (auto* scroll = qobject_cast<QScrollArea*>(pages_->widget(0)))
+        first = scroll->widget()->sizeHint();
+    // The frame of the tab widget around its pages.
+    const int frame = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this) + 4;
+    return {std::max(bar.width() + frame, first.width() + frame),
+            bar.height() + first.height() + frame};
+}
+
+}  // namespace qel

@@ -1,0 +1,42 @@
+// A result window: a child window of the main frame that shows result tables on tab
+// pages. Its text copy, on which the tool bar's Copy and Print act, is made from the same
+// tables. The tables are made once, when the window is opened, and never refreshed.
+//
+// A window for a new analysis derives from ResultWindow, takes its tables, and lays
+// them out on pages with add_page() and ResultGrid.
+#pragma once
+
+#include <QWidget>
+
+#include "result_table.h"
+
+class QTabWidget;
+
+namespace qel {
+
+class ResultWindow : public QWidget {
+    Q_OBJECT
+  public:
+    ResultWindow(const QString& caption, ResultTables tables, QWidget* parent = nullptr);
+
+    const ResultTables& tables() const { return tables_; }
+    // The text copy, in the user's conventions: the copy lines of every table joined by
+    // line ends.
+    QString text_copy() const;
+    QTabWidget* pages() const { return pages_; }
+
+    // The size that shows the whole tab row and the whole of the first page.
+    QSize sizeHint() const override;
+
+  protected:
+    const ResultTable& table(const char* name) const;
+    // A new page captioned `caption` showing `content`, which scrolls when the window is
+    // smaller than it.
+    void add_page(const QString& caption, QWidget* content);
+
+  private:
+    ResultTables tables_;
+    QTabWidget* pages_;
+};
+
+}  // namespace qel

@@ -1,0 +1,217 @@
+#include "session.h"
+
+#include <QFile>
+
+#include "data_files.h"
+#include "messages.h"
+#include "number_text.h"
+#include "qmath.h"
+#include "result_reports.h"
+#include "validation.h"
+#include "vpa.h"
+
+namespace qel {
+
+namespace {
+
+std::string local_path(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+Notice information(const QString& text) {
+    return {Notice::Kind::information, text, 0, {}};
+}
+
+Notice error(const QString& text, int help_context) {
+    return {Notice::Kind::error, text, help_context, {}};
+}
+
+Outcome failed(Notice notice) {
+    return {false, {std::move(notice)}, false};
+}
+
+Outcome file_failure(const FileResult& result) {
+    return failed(error(QString::fromStdString(result.message), result.help_context));
+}
+
+// Runs `command`; an exception that escapes it ends the command with its notice.
+Outcome guarded(const QString& name, const std::function<Outcome()>& command) {
+    try {
+        return command();
+    } catch (const std::exception& e) {
+        return failed(failure_notice(e, name));
+    }
+}
+
+}  // namespace
+
+Notice failure_notice(const std::exception& e, const QString& command) {
+    if (dynamic_cast<const ComputeError*>(&e))
+        return {Notice::Kind::error, kComputingErrors, kHelpDataSet, QString::fromUtf8(e.what())};
+    return {Notice::Kind::internal_error, QObject::tr("Internal error in %1").arg(command), 0,
+            QString::fromUtf8(e.what())};
+}
+
+Session::Session(QObject* parent) : QObject(parent) {
+    data_.structure_exists = false;
+    data_.vpa_precision = kDefaultVpaPrecision;
+}
+
+void Session::modify(const std::function<void(AssessmentData&)>& change) {
+    change(data_);
+    emit data_changed();
+}
+
+void Session::set_has_results(bool has) {
+    if (has_results_ == has) return;
+    has_results_ = has;
+    emit results_changed();
+}
+
+void Session::discard_results() {
+    set_has_results(false);
+}
+
+// File commands -------------------------------------------------------------------
+
+Outcome Session::new_data_set() {
+    data_file_name_.clear();
+    data_.title.clear();
+    data_.num_classes = data_.num_gears = 0;
+    data_.class_code = kSizeClasses;
+    data_.lo_limit = data_.class_int = 0;
+    data_.plus_class = kNoPlusClass;
+    data_.data_loaded = false;
+    data_.structure_exists = false;
+    emit data_changed();
+    // The results of the data set just discarded are no longer to be shown.
+    set_has_results(false);
+    return {};
+}
+
+Outcome Session::new_parameters() {
+    parameter_file_name_.clear();
+    data_.Linf = data_.t0 = data_.k = data_.a = data_.b = data_.Fterm = 0;
+    data_.total_catch = 0;
+    data_.convert_mode = kConvertNumber;
+    emit data_changed();
+    return {};
+}
+
+Outcome Session::open_data_file(const QString& path) {
+    data_.structure_exists = false;
+    data_file_name_ = path;
+    Outcome outcome = guarded(tr("opening the data file"), [&]() -> Outcome {
+        if (path.isEmpty()) return {false, {}, false};
+        const FileResult result = read_data_file(local_path(path), data_);
+        // The arrays made anew hold none of the results of the last run.
+        if (data_.structure_exists) set_has_results(false);
+        if (!result.ok) return file_failure(result);
+        data_.vpa_precision = kDefaultVpaPrecision;
+        Outcome ok;
+        if (data_.has_plus_class()) ok.notices.push_back(information(kPlusClassHint));
+        return ok;
+    });
+    emit data_changed();
+    return outcome;
+}
+
+Outcome Session::open_parameter_file(const QString& path) {
+    parameter_file_name_ = path;
+    Outcome outcome = guarded(tr("opening the parameter file"), [&]() -> Outcome {
+        if (path.isEmpty()) return {false, {}, false};
+        const FileResult result = read_parameter_file(local_path(path), data_);
+        if (!result.ok) return file_failure(result);
+        // Weight conversion when the total catch in weight is known.
+        data_.convert_mode = data_.total_catch != 0 ? kConvertWeight : kConvertNumber;
+        return {};
+    });
+    emit data_changed();
+    return outcome;
+}
+
+Outcome Session::save_data_file(const QString& path) {
+    if (path.isEmpty()) return {false, {}, false};
+    return guarded(tr("saving the data file"), [&]() -> Outcome {
+        if (!catch_fits_counts(data_)) return failed(error(kNoDataStructure, kHelpDataFile));
+        const FileResult result = write_text_file(local_path(path), format_data_file(data_));
+        if (!result.ok) return failed(error(QString::fromStdString(result.message), kHelpDataFile));
+        data_.vpa_precision = kDefaultVpaPrecision;
+        return {};
+    });
+}
+
+Outcome Session::save_parameter_file(const QString& path) {
+    if (path.isEmpty()) return {false, {}, false};
+    return guarded(tr("saving the parameter file"), [&]() -> Outcome {
+        if (!parameters_fit_counts(data_))
+            return failed(error(kNoDataStructure, kHelpParameterFile));
+        const FileResult result = write_text_file(local_path(path), format_parameter_file(data_));
+        if (!result.ok)
+            return failed(error(QString::fromStdString(result.message), kHelpParameterFile));
+        return {};
+    });
+}
+
+// Analyses ------------------------------------------------------------------------
+
+Outcome Session::validate() const {
+    const Validation v = validate_data_set(data_);
+    Outcome outcome;
+    if (v.beep) outcome.notices.push_back({Notice::Kind::beep, {}, 0, {}});
+    if (!passed(v)) {
+        outcome.ok = false;
+        outcome.notices.push_back(error(v.message, v.help_context));
+    }
+    return outcome;
+}
+
+Outcome Session::run_vpa(VpaMethod method) {
+    Outcome outcome = validate();
+    if (!outcome.ok) return outcome;
+    if (data_.vpa_method != method) {
+        data_.vpa_method = method;
+        emit data_changed();
+    }
+    try {
+        const PreRunCheck check = check_before_run(data_);
+        if (check.t0_above_first_age) outcome.notices.push_back(information(kT0LargerThanFirstAge));
+        if (check.linf_too_small) {
+            outcome.notices.push_back(information(
+                method == VpaMethod::standard ? kLinfTooSmallStandard : kLinfTooSmallCohort));
+            outcome.ok = false;
+            outcome.linf_too_small = true;
+            return outcome;
+        }
+        const VpaOutcome run = qel::run_vpa(data_);
+        if (run.relative_error)
+            outcome.notices.push_back(information(
+                kRelativeErrorOf + number_text(*run.relative_error, general_format(15, 0))));
+        compute_global_statistics(data_, statistics_);
+    } catch (const std::exception& e) {
+        outcome.ok = false;
+        outcome.notices.push_back(failure_notice(e, tr("the VPA run")));
+        set_has_results(false);
+        return outcome;
+    }
+    set_has_results(true);
+    return outcome;
+}
+
+Outcome Session::summary_tables(ResultTables& tables) const {
+    tables.clear();
+    return guarded(tr("the Summary window"), [&]() -> Outcome {
+        tables = qel::summary_tables(data_, statistics_);
+        return {};
+    });
+}
+
+Outcome Session::full_results_tables(ResultTables& tables) const {
+    tables.clear();
+    return guarded(tr("the Full Results window"), [&]() -> Outcome {
+        tables = qel::full_results_tables(data_, statistics_);
+        return {};
+    });
+}
+
+}  // namespace qel

@@ -1,0 +1,120 @@
+// The session of the running program: the one data set, the global statistics of its last
+// VPA run and the names of the data and parameter files last opened, with the commands
+// that change them.
+//
+// Every change that windows are to follow goes through the session, which then signals
+// it: data_changed() for the data set, the file names and the VPA method in force,
+// results_changed() when the results of a VPA run become available or are discarded.
+// Windows that show the data set as it is (General Information, the editors) follow
+// data_changed(); the main window decides the enabling of its commands from both.
+//
+// Commands do not talk to the user themselves: each returns an Outcome that lists what
+// the user is to be told, in order (a beep, information boxes, error boxes), and the
+// window that ran the command shows it. So the whole of a command runs in tests without
+// a display.
+//
+// Failures: a computing error of the data (ComputeError: an overflow, a division by zero,
+// a data set that the analysis cannot take) becomes the error box "The data set or
+// parameters entered lead to computing errors, please check" with what failed as its
+// detail. Any other exception escaping a command (an index outside a checked array, a
+// cell outside a result table) is a fault of the program and becomes an internal error
+// box that says what failed.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <exception>
+#include <functional>
+#include <vector>
+
+#include "assessment_data.h"
+#include "global_statistics.h"
+#include "result_table.h"
+
+namespace qel {
+
+// One thing a command has to tell the user.
+struct Notice {
+    enum class Kind {
+        beep,            // the system's default sound
+        information,     // an information box with OK
+        error,           // an error box; `help_context` names its help topic
+        internal_error,  // a fault of the program: an error box that says what failed
+    };
+    Kind kind = Kind::information;
+    QString text;
+    int help_context = 0;
+    QString detail;  // what failed, below the text of an error box
+
+    friend bool operator==(const Notice&, const Notice&) = default;
+};
+
+struct Outcome {
+    bool ok = true;  // false when the command failed, was refused or was cancelled
+    std::vector<Notice> notices;
+    // The VPA commands only: the run was refused because Linf does not exceed the last
+    // class limit; the user is to correct Linf in the parameter editor.
+    bool linf_too_small = false;
+};
+
+// The notice for an exception that ended a command: a computing error of the data, or an
+// internal error naming `command` and what failed.
+Notice failure_notice(const std::exception& e, const QString& command);
+
+class Session : public QObject {
+    Q_OBJECT
+  public:
+    explicit Session(QObject* parent = nullptr);
+
+    const AssessmentData& data() const { return data_; }
+    // Direct access for analyses that change the data set and put it back as it was;
+    // a change that is to stay goes through modify(), so that windows follow it.
+    AssessmentData& data() { return data_; }
+    void modify(const std::function<void(AssessmentData&)>& change);
+
+    const GlobalStatistics& statistics() const { return statistics_; }
+    // Whether the results of the last VPA run belong to the data set as it is: false at
+    // start, after a failed run and once the arrays were made anew.
+    bool has_results() const { return has_results_; }
+    void discard_results();
+
+    // The file names last chosen in File/Open (empty after File/New or a cancelled
+    // dialog).
+    const QString& data_file_name() const { return data_file_name_; }
+    const QString& parameter_file_name() const { return parameter_file_name_; }
+
+    // File commands. An empty path stands for a cancelled file dialog: opening then only
+    // forgets the file name (and, for a data file, that the arrays fit the header).
+    Outcome new_data_set();
+    Outcome new_parameters();
+    Outcome open_data_file(const QString& path);
+    Outcome open_parameter_file(const QString& path);
+    Outcome save_data_file(const QString& path);
+    Outcome save_parameter_file(const QString& path);
+
+    // The check made before every analysis; refuses with a beep and an error box.
+    Outcome validate() const;
+    // Checks the data set, makes `method` the method in force and runs the VPA and the
+    // global statistics. A refused command keeps the method in force.
+    Outcome run_vpa(VpaMethod method);
+
+    // The tables of a new Summary or Full Results window, from the last run; a failure
+    // leaves `tables` empty and says why.
+    Outcome summary_tables(ResultTables& tables) const;
+    Outcome full_results_tables(ResultTables& tables) const;
+
+  signals:
+    void data_changed();
+    void results_changed();
+
+  private:
+    void set_has_results(bool has);
+
+    AssessmentData data_;
+    GlobalStatistics statistics_;
+    bool has_results_ = false;
+    QString data_file_name_;
+    QString parameter_file_name_;
+};
+
+}  // namespace qel
