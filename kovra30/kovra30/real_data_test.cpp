@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "analysis_commands.h"
 #include "definitions/missing.h"
@@ -61,6 +62,13 @@ std::string read_all(const fs::path& p) {
     return ss.str();
 }
 
+std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
 bool has_non_number(const std::string& text) {
     for (const char* bad : {"nan", "NaN", "inf", "Inf"})
         if (text.find(bad) != std::string::npos) return true;
@@ -109,6 +117,62 @@ TEST_P(RealDataSet, ImportsFitsWithPeelsAndScans) {
     const int runs = 15 * (dm.mean_f_last_age - dm.mean_f_first_age + 1);
     const auto scan = read_all(copy.dir() / "kovra_scan.dat");
     EXPECT_EQ(std::count(scan.begin(), scan.end(), '\n'), 2 + runs * dm.num_years);
+}
+
+// What a user sees after importing a real data set with the dialog's defaults and running
+// Analysis Standard with its peels: the text of the text window (the import listing, the
+// regressions between ages, the fit report, the retrospective summaries) and every file
+// the run writes. Each must equal, byte for byte, what the program wrote when the golden
+// files in tests/data/golden/<set>/ were made; a message file that is empty has no golden
+// file. To make them afresh after an intended change of output, run the test with
+// KOVRA_WRITE_GOLDEN=1 and review the difference before committing it.
+TEST_P(RealDataSet, StandardAnalysisMatchesGoldenFiles) {
+    const fs::path folder = fs::path(SHARED_DATA_DIR) / "lowestoft" / GetParam();
+    if (!fs::exists(folder)) GTEST_SKIP() << "no real data at " << folder;
+    const fs::path golden = fs::path(TEST_DATA_DIR) / "golden" / GetParam();
+    const bool write = std::getenv("KOVRA_WRITE_GOLDEN") != nullptr;
+    WorkingCopy copy(folder);
+    DefaultAnswers answers(copy.dir() / "index-kovra.txt");
+    DataModel dm;
+    LineBuffer out;
+
+    import::LowestoftImport importer;
+    const auto imported = importer.run(dm, answers, out);
+    ASSERT_TRUE(imported.loaded) << imported.message << " " << imported.detail;
+    regressions_after_import(dm, out);
+    ASSERT_TRUE(dm.run_retro);
+    standard_analysis(dm, out, answers, "KOVRA " + dm.version);
+    EXPECT_TRUE(answers.errors.empty()) << answers.errors;
+
+    std::string text;
+    for (const auto& line : out.lines) text += line + "\n";
+    std::vector<std::pair<std::string, std::string>> outputs = {{"text.txt", text}};
+    for (const char* name : {"kovravar.dat", "kovra_sum.dat", "kovra_res.dat", "kovra_retro.dat",
+                             "nag_advisory.txt", "nag_error.txt"})
+        outputs.emplace_back(name, read_all(copy.dir() / name));
+
+    if (write) fs::create_directories(golden);
+    for (const auto& [name, content] : outputs) {
+        const fs::path file = golden / name;
+        if (write) {
+            fs::remove(file);
+            if (!content.empty()) std::ofstream(file, std::ios::binary) << content;
+            continue;
+        }
+        if (!fs::exists(file)) {
+            EXPECT_EQ(content, "") << name << " has content, but no golden file " << file;
+            continue;
+        }
+        const std::string expected = read_all(file);
+        if (content == expected) continue;
+        // The first line that differs, to show where.
+        const auto got = split_lines(content), want = split_lines(expected);
+        std::size_t i = 0;
+        while (i < got.size() && i < want.size() && got[i] == want[i]) ++i;
+        ADD_FAILURE() << name << " differs from " << file << " at line " << i + 1
+                      << ":\n  golden: " << (i < want.size() ? want[i] : "<end of file>")
+                      << "\n  now:    " << (i < got.size() ? got[i] : "<end of file>");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Lowestoft, RealDataSet,
