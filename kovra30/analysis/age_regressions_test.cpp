@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "definitions/missing.h"
+#include "model/missing.h"
 
 namespace kovra {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "definitions/output_file.h"
-#include "definitions/formats.h"
-#include "definitions/missing.h"
+#include "model/missing.h"
+#include "report/formats.h"
+#include "report/output_file.h"
 
 namespace kovra {
 namespace {

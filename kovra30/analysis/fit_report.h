@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "definitions/farray.h"
-#include "definitions/fit_records.h"
+#include "model/farray.h"
+#include "model/fit_records.h"
 
 namespace kovra {
 

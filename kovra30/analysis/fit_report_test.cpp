@@ -9,9 +9,8 @@
 
 #include <unistd.h>
 
-#include "definitions/output_file.h"
-#include "definitions/missing.h"
-#include "definitions/output_file.h"
+#include "model/missing.h"
+#include "report/output_file.h"
 
 namespace kovra {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "definitions/missing.h"
+#include "model/missing.h"
 
 namespace kovra {
 namespace {

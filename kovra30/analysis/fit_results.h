@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "analysis/survey_model.h"
-#include "definitions/farray.h"
+#include "model/farray.h"
 
 namespace kovra {
 

@@ -8,10 +8,10 @@
 #include "analysis/fit_report.h"
 #include "analysis/fit_results.h"
 #include "analysis/survey_model.h"
-#include "definitions/formats.h"
-#include "definitions/missing.h"
-#include "definitions/output_file.h"
+#include "model/missing.h"
 #include "numerics/gsl_messages.h"
+#include "report/formats.h"
+#include "report/output_file.h"
 
 namespace kovra {
 namespace {

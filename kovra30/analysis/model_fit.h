@@ -26,10 +26,10 @@
 
 #include <string>
 
-#include "definitions/fit_args.h"
-#include "definitions/prompts.h"
-#include "definitions/text_output.h"
+#include "analysis/fit_args.h"
 #include "numerics/least_squares.h"
+#include "report/prompts.h"
+#include "report/text_output.h"
 
 namespace kovra {
 

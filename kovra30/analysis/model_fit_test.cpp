@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include "analysis/fit_report.h"
-#include "analysis/fit_test_data.h"
-#include "definitions/output_file.h"
+#include "report/output_file.h"
+#include "testing/fit_test_data.h"
 
 namespace kovra {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "definitions/missing.h"
+#include "model/missing.h"
 
 namespace kovra {
 

@@ -23,7 +23,7 @@
 #include <span>
 #include <vector>
 
-#include "definitions/fit_args.h"
+#include "analysis/fit_args.h"
 #include "numerics/least_squares.h"
 
 namespace kovra {

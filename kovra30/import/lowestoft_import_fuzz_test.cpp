@@ -12,8 +12,8 @@
 #include <random>
 #include <sstream>
 
-#include "definitions/missing.h"
 #include "lowestoft_import.h"
+#include "model/missing.h"
 
 namespace kovra::import {
 namespace {

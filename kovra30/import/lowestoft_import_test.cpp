@@ -8,8 +8,8 @@
 #include <functional>
 #include <sstream>
 
-#include "definitions/missing.h"
 #include "import_error.h"
+#include "model/missing.h"
 
 namespace kovra::import {
 namespace {
