@@ -161,7 +161,7 @@ std::string peel_line(int last_year) {
 // Peel 0 takes the standard results; peel k refits the window without its last k
 // years; then the four summaries of all peels side by side.
 void retrospective_analyses(DataModel& dm, TextOutput& out, Prompts& prompts,
-                            const std::string& window_title, const FitOptions& options) {
+                            const FitOptions& options) {
     const int peels = dm.num_retro_years;
     if (peels < 0) {
         // The peel arrays have no row for the standard analysis, let alone the peels.
@@ -181,7 +181,7 @@ void retrospective_analyses(DataModel& dm, TextOutput& out, Prompts& prompts,
     for (int k = 1; k <= peels; ++k) {
         out.text("");
         out.text(peel_line(dm.model_last_year - k));
-        FitArgs args = peel_fit_args(dm, k, window_title);
+        FitArgs args = peel_fit_args(dm, k);
         kovra_model_fit(args, out, prompts, options);
     }
     const std::array<Bounds, 2> all_peels{Bounds{0, peels},
@@ -193,7 +193,7 @@ void retrospective_analyses(DataModel& dm, TextOutput& out, Prompts& prompts,
 }
 
 // The model window without its last `dropped` years, and the settings of the analysis.
-FitArgs model_window_args(const DataModel& dm, int dropped, const std::string& window_title) {
+FitArgs model_window_args(const DataModel& dm, int dropped) {
     FitArgs a;
     a.first_age = dm.model_first_age;
     a.last_age = dm.model_last_age;
@@ -207,7 +207,6 @@ FitArgs model_window_args(const DataModel& dm, int dropped, const std::string& w
     a.mean_f_first_age = dm.mean_f_first_age;
     a.mean_f_last_age = dm.mean_f_last_age;
     a.lambda = dm.lambda;
-    a.window_title = window_title;
     return a;
 }
 
@@ -220,8 +219,8 @@ Window model_window(const DataModel& dm, int dropped) {
 
 }  // namespace
 
-FitArgs standard_fit_args(DataModel& dm, const std::string& window_title) {
-    FitArgs a = model_window_args(dm, 0, window_title);
+FitArgs standard_fit_args(DataModel& dm) {
+    FitArgs a = model_window_args(dm, 0);
     const Window w = model_window(dm, 0);
     set_inputs(a, dm, dm.survey, dm.survey_q, dm.survey_wts, w);
     set_standard_results(a, dm, dm.residuals, w);
@@ -229,8 +228,8 @@ FitArgs standard_fit_args(DataModel& dm, const std::string& window_title) {
     return a;
 }
 
-FitArgs peel_fit_args(DataModel& dm, int k, const std::string& window_title) {
-    FitArgs a = model_window_args(dm, k, window_title);
+FitArgs peel_fit_args(DataModel& dm, int k) {
+    FitArgs a = model_window_args(dm, k);
     const Window w = model_window(dm, k);
     set_inputs(a, dm, dm.survey, dm.survey_q, dm.survey_wts, w);
 
@@ -260,7 +259,7 @@ FitArgs peel_fit_args(DataModel& dm, int k, const std::string& window_title) {
     return a;
 }
 
-FitArgs scan_fit_args(DataModel& dm, const std::string& window_title) {
+FitArgs scan_fit_args(DataModel& dm) {
     FitArgs a;
     a.first_age = dm.scan_first_age;
     a.last_age = dm.scan_last_age;
@@ -281,23 +280,22 @@ FitArgs scan_fit_args(DataModel& dm, const std::string& window_title) {
     set_inputs(a, dm, dm.survey_scan, dm.survey_q_scan, dm.survey_wts_scan, w);
     set_standard_results(a, dm, dm.residuals_scan, w);
     a.mode = FitMode::scan;
-    a.window_title = window_title;
     return a;
 }
 
 void standard_analysis(DataModel& dm, TextOutput& out, Prompts& prompts,
-                       const std::string& window_title, const FitOptions& options) {
+                       const FitOptions& options) {
     if (!dm.arrays_exist()) {
         report_no_data(out);
         return;
     }
     try {
         dm.fit_mode = FitMode::standard;
-        FitArgs args = standard_fit_args(dm, window_title);
+        FitArgs args = standard_fit_args(dm);
         kovra_model_fit(args, out, prompts, options);
         // Whatever the result code: the fit reports its own outcome.
         dm.model_fitted = true;
-        if (dm.run_retro) retrospective_analyses(dm, out, prompts, window_title, options);
+        if (dm.run_retro) retrospective_analyses(dm, out, prompts, options);
     } catch (const OutputFileError& e) {
         report_stop(out, e, "Analysis stopped.");
         throw;
@@ -339,8 +337,7 @@ std::string scan_progress_line(int run, int total, int ref_age, double lambda, d
            double_text(q1, two_decimals, 6) + "    " + integer_text(ifail, 6);
 }
 
-void sensitivity_scan(DataModel& dm, TextOutput& out, Prompts& prompts,
-                      const std::string& window_title, const FitOptions& options) {
+void sensitivity_scan(DataModel& dm, TextOutput& out, Prompts& prompts, const FitOptions& options) {
     if (!dm.arrays_exist()) {
         report_no_data(out);
         return;
@@ -376,7 +373,7 @@ void sensitivity_scan(DataModel& dm, TextOutput& out, Prompts& prompts,
                     prepare_scan_run(dm);
                     ++run;
 
-                    FitArgs args = scan_fit_args(dm, window_title);
+                    FitArgs args = scan_fit_args(dm);
                     kovra_model_fit(args, out, prompts, options);
                     assemble_scan_age_effects(dm);
 

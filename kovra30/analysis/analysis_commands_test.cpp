@@ -18,12 +18,9 @@ using test_helpers::read_crlf_lines;
 using test_helpers::TempCurrentDir;
 using testing::FitTestData;
 
-const std::string kTitle = "KOVRA 3.0 ";
-
 // Answers every question with No and counts them.
 struct CountingPrompts : Prompts {
-    bool ask_yes_no(const std::string&, const std::string&) override { return ++asked, false; }
-    void show_error(const std::string&, const std::string&) override {}
+    bool ask_yes_no(const std::string&) override { return ++asked, false; }
     int asked = 0;
 };
 
@@ -79,9 +76,8 @@ TEST(FitArguments, SectionsOfTheThreeKindsOfFit) {
     DataModel dm = loaded(sh, 3, true);
     const int fa = 2, la = 6, fy = 1991, ly = 1998;
 
-    const FitArgs st = standard_fit_args(dm, kTitle);
+    const FitArgs st = standard_fit_args(dm);
     EXPECT_EQ(st.mode, FitMode::standard);
-    EXPECT_EQ(st.window_title, kTitle);
     EXPECT_EQ(st.num_years, 8);
     EXPECT_EQ(st.last_year, ly);
     EXPECT_EQ(&st.survey(1, 1, 1), &dm.survey(1, fa, fy));
@@ -96,7 +92,7 @@ TEST(FitArguments, SectionsOfTheThreeKindsOfFit) {
     EXPECT_EQ(st.error, &dm.kovra_error);
 
     for (int k : {1, 3}) {
-        const FitArgs p = peel_fit_args(dm, k, kTitle);
+        const FitArgs p = peel_fit_args(dm, k);
         EXPECT_EQ(p.mode, FitMode::peel);
         EXPECT_EQ(p.num_years, 8 - k);
         EXPECT_EQ(p.last_year, ly - k);
@@ -122,7 +118,7 @@ TEST(FitArguments, SectionsOfTheThreeKindsOfFit) {
     dm.scan_first_year = fy, dm.scan_last_year = ly, dm.scan_num_years = 8;
     dm.scan_ref_age = 4;
     dm.scan_lambda = 2.5;
-    const FitArgs sc = scan_fit_args(dm, kTitle);
+    const FitArgs sc = scan_fit_args(dm);
     EXPECT_EQ(sc.mode, FitMode::scan);
     EXPECT_EQ(sc.ref_age, 4);
     EXPECT_EQ(sc.lambda, 2.5);
@@ -146,7 +142,7 @@ class Commands : public ::testing::Test {
 TEST_F(Commands, StandardAnalysisWithRetrospectivePeels) {
     const Shape sh;  // years 1991..1998
     DataModel dm = loaded(sh, 3, true);
-    standard_analysis(dm, out_, prompts_, kTitle);
+    standard_analysis(dm, out_, prompts_);
 
     EXPECT_TRUE(dm.model_fitted);
     EXPECT_EQ(dm.fit_mode, FitMode::peel);
@@ -239,7 +235,7 @@ TEST_F(Commands, StandardAnalysisOutcomes) {
         sh.ny = c.ny;
         DataModel dm = loaded(sh, c.num_retro_years, c.run_retro);
         dm.ref_age = c.ref_age;
-        standard_analysis(dm, out_, prompts_, kTitle);
+        standard_analysis(dm, out_, prompts_);
 
         EXPECT_TRUE(dm.model_fitted);
         EXPECT_EQ(dm.kovra_error.ifail, c.ifail);
@@ -266,7 +262,7 @@ TEST_F(Commands, StandardAnalysisOutcomes) {
     Shape sh;
     sh.ny = 4;
     DataModel dm = loaded(sh, -1, true);
-    standard_analysis(dm, out_, prompts_, kTitle);
+    standard_analysis(dm, out_, prompts_);
     EXPECT_EQ(count(out_.lines,
                     "Retrospective analyses need a model window of at least 5 "
                     "years; it has 4. No retrospective analyses were run."),
@@ -298,9 +294,9 @@ TEST_F(Commands, UnwritableResultFileStopsTheCommand) {
         bool thrown = false;
         try {
             if (c.scan)
-                sensitivity_scan(dm, out_, prompts_, kTitle);
+                sensitivity_scan(dm, out_, prompts_);
             else
-                standard_analysis(dm, out_, prompts_, kTitle);
+                standard_analysis(dm, out_, prompts_);
         } catch (const OutputFileError& e) {
             thrown = true;
             EXPECT_NE(std::string(e.what()).find(c.blocked), std::string::npos);
@@ -324,7 +320,7 @@ TEST_F(Commands, ScanRunsTheGridInOrder) {
     sh.ref_age = 3, sh.mean_f_first_age = 3, sh.mean_f_last_age = 5, sh.lambda = 2.0;
     DataModel dm = loaded(sh, 1, true);
     const double q_before = dm.survey_q(1, 2, 2003);
-    sensitivity_scan(dm, out_, prompts_, kTitle);
+    sensitivity_scan(dm, out_, prompts_);
 
     EXPECT_EQ(prompts_.asked, 0);
     EXPECT_EQ(dm.fit_mode, FitMode::scan);
@@ -392,7 +388,7 @@ TEST_F(Commands, ScanEdgeCases) {
     Shape sh{.na = 4, .ny = 6, .ns = 1, .nb = 0};
     sh.mean_f_first_age = 3, sh.mean_f_last_age = 2;
     DataModel dm = loaded(sh, 1, false);
-    sensitivity_scan(dm, out_, prompts_, kTitle);
+    sensitivity_scan(dm, out_, prompts_);
     EXPECT_EQ(out_.lines.size(), 4u + 3u);
     EXPECT_EQ(last_lines(out_.lines, 3), kScanComplete);
     EXPECT_EQ(read_crlf_lines("kovra_scan.dat").size(), 2u);
@@ -402,7 +398,7 @@ TEST_F(Commands, ScanEdgeCases) {
     out_.lines.clear();
     DataModel one = loaded(Shape{.na = 1, .ny = 6, .ns = 1, .nb = 0}, 1, false);
     one.mean_f_first_age = one.mean_f_last_age = 1;
-    sensitivity_scan(one, out_, prompts_, kTitle);
+    sensitivity_scan(one, out_, prompts_);
     EXPECT_EQ(out_.lines, (std::vector<std::string>{
                               "",
                               "The scan needs at least 2 model ages; the model window has 1. "
@@ -413,8 +409,8 @@ TEST_F(Commands, ScanEdgeCases) {
     // No data set: both commands say so and touch nothing.
     out_.lines.clear();
     DataModel none;
-    standard_analysis(none, out_, prompts_, kTitle);
-    sensitivity_scan(none, out_, prompts_, kTitle);
+    standard_analysis(none, out_, prompts_);
+    sensitivity_scan(none, out_, prompts_);
     EXPECT_EQ(
         count(out_.lines, "There is no data set to analyse: import Lowestoft VPA files first."), 2);
     EXPECT_FALSE(none.model_fitted);

@@ -3,8 +3,6 @@
 // results. Every section is seen 1-based; writes land in the data model.
 #pragma once
 
-#include <string>
-
 #include "model/farray.h"
 #include "model/fit_records.h"
 
@@ -43,7 +41,6 @@ struct FitArgs {
     ArrayView<double, 2> bresiduals;                       // (biomass series, year)
 
     FitMode mode = FitMode::standard;
-    std::string window_title;  // title of the main window, the caption of the re-run question
 };
 
 }  // namespace kovra

@@ -334,7 +334,7 @@ void kovra_model_fit(FitArgs& a, TextOutput& out, Prompts& prompts, const FitOpt
     if (result.code != 0) messages.advisory.push_back(run_summary(run, result));
     while (result.code == kCodeBudget && a.mode != FitMode::scan) {
         if (report) out.text("ifail = 2: poor convergence");
-        if (!prompts.ask_yes_no(a.window_title, rerun_question())) break;
+        if (!prompts.ask_yes_no(rerun_question())) break;
         if (report) {
             out.text("Re-fitting model with new starting values...");
             out.text("");

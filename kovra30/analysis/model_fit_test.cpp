@@ -8,10 +8,9 @@
 #include <fstream>
 #include <sstream>
 
-#include <unistd.h>
-
 #include "analysis/fit_report.h"
 #include "report/output_file.h"
+#include "temp_dir.h"
 #include "testing/fit_test_data.h"
 
 namespace kovra {
@@ -23,51 +22,24 @@ namespace fs = std::filesystem;
 // Runs each test in a fresh temporary directory, for the files the fit writes.
 class ModelFit : public ::testing::Test {
   protected:
-    void SetUp() override {
-        previous_ = fs::current_path();
-        dir_ = fs::temp_directory_path() /
-               ("kovra_fit_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        fs::current_path(dir_);
-    }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
-    }
     static std::vector<std::string> file_lines(const std::string& name) {
-        std::ifstream in(name, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        std::vector<std::string> lines;
-        std::string all = ss.str(), line;
-        for (std::size_t pos = 0; pos < all.size();) {
-            const auto end = all.find("\r\n", pos);
-            EXPECT_NE(end, std::string::npos) << name << ": every line ends in CR LF";
-            if (end == std::string::npos) break;
-            lines.push_back(all.substr(pos, end - pos));
-            pos = end + 2;
-        }
-        return lines;
+        return test_helpers::read_crlf_lines(name);
     }
 
-    fs::path previous_, dir_;
+    test_helpers::TempCurrentDir dir_{"kovra-fit"};
 };
 
 // Answers the re-run question from a script and counts the questions.
 class ScriptedPrompts : public Prompts {
   public:
     explicit ScriptedPrompts(bool answer) : answer_(answer) {}
-    bool ask_yes_no(const std::string& title, const std::string& text) override {
+    bool ask_yes_no(const std::string& text) override {
         ++asked;
-        last_title = title;
         last_text = text;
         return answer_;
     }
-    void show_error(const std::string&, const std::string&) override {}
     int asked = 0;
-    std::string last_title, last_text;
+    std::string last_text;
 
   private:
     bool answer_;
@@ -293,7 +265,6 @@ TEST_F(ModelFit, BudgetRunsOutAndTheUserIsAsked) {
                 continue;
             }
             ASSERT_GE(prompts.asked, 1);
-            EXPECT_EQ(prompts.last_title, "KOVRA 3.0 ");
             EXPECT_EQ(prompts.last_text, rerun_question());
             const int poor = mode == FitMode::standard ? prompts.asked : 0;
             const int refits = mode == FitMode::standard && yes ? prompts.asked : 0;

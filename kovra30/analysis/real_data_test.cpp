@@ -13,59 +13,42 @@
 #include "analysis_commands.h"
 #include "import/lowestoft_import.h"
 #include "model/missing.h"
+#include "temp_dir.h"
 
 namespace kovra {
 namespace {
 
 namespace fs = std::filesystem;
 
-class DefaultAnswers : public import::ImportPrompts, public Prompts {
+// The user's answers: the given index file, the series dialog's defaults, and No to every
+// question.
+class DefaultAnswers : public kovra::import::ImportPrompts, public Prompts {
   public:
     explicit DefaultAnswers(fs::path index) : index_(std::move(index)) {}
     std::optional<fs::path> choose_index_file() override { return index_; }
-    import::SeriesSettings choose_series(const import::SeriesDialogSetup& s) override {
-        return s.defaults;
-} bool allocation_failed(const std::string&) override {
-    return false;
-}
-bool ask_yes_no(const std::string&, const std::string&) override {
-    return false;
-}
-void show_error(const std::string&, const std::string& text) override {
-    errors += text;
-}
-std::string errors;
-
-private:
-fs::path index_;
-};  // namespace
-
-// The data set's files in a fresh writable folder, where the result files will go.
-class WorkingCopy {
-  public:
-    explicit WorkingCopy(const fs::path& from) : start_(fs::current_path()) {
-        std::string pattern = (fs::temp_directory_path() / "kovra-real-XXXXXX").string();
-        dir_ = mkdtemp(pattern.data());
-        fs::copy(from, dir_, fs::copy_options::recursive);
+    kovra::import::SeriesSettings choose_series(
+        const kovra::import::SeriesDialogSetup& setup) override {
+        return setup.defaults;
     }
-    ~WorkingCopy() {
-        std::error_code ec;
-        fs::current_path(start_, ec);
-        fs::remove_all(dir_, ec);
-    }
-    const fs::path& dir() const { return dir_; }
+    bool allocation_failed(const std::string&) override { return false; }
+    bool ask_yes_no(const std::string&) override { return false; }
 
   private:
-    fs::path start_;
-    fs::path dir_;
+    fs::path index_;
 };
 
-std::string read_all(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+// The data set's files in a fresh temporary folder, the current directory for the scope,
+// where the result files go.
+class WorkingCopy {
+  public:
+    explicit WorkingCopy(const fs::path& from) {
+        fs::copy(from, dir_.path(), fs::copy_options::recursive);
+    }
+    const fs::path& dir() const { return dir_.path(); }
+
+  private:
+    test_helpers::TempCurrentDir dir_{"kovra-real"};
+};
 
 std::vector<std::string> split_lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -95,8 +78,7 @@ TEST_P(RealDataSet, ImportsFitsWithPeelsAndScans) {
     ASSERT_TRUE(imported.loaded) << imported.message << " " << imported.detail;
     regressions_after_import(dm, out);
 
-    const std::string title = "KOVRA " + dm.version;
-    standard_analysis(dm, out, answers, title);
+    standard_analysis(dm, out, answers);
     EXPECT_TRUE(dm.model_fitted);
     EXPECT_GE(dm.kovra_error.ifail, 0);
     EXPECT_LE(dm.kovra_error.ifail, 8);
@@ -104,8 +86,7 @@ TEST_P(RealDataSet, ImportsFitsWithPeelsAndScans) {
     for (int k = 1; k <= dm.num_retro_years; ++k)
         EXPECT_FALSE(dm.kovra_error_retro(k).fit_verdict.empty()) << "peel " << k;
 
-    sensitivity_scan(dm, out, answers, title);
-    EXPECT_TRUE(answers.errors.empty()) << answers.errors;
+    sensitivity_scan(dm, out, answers);
 
     std::string text;
     for (const auto& line : out.lines) text += line + "\n";
@@ -115,12 +96,12 @@ TEST_P(RealDataSet, ImportsFitsWithPeelsAndScans) {
 
     for (const char* name :
          {"kovravar.dat", "kovra_sum.dat", "kovra_res.dat", "kovra_retro.dat", "kovra_scan.dat"}) {
-        const auto content = read_all(copy.dir() / name);
+        const auto content = test_helpers::read_file(copy.dir() / name);
         EXPECT_FALSE(content.empty()) << name;
         EXPECT_FALSE(has_non_number(content)) << name;
     }
     const int runs = 15 * (dm.mean_f_last_age - dm.mean_f_first_age + 1);
-    const auto scan = read_all(copy.dir() / "kovra_scan.dat");
+    const auto scan = test_helpers::read_file(copy.dir() / "kovra_scan.dat");
     EXPECT_EQ(std::count(scan.begin(), scan.end(), '\n'), 2 + runs * dm.num_years);
 }
 
@@ -146,15 +127,14 @@ TEST_P(RealDataSet, StandardAnalysisMatchesGoldenFiles) {
     ASSERT_TRUE(imported.loaded) << imported.message << " " << imported.detail;
     regressions_after_import(dm, out);
     ASSERT_TRUE(dm.run_retro);
-    standard_analysis(dm, out, answers, "KOVRA " + dm.version);
-    EXPECT_TRUE(answers.errors.empty()) << answers.errors;
+    standard_analysis(dm, out, answers);
 
     std::string text;
     for (const auto& line : out.lines) text += line + "\n";
     std::vector<std::pair<std::string, std::string>> outputs = {{"text.txt", text}};
     for (const char* name : {"kovravar.dat", "kovra_sum.dat", "kovra_res.dat", "kovra_retro.dat",
                              "nag_advisory.txt", "nag_error.txt"})
-        outputs.emplace_back(name, read_all(copy.dir() / name));
+        outputs.emplace_back(name, test_helpers::read_file(copy.dir() / name));
 
     if (write) fs::create_directories(golden);
     for (const auto& [name, content] : outputs) {
@@ -168,7 +148,7 @@ TEST_P(RealDataSet, StandardAnalysisMatchesGoldenFiles) {
             EXPECT_EQ(content, "") << name << " has content, but no golden file " << file;
             continue;
         }
-        const std::string expected = read_all(file);
+        const std::string expected = test_helpers::read_file(file);
         if (content == expected) continue;
         // The first line that differs, to show where.
         const auto got = split_lines(content), want = split_lines(expected);
@@ -190,5 +170,5 @@ INSTANTIATE_TEST_SUITE_P(Lowestoft, RealDataSet,
                              return n;
                          });
 
-}  // namespace kovra
+}  // namespace
 }  // namespace kovra

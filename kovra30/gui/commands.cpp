@@ -38,11 +38,11 @@ void import_lowestoft_files(CommandContext& c) {
 }
 
 void run_standard_analysis(CommandContext& c) {
-    standard_analysis(c.model, c.out, c.prompts, c.title);
+    standard_analysis(c.model, c.out, c.prompts);
 }
 
 void run_scan(CommandContext& c) {
-    sensitivity_scan(c.model, c.out, c.prompts, c.title);
+    sensitivity_scan(c.model, c.out, c.prompts);
 }
 
 // To be provided with the plot window.

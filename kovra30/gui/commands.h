@@ -22,7 +22,6 @@ struct CommandContext {
     kit::Dialogs& dialogs;     // file choosers and message boxes
     kit::MenuRegistry& menus;  // the main window's menu entries by id (menu_ids.h)
     QWidget* window;           // the main window, parent of the command's dialogs
-    std::string title;         // the main window's title, also the title of the fit's questions
 };
 
 // Lowestoft VPA files: reads the data set through the import's dialogs, then reports

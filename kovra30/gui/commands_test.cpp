@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <algorithm>
@@ -23,9 +22,16 @@ using namespace kovra;
 
 namespace {
 
+// The folder of a TempDir, and a file in it, as Qt paths.
+QString qpath(const test_helpers::TempDir& dir) {
+    return QString::fromStdString(dir.path().string());
+}
+QString file_in(const test_helpers::TempDir& dir, const QString& name) {
+    return qpath(dir) + QLatin1Char('/') + name;
+}
+
 struct NoPrompts : Prompts {
-    bool ask_yes_no(const std::string&, const std::string&) override { return false; }
-    void show_error(const std::string&, const std::string&) override {}
+    bool ask_yes_no(const std::string&) override { return false; }
 };
 
 struct Fixture {
@@ -35,7 +41,7 @@ struct Fixture {
     kit::ScriptedDialogs dialogs;
     kit::MenuRegistry menus;
     QAction analysis, plot;
-    CommandContext context{model, out, prompts, dialogs, menus, nullptr, "KOVRA 3.0 "};
+    CommandContext context{model, out, prompts, dialogs, menus, nullptr};
 
     Fixture() {
         menus.add(menu_id::analysis, &analysis);
@@ -99,7 +105,7 @@ class CommandsTest : public QObject {
     void unwritableResultFileEndsOnlyTheCommand();
 
   private:
-    QTemporaryDir home_;
+    test_helpers::TempDir home_{"kovra-home"};
 };
 
 void CommandsTest::aFailedImportPrintsItsMessageAndClearsDataLoaded() {
@@ -164,8 +170,7 @@ void CommandsTest::importOfLowestoftFilesThroughItsDialogs() {
 // Standard, then Scan settings, chosen as from the menu: the text window shows the
 // reports and the result files are in the working directory.
 void CommandsTest::analysisCommandsFromTheMenu() {
-    QVERIFY(home_.isValid());
-    qputenv("HOME", home_.path().toLocal8Bit());
+    qputenv("HOME", qpath(home_).toLocal8Bit());
     WindowHarness h;
     h.window.dispatch(menu_id::standard);
     QVERIFY(h.window.data_model().model_fitted);
@@ -174,31 +179,24 @@ void CommandsTest::analysisCommandsFromTheMenu() {
     QCOMPARE(lines.count("Retrospective summaries"), 1);
     QCOMPARE(lines.mid(lines.size() - 3), QStringList({"", "Analysis complete.", ""}));
     for (const char* file : {"kovra_sum.dat", "kovra_res.dat", "kovravar.dat", "kovra_retro.dat"})
-        QVERIFY2(QFile::exists(home_.filePath(file)), file);
+        QVERIFY2(QFile::exists(file_in(home_, file)), file);
 
     h.window.dispatch(menu_id::scan_settings);
     lines = h.lines();
     QCOMPARE(lines.count("Scanning:"), 1);
     QVERIFY(lines.contains("Run  30 of  30:       3      0.00      0.10         0"));
     QCOMPARE(lines.mid(lines.size() - 3), QStringList({"", "Scan complete.", ""}));
-    QVERIFY(QFile::exists(home_.filePath("kovra_scan.dat")));
+    QVERIFY(QFile::exists(file_in(home_, "kovra_scan.dat")));
     QVERIFY(h.dialogs.boxes.empty());
     QVERIFY(h.exits.empty());
-
-    const QString dir = qEnvironmentVariable("KOVRA_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) {
-        QVERIFY(QTest::qWaitForWindowExposed(h.window.text_window()));
-        QVERIFY(h.window.text_window()->grab().save(dir + "/kovra30_scan.png"));
-    }
 }
 
 // A result file that cannot be written: an error box, the command ends, the program
 // and its text go on.
 void CommandsTest::unwritableResultFileEndsOnlyTheCommand() {
-    QVERIFY(home_.isValid());
-    qputenv("HOME", home_.path().toLocal8Bit());
-    QFile::remove(home_.filePath("kovra_sum.dat"));
-    QVERIFY(QDir(home_.path()).mkpath("kovra_sum.dat"));
+    qputenv("HOME", qpath(home_).toLocal8Bit());
+    QFile::remove(file_in(home_, "kovra_sum.dat"));
+    QVERIFY(QDir(qpath(home_)).mkpath("kovra_sum.dat"));
     WindowHarness h;
     h.window.dispatch(menu_id::standard);
     QCOMPARE(h.dialogs.boxes.size(), std::size_t{1});
@@ -210,7 +208,7 @@ void CommandsTest::unwritableResultFileEndsOnlyTheCommand() {
     QCOMPARE(lines.mid(lines.size() - 2), QStringList({"Analysis stopped.", ""}));
     QVERIFY(!lines.contains("Analysis complete."));
     QVERIFY(h.window.menuBar()->isEnabled());
-    QVERIFY(QDir(home_.path()).rmdir("kovra_sum.dat"));
+    QVERIFY(QDir(qpath(home_)).rmdir("kovra_sum.dat"));
 }
 
 QTEST_MAIN(CommandsTest)

@@ -57,7 +57,7 @@ MainWindow::MainWindow(Services services)
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                Qt::WindowCloseButtonHint),
       services_(std::move(services)),
-      prompts_(services_.dialogs, this) {
+      prompts_(services_.dialogs, this, main_window_title(model_.version)) {
     if (!services_.quit) services_.quit = [](int status) { QCoreApplication::exit(status); };
     if (!services_.clock) services_.clock = kit::local_now;
     setWindowIcon(program_icon());
@@ -142,13 +142,7 @@ void MainWindow::start() {
 }
 
 CommandContext MainWindow::command_context() {
-    return {model_,
-            output_,
-            prompts_,
-            services_.dialogs,
-            menus_,
-            this,
-            main_window_title(model_.version)};
+    return {model_, output_, prompts_, services_.dialogs, menus_, this};
 }
 
 void MainWindow::set_menus_enabled(bool enabled) {

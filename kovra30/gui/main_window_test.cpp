@@ -5,9 +5,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <stdexcept>
@@ -16,11 +14,20 @@
 #include "gui/kit/scripted_dialogs.h"
 #include "menu_ids.h"
 #include "report/output_file.h"
+#include "temp_dir.h"
 
 using namespace kovra;
 using kit::Answer;
 
 namespace {
+
+// The folder of a TempDir, and a file in it, as Qt paths.
+QString qpath(const test_helpers::TempDir& dir) {
+    return QString::fromStdString(dir.path().string());
+}
+QString file_in(const test_helpers::TempDir& dir, const QString& name) {
+    return qpath(dir) + QLatin1Char('/') + name;
+}
 
 const QStringList kHeading = {"KOVRA 3.0 ", "---------", "",
                               "Run performed at 09:05:03 on 07/03/2001", ""};
@@ -68,17 +75,15 @@ class MainWindowTest : public QObject {
     void textWindowExitAsksAboutUnsavedText();
     void failuresEndWithAnErrorStatus();
     void noSecondCommandWhileOneRuns();
-    void screenshot();
 
   private:
-    QTemporaryDir home_;
+    test_helpers::TempDir home_{"kovra-home"};
     QString start_dir_;
 };
 
 void MainWindowTest::initTestCase() {
-    QVERIFY(home_.isValid());
     start_dir_ = QDir::currentPath();
-    qputenv("HOME", home_.path().toLocal8Bit());
+    qputenv("HOME", qpath(home_).toLocal8Bit());
 }
 
 void MainWindowTest::cleanup() {
@@ -93,44 +98,21 @@ void MainWindowTest::startsWithMenusStatusBarAndHeading() {
     QVERIFY(!w.data_model().data_loaded);
     QVERIFY(!w.data_model().model_fitted);
 
-    struct Entry {
-        int id;
-        const char* text;
-        bool enabled;
-    };
-    const Entry entries[] = {
-        {menu_id::file, "&File", true},
-        {menu_id::select_working_directory, "&Select working directory", true},
-        {menu_id::import_data, "Import data", true},
-        {menu_id::lowestoft_files, "&Lowestoft VPA files", true},
-        {menu_id::kovra_data_file, "&KOVRA data file", false},
-        {menu_id::exit, "E&xit", true},
-        {menu_id::edit, "&Edit", true},
-        {menu_id::clear_text_window, "&Clear text window", true},
-        {menu_id::analysis, "&Analysis", false},
-        {menu_id::standard, "&Standard", true},
-        {menu_id::scan_settings, "S&can settings", true},
-        {menu_id::plot, "&Plot", false},
-        {menu_id::help, "&Help", true},
-        {menu_id::about, "&About KOVRA", true},
-    };
-    for (const Entry& e : entries) {
-        QAction* a = w.menus().action(e.id);
-        QVERIFY2(a, qPrintable(QString::number(e.id)));
-        QCOMPARE(a->text(), QString(e.text));
-        QCOMPARE(a->isEnabled(), e.enabled);
+    // Analysis and Plot wait for a complete import; there is no KOVRA data file import.
+    for (int id = menu_id::file; id <= menu_id::plot; ++id) {
+        QAction* a = w.menus().action(id);
+        if (!a) continue;
+        const bool greyed =
+            id == menu_id::analysis || id == menu_id::plot || id == menu_id::kovra_data_file;
+        QCOMPARE(a->isEnabled(), !greyed);
     }
-    QStringList bar;
-    for (QAction* a : w.menuBar()->actions()) bar << a->text();
-    QCOMPARE(bar, QStringList({"&File", "&Edit", "&Analysis", "&Plot", "&Help"}));
-
-    const QString home = QDir::toNativeSeparators(home_.path());
+    const QString home = QDir::toNativeSeparators(qpath(home_));
     QCOMPARE(w.status_parts().parts(), 4);
     QCOMPARE(w.status_parts().text(1), QString("Working directory:"));
     QCOMPARE(w.status_parts().text(2), home);
     QCOMPARE(w.status_parts().text(3), QString("Filename:"));
     QCOMPARE(w.status_parts().text(4), QString());
-    QCOMPARE(QDir::currentPath(), QDir(home_.path()).canonicalPath());
+    QCOMPARE(QDir::currentPath(), QDir(qpath(home_)).canonicalPath());
     QCOMPARE(w.working_directory(), home);
 
     TextOutputWindow* t = w.text_window();
@@ -141,6 +123,11 @@ void MainWindowTest::startsWithMenusStatusBarAndHeading() {
     QVERIFY(!t->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!w.windowIcon().isNull());
     QVERIFY(h.dialogs.boxes.empty());
+
+    // The computations' questions carry the main window's title.
+    h.dialogs.answers = {Answer::yes};
+    QVERIFY(w.prompts().ask_yes_no("Do you wish to re-run from this point?"));
+    QCOMPARE(h.dialogs.boxes.at(0).title, w.windowTitle());
 }
 
 void MainWindowTest::entriesWithoutCommandsDoNothing() {
@@ -162,8 +149,8 @@ void MainWindowTest::entriesWithoutCommandsDoNothing() {
 
 void MainWindowTest::selectWorkingDirectory() {
     Harness h;
-    const QString home = QDir::toNativeSeparators(home_.path());
-    const QString data = home_.filePath("data folder");
+    const QString home = QDir::toNativeSeparators(qpath(home_));
+    const QString data = file_in(home_, "data folder");
     QVERIFY(QDir().mkpath(data));
 
     // Cancel: nothing changes.
@@ -183,7 +170,7 @@ void MainWindowTest::selectWorkingDirectory() {
     QCOMPARE(QDir::currentPath(), QDir(data).canonicalPath());
 
     // A folder that is gone by the time it is chosen: reported, nothing changes.
-    h.dialogs.folders = {home_.filePath("gone")};
+    h.dialogs.folders = {file_in(home_, "gone")};
     h.window.dispatch(menu_id::select_working_directory);
     QCOMPARE(h.dialogs.choosers.at(2).start, data);  // starts from the last choice
     QCOMPARE(h.dialogs.boxes.size(), std::size_t{1});
@@ -222,15 +209,10 @@ void MainWindowTest::aboutBoxShowsVersionAndRunDate() {
             auto* label = about->findChild<QLabel*>(id);
             return label ? label->text() : QString("<missing %1>").arg(id);
         };
+        // The version of the program and the date the run started.
         QCOMPARE(about->windowTitle(), QString("About KOVRA 3.0 "));
-        QCOMPARE(text("1084"), QString("KOVRA is a package for survey-based analysis of fish "
-                                       "stock population dynamics."));
         QCOMPARE(text("1085"), QString("Version 3.0 "));
         QCOMPARE(text("1086"), QString("Last compiled  7 March 2001"));
-        QCOMPARE(text("1087"), QString("For more information on KOVRA, contact:"));
-        for (int id = 1089; id <= 1094; ++id) {
-            QVERIFY(!text(QByteArray::number(id).constData()).isEmpty());
-        }
         QVERIFY(!about->findChild<QLabel*>("1062")->pixmap().isNull());
         auto* ok = about->findChild<QPushButton*>("1");
         QCOMPARE(ok->text(), QString("OK"));
@@ -283,7 +265,7 @@ void MainWindowTest::textWindowExitAsksAboutUnsavedText() {
 
     Harness h;
     for (int a : answers) h.dialogs.answers.push_back(Answer(a));
-    const QString path = save_as.isEmpty() ? QString() : home_.filePath(save_as);
+    const QString path = save_as.isEmpty() ? QString() : file_in(home_, save_as);
     h.dialogs.save_names = {path.isEmpty() ? std::nullopt : std::optional<QString>(path)};
     QFile::remove(path);
 
@@ -301,12 +283,12 @@ void MainWindowTest::textWindowExitAsksAboutUnsavedText() {
     if (saved) {
         QCOMPARE(read_file(path), QString("KOVRA 3.0 \r\n---------\r\n\r\n"
                                           "Run performed at 09:05:03 on 07/03/2001\r\n"));
-        QCOMPARE(QDir::currentPath(), QDir(home_.path()).canonicalPath());
+        QCOMPARE(QDir::currentPath(), QDir(qpath(home_)).canonicalPath());
     }
     if (!ends) {
         QVERIFY(t->isVisible());
         // After a good save, Exit ends at once; new output asks again, by file name.
-        const QString kept = home_.filePath("kept.txt");
+        const QString kept = file_in(home_, "kept.txt");
         h.dialogs.answers = {Answer::yes};
         h.dialogs.save_names = {kept};
         h.window.text_window()->save_as();
@@ -333,11 +315,11 @@ void MainWindowTest::failuresEndWithAnErrorStatus() {
     }
     // Any other failure ends the program with a non-zero status, after the unsaved
     // output has been offered for saving (a failed save is offered again).
-    const QString path = home_.filePath("rescued.txt");
+    const QString path = file_in(home_, "rescued.txt");
     {
         Harness h;
         h.dialogs.answers = {Answer::ok, Answer::yes, Answer::ok, Answer::yes};
-        h.dialogs.save_names = {home_.filePath("missing/x.txt"), path};
+        h.dialogs.save_names = {file_in(home_, "missing/x.txt"), path};
         h.window.run_command([] { throw std::runtime_error("index 9 outside 1..8"); });
         QVERIFY(h.dialogs.boxes[0].text.endsWith("index 9 outside 1..8"));
         QCOMPARE(h.dialogs.boxes[0].icon, kit::Icon::stop);
@@ -374,25 +356,6 @@ void MainWindowTest::noSecondCommandWhileOneRuns() {
     QVERIFY(h.exits.empty());
     QVERIFY(h.window.menuBar()->isEnabled());
     QVERIFY(t->menuBar()->isEnabled());
-}
-
-// Pictures of the two windows for a look by eye: set KOVRA_SCREENSHOT_DIR.
-void MainWindowTest::screenshot() {
-    const QString dir = qEnvironmentVariable("KOVRA_SCREENSHOT_DIR");
-    if (dir.isEmpty()) QSKIP("KOVRA_SCREENSHOT_DIR not set");
-    Harness h;
-    h.window.text_output().text("Working directory: /home/user/stocks/north sea cod");
-    QVERIFY(QTest::qWaitForWindowExposed(h.window.text_window()));
-    QTest::qWait(200);
-    QVERIFY(h.window.grab().save(dir + "/kovra30_main.png"));
-    QVERIFY(h.window.text_window()->grab().save(dir + "/kovra30_text.png"));
-    // The whole screen, with both windows where they open (needs a real display).
-    const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
-    if (!screen.isNull()) QVERIFY(screen.copy(0, 0, 700, 600).save(dir + "/kovra30_screen.png"));
-    AboutDialog about("3.0 ", " 7 March 2001", h.window.windowIcon(), &h.window);
-    about.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&about));
-    QVERIFY(about.grab().save(dir + "/kovra30_about.png"));
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -33,16 +33,16 @@ std::string run_stamp(int year, int month, int day, int hour, int minute, int se
            printf_text("%02d/%02d/", day, month) + printf_text("%04d", year);
 }
 
-std::vector<std::string> run_heading(std::string_view version, const std::string& stamp) {
-    return {"KOVRA " + std::string(version), "---------", "", stamp};
-}
-
 std::string main_window_title(std::string_view version) {
     return "KOVRA " + std::string(version);
 }
 
+std::vector<std::string> run_heading(std::string_view version, const std::string& stamp) {
+    return {main_window_title(version), "---------", "", stamp};
+}
+
 std::string text_window_caption(std::string_view version) {
-    return "KOVRA " + std::string(version) + ": Text output";
+    return main_window_title(version) + ": Text output";
 }
 
 std::string save_changes_question(std::string_view file_name) {

@@ -2,15 +2,23 @@
 
 #include <QDir>
 #include <QMenuBar>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "gui/kit/editor_output.h"
 #include "gui/kit/scripted_dialogs.h"
+#include "temp_dir.h"
 
 using namespace kovra;
 
 namespace {
+
+// The folder of a TempDir, and a file in it, as Qt paths.
+QString qpath(const test_helpers::TempDir& dir) {
+    return QString::fromStdString(dir.path().string());
+}
+QString file_in(const test_helpers::TempDir& dir, const QString& name) {
+    return qpath(dir) + QLatin1Char('/') + name;
+}
 
 QAction* find_action(QMenuBar* bar, const QString& menu, const QString& text) {
     for (QAction* m : bar->actions()) {
@@ -38,7 +46,7 @@ class TextOutputWindowTest : public QObject {
 
   private:
     kit::ScriptedDialogs dialogs_;
-    QTemporaryDir dir_;
+    test_helpers::TempDir dir_{"kovra-text"};
 };
 
 void TextOutputWindowTest::init() {
@@ -113,7 +121,7 @@ void TextOutputWindowTest::saveAsksForANameOnlyTheFirstTime() {
     const QString cwd = QDir::currentPath();
     TextOutputWindow w("caption", QIcon(), dialogs_, nullptr);
     kit::append_program_line(*w.editor(), "KOVRA 3.0 ");
-    const QString path = dir_.filePath("run.TXT");
+    const QString path = file_in(dir_, "run.TXT");
     dialogs_.save_names = {path};
     QVERIFY(w.save());
     QCOMPARE(dialogs_.choosers.size(), std::size_t{1});
@@ -172,12 +180,12 @@ void TextOutputWindowTest::printsTheTextOrTheSelection() {
     w.print(false);  // set-up cancelled
     QCOMPARE(dialogs_.print_requests, 1);
 
-    const QString all = dir_.filePath("all.pdf");
+    const QString all = file_in(dir_, "all.pdf");
     dialogs_.print_to_pdf = all;
     w.print(false);
     QVERIFY(QFileInfo(all).size() > 0);
 
-    const QString part = dir_.filePath("selection.pdf");
+    const QString part = file_in(dir_, "selection.pdf");
     dialogs_.print_to_pdf = part;
     w.editor()->selectAll();
     w.print(true);

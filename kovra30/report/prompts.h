@@ -1,5 +1,5 @@
-// Questions and messages put to the user. The windows implement this with message
-// boxes; tests script the answers.
+// The questions a computation puts to the user while it runs. The windows ask them in
+// message boxes titled with the program's main window title; tests script the answers.
 #pragma once
 
 #include <string>
@@ -10,9 +10,7 @@ class Prompts {
   public:
     virtual ~Prompts() = default;
     // Yes/No question with a question icon and Yes as the default; true for Yes.
-    virtual bool ask_yes_no(const std::string& title, const std::string& text) = 0;
-    // An error the user must acknowledge (a stop icon and OK).
-    virtual void show_error(const std::string& title, const std::string& text) = 0;
+    virtual bool ask_yes_no(const std::string& text) = 0;
 };
 
 }  // namespace kovra

@@ -102,7 +102,6 @@ struct FitTestData {
         a.residuals = residuals.view();
         a.bresiduals = bresiduals.view();
         a.mode = mode;
-        a.window_title = "KOVRA 3.0 ";
         return a;
     }
 };

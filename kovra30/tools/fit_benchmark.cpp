@@ -12,11 +12,10 @@
 #include <filesystem>
 #include <random>
 
-#include <unistd.h>
-
 #include "analysis/analysis_commands.h"
 #include "analysis/model_fit.h"
 #include "import/lowestoft_import.h"
+#include "temp_dir.h"
 #include "testing/fit_test_data.h"
 
 namespace {
@@ -26,8 +25,7 @@ using kovra::testing::FitTestData;
 
 class NoQuestions : public kovra::Prompts {
   public:
-    bool ask_yes_no(const std::string&, const std::string&) override { return false; }
-    void show_error(const std::string&, const std::string&) override {}
+    bool ask_yes_no(const std::string&) override { return false; }
 };
 
 FitTestData benchmark_data(bool structured = true) {
@@ -93,7 +91,7 @@ double time_command(int repeats, Command&& command, kovra::DataModel& last) {
         kovra::LineBuffer out;
         NoQuestions prompts;
         const auto t0 = std::chrono::steady_clock::now();
-        command(dm, out, prompts, "KOVRA 3.0 ", kovra::FitOptions{});
+        command(dm, out, prompts, kovra::FitOptions{});
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (i + 1 == repeats) last = std::move(dm);
     }
@@ -138,7 +136,7 @@ void benchmark_turbot(const std::filesystem::path& work) {
         constexpr int kRepeats = 5;
         double total = 0.0;
         for (int i = 0; i < kRepeats; ++i) {
-            kovra::FitArgs args = kovra::standard_fit_args(dm, "KOVRA 3.0 ");
+            kovra::FitArgs args = kovra::standard_fit_args(dm);
             args.mode = mode;
             kovra::LineBuffer out;
             const auto t0 = std::chrono::steady_clock::now();
@@ -152,14 +150,14 @@ void benchmark_turbot(const std::filesystem::path& work) {
     }
     kovra::LineBuffer out;
     auto t0 = std::chrono::steady_clock::now();
-    kovra::standard_analysis(dm, out, prompts, "KOVRA 3.0 ");
+    kovra::standard_analysis(dm, out, prompts);
     const double standard =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const int standard_fits = 1 + dm.num_retro_years;
     std::printf("  %-24s %8.2f s for %d fits  %7.1f fits/s\n", "Standard with peels", standard,
                 standard_fits, standard_fits / standard);
     t0 = std::chrono::steady_clock::now();
-    kovra::sensitivity_scan(dm, out, prompts, "KOVRA 3.0 ");
+    kovra::sensitivity_scan(dm, out, prompts);
     const double scan =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const int scan_fits =
@@ -171,12 +169,8 @@ void benchmark_turbot(const std::filesystem::path& work) {
 }  // namespace
 
 int main() {
-    namespace fs = std::filesystem;
-    const fs::path dir =
-        fs::temp_directory_path() / ("kovra_fit_benchmark_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const fs::path previous = fs::current_path();
-    fs::current_path(dir);
+    // The result files of the fits go to a temporary folder.
+    const test_helpers::TempCurrentDir dir("kovra-benchmark");
 
     constexpr int kRepeats = 20;
     int code = -1;
@@ -207,8 +201,6 @@ int main() {
         kovra::kScanRunsPerRefAge * (dm.mean_f_last_age - dm.mean_f_first_age + 1);
     std::printf("  %-24s %8.2f s for %d fits  %7.1f fits/s  (last run: result code %d)\n",
                 "Scan settings, ages 2-5", scan, scan_fits, scan_fits / scan, dm.kovra_error.ifail);
-    benchmark_turbot(dir);
-    fs::current_path(previous);
-    fs::remove_all(dir);
+    benchmark_turbot(dir.path());
     return 0;
 }

@@ -2,8 +2,8 @@
 
 namespace kovra::kit {
 
-bool DialogPrompts::ask_yes_no(const std::string& title, const std::string& text) {
-    const MessageBoxRequest request{QString::fromStdString(title), QString::fromStdString(text),
+bool DialogPrompts::ask_yes_no(const std::string& text) {
+    const MessageBoxRequest request{QString::fromStdString(title_), QString::fromStdString(text),
                                     Buttons::yes_no, Icon::question, Answer::yes};
     return dialogs_.message_box(parent_, request) == Answer::yes;
 }

@@ -115,12 +115,13 @@ void KitTest::menusAreEnabledById() {
 
 void KitTest::promptsUseTheirIconsAndButtons() {
     ScriptedDialogs dialogs;
-    DialogPrompts prompts(dialogs, nullptr);
+    DialogPrompts prompts(dialogs, nullptr, "KOVRA 3.0 ");
     dialogs.answers = {Answer::yes, Answer::no};
-    QVERIFY(prompts.ask_yes_no("KOVRA 3.0 ", "Do you wish to re-run from this point?"));
-    QVERIFY(!prompts.ask_yes_no("KOVRA 3.0 ", "again?"));
+    QVERIFY(prompts.ask_yes_no("Do you wish to re-run from this point?"));
+    QVERIFY(!prompts.ask_yes_no("again?"));
     prompts.show_error("Error", "Allocation error for survey");
     QCOMPARE(dialogs.boxes.size(), std::size_t{3});
+    QCOMPARE(dialogs.boxes[0].title, QString("KOVRA 3.0 "));
     QCOMPARE(dialogs.boxes[0].buttons, Buttons::yes_no);
     QCOMPARE(dialogs.boxes[0].icon, Icon::question);
     QCOMPARE(dialogs.boxes[0].default_button, Answer::yes);
