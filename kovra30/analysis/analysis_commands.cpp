@@ -337,6 +337,38 @@ std::string scan_progress_line(int run, int total, int ref_age, double lambda, d
            double_text(q1, two_decimals, 6) + "    " + integer_text(ifail, 6);
 }
 
+namespace {
+
+// One scan run, once its reference age, lambda and q1 are set: the fit on fresh scan
+// copies, the age effects of the run, and its records in the scan file.
+void scan_run(DataModel& dm, TextOutput& out, Prompts& prompts, const FitOptions& options,
+              ScanFile& file) {
+    prepare_scan_run(dm);
+    FitArgs args = scan_fit_args(dm);
+    kovra_model_fit(args, out, prompts, options);
+    assemble_scan_age_effects(dm);
+
+    const Bounds years{dm.scan_first_year, dm.scan_last_year};
+    file.summarise_scan({.first_year = dm.scan_first_year,
+                         .num_years = dm.scan_num_years,
+                         .num_ages = dm.scan_num_ages,
+                         .ref_age = dm.scan_ref_age,
+                         .lambda = dm.scan_lambda,
+                         .q1 = dm.scan_q1,
+                         .rec = dm.summary_rec.section({years}),
+                         .ssb = dm.summary_ssb.section({years}),
+                         .tsb = dm.summary_tsb.section({years}),
+                         .meanz = dm.summary_meanz.section({years}),
+                         .var_rec = dm.var_rec.section({years}),
+                         .var_ssb = dm.var_ssb.section({years}),
+                         .var_tsb = dm.var_tsb.section({years}),
+                         .var_meanz = dm.var_meanz.section({years}),
+                         .ifail = dm.kovra_error.ifail,
+                         .s_scan = dm.s_scan.section({Bounds{1, dm.scan_num_ages}})});
+}
+
+}  // namespace
+
 void sensitivity_scan(DataModel& dm, TextOutput& out, Prompts& prompts, const FitOptions& options) {
     if (!dm.arrays_exist()) {
         report_no_data(out);
@@ -370,32 +402,8 @@ void sensitivity_scan(DataModel& dm, TextOutput& out, Prompts& prompts, const Fi
                     dm.scan_ref_age = ref_age;
                     dm.scan_lambda = dm.lambda * lambda_factor;
                     dm.scan_q1 = kScanQ1Base * q1_factor;
-                    prepare_scan_run(dm);
-                    ++run;
-
-                    FitArgs args = scan_fit_args(dm);
-                    kovra_model_fit(args, out, prompts, options);
-                    assemble_scan_age_effects(dm);
-
-                    const Bounds years{dm.scan_first_year, dm.scan_last_year};
-                    file.summarise_scan(
-                        {.first_year = dm.scan_first_year,
-                         .num_years = dm.scan_num_years,
-                         .num_ages = dm.scan_num_ages,
-                         .ref_age = dm.scan_ref_age,
-                         .lambda = dm.scan_lambda,
-                         .q1 = dm.scan_q1,
-                         .rec = dm.summary_rec.section({years}),
-                         .ssb = dm.summary_ssb.section({years}),
-                         .tsb = dm.summary_tsb.section({years}),
-                         .meanz = dm.summary_meanz.section({years}),
-                         .var_rec = dm.var_rec.section({years}),
-                         .var_ssb = dm.var_ssb.section({years}),
-                         .var_tsb = dm.var_tsb.section({years}),
-                         .var_meanz = dm.var_meanz.section({years}),
-                         .ifail = dm.kovra_error.ifail,
-                         .s_scan = dm.s_scan.section({Bounds{1, dm.scan_num_ages}})});
-                    out.text(scan_progress_line(run, total, dm.scan_ref_age, dm.scan_lambda,
+                    scan_run(dm, out, prompts, options, file);
+                    out.text(scan_progress_line(++run, total, dm.scan_ref_age, dm.scan_lambda,
                                                 dm.scan_q1, dm.kovra_error.ifail));
                 }
             }

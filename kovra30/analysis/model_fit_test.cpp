@@ -386,6 +386,31 @@ TEST_F(ModelFit, StandardReportAndFiles) {
     EXPECT_EQ(res[3].substr(42), "   -9.90000E+01");  // the missing index at age 4 in 2004
 }
 
+// The fit computes a value and leaves the data model alone; storing writes it there.
+TEST_F(ModelFit, ComputingStoresNothingUntilTheResultIsStored) {
+    FitTestData d = synthetic();
+    FitArgs args = d.args(FitMode::standard);
+    LineBuffer out;
+    ScriptedPrompts prompts(false);
+    FitReport report(out, args);
+    const FitResult result = fit_survey_model(args, report, prompts);
+    ASSERT_FALSE(result.refused());
+    EXPECT_EQ(result.error.ifail, 0);
+    for (const auto* v : {&d.params, &d.est_s, &d.est_r, &d.summary_ssb})
+        v->view().for_each([](const double& x) { EXPECT_EQ(x, kMissing); });
+    d.residuals.view().for_each([](const double& x) { EXPECT_EQ(x, kMissing); });
+    EXPECT_EQ(d.error.fit_verdict, "");
+    EXPECT_EQ(out.lines.back(), "");  // the report stops after "Fitting model..."
+    EXPECT_FALSE(fs::exists("kovravar.dat"));
+
+    store_fit_result(result, args);
+    EXPECT_EQ(d.error.fit_verdict, "Good solution");
+    for (int a = 1; a <= 6; ++a) EXPECT_EQ(d.est_s(a), result.derived.age.est(a));
+    for (int y = 1; y <= 10; ++y) EXPECT_EQ(d.summary_ssb(y), result.derived.ssb(y));
+    EXPECT_EQ(d.residuals(2, 3, 4), result.residuals(2, 3, 4));
+    EXPECT_EQ(d.params(1), result.params[0]);
+}
+
 TEST_F(ModelFit, PeelPrintsOnlyItsResultLine) {
     FitTestData d = synthetic();
     FitArgs args = d.args(FitMode::peel);

@@ -1,7 +1,7 @@
-// What a fitted survey model gives: the age, year and cohort effects with standard
-// errors and start values, total mortality with its delta-method variance, abundance
-// down each cohort, and the yearly stock summary (recruitment, spawning and total stock
-// biomass, mean total mortality over a range of ages) with the variances of
+// What a fitted survey model gives beyond its parameters: the age, year and cohort effects
+// with standard errors and start values, total mortality with its delta-method variance,
+// abundance down each cohort, and the yearly stock summary (recruitment, spawning and
+// total stock biomass, mean total mortality over a range of ages) with the variances of
 // recruitment and mean Z.
 #pragma once
 
@@ -12,6 +12,7 @@
 
 namespace kovra {
 
+// The estimates of one fit and what the derivation needs besides.
 struct FitEstimates {
     ModelShape shape;
     int first_age = 0;
@@ -29,18 +30,19 @@ struct EffectVectors {
     Vec<double> est, se, var, initial;
 };
 
-struct FitResults {
+struct DerivedQuantities {
     Vec<double> se_params;                                 // 1..N
     EffectVectors age, year, cohort;                       // 1..na, 1..ny, 1..nc
     Array<double, 2> totalmort, var_totalmort, abundance;  // (a, y)
     Vec<double> rec, ssb, tsb, meanz, var_meanz, var_rec;  // 1..ny
 };
 
-// Derives the results from the estimates. Every value that is missing (the reference
+// Derives the quantities from the estimates. Every value that is missing (the reference
 // age's standard error, a cohort without observations and what depends on it) or not
 // defined (a variance the data do not fix, a number too large for the arithmetic) is
 // the missing value.
-FitResults derive_results(const FitEstimates& est, ArrayView<const double, 2> stockwt,
-                          ArrayView<const double, 2> maturity);
+DerivedQuantities derive_quantities(const FitEstimates& estimates,
+                                    ArrayView<const double, 2> stockwt,
+                                    ArrayView<const double, 2> maturity);
 
 }  // namespace kovra
