@@ -30,7 +30,6 @@ void set_inputs(FitArgs& a, const DataModel& dm, const Array<double, 3>& survey,
     a.bsurvey = dm.bsurvey.section({w.bseries, w.years});
     a.bsurvey_wts = dm.bsurvey_wts.section({w.bseries, w.years});
     a.stockwt = dm.stockwt.section({w.ages, w.years});
-    a.natmort = dm.natmort.section({w.ages, w.years});
     a.maturity = dm.maturity.section({w.ages, w.years});
     a.zprop = dm.zprop.section({w.ages, w.years});
     a.survey_rho = dm.survey_rho.section({w.series});
@@ -196,10 +195,8 @@ void retrospective_analyses(DataModel& dm, TextOutput& out, Prompts& prompts,
 FitArgs model_window_args(const DataModel& dm, int dropped) {
     FitArgs a;
     a.first_age = dm.model_first_age;
-    a.last_age = dm.model_last_age;
     a.num_ages = dm.num_ages;
     a.first_year = dm.model_first_year;
-    a.last_year = dm.model_last_year - dropped;
     a.num_years = dm.num_years - dropped;
     a.num_surveys = dm.num_surveys;
     a.num_bsurveys = dm.num_bsurveys;
@@ -262,10 +259,8 @@ FitArgs peel_fit_args(DataModel& dm, int k) {
 FitArgs scan_fit_args(DataModel& dm) {
     FitArgs a;
     a.first_age = dm.scan_first_age;
-    a.last_age = dm.scan_last_age;
     a.num_ages = dm.scan_num_ages;
     a.first_year = dm.scan_first_year;
-    a.last_year = dm.scan_last_year;
     a.num_years = dm.scan_num_years;
     a.num_surveys = dm.scan_num_surveys;
     a.num_bsurveys = dm.num_bsurveys;

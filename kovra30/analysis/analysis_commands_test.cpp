@@ -79,7 +79,6 @@ TEST(FitArguments, SectionsOfTheThreeKindsOfFit) {
     const FitArgs st = standard_fit_args(dm);
     EXPECT_EQ(st.mode, FitMode::standard);
     EXPECT_EQ(st.num_years, 8);
-    EXPECT_EQ(st.last_year, ly);
     EXPECT_EQ(&st.survey(1, 1, 1), &dm.survey(1, fa, fy));
     EXPECT_EQ(&st.survey_q(2, 5, 8), &dm.survey_q(2, la, ly));
     EXPECT_EQ(st.survey.extent(2), 8);
@@ -95,7 +94,6 @@ TEST(FitArguments, SectionsOfTheThreeKindsOfFit) {
         const FitArgs p = peel_fit_args(dm, k);
         EXPECT_EQ(p.mode, FitMode::peel);
         EXPECT_EQ(p.num_years, 8 - k);
-        EXPECT_EQ(p.last_year, ly - k);
         EXPECT_EQ(p.first_year, fy);
         EXPECT_EQ(p.survey.extent(2), 8 - k);
         EXPECT_EQ(&p.survey(2, 5, 8 - k), &dm.survey(2, la, ly - k));

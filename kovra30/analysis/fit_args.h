@@ -10,10 +10,8 @@ namespace kovra {
 
 struct FitArgs {
     int first_age = 0;  // first age of the model window
-    int last_age = 0;   // not read by the fit
     int num_ages = 0;
     int first_year = 0;
-    int last_year = 0;  // not read by the fit
     int num_years = 0;
     int num_surveys = 0;
     int num_bsurveys = 0;
@@ -28,10 +26,10 @@ struct FitArgs {
     VecView<double> est_s, est_f, est_r;  // age, year and cohort effects
     VecView<double> se_s, se_f, se_r;
 
-    ArrayView<const double, 3> survey, survey_q, survey_wts;       // (series, age, year)
-    ArrayView<const double, 2> bsurvey, bsurvey_wts;               // (biomass series, year)
-    ArrayView<const double, 2> stockwt, natmort, maturity, zprop;  // (age, year)
-    VecView<const double> survey_rho;                              // (series)
+    ArrayView<const double, 3> survey, survey_q, survey_wts;  // (series, age, year)
+    ArrayView<const double, 2> bsurvey, bsurvey_wts;          // (biomass series, year)
+    ArrayView<const double, 2> stockwt, maturity, zprop;      // (age, year)
+    VecView<const double> survey_rho;                         // (series)
 
     ArrayView<double, 2> abundance, totalmort;  // (age, year)
     VecView<double> summary_rec, summary_ssb, summary_tsb, summary_meanz;

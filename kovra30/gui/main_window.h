@@ -68,14 +68,10 @@ class MainWindow : public QMainWindow {
     DataModel& data_model() { return model_; }
     TextOutput& text_output() { return output_; }
     Prompts& prompts() { return prompts_; }
-    kit::Dialogs& dialogs() { return services_.dialogs; }
     kit::MenuRegistry& menus() { return menus_; }
     kit::PartStatusBar& status_parts() { return *status_; }
     TextOutputWindow* text_window() const { return text_window_; }
     const QString& working_directory() const { return working_directory_; }
-    const std::string& run_date() const { return run_date_text_; }
-    // What the commands work with.
-    CommandContext command_context();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -83,6 +79,8 @@ class MainWindow : public QMainWindow {
   private:
     class BusyGuard;
 
+    // What the commands work with.
+    CommandContext command_context();
     void create_menus();
     void select_working_directory();
     void show_about();

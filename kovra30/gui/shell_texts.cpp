@@ -13,8 +13,7 @@ std::string printf_text(const char* format, int a, int b = 0, int c = 0) {
     return buffer;
 }
 
-}  // namespace
-
+// English month name, "January" for 1; empty outside 1..12.
 std::string_view month_name(int month) {
     static constexpr std::array<std::string_view, 12> names = {
         "January", "February", "March",     "April",   "May",      "June",
@@ -22,6 +21,8 @@ std::string_view month_name(int month) {
     if (month < 1 || month > 12) return {};
     return names[static_cast<std::size_t>(month - 1)];
 }
+
+}  // namespace
 
 std::string run_date_text(int year, int month, int day) {
     return printf_text("%2d", day) + ' ' + std::string(month_name(month)) + ' ' +

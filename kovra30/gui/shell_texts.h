@@ -8,9 +8,6 @@
 
 namespace kovra {
 
-// English month name, "January" for 1; empty outside 1..12.
-std::string_view month_name(int month);
-
 // The date on which the run started, as the about box shows it: the day right-aligned
 // in two characters, the month name and the year, e.g. " 7 March 2001".
 std::string run_date_text(int year, int month, int day);

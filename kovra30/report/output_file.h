@@ -28,8 +28,6 @@ class ResultFile {
     // Flushes and closes; throws OutputFileError when the data did not reach the file.
     void close();
 
-    const std::string& name() const { return name_; }
-
   private:
     [[noreturn]] void fail();
 

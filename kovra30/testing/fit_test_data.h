@@ -58,10 +58,8 @@ struct FitTestData {
     FitArgs args(FitMode mode) {
         FitArgs a;
         a.first_age = first_age;
-        a.last_age = first_age + na - 1;
         a.num_ages = na;
         a.first_year = first_year;
-        a.last_year = first_year + ny - 1;
         a.num_years = ny;
         a.num_surveys = ns;
         a.num_bsurveys = nb;
@@ -84,7 +82,6 @@ struct FitTestData {
         a.bsurvey = bsurvey.view();
         a.bsurvey_wts = bsurvey_wts.view();
         a.stockwt = stockwt.view();
-        a.natmort = natmort.view();
         a.maturity = maturity.view();
         a.zprop = zprop.view();
         a.survey_rho = survey_rho.view();
