@@ -11,43 +11,17 @@
 #include <vector>
 
 #include "analysis_commands.h"
-#include "import/lowestoft_import.h"
 #include "model/missing.h"
-#include "temp_dir.h"
+#include "testing/real_data.h"
 
 namespace kovra {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The user's answers: the given index file, the series dialog's defaults, and No to every
-// question.
-class DefaultAnswers : public kovra::import::ImportPrompts, public Prompts {
-  public:
-    explicit DefaultAnswers(fs::path index) : index_(std::move(index)) {}
-    std::optional<fs::path> choose_index_file() override { return index_; }
-    kovra::import::SeriesSettings choose_series(
-        const kovra::import::SeriesDialogSetup& setup) override {
-        return setup.defaults;
-    }
-    bool allocation_failed(const std::string&) override { return false; }
+// No to every question.
+struct AnswerNo : Prompts {
     bool ask_yes_no(const std::string&) override { return false; }
-
-  private:
-    fs::path index_;
-};
-
-// The data set's files in a fresh temporary folder, the current directory for the scope,
-// where the result files go.
-class WorkingCopy {
-  public:
-    explicit WorkingCopy(const fs::path& from) {
-        fs::copy(from, dir_.path(), fs::copy_options::recursive);
-    }
-    const fs::path& dir() const { return dir_.path(); }
-
-  private:
-    test_helpers::TempCurrentDir dir_{"kovra-real"};
 };
 
 std::vector<std::string> split_lines(const std::string& text) {
@@ -68,13 +42,11 @@ class RealDataSet : public ::testing::TestWithParam<const char*> {};
 TEST_P(RealDataSet, ImportsFitsWithPeelsAndScans) {
     const fs::path folder = fs::path(SHARED_DATA_DIR) / "lowestoft" / GetParam();
     if (!fs::exists(folder)) GTEST_SKIP() << "no real data at " << folder;
-    WorkingCopy copy(folder);
-    DefaultAnswers answers(copy.dir() / "index-kovra.txt");
+    const testing::RealDataCopy copy(folder);
     DataModel dm;
     LineBuffer out;
-
-    import::LowestoftImport importer;
-    const auto imported = importer.run(dm, answers, out);
+    AnswerNo answers;
+    const auto imported = copy.import_data(dm, out);
     ASSERT_TRUE(imported.loaded) << imported.message << " " << imported.detail;
     regressions_after_import(dm, out);
 
@@ -117,13 +89,11 @@ TEST_P(RealDataSet, StandardAnalysisMatchesGoldenFiles) {
     if (!fs::exists(folder)) GTEST_SKIP() << "no real data at " << folder;
     const fs::path golden = fs::path(TEST_DATA_DIR) / "golden" / GetParam();
     const bool write = std::getenv("KOVRA_WRITE_GOLDEN") != nullptr;
-    WorkingCopy copy(folder);
-    DefaultAnswers answers(copy.dir() / "index-kovra.txt");
+    const testing::RealDataCopy copy(folder);
     DataModel dm;
     LineBuffer out;
-
-    import::LowestoftImport importer;
-    const auto imported = importer.run(dm, answers, out);
+    AnswerNo answers;
+    const auto imported = copy.import_data(dm, out);
     ASSERT_TRUE(imported.loaded) << imported.message << " " << imported.detail;
     regressions_after_import(dm, out);
     ASSERT_TRUE(dm.run_retro);

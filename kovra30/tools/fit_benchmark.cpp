@@ -10,13 +10,14 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <random>
 
 #include "analysis/analysis_commands.h"
 #include "analysis/model_fit.h"
-#include "import/lowestoft_import.h"
 #include "temp_dir.h"
 #include "testing/fit_test_data.h"
+#include "testing/real_data.h"
 
 namespace {
 
@@ -98,34 +99,21 @@ double time_command(int repeats, Command&& command, kovra::DataModel& last) {
     return total / repeats;
 }
 
-// Answers the import's questions with the series dialog's defaults.
-class DefaultImportAnswers : public kovra::import::ImportPrompts {
-  public:
-    explicit DefaultImportAnswers(std::filesystem::path index) : index_(std::move(index)) {}
-    std::optional<std::filesystem::path> choose_index_file() override { return index_; }
-    kovra::import::SeriesSettings choose_series(
-        const kovra::import::SeriesDialogSetup& setup) override {
-        return setup.defaults;
-    }
-    bool allocation_failed(const std::string&) override { return false; }
-
-  private:
-    std::filesystem::path index_;
-};
-
-bool import_turbot(kovra::DataModel& dm, const std::filesystem::path& work) {
+// The turbot data set, imported with the series dialog's defaults from a copy in the
+// current folder; false when the real data sets are not at hand.
+bool import_turbot(kovra::DataModel& dm, std::optional<kovra::testing::RealDataCopy>& copy) {
     namespace fs = std::filesystem;
     const fs::path from = fs::path(SHARED_DATA_DIR) / "lowestoft" / "tur.27.4_IBP2018";
     if (!fs::exists(from)) return false;
-    fs::copy(from, work / "turbot", fs::copy_options::recursive);
-    DefaultImportAnswers answers(work / "turbot" / "index-kovra.txt");
+    copy.emplace(from);
     kovra::LineBuffer out;
-    return kovra::import::LowestoftImport().run(dm, answers, out).loaded;
+    return copy->import_data(dm, out).loaded;
 }
 
-void benchmark_turbot(const std::filesystem::path& work) {
+void benchmark_turbot() {
     kovra::DataModel dm;
-    if (!import_turbot(dm, work)) {
+    std::optional<kovra::testing::RealDataCopy> copy;
+    if (!import_turbot(dm, copy)) {
         std::printf("turbot data set not found: skipped\n");
         return;
     }
@@ -201,6 +189,6 @@ int main() {
         kovra::kScanRunsPerRefAge * (dm.mean_f_last_age - dm.mean_f_first_age + 1);
     std::printf("  %-24s %8.2f s for %d fits  %7.1f fits/s  (last run: result code %d)\n",
                 "Scan settings, ages 2-5", scan, scan_fits, scan_fits / scan, dm.kovra_error.ifail);
-    benchmark_turbot(dir.path());
+    benchmark_turbot();
     return 0;
 }
