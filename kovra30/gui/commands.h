@@ -18,7 +18,7 @@ namespace kovra {
 struct CommandContext {
     DataModel& model;
     TextOutput& out;           // the text output window; select() before the first line
-    Prompts& prompts;          // questions and error messages
+    Prompts& prompts;          // the computations' questions, titled as the main window
     kit::Dialogs& dialogs;     // file choosers and message boxes
     kit::MenuRegistry& menus;  // the main window's menu entries by id (menu_ids.h)
     QWidget* window;           // the main window, parent of the command's dialogs
