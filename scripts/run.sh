@@ -10,7 +10,7 @@ esac
 "$root/scripts/setup.sh"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build" -j"$(nproc)" --target "$program"
-exe="$root/build/kovra30/kovra30/kovra30"
+exe="$root/build/kovra30/app/kovra30"
 [ "$program" = qel4win ] && exe="$root/build/qel4win/qel4win"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exec xvfb-run -a "$exe"

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "analysis/fit_report.h"
-#include "definitions/formats.h"
-#include "definitions/missing.h"
+#include "model/missing.h"
 #include "numerics/gsl_messages.h"
 #include "numerics/statistics.h"
+#include "report/formats.h"
 
 namespace kovra {
 namespace {

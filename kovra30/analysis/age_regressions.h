@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "definitions/farray.h"
-#include "definitions/fit_records.h"
-#include "definitions/text_output.h"
+#include "model/farray.h"
+#include "model/fit_records.h"
+#include "report/text_output.h"
 
 namespace kovra {
 

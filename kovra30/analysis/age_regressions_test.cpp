@@ -5,9 +5,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include <unistd.h>
-
-#include "definitions/missing.h"
+#include "model/missing.h"
+#include "temp_dir.h"
 
 namespace kovra {
 namespace {
@@ -16,19 +15,6 @@ namespace fs = std::filesystem;
 
 class AgeRegressions : public ::testing::Test {
   protected:
-    void SetUp() override {
-        previous_ = fs::current_path();
-        dir_ = fs::temp_directory_path() /
-               ("kovra_regr_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-        fs::current_path(dir_);
-    }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
-    }
-
     // One series over two ages: the index of age 2 in year k + 1 follows that of age 1
     // in year k.
     void run(const std::vector<double>& x, const std::vector<double>& y) {
@@ -49,7 +35,7 @@ class AgeRegressions : public ::testing::Test {
     Array<AgeRegression, 3> records;
     Vec<std::string> names;
     LineBuffer out;
-    fs::path previous_, dir_;
+    test_helpers::TempCurrentDir dir_{"kovra-regressions"};  // the message files go here
 };
 
 // The band of a fitted line with the residual variance over n - 1 and F(1, n - 1).

@@ -2,9 +2,8 @@
 
 #include <cmath>
 
-#include "definitions/output_file.h"
-#include "definitions/formats.h"
-#include "definitions/missing.h"
+#include "model/missing.h"
+#include "report/output_file.h"
 
 namespace kovra {
 namespace {
@@ -25,6 +24,45 @@ std::string se9(double variance) {
 // The stored value of a file field: the missing value stays the number -99.
 double as_number(double v) {
     return std::isfinite(v) ? v : kMissing;
+}
+
+// A table title followed by the series number right-aligned in 2 characters.
+std::string series_title(std::string_view title, long long s) {
+    return std::string(title) + fortran_i(s, 2);
+}
+
+// "kovra_sum.dat": the heading and one stock summary row per year.
+void write_summary_file(const std::vector<StockSummaryYear>& rows) {
+    ResultFile file{std::string(kSummaryFile)};
+    file.line(kSummaryFileHeading);
+    for (const auto& r : rows) file.line(stock_summary_row(r));
+    file.close();
+}
+
+// "kovra_res.dat": per series and year the series number and the year in 6 characters
+// and the residuals of all ages in 15; then per biomass series (numbered on after the
+// age-structured ones) and year its residual.
+void write_residual_file(ArrayView<const double, 3> residuals,
+                         ArrayView<const double, 2> bresiduals, int first_year) {
+    ResultFile file{std::string(kResidualFile)};
+    const long long ns = residuals.extent(0), na = residuals.extent(1), ny = residuals.extent(2);
+    for (long long s = 1; s <= ns; ++s)
+        for (long long y = 1; y <= ny; ++y) {
+            std::string line = fortran_i(s, 6) + fortran_i(first_year + y - 1, 6);
+            for (long long a = 1; a <= na; ++a)
+                line += fortran_es(as_number(residuals(s, a, y)), 15, 5);
+            file.line(line);
+        }
+    for (long long b = 1; b <= bresiduals.extent(0); ++b)
+        for (long long y = 1; y <= bresiduals.extent(1); ++y)
+            file.line(fortran_i(ns + b, 6) + fortran_i(first_year + y - 1, 6) +
+                      fortran_es(as_number(bresiduals(b, y)), 15, 5));
+    file.close();
+}
+
+// A file without records.
+void write_empty_file(std::string_view name) {
+    ResultFile(std::string(name)).close();
 }
 
 }  // namespace
@@ -49,6 +87,155 @@ std::string stock_summary_heading(int mean_f_first_age, int mean_f_last_age) {
            std::to_string(mean_f_first_age) + "-" + std::to_string(mean_f_last_age);
 }
 
+FitReport::FitReport(TextOutput& out, const FitArgs& args)
+    : out_(out),
+      mode_(args.mode),
+      first_age_(args.first_age),
+      first_year_(args.first_year),
+      mean_f_first_age_(args.mean_f_first_age),
+      mean_f_last_age_(args.mean_f_last_age) {}
+
+void FitReport::matrix(ArrayView<const double, 2> values, const std::string& title) {
+    format_ = choose_matrix_format(values, format_);
+    write_matrix(out_, int(values.extent(0)), int(values.extent(1)), values, first_age_,
+                 first_year_, title, "Year", format_);
+}
+
+void FitReport::mean_standardised_indices(ArrayView<const double, 3> survey) {
+    if (!shows_tables()) return;
+    out_.select();
+    for (long long s = 1; s <= survey.extent(0); ++s)
+        matrix(survey.row(s), series_title("Mean standardised index", s));
+}
+
+void FitReport::data_coverage(const SurveyData& data) {
+    if (!shows_tables()) return;
+    const ModelShape& sh = data.shape;
+    const int na = sh.num_ages, ny = sh.num_years;
+    // The cells that enter the fit, so that the table shows which cohorts it can estimate.
+    Array<double, 2> coverage({Bounds{1, na}, Bounds{1, ny}}, 0.0);
+    for (int s = 1; s <= sh.num_surveys; ++s)
+        for (int a = 1; a <= na; ++a)
+            for (int y = 1; y <= ny; ++y)
+                if (data.index_cell_used(s, a, y)) coverage(a, y) += 1.0;
+    matrix(coverage.view(), "Age-structured data coverage");
+}
+
+void FitReport::fitting_model() {
+    if (!shows_tables()) return;
+    out_.select();
+    out_.text("");
+    out_.text("Fitting model...");
+    out_.text("");
+}
+
+void FitReport::poor_convergence() {
+    if (shows_tables()) out_.text("ifail = 2: poor convergence");
+}
+
+void FitReport::refitting_model() {
+    if (!shows_tables()) return;
+    out_.text("Re-fitting model with new starting values...");
+    out_.text("");
+}
+
+void FitReport::outcome(const FitResult& r) {
+    if (r.refused()) {
+        refusal(r);
+    } else if (shows_tables()) {
+        effect_tables(r);
+        residual_tables(r);
+        mortality_and_abundance(r);
+        stock_summary(r);
+    } else if (mode_ == FitMode::peel) {
+        out_.text("");
+        out_.text(result_line(r.error));
+    }
+}
+
+void FitReport::refusal(const FitResult& r) {
+    if (shows_tables()) {
+        out_.select();
+        out_.text("");
+        out_.text(r.refusal);
+    }
+    if (mode_ != FitMode::scan) {
+        out_.text("");
+        out_.text(result_line(r.error));
+    }
+}
+
+void FitReport::effect_tables(const FitResult& r) {
+    const int na = r.shape.num_ages;
+    auto table = [&](const char* title, const char* heading, const EffectVectors& e,
+                     int first_label) {
+        out_.text("");
+        out_.text(title);
+        out_.text("");
+        out_.text(heading);
+        for (int i = 1; i <= e.est.extent(0); ++i)
+            out_.text(effect_row(first_label + i - 1, e.est(i), e.se(i), e.initial(i)));
+    };
+    out_.select();
+    table("Age effects:", "age       est       se  initial", r.derived.age, first_age_);
+    table("Year effects:", "year      est       se  initial", r.derived.year, first_year_);
+    // Cohorts by year class, the year in which the cohort was at age 0.
+    table("Cohort effects:", "yc        est       se  initial", r.derived.cohort,
+          first_year_ - first_age_ - na + 1);
+    out_.text("");
+    out_.text("RSS " + fortran_es(r.rss, 20, 4));
+    out_.text(result_line(r.error));
+}
+
+void FitReport::residual_tables(const FitResult& r) {
+    out_.select();
+    for (long long s = 1; s <= r.residuals.extent(0); ++s)
+        matrix(r.residuals.view().row(s), series_title("Residuals: age-structured index ", s));
+    for (long long b = 1; b <= r.bresiduals.extent(0); ++b) {
+        const auto values = r.bresiduals.view().row(b);
+        format_ = choose_vector_format(values, format_);
+        write_column_vector(out_, int(values.extent(0)), values, first_year_,
+                            series_title("Residuals: biomass index ", b), "Year", format_);
+    }
+}
+
+void FitReport::mortality_and_abundance(const FitResult& r) {
+    matrix(r.derived.totalmort.view(), "Total mortality");
+    matrix(r.derived.abundance.view(), "Abundance");
+}
+
+void FitReport::stock_summary(const FitResult& r) {
+    out_.text("");
+    out_.text("Stock summary");
+    out_.text("");
+    out_.text(stock_summary_heading(mean_f_first_age_, mean_f_last_age_));
+    out_.text(kStockSummaryUnits);
+    for (const auto& row : stock_summary_rows(r, first_year_)) out_.text(stock_summary_row(row));
+}
+
+std::vector<StockSummaryYear> stock_summary_rows(const FitResult& r, int first_year) {
+    const DerivedQuantities& d = r.derived;
+    std::vector<StockSummaryYear> rows;
+    for (int y = 1; y <= r.shape.num_years; ++y)
+        rows.push_back({first_year + y - 1, d.rec(y), d.var_rec(y), d.ssb(y), r.var_ssb(y),
+                        d.tsb(y), r.var_tsb(y), d.meanz(y), d.var_meanz(y)});
+    return rows;
+}
+
+void write_fit_files(const FitResult& r, FitMode mode, int first_year) {
+    write_message_file(kAdvisoryFile, r.messages.advisory);
+    write_message_file(kErrorFile, r.messages.errors);
+    write_covariance_file(r.covariance, r.refused() ? 0 : r.shape.num_params());
+    if (mode != FitMode::standard) return;
+    if (r.refused()) {
+        write_empty_file(kSummaryFile);
+        write_empty_file(kResidualFile);
+        return;
+    }
+    write_summary_file(stock_summary_rows(r, first_year));
+    write_residual_file(r.residuals.view(), r.bresiduals.view(), first_year);
+}
+
 void write_covariance_file(const std::vector<double>& covariance, int n) {
     constexpr int kValuesPerLine = 100;
     ResultFile file{std::string(kCovarianceFile)};
@@ -63,31 +250,6 @@ void write_covariance_file(const std::vector<double>& covariance, int n) {
             }
         }
     }
-    file.close();
-}
-
-void write_summary_file(const std::vector<StockSummaryYear>& rows) {
-    ResultFile file{std::string(kSummaryFile)};
-    file.line(kSummaryFileHeading);
-    for (const auto& r : rows) file.line(stock_summary_row(r));
-    file.close();
-}
-
-void write_residual_file(ArrayView<const double, 3> residuals,
-                         ArrayView<const double, 2> bresiduals, int first_year) {
-    ResultFile file{std::string(kResidualFile)};
-    const long long ns = residuals.extent(0), na = residuals.extent(1), ny = residuals.extent(2);
-    for (long long s = 1; s <= ns; ++s)
-        for (long long y = 1; y <= ny; ++y) {
-            std::string line = fortran_i(s, 6) + fortran_i(first_year + y - 1, 6);
-            for (long long a = 1; a <= na; ++a)
-                line += fortran_es(as_number(residuals(s, a, y)), 15, 5);
-            file.line(line);
-        }
-    for (long long b = 1; b <= bresiduals.extent(0); ++b)
-        for (long long y = 1; y <= bresiduals.extent(1); ++y)
-            file.line(fortran_i(ns + b, 6) + fortran_i(first_year + y - 1, 6) +
-                      fortran_es(as_number(bresiduals(b, y)), 15, 5));
     file.close();
 }
 

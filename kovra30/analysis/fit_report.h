@@ -1,15 +1,21 @@
-// Lines and result files of a model fit: the effect tables, the stock summary, the
-// result-code line, and the files "kovravar.dat", "kovra_sum.dat" and "kovra_res.dat".
-// The missing value prints as "       NA" in the text and as the number -99 in the
-// files.
+// The text and the result files of a model fit: the tables before the fit, the lines of
+// the minimisation, the effect tables, residuals, mortality, abundance and stock summary,
+// the result-code line, and the files "kovravar.dat", "kovra_sum.dat", "kovra_res.dat"
+// and the two message files. The missing value prints as "       NA" in the text and as
+// the number -99 in the files.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "definitions/farray.h"
-#include "definitions/fit_records.h"
+#include "analysis/fit_args.h"
+#include "analysis/fit_result.h"
+#include "analysis/survey_model.h"
+#include "model/farray.h"
+#include "model/fit_records.h"
+#include "report/formats.h"
+#include "report/text_output.h"
 
 namespace kovra {
 
@@ -40,16 +46,53 @@ std::string stock_summary_row(const StockSummaryYear& row);
 // First heading of the stock summary, ending in the ages of mean Z.
 std::string stock_summary_heading(int mean_f_first_age, int mean_f_last_age);
 
+// The text of one fit, as much of it as the fit's mode shows: all of it in a standard
+// analysis, a blank line and the result line in a retrospective peel, nothing in a scan
+// run. Each table's number format is chosen from its values; where they give no choice,
+// the previous table's format carries over.
+class FitReport {
+  public:
+    // Labels and mode from the fit's arguments.
+    FitReport(TextOutput& out, const FitArgs& args);
+
+    // Before the minimisation: the indices the model is fitted to, and how many series
+    // have a cell that enters the fit at each age and year.
+    void mean_standardised_indices(ArrayView<const double, 3> survey);
+    void data_coverage(const SurveyData& data);
+    // The minimisation, and the lines around the re-run question.
+    void fitting_model();
+    void poor_convergence();
+    void refitting_model();
+    // The outcome: the results, or why the model could not be fitted.
+    void outcome(const FitResult& result);
+
+  private:
+    bool shows_tables() const { return mode_ == FitMode::standard; }
+    void refusal(const FitResult& result);
+    void effect_tables(const FitResult& result);
+    void residual_tables(const FitResult& result);
+    void mortality_and_abundance(const FitResult& result);
+    void stock_summary(const FitResult& result);
+    void matrix(ArrayView<const double, 2> values, const std::string& title);
+
+    TextOutput& out_;
+    FitMode mode_;
+    int first_age_, first_year_, mean_f_first_age_, mean_f_last_age_;
+    NumberFormat format_;
+};
+
+// The stock summary of a fit, one row per model year from first_year.
+std::vector<StockSummaryYear> stock_summary_rows(const FitResult& result, int first_year);
+
+// The files of one fit: the two message files and "kovravar.dat" in every mode, and in a
+// standard analysis "kovra_sum.dat" and "kovra_res.dat"; a fit that could not be made
+// leaves the last three empty. Throws OutputFileError when a file cannot be written.
+void write_fit_files(const FitResult& result, FitMode mode, int first_year);
+
 // "kovravar.dat": one record per row of the n x n row-major matrix, each value in 8
-// characters with 4 decimals and no separator, at most 100 values a line.
+// characters with 4 decimals and no separator, at most 100 values a line; the missing
+// value throughout when the matrix is empty.
 void write_covariance_file(const std::vector<double>& covariance, int n);
-// "kovra_sum.dat": the heading and one stock summary row per year.
-void write_summary_file(const std::vector<StockSummaryYear>& rows);
-// "kovra_res.dat": per series and year the series number and the year in 6 characters
-// and the residuals of all ages in 15; then per biomass series (numbered on after the
-// age-structured ones) and year its residual.
-void write_residual_file(ArrayView<const double, 3> residuals,
-                         ArrayView<const double, 2> bresiduals, int first_year);
 // A message file of the numerical layer: the given lines, possibly none.
 void write_message_file(std::string_view name, const std::vector<std::string>& lines);
 

@@ -3,20 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
-#include <unistd.h>
-
-#include "definitions/output_file.h"
-#include "definitions/missing.h"
-#include "definitions/output_file.h"
+#include "model/missing.h"
+#include "report/output_file.h"
+#include "temp_dir.h"
 
 namespace kovra {
 namespace {
-
-namespace fs = std::filesystem;
 
 TEST(FitReport, Rows) {
     EXPECT_EQ(effect_row(3, 1.0, kMissing, 1.0), "   3   1.0000       NA   1.0000");
@@ -38,21 +31,13 @@ TEST(FitReport, Rows) {
 }
 
 TEST(FitReport, CovarianceRowsOfMoreThanHundredValuesGoOnInFurtherLines) {
-    const fs::path previous = fs::current_path();
-    const fs::path dir = fs::temp_directory_path() / ("kovra_report_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    fs::current_path(dir);
+    const test_helpers::TempCurrentDir dir("kovra-report");
     const int n = 101;
     std::vector<double> c(std::size_t(n * n), 0.5);
     c[1] = kMissing;
     c[2] = std::nan("");
     write_covariance_file(c, n);
-    std::ifstream in("kovravar.dat", std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string all = ss.str();
-    fs::current_path(previous);
-    fs::remove_all(dir);
+    const std::string all = test_helpers::read_file("kovravar.dat");
 
     // Each of the 101 records is a line of 100 values and a line of one.
     const std::string full_line = "  0.5000-99.0000-99.0000" + [] {

@@ -1,16 +1,16 @@
 #include "model_fit.h"
 
-#include <array>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
+#include <span>
 #include <utility>
+#include <vector>
 
-#include "analysis/fit_report.h"
-#include "analysis/fit_results.h"
+#include "analysis/derived_quantities.h"
 #include "analysis/survey_model.h"
-#include "definitions/formats.h"
-#include "definitions/missing.h"
-#include "definitions/output_file.h"
+#include "model/missing.h"
 #include "numerics/gsl_messages.h"
 
 namespace kovra {
@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kCodeInvalid = 1;
 constexpr int kCodeBudget = 2;
+constexpr int kCodeFailure = 4;
 // Start value of a cohort whose first cell has no positive index in any series.
 constexpr double kNoStartIndex = -10.0;
 
@@ -25,15 +26,16 @@ std::string range_text(int lo, int hi) {
     return std::to_string(lo) + "-" + std::to_string(hi);
 }
 
-// Why the model cannot be fitted with these arguments; empty when it can.
-std::string check_arguments(const FitArgs& a, int& ref_position) {
-    const int na = a.num_ages, ny = a.num_years, ns = a.num_surveys, nb = a.num_bsurveys;
+// Why the model window and the settings make no model; empty when they make one. Sets
+// the reference position.
+std::string check_settings(const FitArgs& a, int& ref_position) {
+    const int na = a.num_ages, ny = a.num_years;
     if (na < 2)
         return "The model needs at least 2 ages; the model window has " + std::to_string(na) + ".";
     if (ny < 4)
         return "The model needs at least 4 years; the model window has " + std::to_string(ny) + ".";
-    if (ns < 1) return "The model needs at least one age-structured index series.";
-    if (nb < 0) return "The number of biomass index series is negative.";
+    if (a.num_surveys < 1) return "The model needs at least one age-structured index series.";
+    if (a.num_bsurveys < 0) return "The number of biomass index series is negative.";
     const int last_age = a.first_age + na - 1;
     const std::string ages = range_text(a.first_age, last_age);
     ref_position = reference_position(a.ref_age, a.first_age, na);
@@ -47,55 +49,306 @@ std::string check_arguments(const FitArgs& a, int& ref_position) {
         return "The mean Z ages " + range_text(a.mean_f_first_age, a.mean_f_last_age) +
                " lie outside the model ages " + ages + ".";
     if (!std::isfinite(a.lambda)) return "The smoothing weight lambda is not a number.";
-
-    const long long n = 2LL * ny + 2LL * na - 4, nc = na + ny - 1;
-    struct Need {
-        const char* name;
-        bool ok;
-    };
-    auto fits1 = [](const auto& v, long long e) { return v.extent(0) >= e; };
-    auto fits2 = [](const auto& v, long long e0, long long e1) {
-        return v.extent(0) >= e0 && v.extent(1) >= e1;
-    };
-    auto fits3 = [](const auto& v, long long e0, long long e1, long long e2) {
-        return v.extent(0) >= e0 && v.extent(1) >= e1 && v.extent(2) >= e2;
-    };
-    const Need needs[] = {
-        {"params", fits1(a.params, n)},
-        {"se_params", fits1(a.se_params, n)},
-        {"est_s", fits1(a.est_s, na)},
-        {"se_s", fits1(a.se_s, na)},
-        {"est_f", fits1(a.est_f, ny)},
-        {"se_f", fits1(a.se_f, ny)},
-        {"est_r", fits1(a.est_r, nc)},
-        {"se_r", fits1(a.se_r, nc)},
-        {"survey", fits3(a.survey, ns, na, ny)},
-        {"survey_q", fits3(a.survey_q, ns, na, ny)},
-        {"survey_wts", fits3(a.survey_wts, ns, na, ny)},
-        {"bsurvey", nb == 0 || fits2(a.bsurvey, nb, ny)},
-        {"bsurvey_wts", nb == 0 || fits2(a.bsurvey_wts, nb, ny)},
-        {"stockwt", fits2(a.stockwt, na, ny)},
-        {"maturity", fits2(a.maturity, na, ny)},
-        {"zprop", fits2(a.zprop, na, ny)},
-        {"survey_rho", fits1(a.survey_rho, ns)},
-        {"abundance", fits2(a.abundance, na, ny)},
-        {"totalmort", fits2(a.totalmort, na, ny)},
-        {"var_totalmort", fits2(a.var_totalmort, na, ny)},
-        {"summary_rec", fits1(a.summary_rec, ny)},
-        {"summary_ssb", fits1(a.summary_ssb, ny)},
-        {"summary_tsb", fits1(a.summary_tsb, ny)},
-        {"summary_meanz", fits1(a.summary_meanz, ny)},
-        {"var_meanz", fits1(a.var_meanz, ny)},
-        {"var_rec", fits1(a.var_rec, ny)},
-        {"var_ssb", fits1(a.var_ssb, ny)},
-        {"var_tsb", fits1(a.var_tsb, ny)},
-        {"residuals", fits3(a.residuals, ns, na, ny)},
-        {"bresiduals", nb == 0 || fits2(a.bresiduals, nb, ny)},
-    };
-    for (const auto& need : needs)
-        if (!need.ok)
-            return std::string("The fit received too small a section of ") + need.name + ".";
     return {};
+}
+
+// The name of the first section of the arguments that is too small for the model window;
+// empty when every one is large enough.
+std::string too_small_section(const FitArgs& a) {
+    const long long na = a.num_ages, ny = a.num_years, ns = a.num_surveys, nb = a.num_bsurveys;
+    const long long n = 2 * ny + 2 * na - 4, nc = na + ny - 1;
+    auto fits = [](const auto& v, std::initializer_list<long long> extents) {
+        int d = 0;
+        for (long long e : extents)
+            if (v.extent(d++) < e) return false;
+        return true;
+    };
+    const std::pair<const char*, bool> needs[] = {
+        {"params", fits(a.params, {n})},
+        {"se_params", fits(a.se_params, {n})},
+        {"est_s", fits(a.est_s, {na})},
+        {"se_s", fits(a.se_s, {na})},
+        {"est_f", fits(a.est_f, {ny})},
+        {"se_f", fits(a.se_f, {ny})},
+        {"est_r", fits(a.est_r, {nc})},
+        {"se_r", fits(a.se_r, {nc})},
+        {"survey", fits(a.survey, {ns, na, ny})},
+        {"survey_q", fits(a.survey_q, {ns, na, ny})},
+        {"survey_wts", fits(a.survey_wts, {ns, na, ny})},
+        {"bsurvey", nb == 0 || fits(a.bsurvey, {nb, ny})},
+        {"bsurvey_wts", nb == 0 || fits(a.bsurvey_wts, {nb, ny})},
+        {"stockwt", fits(a.stockwt, {na, ny})},
+        {"maturity", fits(a.maturity, {na, ny})},
+        {"zprop", fits(a.zprop, {na, ny})},
+        {"survey_rho", fits(a.survey_rho, {ns})},
+        {"abundance", fits(a.abundance, {na, ny})},
+        {"totalmort", fits(a.totalmort, {na, ny})},
+        {"var_totalmort", fits(a.var_totalmort, {na, ny})},
+        {"summary_rec", fits(a.summary_rec, {ny})},
+        {"summary_ssb", fits(a.summary_ssb, {ny})},
+        {"summary_tsb", fits(a.summary_tsb, {ny})},
+        {"summary_meanz", fits(a.summary_meanz, {ny})},
+        {"var_meanz", fits(a.var_meanz, {ny})},
+        {"var_rec", fits(a.var_rec, {ny})},
+        {"var_ssb", fits(a.var_ssb, {ny})},
+        {"var_tsb", fits(a.var_tsb, {ny})},
+        {"residuals", fits(a.residuals, {ns, na, ny})},
+        {"bresiduals", nb == 0 || fits(a.bresiduals, {nb, ny})},
+    };
+    for (const auto& [name, ok] : needs)
+        if (!ok) return name;
+    return {};
+}
+
+// Why the model cannot be fitted with these arguments; empty when it can.
+std::string check_arguments(const FitArgs& a, int& ref_position) {
+    if (std::string why = check_settings(a, ref_position); !why.empty()) return why;
+    if (const std::string name = too_small_section(a); !name.empty())
+        return "The fit received too small a section of " + name + ".";
+    return {};
+}
+
+// The end of a fit that cannot be made.
+void refuse(FitResult& r, std::string why) {
+    set_fit_error(r.error, kCodeInvalid);
+    r.messages.errors.push_back("KOVRA error: " + why);
+    r.refusal = std::move(why);
+}
+
+// Start values: every effect 1; each cohort the mean log index over the series with a
+// positive index at the cohort's first cell in the window, or -10 when there is none.
+std::vector<double> start_values(ArrayView<const double, 3> survey, const ModelShape& sh) {
+    const int na = sh.num_ages;
+    std::vector<double> params(std::size_t(sh.num_params()), 1.0);
+    for (int k = 1; k <= sh.num_cohorts(); ++k) {
+        const int a0 = k <= na ? na - k + 1 : 1, y0 = k <= na ? 1 : k - na + 1;
+        double sum = 0.0;
+        int count = 0;
+        for (int s = 1; s <= sh.num_surveys; ++s)
+            if (const double v = survey(s, a0, y0); v > 0.0) sum += std::log(v), ++count;
+        params[std::size_t(sh.cohort_param(k) - 1)] = count ? sum / count : kNoStartIndex;
+    }
+    return params;
+}
+
+// The parameters with the missing value for every cohort without observations.
+std::vector<double> without_unobserved_cohorts(std::vector<double> params, const SurveyData& d) {
+    for (int k = 1; k <= d.shape.num_cohorts(); ++k)
+        if (d.coverage[std::size_t(k - 1)] == 0.0)
+            params[std::size_t(d.shape.cohort_param(k) - 1)] = kMissing;
+    return params;
+}
+
+// The survey model as the minimiser sees it: only the parameters that the data can move
+// (a cohort without observations has none) and only the residuals that can be other than
+// zero, padded with rows of zeros to at least as many residuals as parameters.
+class MinimiserProblem {
+  public:
+    MinimiserProblem(SurveyModel& model, std::vector<double> params, bool analytic_jacobian);
+    MinimiserProblem(const MinimiserProblem&) = delete;
+    MinimiserProblem& operator=(const MinimiserProblem&) = delete;
+
+    const numerics::LeastSquaresProblem& problem() const { return problem_; }
+    // The free parameters of the full vector the problem was made with.
+    std::vector<double> start() const;
+    // The full parameter vector at a point of the minimiser.
+    std::vector<double> full(std::span<const double> x);
+    // The covariance of all N parameters from that of the free ones, NaN for the others;
+    // empty when that is.
+    std::vector<double> full_covariance(const std::vector<double>& free_covariance) const;
+
+  private:
+    void expand(std::span<const double> x);
+    void choose_rows_and_columns();
+
+    SurveyModel& model_;
+    std::vector<double> full_, fvec_;
+    std::vector<int> col_of_, row_of_;  // full position - 1 -> compressed index or -1
+    std::vector<int> free_params_;      // compressed index -> full position - 1
+    std::size_t rows_ = 0;
+    numerics::LeastSquaresProblem problem_;
+};
+
+MinimiserProblem::MinimiserProblem(SurveyModel& model, std::vector<double> params,
+                                   bool analytic_jacobian)
+    : model_(model),
+      full_(std::move(params)),
+      fvec_(std::size_t(model.shape().num_residuals()), 0.0) {
+    choose_rows_and_columns();
+    problem_.num_residuals = rows_;
+    problem_.num_params = free_params_.size();
+    problem_.residuals = [this](std::span<const double> x, std::span<double> f) {
+        expand(x);
+        model_.residuals(full_, fvec_);
+        std::fill(f.begin(), f.end(), 0.0);
+        for (std::size_t p = 0; p < fvec_.size(); ++p)
+            if (const int r = row_of_[p]; r >= 0) f[std::size_t(r)] = fvec_[p];
+    };
+    if (analytic_jacobian)
+        problem_.jacobian = [this](std::span<const double> x, numerics::MatrixRef jac) {
+            expand(x);
+            model_.jacobian(full_, jac, row_of_, col_of_);
+        };
+}
+
+void MinimiserProblem::choose_rows_and_columns() {
+    const SurveyData& d = model_.data();
+    const ModelShape& sh = d.shape;
+    col_of_.assign(std::size_t(sh.num_params()), -1);
+    for (int p = 1; p <= sh.num_params(); ++p) {
+        const int k = p - sh.cohort_param(0);
+        if (k >= 1 && d.coverage[std::size_t(k - 1)] == 0.0) continue;
+        col_of_[std::size_t(p - 1)] = int(free_params_.size());
+        free_params_.push_back(p - 1);
+    }
+    row_of_.assign(std::size_t(sh.num_residuals()), -1);
+    auto keep = [&](int p) { row_of_[std::size_t(p - 1)] = int(rows_++); };
+    for (int s = 1; s <= sh.num_surveys; ++s)
+        for (int a = 1; a <= sh.num_ages; ++a)
+            for (int y = 1; y <= sh.num_years; ++y)
+                if (d.index_cell_used(s, a, y) && d.weight[d.cell(s, a, y)] > 0.0 &&
+                    d.coverage[std::size_t(sh.cohort(a, y) - 1)] > 0.0)
+                    keep(sh.index_row(s, a, y));
+    for (int b = 1; b <= sh.num_bsurveys; ++b)
+        for (int y = 1; y <= sh.num_years; ++y)
+            if (d.bweight[d.biomass_cell(b, y)] > 0.0 && d.bindex[d.biomass_cell(b, y)] > 0.0)
+                keep(sh.biomass_row(b, y));
+    if (d.lambda != 0.0)
+        for (int i = 1; i <= sh.num_years - 2; ++i) keep(sh.smoothing_row(i));
+    rows_ = std::max(rows_, free_params_.size());
+}
+
+void MinimiserProblem::expand(std::span<const double> x) {
+    for (std::size_t i = 0; i < free_params_.size(); ++i)
+        full_[std::size_t(free_params_[i])] = x[i];
+}
+
+std::vector<double> MinimiserProblem::start() const {
+    std::vector<double> x0;
+    for (int p : free_params_) x0.push_back(full_[std::size_t(p)]);
+    return x0;
+}
+
+std::vector<double> MinimiserProblem::full(std::span<const double> x) {
+    expand(x);
+    return full_;
+}
+
+std::vector<double> MinimiserProblem::full_covariance(const std::vector<double>& free) const {
+    if (free.empty()) return {};
+    const std::size_t n = full_.size(), nf = free_params_.size();
+    std::vector<double> cov(n * n, std::nan(""));
+    for (std::size_t i = 0; i < nf; ++i)
+        for (std::size_t j = 0; j < nf; ++j)
+            cov[std::size_t(free_params_[i]) * n + std::size_t(free_params_[j])] = free[i * nf + j];
+    return cov;
+}
+
+// One line of the message files on a minimiser run that did not end in a minimum.
+std::string run_summary(int run, const numerics::LeastSquaresResult& r) {
+    char numbers[160];
+    std::snprintf(numbers, sizeof numbers,
+                  "; %d iterations, %lld residual evaluations, scaled gradient %.3E, rank %zu "
+                  "of %zu",
+                  r.iterations, r.evaluations, r.gradient, r.rank, r.x.size());
+    return "Minimiser run " + std::to_string(run) + ": result code " + std::to_string(r.code) +
+           " (" + fit_verdict(r.code) + "): " + r.message + numbers;
+}
+
+// Minimises; while the evaluation budget runs out, asks whether to go on from the point
+// reached (never in a scan run), each time with a fresh budget. Every run that does not
+// end in a minimum is told in the advisory file, and in the error file when the
+// minimiser could not run or failed.
+numerics::LeastSquaresResult minimise_with_reruns(const MinimiserProblem& problem, FitMode mode,
+                                                  FitReport& report, Prompts& prompts,
+                                                  const FitOptions& options,
+                                                  FitMessages& messages) {
+    report.fitting_model();
+    int run = 1;
+    auto result = numerics::minimise(problem.problem(), problem.start(), options.minimiser);
+    if (result.code != 0) messages.advisory.push_back(run_summary(run, result));
+    while (result.code == kCodeBudget && mode != FitMode::scan) {
+        report.poor_convergence();
+        if (!prompts.ask_yes_no(rerun_question())) break;
+        report.refitting_model();
+        result = numerics::minimise(problem.problem(), result.x, options.minimiser);
+        ++run;
+        if (result.code != 0) messages.advisory.push_back(run_summary(run, result));
+    }
+    if (result.code == kCodeInvalid || result.code == kCodeFailure) {
+        messages.errors.push_back(messages.advisory.back());
+        messages.advisory.pop_back();
+    }
+    return result;
+}
+
+// The residuals at the estimates: the stored residuals, observed minus fitted and missing
+// for the cells left out, and the residual sum of squares.
+void evaluate_at_estimates(FitResult& r, SurveyModel& model) {
+    const ModelShape& sh = r.shape;
+    const int na = sh.num_ages, ny = sh.num_years, ns = sh.num_surveys, nb = sh.num_bsurveys;
+    const SurveyData& d = model.data();
+    std::vector<double> fvec(std::size_t(sh.num_residuals()), 0.0);
+    std::vector<double> stored(std::size_t(ns * na * ny + nb * ny));
+    model.residuals(r.params, fvec, stored);
+    r.rss = 0.0;
+    for (double v : fvec) r.rss += v * v;
+
+    auto settled = [](double v) { return std::isfinite(v) ? v : kMissing; };
+    r.residuals = Array<double, 3>({Bounds{1, ns}, Bounds{1, na}, Bounds{1, ny}}, kMissing);
+    for (int s = 1; s <= ns; ++s)
+        for (int a = 1; a <= na; ++a)
+            for (int y = 1; y <= ny; ++y) r.residuals(s, a, y) = settled(stored[d.cell(s, a, y)]);
+    r.bresiduals = Array<double, 2>({Bounds{1, nb}, Bounds{1, ny}}, kMissing);
+    for (int b = 1; b <= nb; ++b)
+        for (int y = 1; y <= ny; ++y)
+            r.bresiduals(b, y) = settled(stored[std::size_t(ns * na * ny) + d.biomass_cell(b, y)]);
+}
+
+// What the caller passed as the variances of SSB and TSB, which the fit does not estimate.
+Vec<double> passed_through(VecView<const double> values, int ny) {
+    Vec<double> v({Bounds{1, ny}}, kMissing);
+    for (int y = 1; y <= ny; ++y) v(y) = values(y);
+    return v;
+}
+
+// The steps of a fit; returns early, with the reason in the result, when the model
+// cannot be fitted.
+void fit(const FitArgs& a, FitReport& report, Prompts& prompts, const FitOptions& options,
+         FitResult& r) {
+    int ref_position = 0;
+    if (std::string why = check_arguments(a, ref_position); !why.empty())
+        return refuse(r, std::move(why));
+    r.shape = ModelShape{a.num_ages, a.num_years, a.num_surveys, a.num_bsurveys, ref_position};
+    const ModelShape& sh = r.shape;
+    const int n = sh.num_params(), m = sh.num_residuals();
+    report.mean_standardised_indices(a.survey.section(
+        {Bounds{1, sh.num_surveys}, Bounds{1, sh.num_ages}, Bounds{1, sh.num_years}}));
+
+    r.start_values = start_values(a.survey, sh);
+    SurveyModel model(pack_survey_data(a, ref_position));
+    report.data_coverage(model.data());
+    MinimiserProblem problem(model, without_unobserved_cohorts(r.start_values, model.data()),
+                             options.analytic_jacobian);
+    const auto solution =
+        minimise_with_reruns(problem, a.mode, report, prompts, options, r.messages);
+    if (solution.code == kCodeInvalid)
+        return refuse(r, "The minimiser could not be started: " + solution.message + ".");
+    set_fit_error(r.error, solution.code);
+
+    r.params = problem.full(solution.x);
+    evaluate_at_estimates(r, model);
+    // sigma2 (J^T J)^+ with sigma2 = RSS / (M - N); undefined for cohorts without
+    // observations and for parameters the data do not determine.
+    r.covariance = problem.full_covariance(
+        numerics::covariance(solution, r.rss / double(m - n), options.minimiser.rank_tolerance));
+    r.derived = derive_quantities({sh, a.first_age, a.mean_f_first_age, a.mean_f_last_age, r.params,
+                                   r.start_values, model.data().coverage, r.covariance},
+                                  a.stockwt, a.maturity);
+    for (double& v : r.params)
+        if (!std::isfinite(v)) v = kMissing;
+    r.var_ssb = passed_through(a.var_ssb, sh.num_years);
+    r.var_tsb = passed_through(a.var_tsb, sh.num_years);
 }
 
 // Leading `count` positions of a vector, at most its length.
@@ -118,90 +371,43 @@ void clear_results(FitArgs& a) {
     a.residuals.fill(kMissing);
 }
 
-std::string run_summary(int run, const numerics::LeastSquaresResult& r) {
-    char numbers[160];
-    std::snprintf(numbers, sizeof numbers,
-                  "; %d iterations, %lld residual evaluations, scaled gradient %.3E, rank %zu "
-                  "of %zu",
-                  r.iterations, r.evaluations, r.gradient, r.rank, r.x.size());
-    return "Minimiser run " + std::to_string(run) + ": result code " + std::to_string(r.code) +
-           " (" + fit_verdict(r.code) + "): " + r.message + numbers;
+// The estimates, their standard errors and the three kinds of effects.
+void store_estimates(const FitResult& r, FitArgs& a) {
+    const DerivedQuantities& d = r.derived;
+    for (int p = 1; p <= r.shape.num_params(); ++p) {
+        a.params(p) = r.params[std::size_t(p - 1)];
+        a.se_params(p) = d.se_params(p);
+    }
+    for (int i = 1; i <= r.shape.num_ages; ++i) a.est_s(i) = d.age.est(i), a.se_s(i) = d.age.se(i);
+    for (int y = 1; y <= r.shape.num_years; ++y)
+        a.est_f(y) = d.year.est(y), a.se_f(y) = d.year.se(y);
+    for (int k = 1; k <= r.shape.num_cohorts(); ++k)
+        a.est_r(k) = d.cohort.est(k), a.se_r(k) = d.cohort.se(k);
 }
 
-// A table title followed by the series number right-aligned in 2 characters.
-std::string series_title(std::string_view title, int s) {
-    return std::string(title) + fortran_i(s, 2);
-}
-
-// What a fit leaves in its message files.
-struct Messages {
-    std::vector<std::string> advisory, errors;
-    void write() {
-        for (auto& m : numerics::take_library_messages()) errors.push_back(std::move(m));
-        write_message_file(kAdvisoryFile, advisory);
-        write_message_file(kErrorFile, errors);
+// The residuals, total mortality, abundance and the stock summary.
+void store_residuals_and_stock(const FitResult& r, FitArgs& a) {
+    const ModelShape& sh = r.shape;
+    const DerivedQuantities& d = r.derived;
+    for (int s = 1; s <= sh.num_surveys; ++s)
+        for (int i = 1; i <= sh.num_ages; ++i)
+            for (int y = 1; y <= sh.num_years; ++y) a.residuals(s, i, y) = r.residuals(s, i, y);
+    for (int b = 1; b <= sh.num_bsurveys; ++b)
+        for (int y = 1; y <= sh.num_years; ++y) a.bresiduals(b, y) = r.bresiduals(b, y);
+    for (int i = 1; i <= sh.num_ages; ++i)
+        for (int y = 1; y <= sh.num_years; ++y) {
+            a.abundance(i, y) = d.abundance(i, y);
+            a.totalmort(i, y) = d.totalmort(i, y);
+            a.var_totalmort(i, y) = d.var_totalmort(i, y);
+        }
+    for (int y = 1; y <= sh.num_years; ++y) {
+        a.summary_rec(y) = d.rec(y);
+        a.summary_ssb(y) = d.ssb(y);
+        a.summary_tsb(y) = d.tsb(y);
+        a.summary_meanz(y) = d.meanz(y);
+        a.var_meanz(y) = d.var_meanz(y);
+        a.var_rec(y) = d.var_rec(y);
     }
-};
-
-// The end of a fit that could not be made.
-void refuse(FitArgs& a, FitError& error, const std::string& why, TextOutput& out,
-            Messages& messages) {
-    clear_results(a);
-    set_fit_error(error, kCodeInvalid);
-    messages.errors.push_back("KOVRA error: " + why);
-    if (a.mode == FitMode::standard) {
-        out.select();
-        out.text("");
-        out.text(why);
-    }
-    if (a.mode != FitMode::scan) {
-        out.text("");
-        out.text(result_line(error));
-    }
-    messages.write();
-    write_covariance_file({}, 0);
-    if (a.mode == FitMode::standard) {
-        ResultFile(std::string(kSummaryFile)).close();
-        ResultFile(std::string(kResidualFile)).close();
-    }
-}
-
-// The minimiser works on the parameters that the data can move (a cohort without
-// observations has none) and on the residuals that can be other than zero.
-struct Compression {
-    std::vector<int> col_of, row_of;  // full position - 1 -> compressed index or -1
-    std::vector<int> free_params;     // compressed index -> full position - 1
-    std::size_t rows = 0;
-};
-
-Compression compress(const SurveyData& d) {
-    const ModelShape& sh = d.shape;
-    const int na = sh.num_ages, ny = sh.num_years, ns = sh.num_surveys, nb = sh.num_bsurveys;
-    Compression c;
-    c.col_of.assign(std::size_t(sh.num_params()), -1);
-    for (int p = 1; p <= sh.num_params(); ++p) {
-        const int k = p - sh.cohort_param(0);
-        if (k >= 1 && d.coverage[std::size_t(k - 1)] == 0.0) continue;
-        c.col_of[std::size_t(p - 1)] = int(c.free_params.size());
-        c.free_params.push_back(p - 1);
-    }
-    c.row_of.assign(std::size_t(sh.num_residuals()), -1);
-    auto keep = [&](int p) { c.row_of[std::size_t(p - 1)] = int(c.rows++); };
-    for (int s = 1; s <= ns; ++s)
-        for (int a = 1; a <= na; ++a)
-            for (int y = 1; y <= ny; ++y)
-                if (d.index_cell_used(s, a, y) && d.weight[d.cell(s, a, y)] > 0.0 &&
-                    d.coverage[std::size_t(sh.cohort(a, y) - 1)] > 0.0)
-                    keep(sh.index_row(s, a, y));
-    for (int b = 1; b <= nb; ++b)
-        for (int y = 1; y <= ny; ++y)
-            if (d.bweight[d.biomass_cell(b, y)] > 0.0 && d.bindex[d.biomass_cell(b, y)] > 0.0)
-                keep(sh.biomass_row(b, y));
-    if (d.lambda != 0.0)
-        for (int i = 1; i <= ny - 2; ++i) keep(sh.smoothing_row(i));
-    // The minimiser needs at least as many residuals as parameters; rows of zeros pad.
-    c.rows = std::max(c.rows, c.free_params.size());
-    return c;
 }
 
 }  // namespace
@@ -238,244 +444,34 @@ std::string rerun_question() {
            "point?";
 }
 
-void kovra_model_fit(FitArgs& a, TextOutput& out, Prompts& prompts, const FitOptions& options) {
-    FitError own_record;
-    FitError& error = a.error ? *a.error : own_record;
-    const bool report = a.mode == FitMode::standard;
+FitResult fit_survey_model(const FitArgs& args, FitReport& report, Prompts& prompts,
+                           const FitOptions& options) {
     numerics::install_error_handler();
-    numerics::take_library_messages();
-    Messages messages;
+    numerics::take_library_messages();  // what earlier work left is not this fit's
+    FitResult result;
+    result.error = args.error ? *args.error : FitError{};
+    fit(args, report, prompts, options, result);
+    for (auto& m : numerics::take_library_messages())
+        result.messages.errors.push_back(std::move(m));
+    return result;
+}
 
-    int ref_position = 0;
-    if (const std::string why = check_arguments(a, ref_position); !why.empty()) {
-        refuse(a, error, why, out, messages);
+void store_fit_result(const FitResult& result, FitArgs& args) {
+    if (args.error) *args.error = result.error;
+    if (result.refused()) {
+        clear_results(args);
         return;
     }
-    const int na = a.num_ages, ny = a.num_years, ns = a.num_surveys, nb = a.num_bsurveys;
-    const ModelShape shape{na, ny, ns, nb, ref_position};
-    const int n = shape.num_params(), m = shape.num_residuals(), nc = shape.num_cohorts();
-    NumberFormat format;
+    store_estimates(result, args);
+    store_residuals_and_stock(result, args);
+}
 
-    if (report) {
-        out.select();
-        for (int s = 1; s <= ns; ++s) {
-            const auto values = a.survey.row(s).section({Bounds{1, na}, Bounds{1, ny}});
-            format = choose_matrix_format(values, format);
-            write_matrix(out, na, ny, values, a.first_age, a.first_year,
-                         series_title("Mean standardised index", s), "Year", format);
-        }
-    }
-
-    // Start values: effects 1.0; each cohort the mean log index over the series with a
-    // positive value at its first cell in the window.
-    std::vector<double> params(std::size_t(n), 1.0);
-    for (int k = 1; k <= nc; ++k) {
-        const int a0 = k <= na ? na - k + 1 : 1, y0 = k <= na ? 1 : k - na + 1;
-        double sum = 0.0;
-        int count = 0;
-        for (int s = 1; s <= ns; ++s)
-            if (const double v = a.survey(s, a0, y0); v > 0.0) sum += std::log(v), ++count;
-        params[std::size_t(shape.cohort_param(k) - 1)] = count ? sum / count : kNoStartIndex;
-    }
-    const std::vector<double> start_values = params;
-
-    SurveyData data = pack_survey_data(a, ref_position);
-    if (report) {
-        // The cells that enter the fit, so that the table shows which cohorts it can
-        // estimate.
-        Array<double, 2> coverage({Bounds{1, na}, Bounds{1, ny}}, 0.0);
-        for (int s = 1; s <= ns; ++s)
-            for (int ag = 1; ag <= na; ++ag)
-                for (int y = 1; y <= ny; ++y)
-                    if (data.index_cell_used(s, ag, y)) coverage(ag, y) += 1.0;
-        format = choose_matrix_format(coverage.view(), format);
-        write_matrix(out, na, ny, coverage.view(), a.first_age, a.first_year,
-                     "Age-structured data coverage", "Year", format);
-    }
-    for (int k = 1; k <= nc; ++k)
-        if (data.coverage[std::size_t(k - 1)] == 0.0)
-            params[std::size_t(shape.cohort_param(k) - 1)] = kMissing;
-
-    const Compression comp = compress(data);
-    SurveyModel model(std::move(data));
-    std::vector<double> full = params;
-    std::vector<double> fvec(std::size_t(m), 0.0);
-    auto expand = [&](std::span<const double> x) {
-        for (std::size_t i = 0; i < comp.free_params.size(); ++i)
-            full[std::size_t(comp.free_params[i])] = x[i];
-    };
-    numerics::LeastSquaresProblem problem;
-    problem.num_residuals = comp.rows;
-    problem.num_params = comp.free_params.size();
-    problem.residuals = [&](std::span<const double> x, std::span<double> f) {
-        expand(x);
-        model.residuals(full, fvec);
-        std::fill(f.begin(), f.end(), 0.0);
-        for (int p = 0; p < m; ++p)
-            if (const int r = comp.row_of[std::size_t(p)]; r >= 0)
-                f[std::size_t(r)] = fvec[std::size_t(p)];
-    };
-    if (options.analytic_jacobian)
-        problem.jacobian = [&](std::span<const double> x, numerics::MatrixRef jac) {
-            expand(x);
-            model.jacobian(full, jac, comp.row_of, comp.col_of);
-        };
-    std::vector<double> x0;
-    for (int p : comp.free_params) x0.push_back(params[std::size_t(p)]);
-
-    if (report) {
-        out.select();
-        out.text("");
-        out.text("Fitting model...");
-        out.text("");
-    }
-    int run = 1;
-    numerics::LeastSquaresResult result = numerics::minimise(problem, x0, options.minimiser);
-    if (result.code != 0) messages.advisory.push_back(run_summary(run, result));
-    while (result.code == kCodeBudget && a.mode != FitMode::scan) {
-        if (report) out.text("ifail = 2: poor convergence");
-        if (!prompts.ask_yes_no(a.window_title, rerun_question())) break;
-        if (report) {
-            out.text("Re-fitting model with new starting values...");
-            out.text("");
-        }
-        result = numerics::minimise(problem, result.x, options.minimiser);
-        ++run;
-        if (result.code != 0) messages.advisory.push_back(run_summary(run, result));
-    }
-    if (result.code == kCodeInvalid || result.code == 4) {
-        messages.errors.push_back(messages.advisory.back());
-        messages.advisory.pop_back();
-    }
-    if (result.code == kCodeInvalid) {
-        refuse(a, error, "The minimiser could not be started: " + result.message + ".", out,
-               messages);
-        return;
-    }
-    set_fit_error(error, result.code);
-
-    // The solution, with the residuals evaluated there.
-    expand(result.x);
-    params = full;
-    std::vector<double> stored(std::size_t(ns * na * ny + nb * ny));
-    model.residuals(params, fvec, stored);
-    double rss = 0.0;
-    for (double v : fvec) rss += v * v;
-
-    // Covariance sigma2 (J^T J)^+ with sigma2 = RSS / (M - N); undefined for cohorts
-    // without observations and for parameters the data do not determine.
-    std::vector<double> cov;
-    const std::vector<double> free_cov =
-        numerics::covariance(result, rss / double(m - n), options.minimiser.rank_tolerance);
-    if (!free_cov.empty()) {
-        cov.assign(std::size_t(n) * std::size_t(n), std::nan(""));
-        const std::size_t nf = comp.free_params.size();
-        for (std::size_t i = 0; i < nf; ++i)
-            for (std::size_t j = 0; j < nf; ++j)
-                cov[std::size_t(comp.free_params[i]) * std::size_t(n) +
-                    std::size_t(comp.free_params[j])] = free_cov[i * nf + j];
-    }
-    FitEstimates est{shape,  a.first_age,  a.mean_f_first_age,    a.mean_f_last_age,
-                     params, start_values, model.data().coverage, cov};
-    const FitResults res = derive_results(est, a.stockwt, a.maturity);
-
-    // Results into the data model.
-    for (int p = 1; p <= n; ++p) {
-        const double v = params[std::size_t(p - 1)];
-        a.params(p) = std::isfinite(v) ? v : kMissing;
-        a.se_params(p) = res.se_params(p);
-    }
-    for (int ag = 1; ag <= na; ++ag) a.est_s(ag) = res.age.est(ag), a.se_s(ag) = res.age.se(ag);
-    for (int y = 1; y <= ny; ++y) a.est_f(y) = res.year.est(y), a.se_f(y) = res.year.se(y);
-    for (int k = 1; k <= nc; ++k) a.est_r(k) = res.cohort.est(k), a.se_r(k) = res.cohort.se(k);
-    for (int s = 1; s <= ns; ++s)
-        for (int ag = 1; ag <= na; ++ag)
-            for (int y = 1; y <= ny; ++y) {
-                const double v = stored[model.data().cell(s, ag, y)];
-                a.residuals(s, ag, y) = std::isfinite(v) ? v : kMissing;
-            }
-    for (int b = 1; b <= nb; ++b)
-        for (int y = 1; y <= ny; ++y) {
-            const double v = stored[std::size_t(ns * na * ny) + model.data().biomass_cell(b, y)];
-            a.bresiduals(b, y) = std::isfinite(v) ? v : kMissing;
-        }
-    for (int ag = 1; ag <= na; ++ag)
-        for (int y = 1; y <= ny; ++y) {
-            a.abundance(ag, y) = res.abundance(ag, y);
-            a.totalmort(ag, y) = res.totalmort(ag, y);
-            a.var_totalmort(ag, y) = res.var_totalmort(ag, y);
-        }
-    std::vector<StockSummaryYear> summary;
-    for (int y = 1; y <= ny; ++y) {
-        a.summary_rec(y) = res.rec(y);
-        a.summary_ssb(y) = res.ssb(y);
-        a.summary_tsb(y) = res.tsb(y);
-        a.summary_meanz(y) = res.meanz(y);
-        a.var_meanz(y) = res.var_meanz(y);
-        a.var_rec(y) = res.var_rec(y);
-        summary.push_back({a.first_year + y - 1, res.rec(y), res.var_rec(y), res.ssb(y),
-                           a.var_ssb(y), res.tsb(y), a.var_tsb(y), res.meanz(y), res.var_meanz(y)});
-    }
-
-    if (report) {
-        out.select();
-        auto table = [&](const char* title, const char* heading, const EffectVectors& e, int count,
-                         int first_label) {
-            out.text("");
-            out.text(title);
-            out.text("");
-            out.text(heading);
-            for (int i = 1; i <= count; ++i)
-                out.text(effect_row(first_label + i - 1, e.est(i), e.se(i), e.initial(i)));
-        };
-        table("Age effects:", "age       est       se  initial", res.age, na, a.first_age);
-        table("Year effects:", "year      est       se  initial", res.year, ny, a.first_year);
-        table("Cohort effects:", "yc        est       se  initial", res.cohort, nc,
-              a.first_year - a.first_age - na + 1);
-        out.text("");
-        out.text("RSS " + fortran_es(rss, 20, 4));
-        out.text(result_line(error));
-
-        out.select();
-        for (int s = 1; s <= ns; ++s) {
-            const auto values = a.residuals.row(s).section({Bounds{1, na}, Bounds{1, ny}});
-            format = choose_matrix_format(values, format);
-            write_matrix(out, na, ny, values, a.first_age, a.first_year,
-                         series_title("Residuals: age-structured index ", s), "Year", format);
-        }
-        for (int b = 1; b <= nb; ++b) {
-            const auto values = a.bresiduals.row(b).section({Bounds{1, ny}});
-            format = choose_vector_format(values, format);
-            write_column_vector(out, ny, values, a.first_year,
-                                series_title("Residuals: biomass index ", b), "Year", format);
-        }
-        const std::array<Bounds, 2> window{Bounds{1, na}, Bounds{1, ny}};
-        for (const auto& [values, title] :
-             {std::pair{a.totalmort.section(window), "Total mortality"},
-              std::pair{a.abundance.section(window), "Abundance"}}) {
-            format = choose_matrix_format(values, format);
-            write_matrix(out, na, ny, values, a.first_age, a.first_year, title, "Year", format);
-        }
-        out.text("");
-        out.text("Stock summary");
-        out.text("");
-        out.text(stock_summary_heading(a.mean_f_first_age, a.mean_f_last_age));
-        out.text(kStockSummaryUnits);
-        for (const auto& row : summary) out.text(stock_summary_row(row));
-    } else if (a.mode == FitMode::peel) {
-        out.text("");
-        out.text(result_line(error));
-    }
-
-    messages.write();
-    write_covariance_file(cov, n);
-    if (report) {
-        write_summary_file(summary);
-        write_residual_file(
-            a.residuals.section({Bounds{1, ns}, Bounds{1, na}, Bounds{1, ny}}),
-            nb > 0 ? a.bresiduals.section({Bounds{1, nb}, Bounds{1, ny}}) : ArrayView<double, 2>(),
-            a.first_year);
-    }
+void kovra_model_fit(FitArgs& args, TextOutput& out, Prompts& prompts, const FitOptions& options) {
+    FitReport report(out, args);
+    const FitResult result = fit_survey_model(args, report, prompts, options);
+    store_fit_result(result, args);
+    report.outcome(result);
+    write_fit_files(result, args.mode, args.first_year);
 }
 
 }  // namespace kovra

@@ -26,10 +26,12 @@
 
 #include <string>
 
-#include "definitions/fit_args.h"
-#include "definitions/prompts.h"
-#include "definitions/text_output.h"
+#include "analysis/fit_args.h"
+#include "analysis/fit_report.h"
+#include "analysis/fit_result.h"
 #include "numerics/least_squares.h"
+#include "report/prompts.h"
+#include "report/text_output.h"
 
 namespace kovra {
 
@@ -48,6 +50,18 @@ void set_fit_error(FitError& error, int code);
 // The text of the re-run question asked while the result code is 2.
 std::string rerun_question();
 
+// The fit itself: computes the result from the arguments' data and settings, writing the
+// report's lines up to the end of the minimisation and asking the re-run question. The
+// result's record starts from the one the arguments point to.
+FitResult fit_survey_model(const FitArgs& args, FitReport& report, Prompts& prompts,
+                           const FitOptions& options = {});
+
+// Stores a result through the arguments' sections into the data model: the fit error
+// record, the estimates, effects, residuals, mortality, abundance and stock summary, or
+// the missing value throughout when the model could not be fitted.
+void store_fit_result(const FitResult& result, FitArgs& args);
+
+// The whole fit: computes, stores, reports the outcome and writes the files.
 void kovra_model_fit(FitArgs& args, TextOutput& out, Prompts& prompts,
                      const FitOptions& options = {});
 

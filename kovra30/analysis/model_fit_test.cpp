@@ -8,11 +8,10 @@
 #include <fstream>
 #include <sstream>
 
-#include <unistd.h>
-
 #include "analysis/fit_report.h"
-#include "analysis/fit_test_data.h"
-#include "definitions/output_file.h"
+#include "report/output_file.h"
+#include "temp_dir.h"
+#include "testing/fit_test_data.h"
 
 namespace kovra {
 namespace {
@@ -23,51 +22,24 @@ namespace fs = std::filesystem;
 // Runs each test in a fresh temporary directory, for the files the fit writes.
 class ModelFit : public ::testing::Test {
   protected:
-    void SetUp() override {
-        previous_ = fs::current_path();
-        dir_ = fs::temp_directory_path() /
-               ("kovra_fit_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        fs::current_path(dir_);
-    }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
-    }
     static std::vector<std::string> file_lines(const std::string& name) {
-        std::ifstream in(name, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        std::vector<std::string> lines;
-        std::string all = ss.str(), line;
-        for (std::size_t pos = 0; pos < all.size();) {
-            const auto end = all.find("\r\n", pos);
-            EXPECT_NE(end, std::string::npos) << name << ": every line ends in CR LF";
-            if (end == std::string::npos) break;
-            lines.push_back(all.substr(pos, end - pos));
-            pos = end + 2;
-        }
-        return lines;
+        return test_helpers::read_crlf_lines(name);
     }
 
-    fs::path previous_, dir_;
+    test_helpers::TempCurrentDir dir_{"kovra-fit"};
 };
 
 // Answers the re-run question from a script and counts the questions.
 class ScriptedPrompts : public Prompts {
   public:
     explicit ScriptedPrompts(bool answer) : answer_(answer) {}
-    bool ask_yes_no(const std::string& title, const std::string& text) override {
+    bool ask_yes_no(const std::string& text) override {
         ++asked;
-        last_title = title;
         last_text = text;
         return answer_;
     }
-    void show_error(const std::string&, const std::string&) override {}
     int asked = 0;
-    std::string last_title, last_text;
+    std::string last_text;
 
   private:
     bool answer_;
@@ -293,7 +265,6 @@ TEST_F(ModelFit, BudgetRunsOutAndTheUserIsAsked) {
                 continue;
             }
             ASSERT_GE(prompts.asked, 1);
-            EXPECT_EQ(prompts.last_title, "KOVRA 3.0 ");
             EXPECT_EQ(prompts.last_text, rerun_question());
             const int poor = mode == FitMode::standard ? prompts.asked : 0;
             const int refits = mode == FitMode::standard && yes ? prompts.asked : 0;
@@ -413,6 +384,31 @@ TEST_F(ModelFit, StandardReportAndFiles) {
         EXPECT_EQ(bline.substr(0, 12), "     2  " + std::to_string(2000 + y));
     }
     EXPECT_EQ(res[3].substr(42), "   -9.90000E+01");  // the missing index at age 4 in 2004
+}
+
+// The fit computes a value and leaves the data model alone; storing writes it there.
+TEST_F(ModelFit, ComputingStoresNothingUntilTheResultIsStored) {
+    FitTestData d = synthetic();
+    FitArgs args = d.args(FitMode::standard);
+    LineBuffer out;
+    ScriptedPrompts prompts(false);
+    FitReport report(out, args);
+    const FitResult result = fit_survey_model(args, report, prompts);
+    ASSERT_FALSE(result.refused());
+    EXPECT_EQ(result.error.ifail, 0);
+    for (const auto* v : {&d.params, &d.est_s, &d.est_r, &d.summary_ssb})
+        v->view().for_each([](const double& x) { EXPECT_EQ(x, kMissing); });
+    d.residuals.view().for_each([](const double& x) { EXPECT_EQ(x, kMissing); });
+    EXPECT_EQ(d.error.fit_verdict, "");
+    EXPECT_EQ(out.lines.back(), "");  // the report stops after "Fitting model..."
+    EXPECT_FALSE(fs::exists("kovravar.dat"));
+
+    store_fit_result(result, args);
+    EXPECT_EQ(d.error.fit_verdict, "Good solution");
+    for (int a = 1; a <= 6; ++a) EXPECT_EQ(d.est_s(a), result.derived.age.est(a));
+    for (int y = 1; y <= 10; ++y) EXPECT_EQ(d.summary_ssb(y), result.derived.ssb(y));
+    EXPECT_EQ(d.residuals(2, 3, 4), result.residuals(2, 3, 4));
+    EXPECT_EQ(d.params(1), result.params[0]);
 }
 
 TEST_F(ModelFit, PeelPrintsOnlyItsResultLine) {

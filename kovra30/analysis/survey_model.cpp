@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "definitions/missing.h"
+#include "model/missing.h"
 
 namespace kovra {
 
@@ -195,80 +195,128 @@ void SurveyModel::residuals(std::span<const double> xc, std::span<double> fvec,
             data_.lambda * (f_[std::size_t(i)] - f_[std::size_t(i + 1)]);
 }
 
+// Writes derivatives into the minimiser's Jacobian: row p of the full residual vector
+// goes to row row_of[p - 1] and parameter j to column col_of[j - 1], where -1 leaves
+// them out (empty maps are the identity). The derivatives of the model's terms are
+// taken at the effects s and f of the last evaluation.
+class SurveyModel::Derivatives {
+  public:
+    Derivatives(const SurveyModel& model, numerics::MatrixRef jac, std::span<const int> row_of,
+                std::span<const int> col_of)
+        : sh_(model.data_.shape),
+          s_(model.s_),
+          f_(model.f_),
+          jac_(jac),
+          row_of_(row_of),
+          col_of_(col_of) {}
+
+    // The row of residual p, or -1 when it is left out.
+    int row(int p) const { return row_of_.empty() ? p - 1 : row_of_[std::size_t(p - 1)]; }
+
+    // Adds v to the derivative of row r with respect to parameter j.
+    void add(int r, int j, double v) const {
+        const int c = col_of_.empty() ? j - 1 : col_of_[std::size_t(j - 1)];
+        if (c >= 0) jac_(std::size_t(r), std::size_t(c)) += v;
+    }
+
+    // coef dZ(a, y), with Z(a, y) = s(a) f(y): dZ/ds(a) = f(y) and dZ/df(y) = s(a),
+    // where the last year's f is the mean of the three before it.
+    void add_z(int r, int a, int y, double coef) const {
+        const int ny = sh_.num_years;
+        if (const int ap = sh_.age_param(a)) add(r, ap, coef * f_[std::size_t(y)]);
+        const double sa = coef * s_[std::size_t(a)];
+        if (y < ny) {
+            add(r, sh_.year_param(y), sa);
+        } else {
+            for (int yy = ny - 3; yy < ny; ++yy) add(r, sh_.year_param(yy), sa / 3.0);
+        }
+    }
+
+    // coef d ln N(a, y), with ln N(a, y) = r(k) minus the sum of Z over the earlier cells
+    // of its cohort k.
+    void add_lnn(int r, int a, int y, double coef) const {
+        add(r, sh_.cohort_param(sh_.cohort(a, y)), coef);
+        for (int j = 1; j < std::min(a, y); ++j) add_z(r, a - j, y - j, -coef);
+    }
+
+  private:
+    const ModelShape& sh_;
+    const std::vector<double>& s_;
+    const std::vector<double>& f_;
+    numerics::MatrixRef jac_;
+    std::span<const int> row_of_, col_of_;
+};
+
 void SurveyModel::jacobian(std::span<const double> xc, numerics::MatrixRef jac,
                            std::span<const int> row_of, std::span<const int> col_of) {
     effects(xc);
-    const ModelShape& sh = data_.shape;
-    const int na = sh.num_ages, ny = sh.num_years, ns = sh.num_surveys, nb = sh.num_bsurveys;
-    auto row = [&](int p) { return row_of.empty() ? p - 1 : row_of[std::size_t(p - 1)]; };
-    auto col = [&](int j) { return col_of.empty() ? j - 1 : col_of[std::size_t(j - 1)]; };
-    auto add = [&](int r, int j, double v) {
-        const int c = col(j);
-        if (c >= 0) jac(std::size_t(r), std::size_t(c)) += v;
-    };
-    // coef times the derivative of Z(a, y) = s(a) f(y) with respect to the parameters.
-    auto add_z = [&](int r, int a, int y, double coef) {
-        if (const int ap = sh.age_param(a)) add(r, ap, coef * f_[std::size_t(y)]);
-        const double sa = coef * s_[std::size_t(a)];
-        if (y < ny) {
-            add(r, sh.year_param(y), sa);
-        } else {
-            for (int yy = ny - 3; yy < ny; ++yy) add(r, sh.year_param(yy), sa / 3.0);
-        }
-    };
-    // coef times the derivative of ln N(a, y) = r(k) - sum of Z over the earlier cells
-    // of its cohort.
-    auto add_lnn = [&](int r, int a, int y, double coef) {
-        add(r, sh.cohort_param(sh.cohort(a, y)), coef);
-        for (int j = 1; j < std::min(a, y); ++j) add_z(r, a - j, y - j, -coef);
-    };
+    const Derivatives d(*this, jac, row_of, col_of);
+    index_derivatives(d);
+    biomass_derivatives(d);
+    smoothing_derivatives(d);
+}
 
-    for (int s = 1; s <= ns; ++s) {
+// Index cell: e = sqrt(w) [ln q + ln N(a, y) - rho Z(a, y) - ln I], so
+// de = sqrt(w) [d ln N(a, y) - rho dZ(a, y)].
+void SurveyModel::index_derivatives(const Derivatives& d) const {
+    const ModelShape& sh = data_.shape;
+    for (int s = 1; s <= sh.num_surveys; ++s) {
         const double rho = data_.rho[std::size_t(s - 1)];
-        for (int a = 1; a <= na; ++a)
-            for (int y = 1; y <= ny; ++y) {
-                const int r = row(sh.index_row(s, a, y));
+        for (int a = 1; a <= sh.num_ages; ++a)
+            for (int y = 1; y <= sh.num_years; ++y) {
+                const int r = d.row(sh.index_row(s, a, y));
                 if (r < 0 || !data_.index_cell_used(s, a, y) ||
                     cohort_missing_[std::size_t(sh.cohort(a, y))])
                     continue;
                 const double sw = std::sqrt(data_.weight[data_.cell(s, a, y)]);
                 if (sw == 0.0) continue;
-                add_lnn(r, a, y, sw);
-                if (rho != 0.0) add_z(r, a, y, -sw * rho);
+                d.add_lnn(r, a, y, sw);
+                if (rho != 0.0) d.add_z(r, a, y, -sw * rho);
             }
     }
-    if (nb > 0) {
-        std::vector<double> share(std::size_t(na + 1));
-        for (int y = 1; y <= ny; ++y) {
-            double log_bhat = 0.0;
-            if (!year_ok_[std::size_t(y)] || !log_biomass(y, log_bhat)) continue;
-            // d ln bhat = sum over ages of share(a) (d ln N(a, y) - zprop d Z(a, y)).
+}
+
+// Biomass cell: e = sqrt(wb) [ln bhat(y) - ln B], with
+// d ln bhat = sum over ages of share(a) [d ln N(a, y) - zprop dZ(a, y)], where share(a)
+// is the part of bhat(y) that age a holds.
+void SurveyModel::biomass_derivatives(const Derivatives& d) const {
+    const ModelShape& sh = data_.shape;
+    const int na = sh.num_ages;
+    if (sh.num_bsurveys <= 0) return;
+    std::vector<double> share(std::size_t(na + 1));
+    for (int y = 1; y <= sh.num_years; ++y) {
+        double log_bhat = 0.0;
+        if (!year_ok_[std::size_t(y)] || !log_biomass(y, log_bhat)) continue;
+        for (int a = 1; a <= na; ++a) {
+            const std::size_t c = data_.age_year(a, y);
+            share[std::size_t(a)] = data_.stockwt[c] * data_.maturity[c] *
+                                    std::exp(lnn_[c] - data_.zprop[c] * z_[c] - log_bhat);
+        }
+        for (int b = 1; b <= sh.num_bsurveys; ++b) {
+            const std::size_t c = data_.biomass_cell(b, y);
+            const int r = d.row(sh.biomass_row(b, y));
+            if (r < 0 || !(data_.bweight[c] > 0.0) || !(data_.bindex[c] > 0.0)) continue;
+            const double sw = std::sqrt(data_.bweight[c]);
             for (int a = 1; a <= na; ++a) {
-                const std::size_t c = data_.age_year(a, y);
-                share[std::size_t(a)] = data_.stockwt[c] * data_.maturity[c] *
-                                        std::exp(lnn_[c] - data_.zprop[c] * z_[c] - log_bhat);
-            }
-            for (int b = 1; b <= nb; ++b) {
-                const std::size_t c = data_.biomass_cell(b, y);
-                const int r = row(sh.biomass_row(b, y));
-                if (r < 0 || !(data_.bweight[c] > 0.0) || !(data_.bindex[c] > 0.0)) continue;
-                const double sw = std::sqrt(data_.bweight[c]);
-                for (int a = 1; a <= na; ++a) {
-                    const double coef = sw * share[std::size_t(a)];
-                    if (coef == 0.0) continue;
-                    add_lnn(r, a, y, coef);
-                    add_z(r, a, y, -coef * data_.zprop[data_.age_year(a, y)]);
-                }
+                const double coef = sw * share[std::size_t(a)];
+                if (coef == 0.0) continue;
+                d.add_lnn(r, a, y, coef);
+                d.add_z(r, a, y, -coef * data_.zprop[data_.age_year(a, y)]);
             }
         }
     }
-    if (data_.lambda != 0.0)
-        for (int i = 1; i <= ny - 2; ++i) {
-            const int r = row(sh.smoothing_row(i));
-            if (r < 0) continue;
-            add(r, sh.year_param(i), data_.lambda);
-            add(r, sh.year_param(i + 1), -data_.lambda);
-        }
+}
+
+// Smoothing term i: e = lambda [f(i) - f(i + 1)].
+void SurveyModel::smoothing_derivatives(const Derivatives& d) const {
+    if (data_.lambda == 0.0) return;
+    const ModelShape& sh = data_.shape;
+    for (int i = 1; i <= sh.num_years - 2; ++i) {
+        const int r = d.row(sh.smoothing_row(i));
+        if (r < 0) continue;
+        d.add(r, sh.year_param(i), data_.lambda);
+        d.add(r, sh.year_param(i + 1), -data_.lambda);
+    }
 }
 
 }  // namespace kovra

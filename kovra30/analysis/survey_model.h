@@ -23,7 +23,7 @@
 #include <span>
 #include <vector>
 
-#include "definitions/fit_args.h"
+#include "analysis/fit_args.h"
 #include "numerics/least_squares.h"
 
 namespace kovra {
@@ -115,9 +115,14 @@ class SurveyModel {
                   std::span<const int> row_of = {}, std::span<const int> col_of = {});
 
   private:
+    class Derivatives;
+
     void effects(std::span<const double> xc);
     bool year_has_biomass(int y) const;
     bool log_biomass(int y, double& log_bhat) const;
+    void index_derivatives(const Derivatives& d) const;
+    void biomass_derivatives(const Derivatives& d) const;
+    void smoothing_derivatives(const Derivatives& d) const;
 
     SurveyData data_;
     std::vector<char> year_ok_;  // biomass can be predicted in year y (data only)

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "analysis/fit_test_data.h"
+#include "testing/fit_test_data.h"
 
 namespace kovra {
 namespace {

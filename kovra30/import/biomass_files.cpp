@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "definitions/missing.h"
+#include "model/missing.h"
 #include "import_error.h"
 #include "import_limits.h"
 #include "list_reader.h"

@@ -7,7 +7,7 @@
 // their weights into bsurvey_wts, each row at its own year.
 #pragma once
 
-#include "definitions/data_model.h"
+#include "model/data_model.h"
 #include "import_context.h"
 #include "lowestoft_records.h"
 

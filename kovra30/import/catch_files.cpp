@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "definitions/missing.h"
+#include "model/missing.h"
 #include "import_error.h"
 #include "list_reader.h"
 

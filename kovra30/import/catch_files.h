@@ -12,7 +12,7 @@
 #include <array>
 #include <string_view>
 
-#include "definitions/data_model.h"
+#include "model/data_model.h"
 #include "import_context.h"
 #include "lowestoft_records.h"
 

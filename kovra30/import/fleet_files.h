@@ -10,7 +10,7 @@
 // window.
 #pragma once
 
-#include "definitions/data_model.h"
+#include "model/data_model.h"
 #include "import_context.h"
 #include "lowestoft_records.h"
 

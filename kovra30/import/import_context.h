@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "definitions/text_output.h"
+#include "report/text_output.h"
 #include "text_source.h"
 
 namespace kovra::import {

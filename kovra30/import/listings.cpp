@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "definitions/formats.h"
+#include "report/formats.h"
 
 namespace kovra::import {
 namespace {

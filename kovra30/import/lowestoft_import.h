@@ -13,8 +13,8 @@
 
 #include "biomass_files.h"
 #include "catch_files.h"
-#include "definitions/data_model.h"
-#include "definitions/text_output.h"
+#include "model/data_model.h"
+#include "report/text_output.h"
 #include "fleet_files.h"
 #include "lowestoft_records.h"
 #include "series_selection.h"

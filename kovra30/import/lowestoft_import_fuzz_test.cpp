@@ -12,8 +12,9 @@
 #include <random>
 #include <sstream>
 
-#include "definitions/missing.h"
 #include "lowestoft_import.h"
+#include "model/missing.h"
+#include "temp_dir.h"
 
 namespace kovra::import {
 namespace {
@@ -31,13 +32,6 @@ const char* const kNastyTokens[] = {
     "1/",     "3*",   "*",    ",,",          "/",           "1D400",      "-99",   "0.0",
     "1e-320", "5*-1", "'abc", "2.5",         "100000",      "130",        "0 100", "101",
     "9999",   "1 1",  "-5",   "2000 2249",   "2*2003",      "\t",         "None",  "x"};
-
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::vector<std::string> split_lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -156,11 +150,10 @@ void expect_finite(const DataModel& dm) {
 
 TEST(LowestoftImportFuzz, VariantsOfTheTinyDataSetNeverCrash) {
     const fs::path fixtures = fs::path(IMPORT_FIXTURES) / "tiny";
-    std::string pattern = (fs::temp_directory_path() / "kovra-fuzz-XXXXXX").string();
-    const fs::path dir = mkdtemp(pattern.data());
-    const fs::path start = fs::current_path();
+    const test_helpers::TempCurrentDir temp("kovra-fuzz");  // the import moves into it
+    const fs::path& dir = temp.path();
     std::map<std::string, std::string> originals;
-    for (const char* f : kFiles) originals[f] = read_file(fixtures / f);
+    for (const char* f : kFiles) originals[f] = test_helpers::read_file(fixtures / f);
 
     auto write_all = [&](const std::map<std::string, std::string>& files) {
         for (const auto& [name, text] : files) std::ofstream(dir / name, std::ios::binary) << text;
@@ -204,8 +197,6 @@ TEST(LowestoftImportFuzz, VariantsOfTheTinyDataSetNeverCrash) {
         }
     }
     std::cout << completed << " of " << kCases << " variants imported\n";
-    fs::current_path(start);
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -8,8 +8,9 @@
 #include <functional>
 #include <sstream>
 
-#include "definitions/missing.h"
 #include "import_error.h"
+#include "model/missing.h"
+#include "temp_dir.h"
 
 namespace kovra::import {
 namespace {
@@ -45,14 +46,9 @@ class ScriptedPrompts : public ImportPrompts {
 class DataSetCopy {
   public:
     explicit DataSetCopy(const fs::path& from = fs::path(IMPORT_FIXTURES) / "tiny") {
-        std::string pattern = (fs::temp_directory_path() / "kovra-import-XXXXXX").string();
-        dir_ = mkdtemp(pattern.data());
-        fs::copy(from, dir_, fs::copy_options::recursive);
+        fs::copy(from, dir_.path(), fs::copy_options::recursive);
     }
-    ~DataSetCopy() {
-        fs::current_path(start_);
-        fs::remove_all(dir_);
-    }
+    ~DataSetCopy() { fs::current_path(start_); }
     fs::path path(const std::string& name) const { return dir_ / name; }
 
     std::vector<std::string> lines(const std::string& file) const {
@@ -78,7 +74,7 @@ class DataSetCopy {
 
   private:
     fs::path start_ = fs::current_path();
-    fs::path dir_;
+    test_helpers::TempDir dir_{"kovra-import"};  // removed after the folder is left
 };
 
 struct ImportRun {

@@ -12,7 +12,7 @@
 
 #include "biomass_files.h"
 #include "catch_files.h"
-#include "definitions/data_model.h"
+#include "model/data_model.h"
 #include "fleet_files.h"
 
 namespace kovra::import {

@@ -1,0 +1,74 @@
+#include "about_dialog.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <array>
+
+#include "gui/kit/dialog_layout.h"
+
+namespace kovra {
+
+namespace {
+
+using kit::DialogUnits;
+using kit::place;
+
+// Contact details shown under "For more information on KOVRA, contact:".
+constexpr std::array<const char*, 6> kContactLines = {
+    "KOVRA maintainers", "(organisation)",   "(address line 1)",
+    "(address line 2)",  "(address line 3)", "E-mail: (address)",
+};
+
+// A borderless field the user can select and copy from but not change.
+QLabel* read_only_field(const QString& text, QWidget* parent) {
+    auto* field = new QLabel(text, parent);
+    field->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return field;
+}
+
+}  // namespace
+
+AboutDialog::AboutDialog(const QString& version, const QString& run_date, const QIcon& icon,
+                         QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setWindowTitle(QStringLiteral("About KOVRA ") + version);
+    setWindowIcon(icon);
+    setModal(true);
+
+    const DialogUnits du(font());
+    setFixedSize(du.rect(0, 0, 230, 200).size());
+
+    place(new QGroupBox(this), 1088, du.rect(4, 0, 222, 171));
+
+    auto* about = place(
+        new QLabel(QStringLiteral("KOVRA is a package for survey-based analysis of fish stock "
+                                  "population dynamics."),
+                   this),
+        1084, du.rect(10, 9, 212, 23));
+    about->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    about->setWordWrap(true);
+
+    auto* picture = place(new QLabel(this), 1062, du.rect(48, 36, 36, 37));
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setPixmap(icon.pixmap(32, 32));
+
+    place(read_only_field(QStringLiteral("Version ") + version, this), 1085,
+          du.rect(96, 40, 120, 8));
+    place(read_only_field(QStringLiteral("Last compiled ") + run_date, this), 1086,
+          du.rect(96, 56, 120, 8));
+    place(new QLabel(QStringLiteral("For more information on KOVRA, contact:"), this), 1087,
+          du.rect(36, 82, 174, 9));
+
+    const std::array<int, 6> rows = {103, 113, 123, 133, 143, 158};
+    for (std::size_t i = 0; i < kContactLines.size(); ++i) {
+        place(new QLabel(QString::fromLatin1(kContactLines[i]), this), 1089 + static_cast<int>(i),
+              du.rect(54, rows[i], 120, 8));
+    }
+
+    auto* ok = place(new QPushButton(QStringLiteral("OK"), this), 1, du.rect(98, 178, 40, 14));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+}  // namespace kovra

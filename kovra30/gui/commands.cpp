@@ -1,0 +1,51 @@
+#include "commands.h"
+
+#include <stdexcept>
+
+#include "analysis/analysis_commands.h"
+#include "gui/dialog_import_prompts.h"
+#include "import/lowestoft_import.h"
+#include "menu_ids.h"
+#include "report/formats.h"
+
+namespace kovra {
+
+void after_import(CommandContext& c, const std::string& detail) {
+    if (c.model.import_status != 0) {
+        c.out.select();
+        c.out.text("");
+        c.out.text(trim_right(c.model.import_message));
+        if (!detail.empty()) c.out.text(detail);
+        c.out.text("");
+        c.model.data_loaded = false;
+        return;
+    }
+    if (!c.model.data_loaded) return;
+    c.menus.set_enabled(menu_id::analysis, true);
+    c.menus.set_enabled(menu_id::plot, true);
+    regressions_after_import(c.model, c.out);
+}
+
+void import_lowestoft_files(CommandContext& c) {
+    import::DialogImportPrompts prompts(c.dialogs, c.window);
+    import::LowestoftImport lowestoft;
+    const import::ImportResult result = lowestoft.run(c.model, prompts, c.out);
+    // Cancel on a failure to create an array ends the program, as any failure the
+    // program cannot go on from: the text can be saved first, and the exit status says
+    // that the run failed.
+    if (result.end_program) throw std::runtime_error(result.message);
+    after_import(c, result.detail);
+}
+
+void run_standard_analysis(CommandContext& c) {
+    standard_analysis(c.model, c.out, c.prompts);
+}
+
+void run_scan(CommandContext& c) {
+    sensitivity_scan(c.model, c.out, c.prompts);
+}
+
+// To be provided with the plot window.
+void show_plot_window(CommandContext&) {}
+
+}  // namespace kovra

@@ -1,0 +1,215 @@
+#include "commands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <algorithm>
+#include <filesystem>
+
+#include "gui/kit/scripted_dialogs.h"
+#include "gui/series_dialog.h"
+#include "main_window.h"
+#include "menu_ids.h"
+#include "temp_dir.h"
+#include "testing/fit_test_data.h"
+
+using namespace kovra;
+
+namespace {
+
+// The folder of a TempDir, and a file in it, as Qt paths.
+QString qpath(const test_helpers::TempDir& dir) {
+    return QString::fromStdString(dir.path().string());
+}
+QString file_in(const test_helpers::TempDir& dir, const QString& name) {
+    return qpath(dir) + QLatin1Char('/') + name;
+}
+
+struct NoPrompts : Prompts {
+    bool ask_yes_no(const std::string&) override { return false; }
+};
+
+struct Fixture {
+    DataModel model;
+    LineBuffer out;
+    NoPrompts prompts;
+    kit::ScriptedDialogs dialogs;
+    kit::MenuRegistry menus;
+    QAction analysis, plot;
+    CommandContext context{model, out, prompts, dialogs, menus, nullptr};
+
+    Fixture() {
+        menus.add(menu_id::analysis, &analysis);
+        menus.add(menu_id::plot, &plot);
+        menus.set_enabled(menu_id::analysis, false);
+        menus.set_enabled(menu_id::plot, false);
+    }
+};
+
+// Presses OK in the series-selection dialog as soon as it is up.
+void press_ok_in_series_dialog() {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer] {
+        auto* dialog = qobject_cast<import::SeriesDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        timer->stop();
+        timer->deleteLater();
+        dialog->findChild<QPushButton*>(QStringLiteral("1"))->click();
+    });
+    timer->start(10);
+}
+
+bool has_line(const LineBuffer& out, const std::string& line) {
+    return std::find(out.lines.begin(), out.lines.end(), line) != out.lines.end();
+}
+// A started main window, in a fresh home folder, with a synthetic data set of one
+// series, five ages and eight years loaded as a complete import leaves it.
+struct WindowHarness {
+    kit::ScriptedDialogs dialogs;
+    std::vector<int> exits;
+    MainWindow window{{dialogs, [] { return kit::LocalDateTime{2001, 3, 7, 9, 5, 3}; },
+                       [this](int s) { exits.push_back(s); }}};
+
+    WindowHarness() {
+        window.start();
+        testing::FitTestData d(5, 8, 1, 0);
+        d.first_year = 1991;
+        d.ref_age = 2;
+        d.mean_f_first_age = 2, d.mean_f_last_age = 3;
+        generate(d, testing::smooth_effects(5, 8, 2));
+        testing::load_data_model(window.data_model(), d, 3, true);
+    }
+    // The lines of the text window; each ends in a line break.
+    QStringList lines() const {
+        QStringList l = window.text_window()->editor()->toPlainText().split('\n');
+        l.removeLast();
+        return l;
+    }
+};
+
+}  // namespace
+
+class CommandsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void aFailedImportPrintsItsMessageAndClearsDataLoaded();
+    void onlyACompleteImportEnablesAnalysisAndPlot();
+    void importOfLowestoftFilesThroughItsDialogs();
+    void analysisCommandsFromTheMenu();
+    void unwritableResultFileEndsOnlyTheCommand();
+
+  private:
+    test_helpers::TempDir home_{"kovra-home"};
+};
+
+void CommandsTest::aFailedImportPrintsItsMessageAndClearsDataLoaded() {
+    Fixture f;
+    f.model.data_loaded = true;  // an earlier import was complete
+    f.model.import_status = 3;
+    f.model.import_message = "Error reading file cn.dat   ";
+    after_import(f.context);
+    QCOMPARE(f.out.lines, (std::vector<std::string>{"", "Error reading file cn.dat", ""}));
+    QVERIFY(!f.model.data_loaded);
+}
+
+void CommandsTest::onlyACompleteImportEnablesAnalysisAndPlot() {
+    Fixture f;
+    f.model.import_status = 0;  // file dialog cancelled
+    f.model.data_loaded = false;
+    after_import(f.context);
+    QVERIFY(f.out.lines.empty());
+    QVERIFY(!f.analysis.isEnabled() && !f.plot.isEnabled());
+
+    f.model.import_status = 2;  // failed
+    after_import(f.context);
+    QVERIFY(!f.analysis.isEnabled() && !f.plot.isEnabled());
+
+    f.model.import_status = 0;  // complete
+    f.model.data_loaded = true;
+    after_import(f.context);
+    QVERIFY(f.analysis.isEnabled() && f.plot.isEnabled());
+    QVERIFY(f.model.data_loaded);
+}
+
+void CommandsTest::importOfLowestoftFilesThroughItsDialogs() {
+    test_helpers::TempCurrentDir dir;
+    std::filesystem::copy(std::filesystem::path(IMPORT_FIXTURES) / "tiny", dir.path(),
+                          std::filesystem::copy_options::recursive);
+    const QString index = QString::fromStdString((dir.path() / "index.txt").string());
+    Fixture f;
+
+    f.dialogs.open_names.push_back(index);
+    press_ok_in_series_dialog();
+    import_lowestoft_files(f.context);
+    // Every file is offered: index files often have no extension.
+    QCOMPARE(f.dialogs.choosers.at(0).filters, QStringList{"Lowestoft index files (*)"});
+    QVERIFY(f.model.data_loaded);
+    QCOMPARE(f.model.num_surveys, 2);
+    QVERIFY(has_line(f.out, "Age-structured index 2: Survey B"));
+    QVERIFY(f.analysis.isEnabled() && f.plot.isEnabled());
+
+    // A failure prints its message and where in the file it lies; the data set stays.
+    std::filesystem::resize_file(dir.path() / "cn.dat", 23);  // title and codes only
+    f.out.lines.clear();
+    f.dialogs.open_names.push_back(index);
+    import_lowestoft_files(f.context);
+    const std::vector<std::string> tail(f.out.lines.end() - 4, f.out.lines.end());
+    QCOMPARE(tail, (std::vector<std::string>{"", "End of file encountered:         cn.dat",
+                                             "the file ends after line 2", ""}));
+    QVERIFY(!f.model.data_loaded);
+    QCOMPARE(f.model.num_surveys, 2);
+    QVERIFY(f.analysis.isEnabled() && f.plot.isEnabled());
+}
+
+// Standard, then Scan settings, chosen as from the menu: the text window shows the
+// reports and the result files are in the working directory.
+void CommandsTest::analysisCommandsFromTheMenu() {
+    qputenv("HOME", qpath(home_).toLocal8Bit());
+    WindowHarness h;
+    h.window.dispatch(menu_id::standard);
+    QVERIFY(h.window.data_model().model_fitted);
+    QStringList lines = h.lines();
+    QCOMPARE(lines.count("Running retrospective analysis: last year =   1996"), 1);
+    QCOMPARE(lines.count("Retrospective summaries"), 1);
+    QCOMPARE(lines.mid(lines.size() - 3), QStringList({"", "Analysis complete.", ""}));
+    for (const char* file : {"kovra_sum.dat", "kovra_res.dat", "kovravar.dat", "kovra_retro.dat"})
+        QVERIFY2(QFile::exists(file_in(home_, file)), file);
+
+    h.window.dispatch(menu_id::scan_settings);
+    lines = h.lines();
+    QCOMPARE(lines.count("Scanning:"), 1);
+    QVERIFY(lines.contains("Run  30 of  30:       3      0.00      0.10         0"));
+    QCOMPARE(lines.mid(lines.size() - 3), QStringList({"", "Scan complete.", ""}));
+    QVERIFY(QFile::exists(file_in(home_, "kovra_scan.dat")));
+    QVERIFY(h.dialogs.boxes.empty());
+    QVERIFY(h.exits.empty());
+}
+
+// A result file that cannot be written: an error box, the command ends, the program
+// and its text go on.
+void CommandsTest::unwritableResultFileEndsOnlyTheCommand() {
+    qputenv("HOME", qpath(home_).toLocal8Bit());
+    QFile::remove(file_in(home_, "kovra_sum.dat"));
+    QVERIFY(QDir(qpath(home_)).mkpath("kovra_sum.dat"));
+    WindowHarness h;
+    h.window.dispatch(menu_id::standard);
+    QCOMPARE(h.dialogs.boxes.size(), std::size_t{1});
+    QVERIFY(h.dialogs.boxes[0].text.startsWith("Error writing file: kovra_sum.dat"));
+    QVERIFY(h.exits.empty());
+    QVERIFY(!h.window.data_model().model_fitted);
+    const QStringList lines = h.lines();
+    QVERIFY(lines.contains("Fitting model..."));
+    QCOMPARE(lines.mid(lines.size() - 2), QStringList({"Analysis stopped.", ""}));
+    QVERIFY(!lines.contains("Analysis complete."));
+    QVERIFY(h.window.menuBar()->isEnabled());
+    QVERIFY(QDir(qpath(home_)).rmdir("kovra_sum.dat"));
+}
+
+QTEST_MAIN(CommandsTest)
+#include "commands_test.moc"

@@ -1,0 +1,162 @@
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest>
+
+#include "dialog_prompts.h"
+#include "editor_output.h"
+#include "menu_registry.h"
+#include "scripted_dialogs.h"
+#include "status_bar.h"
+
+using namespace kovra::kit;
+
+class KitTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void programLinesGoToTheEndOnLinesOfTheirOwn();
+    void outputFollowsTheAttachedEditor();
+    void statusBarPartsShareTheWidth();
+    void menusAreEnabledById();
+    void promptsUseTheirIconsAndButtons();
+    void messageBoxAnswersFollowTheButtonPressed();
+};
+
+void KitTest::programLinesGoToTheEndOnLinesOfTheirOwn() {
+    QPlainTextEdit editor;
+    append_program_line(editor, "KOVRA 3.0 ");
+    append_program_line(editor, "");
+    QCOMPARE(editor.toPlainText(), QString("KOVRA 3.0 \n\n"));
+    QVERIFY(editor.document()->isModified());
+
+    // The user types an unfinished line at the end and moves the caret to the top.
+    editor.moveCursor(QTextCursor::End);
+    editor.insertPlainText("typed");
+    editor.moveCursor(QTextCursor::Start);
+    append_program_line(editor, "Working directory: /data");
+    QCOMPARE(editor.toPlainText(), QString("KOVRA 3.0 \n\ntyped\nWorking directory: /data\n"));
+
+    // Undo takes back the user's own typing only, never the program's lines.
+    editor.document()->setModified(false);
+    editor.insertPlainText("x");
+    editor.undo();
+    editor.undo();
+    QVERIFY(editor.toPlainText().contains("Working directory: /data"));
+    QVERIFY(editor.toPlainText().startsWith("KOVRA 3.0 \n"));
+}
+
+void KitTest::outputFollowsTheAttachedEditor() {
+    EditorTextOutput out;
+    out.text("dropped before any window");  // nothing attached yet: no crash
+
+    QMainWindow first;
+    auto* a = new QPlainTextEdit(&first);
+    first.setCentralWidget(a);
+    out.attach(a, &first);
+    out.text("one");
+    out.select();
+    QVERIFY(first.isVisible());
+
+    QMainWindow second;
+    auto* b = new QPlainTextEdit(&second);
+    second.setCentralWidget(b);
+    out.attach(b, &second);
+    out.text("two");
+    QCOMPARE(a->toPlainText(), QString("one\n"));
+    QCOMPARE(b->toPlainText(), QString("two\n"));
+
+    delete b;
+    out.text("after the window went away");  // must not touch a deleted editor
+}
+
+void KitTest::statusBarPartsShareTheWidth() {
+    QMainWindow window;
+    PartStatusBar bar(*window.statusBar(), {2000, 2000, 2000, -1});
+    QCOMPARE(bar.parts(), 4);
+    bar.set_text(2, "/home/user");
+    QCOMPARE(bar.text(2), QString("/home/user"));
+    QCOMPARE(bar.text(4), QString());
+    window.resize(1000, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // Each of the first three takes about a fifth of the bar; the fourth the rest.
+    const double total = window.statusBar()->width();
+    for (int part = 1; part <= 3; ++part) {
+        QVERIFY(std::abs(bar.label(part)->width() / total - 0.2) < 0.03);
+    }
+    QVERIFY(bar.label(4)->width() > bar.label(1)->width());
+}
+
+void KitTest::menusAreEnabledById() {
+    QMainWindow window;
+    MenuRegistry menus;
+    QMenu* popup = window.menuBar()->addMenu("&Analysis");
+    menus.add(40005, popup);
+    menus.add(40008, popup->addAction("&Standard"));
+    menus.set_enabled(40005, false);
+    QVERIFY(!menus.is_enabled(40005));
+    QVERIFY(!popup->menuAction()->isEnabled());
+    QVERIFY(menus.is_enabled(40008));
+    // Greying the whole menu bar for a while leaves the popup greyed afterwards.
+    window.menuBar()->setEnabled(false);
+    window.menuBar()->setEnabled(true);
+    QVERIFY(!menus.is_enabled(40005));
+    QVERIFY(!popup->menuAction()->isEnabled());
+    menus.set_enabled(40005, true);
+    QVERIFY(popup->menuAction()->isEnabled());
+    QVERIFY(menus.is_enabled(40005));
+    menus.set_enabled(12345, false);  // unknown ids are ignored
+    QVERIFY(!menus.is_enabled(12345));
+    QCOMPARE(menus.action(40008)->data().toInt(), 40008);
+}
+
+void KitTest::promptsUseTheirIconsAndButtons() {
+    ScriptedDialogs dialogs;
+    DialogPrompts prompts(dialogs, nullptr, "KOVRA 3.0 ");
+    dialogs.answers = {Answer::yes, Answer::no};
+    QVERIFY(prompts.ask_yes_no("Do you wish to re-run from this point?"));
+    QVERIFY(!prompts.ask_yes_no("again?"));
+    prompts.show_error("Error", "Allocation error for survey");
+    QCOMPARE(dialogs.boxes.size(), std::size_t{3});
+    QCOMPARE(dialogs.boxes[0].title, QString("KOVRA 3.0 "));
+    QCOMPARE(dialogs.boxes[0].buttons, Buttons::yes_no);
+    QCOMPARE(dialogs.boxes[0].icon, Icon::question);
+    QCOMPARE(dialogs.boxes[0].default_button, Answer::yes);
+    QCOMPARE(dialogs.boxes[2].title, QString("Error"));
+    QCOMPARE(dialogs.boxes[2].buttons, Buttons::ok);
+    QCOMPARE(dialogs.boxes[2].icon, Icon::stop);
+}
+
+void KitTest::messageBoxAnswersFollowTheButtonPressed() {
+    struct Case {
+        Buttons buttons;
+        Answer default_button;
+        int key;
+        Answer expected;
+    };
+    const Case cases[] = {
+        {Buttons::yes_no_cancel, Answer::yes, Qt::Key_Return, Answer::yes},
+        {Buttons::yes_no_cancel, Answer::no, Qt::Key_Return, Answer::no},
+        {Buttons::yes_no_cancel, Answer::yes, Qt::Key_Escape, Answer::cancel},
+        {Buttons::yes_no, Answer::yes, Qt::Key_Escape, Answer::no},
+        {Buttons::ok_cancel, Answer::ok, Qt::Key_Return, Answer::ok},
+        {Buttons::ok_cancel, Answer::ok, Qt::Key_Escape, Answer::cancel},
+    };
+    SystemDialogs dialogs;
+    for (const Case& c : cases) {
+        QTimer::singleShot(0, [key = c.key] {
+            QWidget* box = QApplication::activeModalWidget();
+            QVERIFY(box);
+            QTest::keyClick(box, static_cast<Qt::Key>(key));
+        });
+        const Answer answer = dialogs.message_box(
+            nullptr, {"title", "text", c.buttons, Icon::exclamation, c.default_button});
+        QCOMPARE(answer, c.expected);
+    }
+}
+
+QTEST_MAIN(KitTest)
+#include "kit_test.moc"

@@ -1,0 +1,362 @@
+#include "main_window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QtTest>
+#include <stdexcept>
+
+#include "about_dialog.h"
+#include "gui/kit/scripted_dialogs.h"
+#include "menu_ids.h"
+#include "report/output_file.h"
+#include "temp_dir.h"
+
+using namespace kovra;
+using kit::Answer;
+
+namespace {
+
+// The folder of a TempDir, and a file in it, as Qt paths.
+QString qpath(const test_helpers::TempDir& dir) {
+    return QString::fromStdString(dir.path().string());
+}
+QString file_in(const test_helpers::TempDir& dir, const QString& name) {
+    return qpath(dir) + QLatin1Char('/') + name;
+}
+
+const QStringList kHeading = {"KOVRA 3.0 ", "---------", "",
+                              "Run performed at 09:05:03 on 07/03/2001", ""};
+
+// A started main window with scripted dialogs, a fixed clock and a recorded exit.
+struct Harness {
+    kit::ScriptedDialogs dialogs;
+    std::vector<int> exits;
+    kit::LocalDateTime now{2001, 3, 7, 9, 5, 3};
+    MainWindow window{{dialogs, [this] { return now; }, [this](int s) { exits.push_back(s); }}};
+
+    Harness() { window.start(); }
+    QStringList lines() const { return window.text_window()->editor()->toPlainText().split('\n'); }
+};
+
+QAction* menu_action(QWidget* window, const QString& text) {
+    for (QAction* a : window->findChildren<QAction*>()) {
+        if (a->text() == text) return a;
+    }
+    return nullptr;
+}
+
+QString read_file(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void cleanup();
+
+    void startsWithMenusStatusBarAndHeading();
+    void entriesWithoutCommandsDoNothing();
+    void selectWorkingDirectory();
+    void clearTextWindowStartsAFreshHeading();
+    void aboutBoxShowsVersionAndRunDate();
+    void mainWindowExitDiscardsWithoutAsking();
+    void textWindowExitAsksAboutUnsavedText_data();
+    void textWindowExitAsksAboutUnsavedText();
+    void failuresEndWithAnErrorStatus();
+    void noSecondCommandWhileOneRuns();
+
+  private:
+    test_helpers::TempDir home_{"kovra-home"};
+    QString start_dir_;
+};
+
+void MainWindowTest::initTestCase() {
+    start_dir_ = QDir::currentPath();
+    qputenv("HOME", qpath(home_).toLocal8Bit());
+}
+
+void MainWindowTest::cleanup() {
+    QDir::setCurrent(start_dir_);
+}
+
+void MainWindowTest::startsWithMenusStatusBarAndHeading() {
+    Harness h;
+    MainWindow& w = h.window;
+    QCOMPARE(w.windowTitle(), QString("KOVRA 3.0 "));
+    QVERIFY(w.isVisible());
+    QVERIFY(!w.data_model().data_loaded);
+    QVERIFY(!w.data_model().model_fitted);
+
+    // Analysis and Plot wait for a complete import; there is no KOVRA data file import.
+    for (int id = menu_id::file; id <= menu_id::plot; ++id) {
+        QAction* a = w.menus().action(id);
+        if (!a) continue;
+        const bool greyed =
+            id == menu_id::analysis || id == menu_id::plot || id == menu_id::kovra_data_file;
+        QCOMPARE(a->isEnabled(), !greyed);
+    }
+    const QString home = QDir::toNativeSeparators(qpath(home_));
+    QCOMPARE(w.status_parts().parts(), 4);
+    QCOMPARE(w.status_parts().text(1), QString("Working directory:"));
+    QCOMPARE(w.status_parts().text(2), home);
+    QCOMPARE(w.status_parts().text(3), QString("Filename:"));
+    QCOMPARE(w.status_parts().text(4), QString());
+    QCOMPARE(QDir::currentPath(), QDir(qpath(home_)).canonicalPath());
+    QCOMPARE(w.working_directory(), home);
+
+    TextOutputWindow* t = w.text_window();
+    QVERIFY(t && t->isVisible());
+    QCOMPARE(t->windowTitle(), QString("KOVRA 3.0 : Text output"));
+    QCOMPARE(h.lines(), kHeading);
+    QVERIFY(t->is_modified());  // program output counts as unsaved text
+    QVERIFY(!t->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!w.windowIcon().isNull());
+    QVERIFY(h.dialogs.boxes.empty());
+
+    // The computations' questions carry the main window's title.
+    h.dialogs.answers = {Answer::yes};
+    QVERIFY(w.prompts().ask_yes_no("Do you wish to re-run from this point?"));
+    QCOMPARE(h.dialogs.boxes.at(0).title, w.windowTitle());
+}
+
+void MainWindowTest::entriesWithoutCommandsDoNothing() {
+    Harness h;
+    // Popup titles, the greyed entry, unused ids, and the commands that are not
+    // there yet: no text, no dialog, no change of the menus or the flags.
+    const int ids[] = {40001, 40003, 40005, 40006, 40009, 40011,
+                       40012, 40014, 40000, 40017, 0,     40016};
+    for (int id : ids) h.window.dispatch(id);
+    QCOMPARE(h.lines(), kHeading);
+    QVERIFY(h.dialogs.boxes.empty());
+    QVERIFY(h.dialogs.choosers.empty());
+    QVERIFY(h.exits.empty());
+    QVERIFY(!h.window.menus().is_enabled(menu_id::analysis));
+    QVERIFY(!h.window.menus().is_enabled(menu_id::plot));
+    QVERIFY(!h.window.data_model().data_loaded);
+    QVERIFY(h.window.menuBar()->isEnabled());
+}
+
+void MainWindowTest::selectWorkingDirectory() {
+    Harness h;
+    const QString home = QDir::toNativeSeparators(qpath(home_));
+    const QString data = file_in(home_, "data folder");
+    QVERIFY(QDir().mkpath(data));
+
+    // Cancel: nothing changes.
+    h.dialogs.folders = {std::nullopt};
+    h.window.dispatch(menu_id::select_working_directory);
+    QCOMPARE(h.lines(), kHeading);
+    QCOMPARE(h.window.status_parts().text(2), home);
+    QCOMPARE(h.dialogs.choosers.at(0).title, QString("Select working directory"));
+    QCOMPARE(h.dialogs.choosers.at(0).start, home);
+
+    // OK: one line, the status bar and the current directory follow.
+    h.dialogs.folders = {data};
+    h.window.dispatch(menu_id::select_working_directory);
+    const QStringList expected = kHeading.mid(0, 4) + QStringList{"Working directory: " + data, ""};
+    QCOMPARE(h.lines(), expected);
+    QCOMPARE(h.window.status_parts().text(2), data);
+    QCOMPARE(QDir::currentPath(), QDir(data).canonicalPath());
+
+    // A folder that is gone by the time it is chosen: reported, nothing changes.
+    h.dialogs.folders = {file_in(home_, "gone")};
+    h.window.dispatch(menu_id::select_working_directory);
+    QCOMPARE(h.dialogs.choosers.at(2).start, data);  // starts from the last choice
+    QCOMPARE(h.dialogs.boxes.size(), std::size_t{1});
+    QCOMPARE(h.dialogs.boxes[0].icon, kit::Icon::stop);
+    QCOMPARE(h.window.status_parts().text(2), data);
+    QCOMPARE(h.window.working_directory(), data);
+    QCOMPARE(h.lines().size(), 6);
+    QVERIFY(h.exits.empty());
+}
+
+void MainWindowTest::clearTextWindowStartsAFreshHeading() {
+    Harness h;
+    TextOutputWindow* old = h.window.text_window();
+    old->editor()->appendPlainText("typed by the user");
+    h.now = {2002, 1, 1, 0, 0, 7};
+    h.window.dispatch(menu_id::clear_text_window);
+    QVERIFY(h.dialogs.boxes.empty());  // discarded without a question
+    TextOutputWindow* fresh = h.window.text_window();
+    QVERIFY(fresh && fresh != old);
+    QCOMPARE(h.lines(), QStringList({"KOVRA 3.0 ", "---------", "",
+                                     "Run performed at 00:00:07 on 01/01/2002", ""}));
+    QCOMPARE(fresh->pos(), QPoint(0, 75));
+    // Output goes to the new window.
+    h.window.text_output().text("next line");
+    QCOMPARE(h.lines().at(4), QString("next line"));
+}
+
+void MainWindowTest::aboutBoxShowsVersionAndRunDate() {
+    Harness h;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* about = qobject_cast<AboutDialog*>(QApplication::activeModalWidget());
+        QVERIFY(about);
+        seen = true;
+        auto text = [about](const char* id) {
+            auto* label = about->findChild<QLabel*>(id);
+            return label ? label->text() : QString("<missing %1>").arg(id);
+        };
+        // The version of the program and the date the run started.
+        QCOMPARE(about->windowTitle(), QString("About KOVRA 3.0 "));
+        QCOMPARE(text("1085"), QString("Version 3.0 "));
+        QCOMPARE(text("1086"), QString("Last compiled  7 March 2001"));
+        QVERIFY(!about->findChild<QLabel*>("1062")->pixmap().isNull());
+        auto* ok = about->findChild<QPushButton*>("1");
+        QCOMPARE(ok->text(), QString("OK"));
+        QVERIFY(ok->isDefault());
+        ok->click();
+    });
+    h.window.dispatch(menu_id::about);
+    QVERIFY(seen);
+    QVERIFY(h.exits.empty());
+}
+
+void MainWindowTest::mainWindowExitDiscardsWithoutAsking() {
+    {
+        Harness h;
+        h.window.dispatch(menu_id::exit);
+        QCOMPARE(h.exits, std::vector<int>{0});
+        QVERIFY(h.dialogs.boxes.empty());
+        QVERIFY(!h.window.isVisible());
+    }
+    {
+        Harness h;
+        h.window.close();  // the close box
+        QCOMPARE(h.exits, std::vector<int>{0});
+        QVERIFY(h.dialogs.boxes.empty());
+    }
+}
+
+void MainWindowTest::textWindowExitAsksAboutUnsavedText_data() {
+    QTest::addColumn<QList<int>>("answers");  // kit::Answer values
+    QTest::addColumn<QString>("save_as");     // "" cancels the save dialog
+    QTest::addColumn<bool>("ends");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<int>("boxes");
+
+    const int yes = int(Answer::yes), no = int(Answer::no), cancel = int(Answer::cancel);
+    QTest::newRow("cancel stays") << QList<int>{cancel} << "" << false << false << 1;
+    QTest::newRow("no ends") << QList<int>{no} << "" << true << false << 1;
+    QTest::newRow("yes saves, then ends") << QList<int>{yes} << "out.TXT" << true << true << 1;
+    QTest::newRow("yes, save cancelled, stays") << QList<int>{yes} << "" << false << false << 1;
+    QTest::newRow("yes, save fails, stays")
+        << QList<int>{yes, int(Answer::ok)} << "no such folder/out.TXT" << false << false << 2;
+}
+
+void MainWindowTest::textWindowExitAsksAboutUnsavedText() {
+    QFETCH(QList<int>, answers);
+    QFETCH(QString, save_as);
+    QFETCH(bool, ends);
+    QFETCH(bool, saved);
+    QFETCH(int, boxes);
+
+    Harness h;
+    for (int a : answers) h.dialogs.answers.push_back(Answer(a));
+    const QString path = save_as.isEmpty() ? QString() : file_in(home_, save_as);
+    h.dialogs.save_names = {path.isEmpty() ? std::nullopt : std::optional<QString>(path)};
+    QFile::remove(path);
+
+    TextOutputWindow* t = h.window.text_window();
+    menu_action(t, "E&xit")->trigger();
+
+    QCOMPARE(int(h.dialogs.boxes.size()), boxes);
+    const kit::MessageBoxRequest& box = h.dialogs.boxes.at(0);
+    QCOMPARE(box.text, QString("Do you want to save changes?"));
+    QCOMPARE(box.title, QString("KOVRA 3.0 : Text output"));
+    QCOMPARE(box.buttons, kit::Buttons::yes_no_cancel);
+    QCOMPARE(box.icon, kit::Icon::exclamation);
+    QCOMPARE(h.exits, ends ? std::vector<int>{0} : std::vector<int>{});
+    QCOMPARE(QFile::exists(path), saved);
+    if (saved) {
+        QCOMPARE(read_file(path), QString("KOVRA 3.0 \r\n---------\r\n\r\n"
+                                          "Run performed at 09:05:03 on 07/03/2001\r\n"));
+        QCOMPARE(QDir::currentPath(), QDir(qpath(home_)).canonicalPath());
+    }
+    if (!ends) {
+        QVERIFY(t->isVisible());
+        // After a good save, Exit ends at once; new output asks again, by file name.
+        const QString kept = file_in(home_, "kept.txt");
+        h.dialogs.answers = {Answer::yes};
+        h.dialogs.save_names = {kept};
+        h.window.text_window()->save_as();
+        h.window.text_output().text("more output");
+        h.dialogs.answers = {Answer::cancel};
+        menu_action(t, "E&xit")->trigger();
+        QCOMPARE(h.dialogs.boxes.back().text,
+                 "Do you want to save changes to " + QDir::toNativeSeparators(kept) + "?");
+        h.window.text_window()->save();
+        menu_action(t, "E&xit")->trigger();
+        QCOMPARE(h.exits, std::vector<int>{0});
+    }
+}
+
+void MainWindowTest::failuresEndWithAnErrorStatus() {
+    // A result file that cannot be written ends only the command.
+    {
+        Harness h;
+        h.window.run_command([] { throw OutputFileError("Cannot write kovra_sum.dat"); });
+        QCOMPARE(h.dialogs.boxes.size(), std::size_t{1});
+        QCOMPARE(h.dialogs.boxes[0].text, QString("Cannot write kovra_sum.dat"));
+        QVERIFY(h.exits.empty());
+        QVERIFY(h.window.menuBar()->isEnabled());
+    }
+    // Any other failure ends the program with a non-zero status, after the unsaved
+    // output has been offered for saving (a failed save is offered again).
+    const QString path = file_in(home_, "rescued.txt");
+    {
+        Harness h;
+        h.dialogs.answers = {Answer::ok, Answer::yes, Answer::ok, Answer::yes};
+        h.dialogs.save_names = {file_in(home_, "missing/x.txt"), path};
+        h.window.run_command([] { throw std::runtime_error("index 9 outside 1..8"); });
+        QVERIFY(h.dialogs.boxes[0].text.endsWith("index 9 outside 1..8"));
+        QCOMPARE(h.dialogs.boxes[0].icon, kit::Icon::stop);
+        QCOMPARE(h.dialogs.boxes[1].buttons, kit::Buttons::yes_no);
+        QCOMPARE(h.exits, std::vector<int>{kExitOnError});
+        QVERIFY(read_file(path).startsWith("KOVRA 3.0 \r\n"));
+        QCOMPARE(h.dialogs.unscripted, 0);
+    }
+    {
+        Harness h;
+        h.dialogs.answers = {Answer::ok, Answer::no};
+        h.window.run_command([] { throw std::bad_alloc(); });
+        QCOMPARE(h.exits, std::vector<int>{kExitOnError});
+        QCOMPARE(h.dialogs.boxes.size(), std::size_t{2});
+    }
+}
+
+void MainWindowTest::noSecondCommandWhileOneRuns() {
+    Harness h;
+    TextOutputWindow* t = h.window.text_window();
+    bool ran = false;
+    h.window.run_command([&] {
+        ran = true;
+        QVERIFY(h.window.busy());
+        QVERIFY(!h.window.menuBar()->isEnabled());
+        QVERIFY(!t->menuBar()->isEnabled());
+        h.window.dispatch(menu_id::clear_text_window);
+        h.window.dispatch(menu_id::exit);
+        menu_action(t, "E&xit")->trigger();
+        h.window.close();
+    });
+    QVERIFY(ran);
+    QCOMPARE(h.window.text_window(), t);
+    QVERIFY(h.exits.empty());
+    QVERIFY(h.window.menuBar()->isEnabled());
+    QVERIFY(t->menuBar()->isEnabled());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -1,0 +1,207 @@
+#include "series_dialog.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QSpinBox>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "gui/kit/dialog_layout.h"
+#include "import/import_limits.h"
+
+namespace kovra::import {
+namespace {
+
+constexpr int kSeriesRows = 10;
+constexpr int kBiomassBoxes = 10;
+
+using kit::DialogUnits;
+using kit::place;
+
+QSpinBox* spin(QWidget* parent, int id, const QRect& geometry, IntRange range, int value) {
+    auto* box = place(new QSpinBox(parent), id, geometry);
+    box->setRange(range.lo, range.hi);
+    box->setValue(value);
+    return box;
+}
+
+// Resource id of the plus-group box of series i (1 to 30): the "+ gp" headings of the
+// second and third columns take ids 1154 and 1175.
+int plus_group_id(int i) {
+    return i <= kSeriesRows ? 1143 + i : 1144 + i;
+}
+
+}  // namespace
+
+QString lambda_text(double lambda) {
+    constexpr int kSignificant = 5, kMostDecimals = 10;
+    if (!std::isfinite(lambda) || lambda == 0)
+        return QString::number(lambda, 'f', kSignificant - 1);
+    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(lambda))));
+    return QString::number(lambda, 'f', std::clamp(kSignificant - 1 - exponent, 0, kMostDecimals));
+}
+
+SeriesDialog::SeriesDialog(SeriesDialogSetup setup, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint),
+      setup_(std::move(setup)) {
+    setWindowTitle(QStringLiteral("KOVRA 3.0: Series selection"));
+    setModal(true);
+    const DialogUnits du(font());
+    setFixedSize(du.rect(0, 0, 590, 279).size());
+    const SeriesSettings& d = setup_.defaults;
+
+    place(new QGroupBox(QStringLiteral("Age-structured tuning series"), this), 1112,
+          du.rect(4, 4, 300, 224));
+    const int n = static_cast<int>(setup_.tuning.size());
+    for (int column = 0; column < 3; ++column) {
+        const int heading = column == 0 ? 1143 : column == 1 ? 1154 : 1175;
+        place(new QLabel(QStringLiteral("+ gp"), this), heading,
+              du.rect(75 + 100 * column, 18, 18, 8));
+    }
+    place(new QFrame(this), 1068, du.rect(100, 16, 2, 208))->setFrameShape(QFrame::VLine);
+    place(new QFrame(this), 1069, du.rect(202, 16, 2, 208))->setFrameShape(QFrame::VLine);
+    for (int i = 1; i <= kMaxTuningSeries; ++i) {
+        const int c = (i - 1) / kSeriesRows, r = (i - 1) % kSeriesRows;
+        const bool used = i <= n;
+        auto* box =
+            place(new QCheckBox(this), 1112 + i, du.rect(15 + 100 * c, 30 + 20 * r, 60, 14));
+        box->setText(used ? QString::fromStdString(setup_.tuning[i - 1].name)
+                          : QStringLiteral("No series"));
+        box->setChecked(used && d.tuning_selected.at(i - 1));
+        box->setEnabled(used);
+        box->setToolTip(box->text());
+        series_boxes_.push_back(box);
+        auto* plus = place(new QCheckBox(this), plus_group_id(i),
+                           du.rect(80 + 100 * c, 30 + 20 * r, 10, 14));
+        plus->setChecked(used && d.plus_group.at(i - 1));
+        plus->setEnabled(used);
+        plus_group_boxes_.push_back(plus);
+    }
+
+    place(new QGroupBox(QStringLiteral("Biomass tuning series"), this), 1001,
+          du.rect(312, 4, 100, 224));
+    const int m = static_cast<int>(setup_.biomass.size());
+    for (int j = 1; j <= kBiomassBoxes; ++j) {
+        const bool used = j <= m;
+        auto* box = place(new QCheckBox(this), 1001 + j, du.rect(323, 30 + 20 * (j - 1), 60, 14));
+        box->setText(used ? QString::fromStdString(setup_.biomass[j - 1].name)
+                          : QStringLiteral("No series"));
+        box->setChecked(used && d.biomass_selected.at(j - 1));
+        box->setEnabled(used);
+        box->setToolTip(box->text());
+        biomass_boxes_.push_back(box);
+    }
+
+    auto label = [&](int id, const char* text, QRect r) {
+        place(new QLabel(QString::fromUtf8(text), this), id, r);
+    };
+    place(new QGroupBox(QStringLiteral("Mean F and Z"), this), 1179, du.rect(421, 5, 160, 52));
+    label(1066, "Lower age for mean F and Z", du.rect(424, 18, 98, 8));
+    mean_f_first_ =
+        spin(this, 1075, du.rect(522, 16, 50, 14), setup_.mean_f_ages, d.mean_f_first_age);
+    label(1067, "Upper age for mean F and Z", du.rect(424, 38, 98, 8));
+    mean_f_last_ =
+        spin(this, 1076, du.rect(522, 36, 50, 14), setup_.mean_f_ages, d.mean_f_last_age);
+
+    place(new QGroupBox(QStringLiteral("Year range for catch data"), this), 1181,
+          du.rect(421, 61, 160, 52));
+    label(1182, "First year for catch data", du.rect(424, 74, 98, 8));
+    catch_first_year_ =
+        spin(this, 1183, du.rect(522, 72, 50, 14), setup_.catch_years, d.catch_first_year);
+    label(1184, "Last year for catch data", du.rect(424, 94, 98, 8));
+    catch_last_year_ =
+        spin(this, 1185, du.rect(522, 92, 50, 14), setup_.catch_years, d.catch_last_year);
+
+    place(new QGroupBox(QStringLiteral("Age range for catch data"), this), 1180,
+          du.rect(421, 119, 160, 68));
+    label(1063, "Lower age for catch data", du.rect(424, 132, 98, 8));
+    catch_first_age_ =
+        spin(this, 1064, du.rect(522, 130, 50, 14), setup_.catch_ages, d.catch_first_age);
+    label(1065, "Uppper age for catch data", du.rect(424, 152, 98, 8));
+    catch_last_age_ =
+        spin(this, 1083, du.rect(522, 150, 50, 14), setup_.catch_ages, d.catch_last_age);
+    label(1176, "Is last age of catch data a plus-gp?", du.rect(424, 171, 118, 9));
+    catch_plus_group_ = place(new QCheckBox(this), 1177, du.rect(544, 169, 10, 14));
+    catch_plus_group_->setChecked(d.catch_plus_group);
+
+    place(new QGroupBox(QStringLiteral("Smoothing"), this), 1012, du.rect(6, 237, 119, 35));
+    label(1013, "Lambda", du.rect(12, 253, 50, 8));
+    lambda_ = place(new QLineEdit(lambda_text(d.lambda), this), 1014, du.rect(75, 251, 40, 14));
+
+    place(new QGroupBox(QStringLiteral("Reference age"), this), 1015, du.rect(136, 237, 119, 35));
+    label(1016, "Age", du.rect(142, 253, 50, 8));
+    ref_age_ = spin(this, 1017, du.rect(206, 251, 40, 14), setup_.ref_ages, d.ref_age);
+
+    place(new QGroupBox(QStringLiteral("Retrospective analyses"), this), 1018,
+          du.rect(267, 237, 119, 35));
+    run_retro_ = place(new QCheckBox(QStringLiteral("Run retrospective analyses"), this), 1019,
+                       du.rect(277, 252, 105, 12));
+    run_retro_->setChecked(d.run_retro);
+
+    message_ = new QLabel(this);
+    message_->setObjectName(QStringLiteral("message"));
+    message_->setGeometry(du.rect(392, 232, 194, 44));
+    message_->setWordWrap(true);
+    message_->setStyleSheet(QStringLiteral("color: #b00000"));
+
+    auto* ok = place(new QPushButton(QStringLiteral("OK"), this), 1, du.rect(549, 200, 30, 19));
+    ok->setDefault(true);
+    ok->setAutoDefault(true);
+    connect(ok, &QPushButton::clicked, this, &SeriesDialog::accept);
+}
+
+SeriesSettings SeriesDialog::settings() const {
+    SeriesSettings s;
+    for (std::size_t i = 0; i < setup_.tuning.size(); ++i) {
+        s.tuning_selected.push_back(series_boxes_[i]->isChecked());
+        s.plus_group.push_back(plus_group_boxes_[i]->isChecked());
+    }
+    for (std::size_t j = 0; j < setup_.biomass.size(); ++j)
+        s.biomass_selected.push_back(biomass_boxes_[j]->isChecked());
+    s.mean_f_first_age = mean_f_first_->value();
+    s.mean_f_last_age = mean_f_last_->value();
+    s.catch_first_age = catch_first_age_->value();
+    s.catch_last_age = catch_last_age_->value();
+    s.catch_first_year = catch_first_year_->value();
+    s.catch_last_year = catch_last_year_->value();
+    s.catch_plus_group = catch_plus_group_->isChecked();
+    bool number = false;
+    s.lambda = QLocale::c().toDouble(lambda_->text().trimmed(), &number);
+    if (!number) s.lambda = std::numeric_limits<double>::quiet_NaN();
+    s.ref_age = ref_age_->value();
+    s.run_retro = run_retro_->isChecked();
+    return s;
+}
+
+QString SeriesDialog::message() const {
+    return message_->text();
+}
+
+void SeriesDialog::accept() {
+    if (const auto why = check_series_settings(setup_, settings())) {
+        message_->setText(QString::fromStdString(*why));
+        return;
+    }
+    message_->clear();
+    QDialog::accept();
+}
+
+void SeriesDialog::closeEvent(QCloseEvent* event) {
+    event->ignore();
+}
+
+SeriesSettings SeriesDialog::ask(const SeriesDialogSetup& setup, QWidget* parent) {
+    SeriesDialog dialog(setup, parent);
+    dialog.exec();
+    return dialog.settings();
+}
+
+}  // namespace kovra::import

@@ -1,0 +1,59 @@
+// The series-selection dialog (dialog 137): which age-structured and biomass series
+// enter the model, the plus groups, the catch windows, the mean F and Z ages, lambda,
+// the reference age and the retrospective runs. Every control carries its resource id
+// as its object name.
+//
+// The dialog has no Cancel: Escape and the close box do nothing, and OK ends it only
+// when its values make a model; otherwise it says what is wrong and stays.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <vector>
+
+#include "import/series_selection.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+
+namespace kovra::import {
+
+class SeriesDialog : public QDialog {
+    Q_OBJECT
+
+  public:
+    explicit SeriesDialog(SeriesDialogSetup setup, QWidget* parent = nullptr);
+
+    // The settings the fields hold now; a lambda that is not a number reads as NaN.
+    SeriesSettings settings() const;
+    // Why the last OK did not end the dialog; empty when it did or was not pressed.
+    QString message() const;
+
+    // Shows the dialog until OK with settings that make a model, and returns them.
+    static SeriesSettings ask(const SeriesDialogSetup& setup, QWidget* parent);
+
+  public slots:
+    void accept() override;
+    void reject() override {}
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    SeriesDialogSetup setup_;
+    std::vector<QCheckBox*> series_boxes_, plus_group_boxes_, biomass_boxes_;
+    QSpinBox *mean_f_first_ = nullptr, *mean_f_last_ = nullptr;
+    QSpinBox *catch_first_year_ = nullptr, *catch_last_year_ = nullptr;
+    QSpinBox *catch_first_age_ = nullptr, *catch_last_age_ = nullptr;
+    QSpinBox* ref_age_ = nullptr;
+    QCheckBox *catch_plus_group_ = nullptr, *run_retro_ = nullptr;
+    QLineEdit* lambda_ = nullptr;
+    QLabel* message_ = nullptr;
+};
+
+// Lambda as the dialog shows it: five significant digits (1 as 1.0000).
+QString lambda_text(double lambda);
+
+}  // namespace kovra::import

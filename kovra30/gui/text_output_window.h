@@ -1,0 +1,86 @@
+// The text output window: every text the program reports goes here. The user can
+// scroll, edit, search, save and print it; its File Exit ends the program after
+// asking about unsaved text.
+#pragma once
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+
+#include "gui/kit/dialogs.h"
+
+namespace kovra {
+
+class FindDialog;
+
+class TextOutputWindow : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    // An owned top-level window of `owner`, without close, minimise or maximise box.
+    TextOutputWindow(const QString& caption, const QIcon& icon, kit::Dialogs& dialogs,
+                     QWidget* owner);
+
+    QPlainTextEdit* editor() const { return editor_; }
+    // The text changed since it was last saved; program output counts as a change.
+    bool is_modified() const;
+    QString file_name() const { return file_name_; }
+    // "Line:%u   Col:%u" of the caret, counted from 1.
+    QString position_text() const { return position_->text(); }
+    QString mode_text() const { return mode_->text(); }
+
+    // Save writes to the file of the last save, asking for a name the first time;
+    // Save As always asks. False when the user cancelled or the file could not be
+    // written (the user has been told why).
+    bool save();
+    bool save_as();
+    // Prints the whole text, or the selection, after the printer set-up.
+    void print(bool selection_only);
+
+    // Searching: the next match after the caret, selected; false (after telling the
+    // user) when there is none.
+    bool find_next(const QString& what, bool match_case);
+    // Replaces the selected match, then finds the next one.
+    void replace(const QString& what, const QString& with, bool match_case);
+    // Replaces every match in the text; the number replaced.
+    int replace_all(const QString& what, const QString& with, bool match_case);
+
+    // File Exit: with unsaved text asks "Do you want to save changes?" (Yes, No,
+    // Cancel); after No, after a good save, or with nothing unsaved asks the program
+    // to end (close_requested).
+    void exit_command();
+
+    // Before the program ends on an error: offers to save unsaved text (Yes, No),
+    // again after a failed or cancelled save, until it is saved or declined.
+    void offer_save_before_end();
+
+  signals:
+    void close_requested();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void create_menus();
+    bool write_file(const QString& path);
+    void update_status();
+    void open_find(bool replace);
+    void find_again();
+    void show_message(const QString& text, kit::Icon icon);
+
+    kit::Dialogs& dialogs_;
+    QPlainTextEdit* editor_;
+    QLabel* position_;
+    QLabel* mode_;
+    FindDialog* find_dialog_ = nullptr;
+    QString file_name_;
+    QString last_search_;
+    bool last_match_case_ = false;
+};
+
+// The font of the text window: Courier New 8 points, or the system's fixed-pitch font
+// at 8 points where Courier New is not installed.
+QFont text_window_font();
+
+}  // namespace kovra

@@ -1,0 +1,196 @@
+#include "text_output_window.h"
+
+#include <QDir>
+#include <QMenuBar>
+#include <QtTest>
+
+#include "gui/kit/editor_output.h"
+#include "gui/kit/scripted_dialogs.h"
+#include "temp_dir.h"
+
+using namespace kovra;
+
+namespace {
+
+// The folder of a TempDir, and a file in it, as Qt paths.
+QString qpath(const test_helpers::TempDir& dir) {
+    return QString::fromStdString(dir.path().string());
+}
+QString file_in(const test_helpers::TempDir& dir, const QString& name) {
+    return qpath(dir) + QLatin1Char('/') + name;
+}
+
+QAction* find_action(QMenuBar* bar, const QString& menu, const QString& text) {
+    for (QAction* m : bar->actions()) {
+        if (m->text() != menu || !m->menu()) continue;
+        for (QAction* a : m->menu()->actions()) {
+            if (a->text() == text) return a;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+class TextOutputWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+
+    void editorAndMenus();
+    void statusShowsCaretAndInsertMode();
+    void saveAsksForANameOnlyTheFirstTime();
+    void findAndReplace();
+    void printsTheTextOrTheSelection();
+
+  private:
+    kit::ScriptedDialogs dialogs_;
+    test_helpers::TempDir dir_{"kovra-text"};
+};
+
+void TextOutputWindowTest::init() {
+    dialogs_ = {};
+}
+
+void TextOutputWindowTest::editorAndMenus() {
+    TextOutputWindow w("KOVRA 3.0 : Text output", QIcon(), dialogs_, nullptr);
+    QPlainTextEdit* e = w.editor();
+    QVERIFY(QFontInfo(e->font()).fixedPitch());
+    QCOMPARE(e->font().pointSize(), 8);
+    QCOMPARE(e->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QVERIFY(!e->isReadOnly());
+    QCOMPARE(e->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(e->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+
+    struct Item {
+        const char* menu;
+        const char* text;
+        const char* shortcut;
+    };
+    const Item items[] = {
+        {"&File", "&Save", "Ctrl+S"},
+        {"&File", "Save &As", "F12"},
+        {"&File", "&Print", "Ctrl+P"},
+        {"&File", "Prin&t Selection", ""},
+        {"&File", "E&xit", ""},
+        {"&Edit", "&Undo", "Ctrl+Z"},
+        {"&Edit", "&Redo", "Ctrl+Y"},
+        {"&Edit", "Cu&t", "Ctrl+X"},
+        {"&Edit", "&Copy", "Ctrl+C"},
+        {"&Edit", "&Paste", "Ctrl+V"},
+        {"&Edit", "&Delete", "Del"},
+        {"&Edit", "Select &All", "Ctrl+A"},
+        {"&Search", "&Find", "Ctrl+F"},
+        {"&Search", "Find &Next", "F3"},
+        {"&Search", "&Replace", "Ctrl+H"},
+    };
+    for (const Item& item : items) {
+        QAction* a = find_action(w.menuBar(), item.menu, item.text);
+        QVERIFY2(a, item.text);
+        QCOMPARE(a->shortcut().toString(), QString(item.shortcut));
+    }
+    QCOMPARE(e->contextMenuPolicy(), Qt::CustomContextMenu);
+}
+
+void TextOutputWindowTest::statusShowsCaretAndInsertMode() {
+    TextOutputWindow w("caption", QIcon(), dialogs_, nullptr);
+    QCOMPARE(w.position_text(), QString("Line:1   Col:1"));
+    QCOMPARE(w.mode_text(), QString("INS"));
+    kit::append_program_line(*w.editor(), "first");
+    kit::append_program_line(*w.editor(), "second");
+    QTextCursor c = w.editor()->textCursor();
+    c.setPosition(8);  // "se|cond"
+    w.editor()->setTextCursor(c);
+    QCOMPARE(w.position_text(), QString("Line:2   Col:3"));
+
+    QTest::keyClick(w.editor(), Qt::Key_Insert);
+    QCOMPARE(w.mode_text(), QString("OVR"));
+    QTest::keyClick(w.editor(), Qt::Key_X);
+    QCOMPARE(w.editor()->toPlainText(), QString("first\nsexond\n"));
+    QTest::keyClick(w.editor(), Qt::Key_Insert);
+    QCOMPARE(w.mode_text(), QString("INS"));
+    QTest::keyClick(w.editor(), Qt::Key_Delete);  // the character after the caret
+    QCOMPARE(w.editor()->toPlainText(), QString("first\nsexnd\n"));
+    w.editor()->selectAll();
+    find_action(w.menuBar(), "&Edit", "&Delete")->trigger();
+    QCOMPARE(w.editor()->toPlainText(), QString());
+}
+
+void TextOutputWindowTest::saveAsksForANameOnlyTheFirstTime() {
+    const QString cwd = QDir::currentPath();
+    TextOutputWindow w("caption", QIcon(), dialogs_, nullptr);
+    kit::append_program_line(*w.editor(), "KOVRA 3.0 ");
+    const QString path = file_in(dir_, "run.TXT");
+    dialogs_.save_names = {path};
+    QVERIFY(w.save());
+    QCOMPARE(dialogs_.choosers.size(), std::size_t{1});
+    QCOMPARE(dialogs_.choosers[0].filters, QStringList({"Text Files (*.TXT)", "All Files (*.*)"}));
+    QCOMPARE(dialogs_.choosers[0].start, cwd);
+    QVERIFY(!w.is_modified());
+    QCOMPARE(w.file_name(), QDir::toNativeSeparators(path));
+
+    kit::append_program_line(*w.editor(), "more");
+    QVERIFY(w.is_modified());
+    QVERIFY(w.save());  // to the same file, without a dialog
+    QCOMPARE(dialogs_.choosers.size(), std::size_t{1});
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("KOVRA 3.0 \r\nmore\r\n"));
+    QCOMPARE(QDir::currentPath(), cwd);
+
+    dialogs_.save_names = {std::nullopt};
+    QVERIFY(!w.save_as());  // Save As always asks; cancelled
+    QCOMPARE(dialogs_.choosers.size(), std::size_t{2});
+    QCOMPARE(dialogs_.choosers[1].start, QDir::toNativeSeparators(path));
+}
+
+void TextOutputWindowTest::findAndReplace() {
+    TextOutputWindow w("caption", QIcon(), dialogs_, nullptr);
+    w.editor()->setPlainText("cod ling COD hake cod");
+    w.editor()->moveCursor(QTextCursor::Start);
+    QVERIFY(w.find_next("cod", false));
+    QCOMPARE(w.editor()->textCursor().selectionStart(), 0);
+    QVERIFY(w.find_next("cod", false));
+    QCOMPARE(w.editor()->textCursor().selectionStart(), 9);  // "COD": case ignored
+    QVERIFY(w.find_next("cod", true));
+    QCOMPARE(w.editor()->textCursor().selectionStart(), 18);
+    QVERIFY(!w.find_next("cod", true));  // no further match: the user is told
+    QCOMPARE(dialogs_.boxes.size(), std::size_t{1});
+    QCOMPARE(dialogs_.boxes[0].text, QString("Cannot find \"cod\""));
+
+    w.editor()->moveCursor(QTextCursor::Start);
+    w.find_next("ling", true);
+    w.replace("ling", "saithe", true);
+    QCOMPARE(w.editor()->toPlainText(), QString("cod saithe COD hake cod"));
+    QCOMPARE(w.replace_all("cod", "haddock", false), 3);
+    QCOMPARE(w.editor()->toPlainText(), QString("haddock saithe haddock hake haddock"));
+    w.editor()->undo();  // one Undo takes back the whole replacement
+    QCOMPARE(w.editor()->toPlainText(), QString("cod saithe COD hake cod"));
+}
+
+void TextOutputWindowTest::printsTheTextOrTheSelection() {
+    TextOutputWindow w("caption", QIcon(), dialogs_, nullptr);
+    kit::append_program_line(*w.editor(), "KOVRA 3.0 ");
+    kit::append_program_line(*w.editor(), "Run performed at 09:05:03 on 07/03/2001");
+
+    w.print(true);  // nothing selected: nothing to print
+    QCOMPARE(dialogs_.print_requests, 0);
+
+    w.print(false);  // set-up cancelled
+    QCOMPARE(dialogs_.print_requests, 1);
+
+    const QString all = file_in(dir_, "all.pdf");
+    dialogs_.print_to_pdf = all;
+    w.print(false);
+    QVERIFY(QFileInfo(all).size() > 0);
+
+    const QString part = file_in(dir_, "selection.pdf");
+    dialogs_.print_to_pdf = part;
+    w.editor()->selectAll();
+    w.print(true);
+    QVERIFY(QFileInfo(part).size() > 0);
+}
+
+QTEST_MAIN(TextOutputWindowTest)
+#include "text_output_window_test.moc"

@@ -1,0 +1,196 @@
+#include "formats.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "model/missing.h"
+
+namespace kovra {
+namespace {
+
+const std::string kTenAsterisks(10, '*');
+
+std::string right_align(const std::string& s, int width) {
+    if (static_cast<int>(s.size()) >= width) return s;
+    return std::string(static_cast<std::size_t>(width) - s.size(), ' ') + s;
+}
+
+std::string non_finite_text(double v) {
+    if (std::isnan(v)) return "NaN";
+    return v < 0 ? "-Inf" : "Inf";
+}
+
+// The digits of |v| rounded to `decimals`, with a 0 before the point when the whole
+// part is 0 and a point even with no decimals; the sign is added when the rounded
+// value is not zero.
+std::string fixed_body(double v, int decimals) {
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, std::fabs(v));
+    std::string s = buf;
+    if (decimals == 0) s += '.';
+    bool nonzero = s.find_first_of("123456789") != std::string::npos;
+    if (v < 0 && nonzero) s.insert(s.begin(), '-');
+    return s;
+}
+
+// d.ddd followed by E+xx, or by +xxx without the E for three exponent digits.
+std::string scientific_body(double v, int decimals) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*E", decimals, v);
+    std::string s = buf;
+    const auto e = s.find('E');
+    std::string mantissa = s.substr(0, e);
+    const char sign = s[e + 1];
+    std::string digits = s.substr(e + 2);
+    while (digits.size() > 2 && digits[0] == '0') digits.erase(digits.begin());
+    if (digits.size() == 2) return mantissa + 'E' + sign + digits;
+    return mantissa + sign + digits;
+}
+
+}  // namespace
+
+std::string_view trim_right(std::string_view s) {
+    const auto end = s.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
+}
+
+std::string integer_text(long long value, int width) {
+    std::string s = std::to_string(value);
+    if (static_cast<int>(s.size()) > width) return kTenAsterisks;
+    return right_align(s, width);
+}
+
+std::string double_text(double value, NumberFormat format, int width) {
+    std::string s;
+    if (!std::isfinite(value)) {
+        s = non_finite_text(value);
+    } else if (format.kind == NumberFormat::Kind::scientific) {
+        s = scientific_body(value, format.decimals);
+    } else {
+        s = fixed_body(value, format.kind == NumberFormat::Kind::fixed ? format.decimals : 5);
+    }
+    if (static_cast<int>(s.size()) > width) return kTenAsterisks;
+    return right_align(s, width);
+}
+
+namespace {
+
+// Largest magnitude among the present values: -infinity when there is none, NaN when
+// the first present value is not a number. Missing values always print as "NA", so
+// they take no part; negative values count by their size so that they fit too.
+template <class View>
+double largest_magnitude(const View& values) {
+    double m = -std::numeric_limits<double>::infinity();
+    bool first = true;
+    values.for_each([&](const double& v) {
+        if (is_missing(v)) return;
+        const double a = std::fabs(v);
+        if (first) {
+            m = a;
+            first = false;
+        } else if (a > m) {
+            m = a;
+        }
+    });
+    return m;
+}
+
+NumberFormat format_for(double m, bool vector, NumberFormat previous) {
+    using K = NumberFormat::Kind;
+    if (std::isnan(m)) return previous;
+    if (m >= 1e6) return {K::scientific, 1};
+    if (m >= 1e5) return {K::fixed, 0};
+    if (m >= 1e4) return {K::fixed, 1};
+    if (m >= 1e3) return {K::fixed, 2};
+    if (m >= 100) return {K::fixed, 3};
+    if (m >= 10) return {K::fixed, 4};
+    if (!vector || m >= 1e-4) return {K::fixed, 5};
+    return {K::scientific, 1};
+}
+
+std::string value_field(double v, NumberFormat format) {
+    if (is_missing(v)) return "        NA";
+    return " " + double_text(v, format);
+}
+
+}  // namespace
+
+NumberFormat choose_vector_format(ArrayView<const double, 1> values, NumberFormat previous) {
+    return format_for(largest_magnitude(values), true, previous);
+}
+
+NumberFormat choose_matrix_format(ArrayView<const double, 2> values, NumberFormat previous) {
+    return format_for(largest_magnitude(values), false, previous);
+}
+
+void write_column_vector(TextOutput& out, int num_values, ArrayView<const double, 1> values,
+                         int first_label, std::string_view title, std::string_view col_label,
+                         NumberFormat format) {
+    out.text("");
+    out.text(trim_right(title));
+    out.text("");
+    out.text(std::string(trim_right(col_label)) + "  " + std::string(trim_right(title)));
+    for (int i = 1; i <= num_values; ++i) {
+        const std::string line =
+            integer_text(first_label + i - 1, 4) + value_field(values(i), format);
+        out.text(trim_right(line));
+    }
+}
+
+void write_matrix(TextOutput& out, int nrow, int ncol, ArrayView<const double, 2> values,
+                  int row_start, int col_start, std::string_view title, std::string_view col_label,
+                  NumberFormat format) {
+    // Lines are assembled in 255 characters: at most 25 value columns show.
+    constexpr std::size_t kLine = 255;
+    auto cut = [](std::string s) {
+        if (s.size() > kLine) s.resize(kLine);
+        return s;
+    };
+    out.text("");
+    out.text(trim_right(title));
+    out.text("");
+    out.text("      Age");
+    std::string heading(trim_right(col_label));
+    for (int j = 1; j <= nrow; ++j) heading += "        " + integer_text(row_start + j - 1, 2);
+    heading = cut(heading);
+    heading.resize(kLine, ' ');  // the heading goes out at its full width
+    out.text(heading);
+    for (int k = 1; k <= ncol; ++k) {
+        std::string line = integer_text(col_start + k - 1, 4);
+        for (int j = 1; j <= nrow && line.size() < kLine; ++j)
+            line += value_field(values(j, k), format);
+        out.text(trim_right(cut(line)));
+    }
+}
+
+std::string fortran_i(long long value, int width) {
+    std::string s = std::to_string(value);
+    if (static_cast<int>(s.size()) > width)
+        return std::string(static_cast<std::size_t>(width), '*');
+    return right_align(s, width);
+}
+
+std::string fortran_f(double value, int width, int decimals) {
+    std::string s = std::isfinite(value) ? fixed_body(value, decimals) : non_finite_text(value);
+    if (static_cast<int>(s.size()) > width) {
+        // Without room for it, the 0 before the point is left out.
+        const auto zero = s.find("0.");
+        if (std::isfinite(value) && zero != std::string::npos && (zero == 0 || s[0] == '-') &&
+            zero <= 1)
+            s.erase(zero, 1);
+    }
+    if (static_cast<int>(s.size()) > width)
+        return std::string(static_cast<std::size_t>(width), '*');
+    return right_align(s, width);
+}
+
+std::string fortran_es(double value, int width, int decimals) {
+    std::string s =
+        std::isfinite(value) ? scientific_body(value, decimals) : non_finite_text(value);
+    if (static_cast<int>(s.size()) > width)
+        return std::string(static_cast<std::size_t>(width), '*');
+    return right_align(s, width);
+}
+
+}  // namespace kovra

@@ -1,0 +1,103 @@
+#include "summaries.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "model/missing.h"
+#include "temp_dir.h"
+
+namespace kovra {
+namespace {
+
+using test_helpers::read_crlf_lines;
+using test_helpers::TempCurrentDir;
+
+// Peels 0..peels over years 1991..2000; peel p has values up to 2000 - p.
+Array<double, 2> peel_matrix(int peels, double base) {
+    Array<double, 2> m({Bounds{1, peels + 1}, Bounds{1, 10}}, kMissing);
+    for (int p = 0; p <= peels; ++p)
+        for (int y = 1; y <= 10 - p; ++y) m(p + 1, y) = base + y + p / 10.0;
+    return m;
+}
+
+TEST(RetroSummary, TablesAndFile) {
+    TempCurrentDir dir;
+    auto rec = peel_matrix(2, 100000.0), ssb = peel_matrix(2, 1.0), tsb = peel_matrix(2, 2.0),
+         mz = peel_matrix(2, 0.0);
+    LineBuffer out;
+    summarise_retro(out, 1991, 2000, 10, 2, rec.view(), ssb.view(), tsb.view(), mz.view());
+
+    ASSERT_EQ(out.lines.size(), 2u + 4 * (5 + 10));
+    EXPECT_EQ(out.lines[1], "Retrospective summaries");
+    EXPECT_EQ(out.lines[3], "Recruitment");
+    EXPECT_EQ(out.lines[5], "      Last year");
+    EXPECT_EQ(out.lines[6], "Year      2000      1999      1998");
+    EXPECT_EQ(out.lines[7], "1991100001.000100001.100100001.200");  // just fits in 10
+    EXPECT_EQ(out.lines[16], "2000100010.000        NA        NA");
+    EXPECT_EQ(out.lines[18], "SSB");
+
+    const auto file = read_crlf_lines("kovra_retro.dat");
+    ASSERT_EQ(file.size(), 40u);
+    for (const auto& r : file) EXPECT_EQ(r.size(), 7u + 4 + 3 * 9) << r;
+    EXPECT_EQ(file[0], "rec    1991" + std::string(27, '*'));  // overflows F9.3
+    EXPECT_EQ(file[19], "ssb    2000   11.000  -99.000  -99.000");
+    EXPECT_EQ(file[39].substr(0, 11), "meanz  2000");
+}
+
+TEST(RetroSummary, SingleAndNoPeelColumns) {
+    TempCurrentDir dir;
+    for (int peels : {0, -1}) {
+        Array<double, 2> m({Bounds{1, peels + 1}, Bounds{1, 10}}, 0.5);
+        LineBuffer out;
+        summarise_retro(out, 1991, 2000, 10, peels, m.view(), m.view(), m.view(), m.view());
+        EXPECT_EQ(out.lines[6], peels == 0 ? "Year      2000" : "Year");
+        EXPECT_EQ(out.lines[7], peels == 0 ? "1991     0.500" : "1991");
+        const auto file = read_crlf_lines("kovra_retro.dat");
+        EXPECT_EQ(file[0], peels == 0 ? "rec    1991    0.500" : "rec    1991");
+    }
+}
+
+TEST(RetroSummary, UnwritableFileIsReported) {
+    TempCurrentDir dir;
+    ::mkdir("kovra_retro.dat", 0755);  // a folder in the way
+    Array<double, 2> m({Bounds{1, 1}, Bounds{1, 10}}, 0.5);
+    LineBuffer out;
+    EXPECT_THROW(summarise_retro(out, 1991, 2000, 10, 0, m.view(), m.view(), m.view(), m.view()),
+                 OutputFileError);
+    EXPECT_FALSE(out.lines.empty());  // the tables were written before the file
+}
+
+TEST(ScanFile, HeadingSettingsAndRunRecords) {
+    TempCurrentDir dir;
+    for (int last_age : {3, 4, 10}) {
+        const int num_ages = last_age;  // ages 1..last_age
+        Array<double, 1> v({Bounds{1, 2}}, 0.5), var({Bounds{1, 2}}, kMissing),
+            s({Bounds{1, num_ages}}, 1.0);
+        {
+            ScanFile scan(1, last_age, 2, 1.0, 1.0);
+            scan.summarise_scan({2001, 2, num_ages, 3, 0.5, 0.1, v.view(), v.view(), v.view(),
+                                 v.view(), var.view(), var.view(), var.view(), var.view(), 5,
+                                 s.view()});
+            scan.close();
+        }
+        const auto file = read_crlf_lines("kovra_scan.dat");
+        ASSERT_EQ(file.size(), 4u);
+        EXPECT_EQ(file[0].size(), 81u + 6 * num_ages);
+        EXPECT_EQ(file[1].size(), 6u + 6 + 6 + 6 + 10 * 12 + 6 + 12 * num_ages);
+        const std::size_t trailing = num_ages > 3 ? num_ages - 3 : 0;
+        EXPECT_EQ(file[2].size(), 6u + 6 + 6 + 6 + 8 * 12 + 6 + 12 * (num_ages + trailing));
+        EXPECT_EQ(file[2].substr(0, 48), "  2001     3  0.50  0.10   5.000E-01   9.950E+00");
+        EXPECT_EQ(file[2].substr(60, 12), "  -9.900E+01");
+        if (last_age == 10) {
+            EXPECT_EQ(file[0].substr(file[0].size() - 12), "age.9 age.* ");
+        }
+    }
+    const auto file = read_crlf_lines("kovra_scan.dat");
+    EXPECT_EQ(file[1].substr(0, 24), "     0     2  1.00  1.00");
+    EXPECT_EQ(file[1].substr(24, 60),
+              "       0.000       0.500       1.000       2.000       3.000");
+}
+
+}  // namespace
+}  // namespace kovra

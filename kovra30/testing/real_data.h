@@ -1,0 +1,51 @@
+// Test support: a real Lowestoft data set imported as a user does it, with the series
+// dialog's defaults, from a copy of its folder that is the current directory for the
+// scope, so that the result files of the analyses go there too.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "import/lowestoft_import.h"
+#include "model/data_model.h"
+#include "report/text_output.h"
+#include "temp_dir.h"
+
+namespace kovra::testing {
+
+// Answers the import's questions with the given index file and the series dialog's
+// defaults; an array that cannot be created stops the import.
+class DefaultImportAnswers : public import::ImportPrompts {
+  public:
+    explicit DefaultImportAnswers(std::filesystem::path index) : index_(std::move(index)) {}
+    std::optional<std::filesystem::path> choose_index_file() override { return index_; }
+    import::SeriesSettings choose_series(const import::SeriesDialogSetup& setup) override {
+        return setup.defaults;
+} bool allocation_failed(const std::string&) override {
+    return false;
+}
+
+private:
+std::filesystem::path index_;
+};  // namespace kovra::testing
+
+// A data set's folder copied into a fresh temporary folder, the current directory for
+// the scope; `import_data` reads its index file "index-kovra.txt" into a data model.
+class RealDataCopy {
+  public:
+    explicit RealDataCopy(const std::filesystem::path& folder) {
+        std::filesystem::copy(folder, dir_.path(), std::filesystem::copy_options::recursive);
+    }
+    const std::filesystem::path& dir() const { return dir_.path(); }
+
+    import::ImportResult import_data(DataModel& dm, TextOutput& out) const {
+        DefaultImportAnswers answers(dir() / "index-kovra.txt");
+    return import::LowestoftImport().run(dm, answers, out);
+}
+
+private : test_helpers::TempCurrentDir dir_{"kovra-real"};
+}
+;
+
+}  // namespace kovra::testing

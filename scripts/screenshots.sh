@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Pictures of kovra30's windows, for a look by eye: the main and text output windows at
+# start-up, the about box, the file dialog and the series-selection dialog of an import
+# of the North Sea turbot data set, and the text output window after Analysis Standard.
+# Run it by hand on a display, for instance on a virtual one:
+#
+#   xvfb-run -a -s "-screen 0 1280x1024x24" scripts/screenshots.sh [folder]
+#
+# The pictures go to the folder given (build/screenshots by default). Needs ImageMagick
+# (import) and xdotool, and the real data sets in ../shared/data beside the clone for the
+# import; builds kovra30 first. The program runs in a temporary home folder, on a
+# temporary copy of the data set, and is ended at the end.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$(mkdir -p "${1:-$root/build/screenshots}" && cd "${1:-$root/build/screenshots}" && pwd)
+data="$root/../shared/data/lowestoft/tur.27.4_IBP2018"
+
+if [ -z "${DISPLAY:-}" ]; then
+  echo "no display: run under xvfb-run -a (see the head of $0)" >&2
+  exit 2
+fi
+for tool in import xdotool; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing (ImageMagick, xdotool)" >&2; exit 2; }
+done
+
+cmake -S "$root" -B "$root/build" -G Ninja >/dev/null
+cmake --build "$root/build" -j4 --target kovra30 >/dev/null
+
+work=$(mktemp -d)
+program=""
+finish() {
+  if [ -n "$program" ]; then kill "$program" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap finish EXIT
+mkdir "$work/home"
+
+shot() {
+  sleep 1
+  import -window root "$out/$1.png"
+  echo "$out/$1.png"
+}
+keys() {
+  xdotool key --delay 150 "$@"
+  sleep 0.5
+}
+
+HOME="$work/home" QT_QPA_PLATFORM=xcb "$root/build/kovra30/app/kovra30" &
+program=$!
+# The text output window opens last and takes the keyboard; the menus of the main
+# window are reached through it.
+main=$(xdotool search --sync --name '^KOVRA 3\.0 $' | head -1)
+xdotool search --sync --name 'Text output' >/dev/null
+shot kovra30_start
+
+xdotool windowfocus --sync "$main"
+keys alt+h a
+shot kovra30_about
+keys Return
+
+if [ ! -d "$data" ]; then
+  echo "no real data at $data: no import" >&2
+  exit 0
+fi
+cp -r "$data" "$work/turbot"
+chmod -R u+w "$work/turbot"
+xdotool windowfocus --sync "$main"
+keys alt+f Down Right Return  # File > Import data > Lowestoft VPA files
+xdotool search --sync --name 'Select Lowestoft index file' >/dev/null
+xdotool type --delay 20 "$work/turbot/index-kovra.txt"
+shot kovra30_file_dialog
+keys Return
+sleep 2
+shot kovra30_series_dialog
+keys Return  # OK with the dialog's defaults
+sleep 2
+xdotool windowfocus --sync "$main"
+keys alt+a Return  # Analysis > Standard
+sleep 5
+shot kovra30_standard
