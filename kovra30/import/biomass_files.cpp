@@ -1,6 +1,7 @@
 #include "biomass_files.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "definitions/missing.h"
@@ -45,10 +46,14 @@ void read_biomass_file(BiomassSet& set, ImportContext& ctx) {
 
     set.rows.clear();
     for (int row = 1; row <= set.num_rows; ++row) {
-        ValueLine v = r.value_line();
-        const double year = v.real();
+        // A row may go on over several lines; an empty item leaves its cell missing.
+        ValueLine v = r.data_row();
+        const std::optional<double> year_read = v.real_or_null();
         BiomassRow data;
         data.line = v.line_number();
+        if (!year_read)
+            fail_check(kYearRangeLabel, set.file_name, at_line(data.line) + "the row has no year");
+        const double year = *year_read;
         if (!(year > kMinYear - 0.5 && year < kMaxYear + 0.5))
             fail_check(kYearRangeLabel, set.file_name,
                        at_line(data.line) + "year outside " + range_text(kMinYear, kMaxYear));
@@ -59,7 +64,8 @@ void read_biomass_file(BiomassSet& set, ImportContext& ctx) {
                            " does not follow the year of the row before, " +
                            std::to_string(set.rows.back().year) +
                            "; each year must have one row, in increasing order");
-        for (int c = 2; c <= last_column; ++c) data.columns.push_back(v.real());
+        for (int c = 2; c <= last_column; ++c)
+            data.columns.push_back(v.real_or_null().value_or(kMissing));
         set.rows.push_back(std::move(data));
     }
     set.first_year = set.rows.front().year;

@@ -1,5 +1,6 @@
 #include "catch_files.h"
 
+#include <optional>
 #include <string>
 
 #include "definitions/missing.h"
@@ -18,41 +19,52 @@ bool accepts_format(int kind, int code) {
     return code == 1 || code == 2 || code == 3 || code == 5;
 }
 
+// Each read of the data is a data row: it may go on over several lines, and an empty
+// item leaves its cell as it was, the missing value.
 void read_landings(const DataFileHeader& h, ListReader& r, DataModel& dm) {
+    auto read = [&](int y) {
+        if (const std::optional<double> x = r.data_row().real_or_null()) dm.landings(y) = *x;
+    };
     if (h.format_code == 3) {
-        const double x = r.value_line().real();
-        for (int y = h.first_year; y <= h.last_year; ++y) dm.landings(y) = x;
+        read(h.first_year);
+        for (int y = h.first_year + 1; y <= h.last_year; ++y)
+            dm.landings(y) = dm.landings(h.first_year);
     } else {
-        for (int y = h.first_year; y <= h.last_year; ++y) dm.landings(y) = r.value_line().real();
+        for (int y = h.first_year; y <= h.last_year; ++y) read(y);
     }
 }
 
 void read_table(const DataFileHeader& h, int last_age, ListReader& r, Array<double, 2>& x) {
-    const int fa = h.first_age;
+    const int fa = h.first_age, fy = h.first_year;
+    auto read = [&](ValueLine& v, int a, int y) {
+        if (const std::optional<double> value = v.real_or_null()) x(a, y) = *value;
+    };
     switch (h.format_code) {
-        case 1:  // one line per year, one value per age
-            for (int y = h.first_year; y <= h.last_year; ++y) {
-                ValueLine v = r.value_line();
-                for (int a = fa; a <= last_age; ++a) x(a, y) = v.real();
+        case 1:  // one read per year, one value per age
+            for (int y = fy; y <= h.last_year; ++y) {
+                ValueLine v = r.data_row();
+                for (int a = fa; a <= last_age; ++a) read(v, a, y);
             }
             break;
-        case 2: {  // one line of ages, used for every year
-            ValueLine v = r.value_line();
-            for (int a = fa; a <= last_age; ++a) x(a, h.first_year) = v.real();
-            for (int y = h.first_year + 1; y <= h.last_year; ++y)
-                for (int a = fa; a <= last_age; ++a) x(a, y) = x(a, h.first_year);
+        case 2: {  // one read of the ages, used for every year
+            ValueLine v = r.data_row();
+            for (int a = fa; a <= last_age; ++a) read(v, a, fy);
+            for (int y = fy + 1; y <= h.last_year; ++y)
+                for (int a = fa; a <= last_age; ++a) x(a, y) = x(a, fy);
             break;
         }
         case 3: {  // one value for every age and year
-            const double value = r.value_line().real();
-            for (int y = h.first_year; y <= h.last_year; ++y)
-                for (int a = fa; a <= last_age; ++a) x(a, y) = value;
+            ValueLine v = r.data_row();
+            read(v, fa, fy);
+            for (int y = fy; y <= h.last_year; ++y)
+                for (int a = fa; a <= last_age; ++a) x(a, y) = x(fa, fy);
             break;
         }
         case 5:  // one value per year, used for every age
-            for (int y = h.first_year; y <= h.last_year; ++y) {
-                const double value = r.value_line().real();
-                for (int a = fa; a <= last_age; ++a) x(a, y) = value;
+            for (int y = fy; y <= h.last_year; ++y) {
+                ValueLine v = r.data_row();
+                read(v, fa, y);
+                for (int a = fa + 1; a <= last_age; ++a) x(a, y) = x(fa, y);
             }
             break;
     }

@@ -1,5 +1,6 @@
 #include "fleet_files.h"
 
+#include <optional>
 #include <string>
 
 #include "definitions/missing.h"
@@ -82,7 +83,7 @@ void read_fleet_header(TuningSet& set, const TuningSet* tuning, ImportContext& c
         s.num_ages = s.last_age - s.first_age + 1;
 
         s.data_line = r.position();
-        for (int y = 0; y < s.num_years; ++y) r.skip_value_line();
+        for (int y = 0; y < s.num_years; ++y) r.value_line();
     }
 }
 
@@ -110,12 +111,13 @@ void read_tuning_data(FleetFiles& files, DataModel& dm) {
         dm.survey_num_years(s) = series.num_years;
         ListReader r(set.source, series.data_line);
         for (int y = series.first_year; y <= series.last_year; ++y) {
-            ValueLine v = r.value_line();
-            double effort = v.real();
+            // An empty item leaves the effort or the index missing, as the cell was.
+            ValueLine v = r.data_line();
+            double effort = v.real_or_null().value_or(kMissing);
             if (effort < 0) effort = kMissing;
             dm.survey_effort(s, y) = effort;
             for (int a = series.first_age; a <= series.last_age; ++a) {
-                const double index = v.real();
+                const double index = v.real_or_null().value_or(kMissing);
                 dm.survey(s, a, y) =
                     index < 0 || effort == 0 || is_missing(effort) ? kMissing : index / effort;
             }
@@ -138,10 +140,10 @@ void read_cell_factors(const TuningSet& set, const TuningSet& tuning, TuningSet&
             if (set.absent()) {
                 for (int a = series.first_age; a <= series.last_age; ++a) target(s, a, y) = 1.0;
             } else {
-                ValueLine v = r.value_line();
-                v.real();  // the effort column, not used
+                ValueLine v = r.data_line();
+                v.real_or_null();  // the effort column, not used
                 for (int a = series.first_age; a <= series.last_age; ++a)
-                    target(s, a, y) = v.real();
+                    if (const std::optional<double> x = v.real_or_null()) target(s, a, y) = *x;
             }
             for (int a = series.first_age; a <= series.last_age; ++a)
                 if (is_missing(dm.survey(s, a, y))) target(s, a, y) = kMissing;
