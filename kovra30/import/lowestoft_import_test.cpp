@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <tuple>
 
 #include "definitions/missing.h"
 #include "import_error.h"
@@ -395,6 +397,61 @@ TEST(LowestoftImport, EmptyItemsAndSlashesInDataLeaveCellsMissing) {
     EXPECT_EQ(dm.survey(1, 1, 2002), kMissing);
     EXPECT_NE(dm.survey(1, 2, 2002), kMissing);
     EXPECT_EQ(dm.survey_q(1, 1, 2002), kMissing);
+}
+
+// Edits that put numbers into the tiny data set whose quotients, sums or means cannot be
+// represented; each is refused as a bad number of its file, naming the line and value.
+struct BadNumber {
+    std::vector<std::tuple<const char*, std::size_t, const char*>> edits;  // file, line, text
+    const char* file;
+    const char* detail;  // what the detail begins with
+};
+
+TEST(LowestoftImport, NumbersThatCannotBeRepresentedAreRefused) {
+    const BadNumber cases[] = {
+        {{{"fleet.dat", 7, "1e-320 1 2 3 4"}},
+         "fleet.dat",
+         "line 7: \"1e-320\" is too near zero to be represented"},
+        {{{"fleet.dat", 19, "0.5 1e308 4 4 4"}},
+         "fleet.dat",
+         "line 19: index 1e+308 at age 2 divided by effort 0.5 gives an index per unit effort "
+         "that cannot be represented"},
+        {{{"fleet.dat", 7, "1e10 1e-300 2 3 4"}},
+         "fleet.dat",
+         "line 7: index 1e-300 at age 1 divided by effort 1e+10 gives an index per unit effort "
+         "that cannot be represented"},
+        {{{"fleet.dat", 7, "1 1e308 2 3 4"}, {"fleet.dat", 8, "1 2 1e308 4 5"}},
+         "fleet.dat",
+         "line 7: index per unit effort 1e+308 of Survey A at age 1 in 2000: the series' values "
+         "sum beyond the largest number, so their mean cannot be formed"},
+        {{{"fleet.dat", 7, "1 1e300 2 3 4"}, {"fleet.dat", 8, "1 1e-300 3 4 5"}},
+         "fleet.dat",
+         "line 8: index per unit effort 1e-300 of Survey A at age 1 in 2001 is too small beside "
+         "the series' mean, "},
+        {{{"bio.dat", 5, "2004 1e308 5 1"}, {"bio.dat", 6, "2005 1e308 5 1"}},
+         "bio.dat",
+         "line 5: biomass index 1e+308 of BioA in 2004: the series' values sum beyond the largest "
+         "number"},
+        {{{"pf.dat", 6, "1e308"}, {"pm.dat", 6, "1e308"}},
+         "pm.dat",
+         "line 6: 1e+308 at age 1 in 2000, with 1e+308 in pf.dat line 6: their mean, the "
+         "proportion of Z before spawning, cannot be represented"},
+        {{{"cw.dat", 10, "1e308 3 4 5 6"}, {"cw.dat", 11, "1e308 4 5 6 7"}},
+         "cw.dat",
+         "line 10: 1e+308 at age 1 in 2004: the 3-year mean that fills age 1 in 2006 cannot be "
+         "represented"},
+    };
+    for (const BadNumber& c : cases) {
+        DataSetCopy tiny;
+        for (const auto& [file, line, text] : c.edits) tiny.edit(file, line, std::string(text));
+        ImportRun run(tiny.path("index.txt"));
+        const ImportResult& r = run.go();
+        SCOPED_TRACE(c.detail);
+        EXPECT_EQ(r.status, kStatusBadValue);
+        EXPECT_EQ(r.message, std::string("Error reading file:              ") + c.file);
+        EXPECT_EQ(r.detail.substr(0, std::strlen(c.detail)), c.detail) << r.detail;
+        EXPECT_FALSE(run.dm.arrays_exist());
+    }
 }
 
 TEST(LowestoftImport, SelectionAndPlusGroups) {
