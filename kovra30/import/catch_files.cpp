@@ -168,6 +168,21 @@ double three_year_mean(const Array<double, 2>& x, int a, int y, const DataFileHe
     return mean;
 }
 
+// A row that goes on over several lines skips what is left on its last line, so a
+// value it does not read (a plus group) standing alone on a line of its own would start
+// the next row, and every later year would be read one line early. Such a file ends
+// with a line that no read reached: when rows went on over lines, that is refused.
+void check_nothing_left(const DataFileHeader& h, const ListReader& r) {
+    if (!r.continued()) return;
+    for (std::size_t i = r.position(); i < h.source.line_count(); ++i)
+        if (!is_blank_line(h.source.line(i)))
+            throw ImportError(kStatusCheckFailed, std::string(kReadErrorLabel) + h.file_name,
+                              at_line(i + 1) +
+                                  "not read: the rows go on over several lines and the file "
+                                  "holds more than they need, so a row may begin on the wrong "
+                                  "line (a value not read, alone on a line, starts the next row)");
+}
+
 }  // namespace
 
 const std::array<CatchKind, kNumCatchFiles>& catch_kinds() {
@@ -242,6 +257,7 @@ void catch_data_pass(CatchHeaders& headers, DataModel& dm, ImportContext& ctx) {
             read_landings(h, r, dm);
         else
             read_table(h, last_age_read(h, dm.catch_plus_group), r, dm.*catch_kinds()[k - 1].table);
+        check_nothing_left(h, r);
         ctx.report_read_ok(h.file_name);
     }
     const DataFileHeader& mprop_header = headers[kMprop - 1];

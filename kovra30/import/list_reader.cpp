@@ -147,6 +147,7 @@ void ValueLine::next_line() {
     text_ = source_->line(index_);
     pos_ = 0;
     reader_->next_ = index_ + 1;
+    reader_->continued_ = true;
 }
 
 std::optional<std::string_view> ValueLine::next_item() {

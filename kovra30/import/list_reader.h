@@ -99,6 +99,8 @@ class ListReader {
 
     // Index (from 0) of the next line to be read.
     std::size_t position() const { return next_; }
+    // True once a data row of this reader has gone on to a following line.
+    bool continued() const { return continued_; }
 
     std::string text_line();
     ValueLine value_line() { return start(ValueLine::Kind::kHeader); }
@@ -112,6 +114,7 @@ class ListReader {
 
     const TextSource* source_;
     std::size_t next_;
+    bool continued_ = false;
 };
 
 // True when the line holds nothing but blanks.

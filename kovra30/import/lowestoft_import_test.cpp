@@ -353,6 +353,21 @@ TEST(LowestoftImport, WrappedRowsAndRepeatCountsReadAsTheirOneLineForms) {
         EXPECT_EQ(cells(b.*table), cells(a.*table));
     EXPECT_EQ(run.out.lines, one_line.out.lines);
 
+    // A plus-group value alone on the line after the values read would start the next
+    // row there; the line left over at the end of the file shows it.
+    const auto wrapped_numbers = wrapped.lines("cn.dat");
+    const auto rows = plain.lines("cn.dat");
+    std::vector<std::string> alone(rows.begin(), rows.begin() + 5);
+    for (std::size_t i = 5; i < rows.size(); ++i) {
+        alone.push_back(rows[i].substr(0, rows[i].rfind(' ')));
+        alone.push_back(rows[i].substr(rows[i].rfind(' ') + 1));
+    }
+    wrapped.write("cn.dat", alone);
+    EXPECT_EQ(run.go().status, kStatusCheckFailed);
+    EXPECT_EQ(run.result.message, "Error reading file:              cn.dat");
+    EXPECT_EQ(run.result.detail.substr(0, 38), "line 21: not read: the rows go on over");
+    wrapped.write("cn.dat", wrapped_numbers);
+
     // A bad item in a wrapped row is reported on its own line.
     auto numbers = wrapped.lines("cn.dat");
     ASSERT_EQ(numbers[10], "102, 202");
