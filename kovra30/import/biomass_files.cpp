@@ -1,6 +1,7 @@
 #include "biomass_files.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "model/missing.h"
@@ -45,10 +46,14 @@ void read_biomass_file(BiomassSet& set, ImportContext& ctx) {
 
     set.rows.clear();
     for (int row = 1; row <= set.num_rows; ++row) {
-        ValueLine v = r.value_line();
-        const double year = v.real();
+        // A row may go on over several lines; an empty item leaves its cell missing.
+        ValueLine v = r.data_row();
+        const std::optional<double> year_read = v.real_or_null();
         BiomassRow data;
         data.line = v.line_number();
+        if (!year_read)
+            fail_check(kYearRangeLabel, set.file_name, at_line(data.line) + "the row has no year");
+        const double year = *year_read;
         if (!(year > kMinYear - 0.5 && year < kMaxYear + 0.5))
             fail_check(kYearRangeLabel, set.file_name,
                        at_line(data.line) + "year outside " + range_text(kMinYear, kMaxYear));
@@ -59,7 +64,10 @@ void read_biomass_file(BiomassSet& set, ImportContext& ctx) {
                            " does not follow the year of the row before, " +
                            std::to_string(set.rows.back().year) +
                            "; each year must have one row, in increasing order");
-        for (int c = 2; c <= last_column; ++c) data.columns.push_back(v.real());
+        for (int c = 2; c <= last_column; ++c) {
+            data.columns.push_back(v.real_or_null().value_or(kMissing));
+            data.column_lines.push_back(v.line_number());
+        }
         set.rows.push_back(std::move(data));
     }
     set.first_year = set.rows.front().year;
@@ -142,6 +150,24 @@ void biomass_data_pass(const BiomassFiles& files, DataModel& dm, ImportContext& 
         for (int y = weights.first_year; y <= weights.last_year; ++y)
             if (in_window(dm, y) && is_missing(dm.bsurvey(s, y))) dm.bsurvey_wts(s, y) = kMissing;
     ctx.report_read_ok(weights.file_name);
+}
+
+void standardise_biomass_indices(const BiomassFiles& files, DataModel& dm, TextOutput& out) {
+    const BiomassSet& index = files.index;
+    int b = 0;
+    for (int m = 0; m < index.num_series && b < dm.num_bsurveys; ++m) {
+        if (!index.selected[m]) continue;
+        ++b;
+        const std::size_t column = static_cast<std::size_t>(index.series_column[m] - 2);
+        std::vector<IndexCell> cells;
+        for (const BiomassRow& row : index.rows)
+            if (dm.model_first_year <= row.year && row.year <= dm.model_last_year &&
+                !is_missing(dm.bsurvey(b, row.year)))
+                cells.push_back({&dm.bsurvey(b, row.year), row.column_lines[column], -1, row.year});
+        if (!standardise_series(cells, index.file_name, index.series_name[m], "biomass index"))
+            out.text("Biomass index " + std::to_string(b) +
+                     " has only zero values in the model years; it is not standardised.");
+    }
 }
 
 }  // namespace kovra::import

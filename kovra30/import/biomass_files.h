@@ -24,4 +24,8 @@ void biomass_header_pass(BiomassFiles& files, ImportContext& ctx);
 // biomass series is selected).
 void biomass_data_pass(const BiomassFiles& files, DataModel& dm, ImportContext& ctx);
 
+// Divides each selected biomass series by the mean of its present values over the model
+// years; as for the age-structured series (standardise_indices).
+void standardise_biomass_indices(const BiomassFiles& files, DataModel& dm, TextOutput& out);
+
 }  // namespace kovra::import

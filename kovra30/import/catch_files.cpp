@@ -1,5 +1,7 @@
 #include "catch_files.h"
 
+#include <cmath>
+#include <optional>
 #include <string>
 
 #include "model/missing.h"
@@ -11,6 +13,7 @@ namespace {
 
 constexpr int kLandings = 1;
 constexpr int kFirstFilledKind = 3;  // catch weights
+constexpr int kFprop = 7;
 constexpr int kMprop = 8;
 
 bool accepts_format(int kind, int code) {
@@ -18,41 +21,72 @@ bool accepts_format(int kind, int code) {
     return code == 1 || code == 2 || code == 3 || code == 5;
 }
 
+// Each read of the data is a data row: it may go on over several lines, and an empty
+// item leaves its cell as it was, the missing value.
 void read_landings(const DataFileHeader& h, ListReader& r, DataModel& dm) {
+    auto read = [&](int y) {
+        if (const std::optional<double> x = r.data_row().real_or_null()) dm.landings(y) = *x;
+    };
     if (h.format_code == 3) {
-        const double x = r.value_line().real();
-        for (int y = h.first_year; y <= h.last_year; ++y) dm.landings(y) = x;
+        read(h.first_year);
+        for (int y = h.first_year + 1; y <= h.last_year; ++y)
+            dm.landings(y) = dm.landings(h.first_year);
     } else {
-        for (int y = h.first_year; y <= h.last_year; ++y) dm.landings(y) = r.value_line().real();
+        for (int y = h.first_year; y <= h.last_year; ++y) read(y);
     }
 }
 
-void read_table(const DataFileHeader& h, int last_age, ListReader& r, Array<double, 2>& x) {
-    const int fa = h.first_age;
+// The entry of cell (a, y) of a file's ages and years in its value_lines.
+std::size_t line_entry(const DataFileHeader& h, int a, int y) {
+    return static_cast<std::size_t>(y - h.first_year) *
+               static_cast<std::size_t>(h.last_age - h.first_age + 1) +
+           static_cast<std::size_t>(a - h.first_age);
+}
+
+// The line from which cell (a, y) took its value; 0 when it lies outside the file.
+std::size_t value_line(const DataFileHeader& h, int a, int y) {
+    if (a < h.first_age || a > h.last_age || y < h.first_year || y > h.last_year) return 0;
+    return h.value_lines.at(line_entry(h, a, y));
+}
+
+void read_table(DataFileHeader& h, int last_age, ListReader& r, Array<double, 2>& x) {
+    const int fa = h.first_age, fy = h.first_year;
+    h.value_lines.assign(line_entry(h, h.last_age, h.last_year) + 1, 0);
+    auto read = [&](ValueLine& v, int a, int y) {
+        if (const std::optional<double> value = v.real_or_null()) x(a, y) = *value;
+        h.value_lines[line_entry(h, a, y)] = v.line_number();
+    };
+    auto copy = [&](int a, int y, int from_a, int from_y) {
+        x(a, y) = x(from_a, from_y);
+        h.value_lines[line_entry(h, a, y)] = h.value_lines[line_entry(h, from_a, from_y)];
+    };
     switch (h.format_code) {
-        case 1:  // one line per year, one value per age
-            for (int y = h.first_year; y <= h.last_year; ++y) {
-                ValueLine v = r.value_line();
-                for (int a = fa; a <= last_age; ++a) x(a, y) = v.real();
+        case 1:  // one read per year, one value per age
+            for (int y = fy; y <= h.last_year; ++y) {
+                ValueLine v = r.data_row();
+                for (int a = fa; a <= last_age; ++a) read(v, a, y);
             }
             break;
-        case 2: {  // one line of ages, used for every year
-            ValueLine v = r.value_line();
-            for (int a = fa; a <= last_age; ++a) x(a, h.first_year) = v.real();
-            for (int y = h.first_year + 1; y <= h.last_year; ++y)
-                for (int a = fa; a <= last_age; ++a) x(a, y) = x(a, h.first_year);
+        case 2: {  // one read of the ages, used for every year
+            ValueLine v = r.data_row();
+            for (int a = fa; a <= last_age; ++a) read(v, a, fy);
+            for (int y = fy + 1; y <= h.last_year; ++y)
+                for (int a = fa; a <= last_age; ++a) copy(a, y, a, fy);
             break;
         }
         case 3: {  // one value for every age and year
-            const double value = r.value_line().real();
-            for (int y = h.first_year; y <= h.last_year; ++y)
-                for (int a = fa; a <= last_age; ++a) x(a, y) = value;
+            ValueLine v = r.data_row();
+            read(v, fa, fy);
+            for (int y = fy; y <= h.last_year; ++y)
+                for (int a = fa; a <= last_age; ++a)
+                    if (a != fa || y != fy) copy(a, y, fa, fy);
             break;
         }
         case 5:  // one value per year, used for every age
-            for (int y = h.first_year; y <= h.last_year; ++y) {
-                const double value = r.value_line().real();
-                for (int a = fa; a <= last_age; ++a) x(a, y) = value;
+            for (int y = fy; y <= h.last_year; ++y) {
+                ValueLine v = r.data_row();
+                read(v, fa, y);
+                for (int a = fa + 1; a <= last_age; ++a) copy(a, y, fa, y);
             }
             break;
     }
@@ -60,11 +94,25 @@ void read_table(const DataFileHeader& h, int last_age, ListReader& r, Array<doub
 
 // Proportion of total mortality before spawning, over the ages and years read from the
 // proportion-of-M file; missing where either proportion is missing.
-void form_zprop(const DataFileHeader& mprop_header, int last_age, DataModel& dm) {
+void form_zprop(const DataFileHeader& fprop_header, const DataFileHeader& mprop_header,
+                int last_age, DataModel& dm) {
     for (int y = mprop_header.first_year; y <= mprop_header.last_year; ++y)
         for (int a = mprop_header.first_age; a <= last_age; ++a) {
             const double f = dm.fprop(a, y), m = dm.mprop(a, y);
-            dm.zprop(a, y) = is_missing(f) || is_missing(m) ? kMissing : (f + m) * 0.5;
+            if (is_missing(f) || is_missing(m)) {
+                dm.zprop(a, y) = kMissing;
+                continue;
+            }
+            const double z = (f + m) * 0.5;
+            if (!representable(z))
+                fail_value(mprop_header.file_name, value_line(mprop_header, a, y),
+                           number_text(m) + " at age " + std::to_string(a) + " in " +
+                               std::to_string(y) + ", with " + number_text(f) + " in " +
+                               fprop_header.file_name + " line " +
+                               std::to_string(value_line(fprop_header, a, y)) +
+                               ": their mean, the proportion of Z before spawning, cannot be "
+                               "represented");
+            dm.zprop(a, y) = z;
         }
 }
 
@@ -89,8 +137,12 @@ void mask_to_windows(DataModel& dm) {
 
 // Mean of the values present in the three years before y; missing when there is none.
 // A missing value taken into the sum as the number -99 would make a weight, a mortality
-// or a proportion that no stock has.
-double three_year_mean(const Array<double, 2>& x, int a, int y) {
+// or a proportion that no stock has. A mean that cannot be represented ends the import,
+// naming the largest value of the last three years of h, the file that x (`what`) was
+// formed from, at that age: every filled value of the age is a mean of those values and
+// of fills before it.
+double three_year_mean(const Array<double, 2>& x, int a, int y, const DataFileHeader& h,
+                       std::string_view what = {}) {
     double sum = 0.0;
     int count = 0;
     for (int z = y - 3; z <= y - 1; ++z) {
@@ -98,7 +150,37 @@ double three_year_mean(const Array<double, 2>& x, int a, int y) {
         sum += x(a, z);
         ++count;
     }
-    return count == 0 ? kMissing : sum / count;
+    if (count == 0) return kMissing;
+    const double mean = sum / count;
+    if (!representable(mean)) {
+        int largest_year = 0;
+        for (int z = h.last_year - 2; z <= h.last_year; ++z)
+            if (value_line(h, a, z) > 0 && !is_missing(x(a, z)) &&
+                (largest_year == 0 || std::fabs(x(a, z)) > std::fabs(x(a, largest_year))))
+                largest_year = z;
+        const std::string fill = "the 3-year mean that fills age " + std::to_string(a) + " in " +
+                                 std::to_string(y) + " cannot be represented";
+        if (largest_year == 0) fail_value(h.file_name, 0, fill);
+        fail_value(h.file_name, value_line(h, a, largest_year),
+                   std::string(what) + number_text(x(a, largest_year)) + " at age " +
+                       std::to_string(a) + " in " + std::to_string(largest_year) + ": " + fill);
+    }
+    return mean;
+}
+
+// A row that goes on over several lines skips what is left on its last line, so a
+// value it does not read (a plus group) standing alone on a line of its own would start
+// the next row, and every later year would be read one line early. Such a file ends
+// with a line that no read reached: when rows went on over lines, that is refused.
+void check_nothing_left(const DataFileHeader& h, const ListReader& r) {
+    if (!r.continued()) return;
+    for (std::size_t i = r.position(); i < h.source.line_count(); ++i)
+        if (!is_blank_line(h.source.line(i)))
+            throw ImportError(kStatusCheckFailed, std::string(kReadErrorLabel) + h.file_name,
+                              at_line(i + 1) +
+                                  "not read: the rows go on over several lines and the file "
+                                  "holds more than they need, so a row may begin on the wrong "
+                                  "line (a value not read, alone on a line, starts the next row)");
 }
 
 }  // namespace
@@ -175,10 +257,12 @@ void catch_data_pass(CatchHeaders& headers, DataModel& dm, ImportContext& ctx) {
             read_landings(h, r, dm);
         else
             read_table(h, last_age_read(h, dm.catch_plus_group), r, dm.*catch_kinds()[k - 1].table);
+        check_nothing_left(h, r);
         ctx.report_read_ok(h.file_name);
     }
     const DataFileHeader& mprop_header = headers[kMprop - 1];
-    form_zprop(mprop_header, last_age_read(mprop_header, dm.catch_plus_group), dm);
+    form_zprop(headers[kFprop - 1], mprop_header, last_age_read(mprop_header, dm.catch_plus_group),
+               dm);
     mask_to_windows(dm);
 }
 
@@ -191,8 +275,10 @@ void fill_with_three_year_means(const CatchHeaders& headers, DataModel& dm, Text
         Array<double, 2>& x = dm.*catch_kinds()[k - 1].table;
         for (int y = last_year + 1; y <= dm.model_last_year; ++y)
             for (int a = dm.model_first_age; a <= dm.model_last_age; ++a) {
-                x(a, y) = three_year_mean(x, a, y);
-                if (k == kMprop) dm.zprop(a, y) = three_year_mean(dm.zprop, a, y);
+                x(a, y) = three_year_mean(x, a, y, headers[k - 1]);
+                if (k == kMprop)
+                    dm.zprop(a, y) = three_year_mean(dm.zprop, a, y, headers[k - 1],
+                                                     "proportion of Z before spawning ");
             }
         out.select();
         out.text(catch_kinds()[k - 1].fill_line);

@@ -43,11 +43,13 @@ void catch_header_pass(CatchHeaders& headers, ImportContext& ctx);
 
 // Reads the data of the eight files into the data model (allocated over the array
 // window, preset to the missing value), forms zprop and masks to the catch and model
-// windows. Writes a "No errors in reading file:" line per file.
+// windows. Writes a "No errors in reading file:" line per file. A zprop that cannot be
+// represented ends the import, naming the proportion-of-M file, the line and the value.
 void catch_data_pass(CatchHeaders& headers, DataModel& dm, ImportContext& ctx);
 
 // Fills the years after a file's last year up to the last model year with the mean of
-// the values present in the three years before, for the six tables that are filled.
+// the values present in the three years before, for the six tables that are filled. A
+// mean that cannot be represented ends the import, naming the file, the line and the value.
 void fill_with_three_year_means(const CatchHeaders& headers, DataModel& dm, TextOutput& out);
 
 }  // namespace kovra::import

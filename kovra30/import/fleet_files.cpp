@@ -1,5 +1,6 @@
 #include "fleet_files.h"
 
+#include <optional>
 #include <string>
 
 #include "model/missing.h"
@@ -82,7 +83,7 @@ void read_fleet_header(TuningSet& set, const TuningSet* tuning, ImportContext& c
         s.num_ages = s.last_age - s.first_age + 1;
 
         s.data_line = r.position();
-        for (int y = 0; y < s.num_years; ++y) r.skip_value_line();
+        for (int y = 0; y < s.num_years; ++y) s.row_lines.push_back(r.value_line().line_number());
     }
 }
 
@@ -110,14 +111,24 @@ void read_tuning_data(FleetFiles& files, DataModel& dm) {
         dm.survey_num_years(s) = series.num_years;
         ListReader r(set.source, series.data_line);
         for (int y = series.first_year; y <= series.last_year; ++y) {
-            ValueLine v = r.value_line();
-            double effort = v.real();
+            // An empty item leaves the effort or the index missing, as the cell was.
+            ValueLine v = r.data_line();
+            double effort = v.real_or_null().value_or(kMissing);
             if (effort < 0) effort = kMissing;
             dm.survey_effort(s, y) = effort;
             for (int a = series.first_age; a <= series.last_age; ++a) {
-                const double index = v.real();
-                dm.survey(s, a, y) =
-                    index < 0 || effort == 0 || is_missing(effort) ? kMissing : index / effort;
+                const double index = v.real_or_null().value_or(kMissing);
+                if (index < 0 || effort == 0 || is_missing(effort)) {
+                    dm.survey(s, a, y) = kMissing;
+                    continue;
+                }
+                const double per_effort = index / effort;
+                if (!representable(per_effort) || (per_effort == 0.0 && index != 0.0))
+                    fail_value(set.file_name, v.line_number(),
+                               "index " + number_text(index) + " at age " + std::to_string(a) +
+                                   " divided by effort " + number_text(effort) +
+                                   " gives an index per unit effort that cannot be represented");
+                dm.survey(s, a, y) = per_effort;
             }
         }
     }
@@ -138,33 +149,16 @@ void read_cell_factors(const TuningSet& set, const TuningSet& tuning, TuningSet&
             if (set.absent()) {
                 for (int a = series.first_age; a <= series.last_age; ++a) target(s, a, y) = 1.0;
             } else {
-                ValueLine v = r.value_line();
-                v.real();  // the effort column, not used
+                ValueLine v = r.data_line();
+                v.real_or_null();  // the effort column, not used
                 for (int a = series.first_age; a <= series.last_age; ++a)
-                    target(s, a, y) = v.real();
+                    if (const std::optional<double> x = v.real_or_null()) target(s, a, y) = *x;
             }
             for (int a = series.first_age; a <= series.last_age; ++a)
                 if (is_missing(dm.survey(s, a, y))) target(s, a, y) = kMissing;
         }
     }
     if (!set.absent()) ctx.report_read_ok(set.file_name);
-}
-
-// Divides the present values of the view by their mean; false when their mean is zero.
-template <class View>
-bool standardise(View values) {
-    double sum = 0.0;
-    int count = 0;
-    values.for_each([&](double& x) {
-        if (!is_missing(x)) sum += x, ++count;
-    });
-    if (count == 0) return true;
-    if (sum == 0.0) return false;
-    const double mean = sum / count;
-    values.for_each([&](double& x) {
-        if (!is_missing(x)) x /= mean;
-    });
-    return true;
 }
 
 }  // namespace
@@ -209,17 +203,22 @@ void fleet_data_pass(FleetFiles& files, DataModel& dm, ImportContext& ctx) {
                       ctx);
 }
 
-void standardise_indices(DataModel& dm, TextOutput& out) {
-    const Bounds ages{dm.model_first_age, dm.model_last_age};
-    const Bounds years{dm.model_first_year, dm.model_last_year};
-    for (int s = 1; s <= dm.num_surveys; ++s)
-        if (!standardise(dm.survey.section({Bounds{s, s}, ages, years})))
+void standardise_indices(const FleetFiles& files, DataModel& dm, TextOutput& out) {
+    for (int s = 1; s <= dm.num_surveys; ++s) {
+        const FleetSeries& series = files.selected_tuning.series[s - 1];
+        std::vector<IndexCell> cells;
+        for (int a = dm.model_first_age; a <= dm.model_last_age; ++a)
+            for (int y = dm.model_first_year; y <= dm.model_last_year; ++y)
+                if (!is_missing(dm.survey(s, a, y)))
+                    cells.push_back(
+                        {&dm.survey(s, a, y),
+                         series.row_lines.at(static_cast<std::size_t>(y - series.first_year)), a,
+                         y});
+        if (!standardise_series(cells, files.tuning.file_name, series.name,
+                                "index per unit effort"))
             out.text("Age-structured index " + std::to_string(s) + ": " + dm.survey_names(s) +
                      " has only zero values in the model years; it is not standardised.");
-    for (int b = 1; b <= dm.num_bsurveys; ++b)
-        if (!standardise(dm.bsurvey.section({Bounds{b, b}, years})))
-            out.text("Biomass index " + std::to_string(b) +
-                     " has only zero values in the model years; it is not standardised.");
+    }
 }
 
 }  // namespace kovra::import

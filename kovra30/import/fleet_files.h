@@ -38,9 +38,9 @@ void survey_timing(const FleetFiles& files, DataModel& dm);
 // survey_wts, with the per-series arrays and the selected copies.
 void fleet_data_pass(FleetFiles& files, DataModel& dm, ImportContext& ctx);
 
-// Divides each selected age-structured and biomass series by the mean of its present
-// values over the model window. A series whose present values are all zero is left as
-// it is, with a line that says so.
-void standardise_indices(DataModel& dm, TextOutput& out);
+// Divides each selected age-structured series by the mean of its present values over
+// the model window. A series whose present values are all zero is left as it is, with
+// a line that says so; one whose values cannot be standardised ends the import.
+void standardise_indices(const FleetFiles& files, DataModel& dm, TextOutput& out);
 
 }  // namespace kovra::import

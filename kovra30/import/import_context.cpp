@@ -1,9 +1,11 @@
 #include "import_context.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "import_error.h"
 #include "import_limits.h"
+#include "list_reader.h"
 
 namespace kovra::import {
 
@@ -38,6 +40,40 @@ void check_ages(int first, int last, const std::string& who, std::size_t line) {
 void ImportContext::report_read_ok(const std::string& file_name) {
     last_message = cut_message(std::string(kNoErrorsLabel) + file_name);
     out.text(last_message);
+}
+
+bool standardise_series(const std::vector<IndexCell>& cells, const std::string& file_name,
+                        const std::string& series_name, std::string_view value_name) {
+    if (cells.empty()) return true;
+    auto fail_at = [&](const IndexCell& cell, const std::string& why) {
+        std::string what = std::string(value_name) + " " + number_text(*cell.value) + " of " +
+                           series_name +
+                           (cell.age >= 0 ? " at age " + std::to_string(cell.age) : "") + " in " +
+                           std::to_string(cell.year);
+        fail_value(file_name, cell.line, what + why);
+    };
+    double sum = 0.0;
+    for (const IndexCell& cell : cells) sum += *cell.value;
+    if (sum == 0.0) return false;
+    const double mean = sum / static_cast<double>(cells.size());
+    if (!representable(mean)) {
+        const IndexCell& largest = *std::max_element(
+            cells.begin(), cells.end(), [](const IndexCell& a, const IndexCell& b) {
+                return std::fabs(*a.value) < std::fabs(*b.value);
+            });
+        fail_at(largest, std::isfinite(sum)
+                             ? ": the mean of the series' values is too near zero to be represented"
+                             : ": the series' values sum beyond the largest number, so their mean "
+                               "cannot be formed");
+    }
+    for (const IndexCell& cell : cells) {
+        const double standardised = *cell.value / mean;
+        if (!representable(standardised) || (standardised == 0.0 && *cell.value != 0.0))
+            fail_at(cell, " is too small beside the series' mean, " + number_text(mean) +
+                              ", to be standardised");
+        *cell.value = standardised;
+    }
+    return true;
 }
 
 TextSource load_source(const std::filesystem::path& folder, const std::string& name) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "report/text_output.h"
 #include "text_source.h"
@@ -43,6 +44,21 @@ struct ImportContext {
     // Writes the "No errors in reading file:" line of a file and keeps it.
     void report_read_ok(const std::string& file_name);
 };
+
+// A present value of an index series, and where it was read, for the messages.
+struct IndexCell {
+    double* value;
+    std::size_t line;  // counted from 1
+    int age;           // -1 for a biomass index
+    int year;
+};
+
+// Divides the values of one series by their mean, summed in the order of `cells`;
+// false when they are all zero, which leaves them as they are. When the sum, the mean
+// or a divided value cannot be represented, the import ends with a read error that
+// names `file_name`, the line and the value (`value_name` of `series_name`).
+bool standardise_series(const std::vector<IndexCell>& cells, const std::string& file_name,
+                        const std::string& series_name, std::string_view value_name);
 
 // Reads a file named in the index file, or ends the import with a read error.
 TextSource load_source(const std::filesystem::path& folder, const std::string& name);

@@ -55,6 +55,10 @@ class ImportError : public std::runtime_error {
 std::string at_line(std::size_t line);
 std::string range_text(int first, int last);
 
+// A value read from line `line` of a file (counted from 1) that the import cannot use,
+// because what it computes from it cannot be represented: refused as a bad number.
+[[noreturn]] void fail_value(std::string_view file_name, std::size_t line, std::string what);
+
 // A content check that failed: status 1, label and file name.
 [[noreturn]] void fail_check(std::string_view label, std::string_view file_name,
                              std::string detail = {});

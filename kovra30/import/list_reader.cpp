@@ -59,30 +59,58 @@ bool is_blank_line(std::string_view line) {
     return true;
 }
 
-ValueLine::ValueLine(const TextSource& source, std::size_t line_index)
-    : source_(&source), index_(line_index), text_(source.line(line_index)) {}
+bool representable(double x) {
+    return std::isfinite(x) && (x == 0.0 || std::fabs(x) >= std::numeric_limits<double>::min());
+}
+
+std::string number_text(double x) {
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, x);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("?");
+}
+
+// What the text holds next: a value as written (a number, a word, a repeat r*v), an
+// empty item, a slash, or the end of the line.
+struct ValueLine::Token {
+    enum Kind { kValue, kEmpty, kSlash, kEnd } kind;
+    std::string_view text;
+};
+
+ValueLine::ValueLine(ListReader& reader, std::size_t line_index, Kind kind)
+    : reader_(&reader),
+      source_(reader.source_),
+      kind_(kind),
+      first_index_(line_index),
+      index_(line_index),
+      text_(source_->line(line_index)) {}
 
 void ValueLine::fail(const std::string& what) const {
     throw ImportError(kStatusBadValue, std::string(kReadErrorLabel) + source_->name(),
                       at_line(line_number()) + what);
 }
 
-// The next token of the line as written (a number, a word, a repeat r*v), or an empty
-// view at the end of the line.
-std::string_view ValueLine::next_raw_token() {
+ValueLine::Token ValueLine::next_token() {
     auto skip_blanks = [&] {
         while (pos_ < text_.size() && is_blank(text_[pos_])) ++pos_;
     };
     skip_blanks();
     if (pos_ < text_.size() && text_[pos_] == ',') {
-        if (!after_value_) fail("empty item before a comma");
-        ++pos_;
-        after_value_ = false;
-        skip_blanks();
-        if (pos_ < text_.size() && text_[pos_] == ',') fail("empty item between two commas");
+        // A comma after a value ends it; one with no value before it follows an empty item.
+        if (after_value_) {
+            ++pos_;
+            after_value_ = false;
+            skip_blanks();
+        }
+        if (pos_ < text_.size() && text_[pos_] == ',') {
+            ++pos_;
+            return {Token::kEmpty, {}};
+        }
     }
-    if (pos_ >= text_.size()) return {};
-    if (text_[pos_] == '/') fail("a slash ends the values early");
+    if (pos_ >= text_.size()) return {Token::kEnd, {}};
+    if (text_[pos_] == '/') {
+        pos_ = text_.size();
+        return {Token::kSlash, {}};
+    }
 
     const std::size_t start = pos_;
     const char quote = text_[pos_];
@@ -106,37 +134,73 @@ std::string_view ValueLine::next_raw_token() {
             ++pos_;
     }
     after_value_ = true;
-    return text_.substr(start, pos_ - start);
+    return {Token::kValue, text_.substr(start, pos_ - start)};
 }
 
-std::string_view ValueLine::next_item() {
+// A data row goes on to the next line, blank lines counting as lines without items.
+void ValueLine::next_line() {
+    if (index_ + 1 >= source_->line_count())
+        reader_->end_of_file("the file ends after line " + std::to_string(index_ + 1) +
+                             ", within the values that begin on line " +
+                             std::to_string(first_index_ + 1));
+    ++index_;
+    text_ = source_->line(index_);
+    pos_ = 0;
+    reader_->next_ = index_ + 1;
+    reader_->continued_ = true;
+}
+
+std::optional<std::string_view> ValueLine::next_item() {
     ++items_taken_;
+    if (ended_) return std::nullopt;
     if (repeat_left_ > 0) {
         --repeat_left_;
         return repeat_value_;
     }
-    const std::string_view token = next_raw_token();
-    if (token.empty())
-        fail("the line ends before value " + std::to_string(items_taken_) + " (" +
-             std::to_string(items_taken_ - 1) + " found)");
-    const auto star = token.find('*');
-    if (star != std::string_view::npos && star > 0 && token[0] != '\'' && token[0] != '"' &&
-        is_integer_literal(token.substr(0, star)) && token[0] != '+' && token[0] != '-') {
+    const bool header = kind_ == Kind::kHeader;
+    while (true) {
+        const Token token = next_token();
+        switch (token.kind) {
+            case Token::kEnd:
+                if (kind_ != Kind::kDataRow)
+                    fail("the line ends before value " + std::to_string(items_taken_) + " (" +
+                         std::to_string(items_taken_ - 1) + " found)");
+                next_line();
+                continue;
+            case Token::kSlash:
+                if (header) fail("a slash ends the values early");
+                ended_ = true;
+                return std::nullopt;
+            case Token::kEmpty:
+                if (header) fail("an empty item where a value is needed");
+                return std::nullopt;
+            case Token::kValue:
+                break;
+        }
+        const std::string_view text = token.text;
+        const auto star = text.find('*');
+        if (star == std::string_view::npos || star == 0 || text[0] == '\'' || text[0] == '"' ||
+            text[0] == '+' || text[0] == '-' || !is_integer_literal(text.substr(0, star)))
+            return text;
         long long count = 0;
-        const auto digits = token.substr(0, star);
+        const auto digits = text.substr(0, star);
         const auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
-        if (ec != std::errc() || count < 1) fail("repeat count " + quoted(token) + " is not valid");
-        const std::string_view value = token.substr(star + 1);
-        if (value.empty()) fail("empty item in " + quoted(token));
+        if (ec != std::errc() || count < 1) fail("repeat count " + quoted(text) + " is not valid");
+        std::optional<std::string_view> value = text.substr(star + 1);
+        if (value->empty()) {
+            if (header) fail("empty item in " + quoted(text));
+            value.reset();  // r empty items
+        }
         repeat_left_ = count - 1;
         repeat_value_ = value;
         return value;
     }
-    return token;
 }
 
 int ValueLine::integer() {
-    const std::string_view item = next_item();
+    const std::optional<std::string_view> taken = next_item();
+    if (!taken) fail("an empty item where a whole number is needed");
+    const std::string_view item = *taken;
     if (!is_integer_literal(item)) fail(quoted(item) + " is not a whole number");
     std::string_view digits = item[0] == '+' ? item.substr(1) : item;
     int value = 0;
@@ -146,7 +210,15 @@ int ValueLine::integer() {
 }
 
 double ValueLine::real() {
-    const std::string_view item = next_item();
+    const std::optional<double> value = real_or_null();
+    if (!value) fail("an empty item where a number is needed");
+    return *value;
+}
+
+std::optional<double> ValueLine::real_or_null() {
+    const std::optional<std::string_view> taken = next_item();
+    if (!taken) return std::nullopt;
+    const std::string_view item = *taken;
     if (!is_real_literal(item)) fail(quoted(item) + " is not a number");
     std::string text(item[0] == '+' ? item.substr(1) : item);
     for (char& c : text)
@@ -154,20 +226,20 @@ double ValueLine::real() {
     double value = 0.0;
     const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec == std::errc::result_out_of_range) {
-        // Below the smallest double: zero, as any reader would give; above the largest: refused.
-        bool tiny = false;
         const auto e = text.find_first_of("eE");
-        if (e != std::string::npos) tiny = text[e + 1] == '-';
-        if (!tiny) fail(quoted(item) + " is too large");
-        value = 0.0;
-    } else if (ec != std::errc() || p != text.data() + text.size() || !std::isfinite(value)) {
-        fail(quoted(item) + " is not a number");
+        const bool tiny = e != std::string::npos && text[e + 1] == '-';
+        fail(quoted(item) + (tiny ? " is too near zero to be represented" : " is too large"));
     }
+    if (ec != std::errc() || p != text.data() + text.size())
+        fail(quoted(item) + " is not a number");
+    if (!representable(value)) fail(quoted(item) + " is too near zero to be represented");
     return value;
 }
 
 std::string ValueLine::word() {
-    std::string_view item = next_item();
+    const std::optional<std::string_view> taken = next_item();
+    if (!taken) fail("an empty item where a word is needed");
+    const std::string_view item = *taken;
     if (item.size() >= 2 && (item[0] == '\'' || item[0] == '"') && item.back() == item[0]) {
         const char q = item[0];
         std::string out;
@@ -181,20 +253,21 @@ std::string ValueLine::word() {
 }
 
 std::string ListReader::text_line() {
-    if (next_ >= source_->line_count()) end_of_file();
+    if (next_ >= source_->line_count())
+        end_of_file("the file ends after line " + std::to_string(source_->line_count()));
     std::string_view line = source_->line(next_++);
     return std::string(trim_trailing_blanks(line.substr(0, kMaxTextLength)));
 }
 
-ValueLine ListReader::value_line() {
+ValueLine ListReader::start(ValueLine::Kind kind) {
     while (next_ < source_->line_count() && is_blank_line(source_->line(next_))) ++next_;
-    if (next_ >= source_->line_count()) end_of_file();
-    return ValueLine(*source_, next_++);
+    if (next_ >= source_->line_count())
+        end_of_file("the file ends after line " + std::to_string(source_->line_count()));
+    return ValueLine(*this, next_++, kind);
 }
 
-void ListReader::end_of_file() const {
-    throw ImportError(kStatusEndOfFile, std::string(kEndOfFileLabel) + source_->name(),
-                      "the file ends after line " + std::to_string(source_->line_count()));
+void ListReader::end_of_file(const std::string& detail) const {
+    throw ImportError(kStatusEndOfFile, std::string(kEndOfFileLabel) + source_->name(), detail);
 }
 
 }  // namespace kovra::import

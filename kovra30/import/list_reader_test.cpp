@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -41,17 +43,21 @@ TEST(ListReader, ValueLines) {
         {"3*0.2 1", 4, {0.2, 0.2, 0.2, 1}},     // repeat count
         {"1.5D2 -2d-1 +5 .5 5. 1E3", 6, {150, -0.2, 5, 0.5, 5, 1000}},
         {"1, 2,", 2, {1, 2}},  // a comma before the line end
-        {"1e-400", 1, {0}},    // below the smallest double
-        {"1 2", 3, {}},        // short line
-        {"1,,2", 2, {}},       // empty item
-        {",1", 1, {}},         // leading empty item
-        {"1 / 2", 2, {}},      // slash
-        {"2* 1", 1, {}},       // repeat of nothing
+        {"2.2250738585072014e-308 1.7976931348623157e308", 2, {DBL_MIN, DBL_MAX}},
+        {"1 2", 3, {}},    // short line
+        {"1,,2", 2, {}},   // empty item
+        {",1", 1, {}},     // leading empty item
+        {"1 / 2", 2, {}},  // slash
+        {"2* 1", 1, {}},   // repeat of nothing
         {"NaN", 1, {}},
         {"inf", 1, {}},
         {"NA", 1, {}},
         {"1.0+3", 1, {}},
         {"1e400", 1, {}},
+        {"1e-400", 1, {}},  // nearer zero than any double
+        {"1e-320", 1, {}},  // subnormal: digits lost, and too small to divide by
+        {"-4.9e-324", 1, {}},
+        {"3*", 3, {}},  // empty items are no values in a header
         {"0x10", 1, {}},
         {"", 1, {}},
     };
@@ -68,6 +74,71 @@ TEST(ListReader, ValueLines) {
             for (std::size_t i = 0; i < v.size(); ++i) EXPECT_DOUBLE_EQ(v[i], c.expected[i]);
         }
     }
+}
+
+// Reads `count` values from the start of `text` as one data row (or data line); empty
+// items come back as nothing. Also gives the line at which the next read starts.
+struct RowRead {
+    std::vector<std::optional<double>> values;
+    std::size_t next_line = 0;  // from 1
+};
+std::variant<RowRead, std::string> data_values(std::string_view text, int count, bool row = true) {
+    TextSource source("t.dat", text);
+    ListReader r(source);
+    try {
+        ValueLine v = row ? r.data_row() : r.data_line();
+        RowRead out;
+        for (int i = 0; i < count; ++i) out.values.push_back(v.real_or_null());
+        out.next_line = r.position() + 1;
+        return out;
+    } catch (const ImportError& e) {
+        return (e.status() == kStatusEndOfFile ? "end of file: " : "") + e.detail();
+    }
+}
+
+struct RowCase {
+    std::string_view text;
+    int count;
+    std::vector<std::optional<double>> expected;
+    std::size_t next_line;
+};
+
+TEST(ListReader, DataRowsGoOnOverLinesAndLeaveEmptyItemsAsTheyWere) {
+    const std::nullopt_t none = std::nullopt;
+    const RowCase cases[] = {
+        {"1 2 3 4", 3, {1, 2, 3}, 2},
+        {"1 2\n3 4 5\n6", 3, {1, 2, 3}, 3},   // the rest of the last line is skipped
+        {"1,\n\n \n2,3\n", 3, {1, 2, 3}, 5},  // blank lines within the row
+        {"3*0.2\n1", 4, {0.2, 0.2, 0.2, 1}, 3},
+        {"1,,3", 3, {1, none, 3}, 2},                // an empty item
+        {",2 3", 3, {none, 2, 3}, 2},                // a leading comma
+        {"1,\n,3", 3, {1, none, 3}, 3},              // comma, line end, comma
+        {"2* 3\n9", 3, {none, none, 3}, 2},          // a repeat of nothing
+        {"1 2 / 3\n9 9", 4, {1, 2, none, none}, 2},  // a slash ends the read
+        {"1/", 3, {1, none, none}, 2},
+    };
+    for (const RowCase& c : cases) {
+        SCOPED_TRACE(std::string(c.text));
+        const auto got = data_values(c.text, c.count);
+        ASSERT_TRUE(std::holds_alternative<RowRead>(got)) << std::get<std::string>(got);
+        EXPECT_EQ(std::get<RowRead>(got).values, c.expected);
+        EXPECT_EQ(std::get<RowRead>(got).next_line, c.next_line);
+    }
+    // A data line takes empty items and a slash, but stays on its line.
+    const auto line = data_values("1,,3 /\n4", 5, false);
+    ASSERT_TRUE(std::holds_alternative<RowRead>(line));
+    EXPECT_EQ(std::get<RowRead>(line).values,
+              (std::vector<std::optional<double>>{1, none, 3, none, none}));
+    EXPECT_EQ(std::get<std::string>(data_values("1 2\n3", 3, false)),
+              "line 1: the line ends before value 3 (2 found)");
+
+    // Errors name the line of the item; a row that runs out of lines ends the file.
+    EXPECT_EQ(std::get<std::string>(data_values("1 2\n\n3 NA", 4)),
+              "line 3: \"NA\" is not a number");
+    EXPECT_EQ(std::get<std::string>(data_values("1\n 1e-320", 2)),
+              "line 2: \"1e-320\" is too near zero to be represented");
+    EXPECT_EQ(std::get<std::string>(data_values("\n1 2\n3", 4)),
+              "end of file: the file ends after line 3, within the values that begin on line 2");
 }
 
 TEST(ListReader, ErrorsNameTheLineAndStatus) {

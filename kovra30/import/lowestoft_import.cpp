@@ -102,7 +102,8 @@ void LowestoftImport::load(const std::filesystem::path& chosen, DataModel& dm,
     fill_with_three_year_means(catch_, built, out);
     fleet_data_pass(fleets_, built, ctx);
     biomass_data_pass(biomass_, built, ctx);
-    standardise_indices(built, out);
+    standardise_indices(fleets_, built, out);
+    standardise_biomass_indices(biomass_, built, out);
     echo_loaded_data(fleets_, biomass_, built, out);
 
     result.message = ctx.last_message;

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <tuple>
 
 #include "import_error.h"
 #include "model/missing.h"
@@ -277,6 +279,190 @@ TEST(LowestoftImport, BiomassRowsArePlacedAtTheirOwnYears) {
     EXPECT_EQ(run.dm.bsurvey_wts(1, 2004), kMissing);
     EXPECT_EQ(run.dm.bsurvey_wts(1, 2005), 1.0);
     EXPECT_EQ(run.dm.array_last_year, 2007);
+}
+
+// Every cell of an array, with its bounds, for exact comparisons.
+template <int N>
+std::vector<double> cells(const Array<double, N>& array) {
+    std::vector<double> out;
+    for (int d = 0; d < N; ++d) out.push_back(static_cast<double>(array.lower(d)));
+    array.view().for_each([&](const double& x) { out.push_back(x); });
+    return out;
+}
+
+TEST(LowestoftImport, WrappedRowsAndRepeatCountsReadAsTheirOneLineForms) {
+    DataSetCopy plain;
+    ImportRun one_line(plain.path("index.txt"));
+    ASSERT_EQ(one_line.go().status, 0);
+
+    // Each data row of the catch numbers and weights (four values read of five) and each
+    // biomass row (four values) goes on over two lines, cut after a different item each
+    // time, some with commas and a blank line between.
+    DataSetCopy wrapped;
+    auto wrap_rows = [&](const std::string& file, std::size_t first_row) {
+        const auto lines = wrapped.lines(file);
+        std::vector<std::string> out(lines.begin(), lines.begin() + first_row - 1);
+        for (std::size_t i = first_row - 1; i < lines.size(); ++i) {
+            std::vector<std::string> items;
+            std::istringstream in(lines[i]);
+            for (std::string t; in >> t;) items.push_back(t);
+            // Cut before the row's last value read (a plus-group value beyond it would
+            // stand alone on the next line and start the next row there).
+            const std::size_t cut = 1 + i % 3;
+            const std::string separator = i % 2 ? ", " : " ";
+            std::string head, tail;
+            for (std::size_t k = 0; k < items.size(); ++k)
+                (k < cut ? head : tail) += items[k] + (k + 1 == cut ? "" : separator);
+            out.push_back(head);
+            if (i % 3 == 0) out.push_back("");
+            out.push_back(tail);
+        }
+        wrapped.write(file, out);
+    };
+    wrap_rows("cn.dat", 6);
+    wrap_rows("cw.dat", 6);
+    wrap_rows("bio.dat", 4);
+    // Landings, one per year, with blank lines between them.
+    auto landings = wrapped.lines("la.dat");
+    for (std::size_t i = 6; i < landings.size(); i += 2) landings.insert(landings.begin() + i, "");
+    wrapped.write("la.dat", landings);
+    // Repeat counts: the maturities of format code 2, and the survey B lines of the
+    // tuning file (whose lines do not wrap).
+    wrapped.edit("mo.dat", 6, "0 0.5");
+    auto maturity = wrapped.lines("mo.dat");
+    maturity.push_back("  3*1");
+    wrapped.write("mo.dat", maturity);
+    for (std::size_t line : {19, 20, 22}) wrapped.edit("fleet.dat", line, "2 4*4");
+    wrapped.edit("fleet.dat", 21, "0,4*4");
+    ASSERT_NE(wrapped.lines("cn.dat").size(), plain.lines("cn.dat").size());
+
+    ImportRun run(wrapped.path("index.txt"));
+    ASSERT_EQ(run.go().status, 0) << run.result.message << " / " << run.result.detail;
+    const DataModel &a = one_line.dm, &b = run.dm;
+    EXPECT_EQ(cells(b.landings), cells(a.landings));
+    for (auto table :
+         {&DataModel::catchnum, &DataModel::catchwt, &DataModel::stockwt, &DataModel::natmort,
+          &DataModel::maturity, &DataModel::fprop, &DataModel::mprop, &DataModel::zprop,
+          &DataModel::bsurvey, &DataModel::bsurvey_wts, &DataModel::survey_effort})
+        EXPECT_EQ(cells(b.*table), cells(a.*table));
+    for (auto table : {&DataModel::survey, &DataModel::survey_q, &DataModel::survey_wts})
+        EXPECT_EQ(cells(b.*table), cells(a.*table));
+    EXPECT_EQ(run.out.lines, one_line.out.lines);
+
+    // A plus-group value alone on the line after the values read would start the next
+    // row there; the line left over at the end of the file shows it.
+    const auto wrapped_numbers = wrapped.lines("cn.dat");
+    const auto rows = plain.lines("cn.dat");
+    std::vector<std::string> alone(rows.begin(), rows.begin() + 5);
+    for (std::size_t i = 5; i < rows.size(); ++i) {
+        alone.push_back(rows[i].substr(0, rows[i].rfind(' ')));
+        alone.push_back(rows[i].substr(rows[i].rfind(' ') + 1));
+    }
+    wrapped.write("cn.dat", alone);
+    EXPECT_EQ(run.go().status, kStatusCheckFailed);
+    EXPECT_EQ(run.result.message, "Error reading file:              cn.dat");
+    EXPECT_EQ(run.result.detail.substr(0, 38), "line 21: not read: the rows go on over");
+    wrapped.write("cn.dat", wrapped_numbers);
+
+    // A bad item in a wrapped row is reported on its own line.
+    auto numbers = wrapped.lines("cn.dat");
+    ASSERT_EQ(numbers[10], "102, 202");
+    numbers[11] = "302 N/A";
+    wrapped.write("cn.dat", numbers);
+    EXPECT_EQ(run.go().detail, "line 12: \"N\" is not a number");
+}
+
+TEST(LowestoftImport, EmptyItemsAndSlashesInDataLeaveCellsMissing) {
+    DataSetCopy tiny;
+    tiny.edit("cn.dat", 6, "100,,300 400 500");
+    tiny.edit("cn.dat", 7, "101 201 / 999");
+    tiny.edit("cn.dat", 9, "2* 303 403");
+    tiny.edit("la.dat", 6, ",");
+    tiny.edit("la.dat", 7, "/");
+    tiny.edit("nm.dat", 6, "/");
+    tiny.edit("bio.dat", 5, "2004 20,,1");
+    tiny.edit("fleet.dat", 8, "1 2 3 /");
+    tiny.edit("fleet.dat", 9, "1,,4 5 6");
+    ImportRun run(tiny.path("index.txt"));
+    ASSERT_EQ(run.go().status, 0) << run.result.message << " / " << run.result.detail;
+    const DataModel& dm = run.dm;
+    EXPECT_EQ(dm.catchnum(1, 2000), 100.0);
+    EXPECT_EQ(dm.catchnum(2, 2000), kMissing);
+    EXPECT_EQ(dm.catchnum(3, 2000), 300.0);
+    EXPECT_EQ(dm.catchnum(2, 2001), 201.0);
+    EXPECT_EQ(dm.catchnum(3, 2001), kMissing);
+    EXPECT_EQ(dm.catchnum(4, 2001), kMissing);
+    EXPECT_EQ(dm.catchnum(1, 2002), 102.0);  // the next year starts on the next line
+    EXPECT_EQ(dm.catchnum(2, 2003), kMissing);
+    EXPECT_EQ(dm.catchnum(3, 2003), 303.0);
+    EXPECT_EQ(dm.landings(2000), kMissing);
+    EXPECT_EQ(dm.landings(2001), kMissing);
+    EXPECT_EQ(dm.landings(2002), 120.0);
+    EXPECT_EQ(dm.natmort(3, 2004), kMissing);
+    EXPECT_EQ(dm.bsurvey(2, 2004), kMissing);
+    EXPECT_EQ(dm.bsurvey_wts(2, 2004), kMissing);
+    EXPECT_EQ(dm.bsurvey_wts(2, 2005), 1.0);
+    EXPECT_NE(dm.survey(1, 2, 2001), kMissing);
+    EXPECT_EQ(dm.survey(1, 3, 2001), kMissing);
+    EXPECT_EQ(dm.survey(1, 4, 2001), kMissing);
+    EXPECT_EQ(dm.survey(1, 1, 2002), kMissing);
+    EXPECT_NE(dm.survey(1, 2, 2002), kMissing);
+    EXPECT_EQ(dm.survey_q(1, 1, 2002), kMissing);
+}
+
+// Edits that put numbers into the tiny data set whose quotients, sums or means cannot be
+// represented; each is refused as a bad number of its file, naming the line and value.
+struct BadNumber {
+    std::vector<std::tuple<const char*, std::size_t, const char*>> edits;  // file, line, text
+    const char* file;
+    const char* detail;  // what the detail begins with
+};
+
+TEST(LowestoftImport, NumbersThatCannotBeRepresentedAreRefused) {
+    const BadNumber cases[] = {
+        {{{"fleet.dat", 7, "1e-320 1 2 3 4"}},
+         "fleet.dat",
+         "line 7: \"1e-320\" is too near zero to be represented"},
+        {{{"fleet.dat", 19, "0.5 1e308 4 4 4"}},
+         "fleet.dat",
+         "line 19: index 1e+308 at age 2 divided by effort 0.5 gives an index per unit effort "
+         "that cannot be represented"},
+        {{{"fleet.dat", 7, "1e10 1e-300 2 3 4"}},
+         "fleet.dat",
+         "line 7: index 1e-300 at age 1 divided by effort 1e+10 gives an index per unit effort "
+         "that cannot be represented"},
+        {{{"fleet.dat", 7, "1 1e308 2 3 4"}, {"fleet.dat", 8, "1 2 1e308 4 5"}},
+         "fleet.dat",
+         "line 7: index per unit effort 1e+308 of Survey A at age 1 in 2000: the series' values "
+         "sum beyond the largest number, so their mean cannot be formed"},
+        {{{"fleet.dat", 7, "1 1e300 2 3 4"}, {"fleet.dat", 8, "1 1e-300 3 4 5"}},
+         "fleet.dat",
+         "line 8: index per unit effort 1e-300 of Survey A at age 1 in 2001 is too small beside "
+         "the series' mean, "},
+        {{{"bio.dat", 5, "2004 1e308 5 1"}, {"bio.dat", 6, "2005 1e308 5 1"}},
+         "bio.dat",
+         "line 5: biomass index 1e+308 of BioA in 2004: the series' values sum beyond the largest "
+         "number"},
+        {{{"pf.dat", 6, "1e308"}, {"pm.dat", 6, "1e308"}},
+         "pm.dat",
+         "line 6: 1e+308 at age 1 in 2000, with 1e+308 in pf.dat line 6: their mean, the "
+         "proportion of Z before spawning, cannot be represented"},
+        {{{"cw.dat", 10, "1e308 3 4 5 6"}, {"cw.dat", 11, "1e308 4 5 6 7"}},
+         "cw.dat",
+         "line 10: 1e+308 at age 1 in 2004: the 3-year mean that fills age 1 in 2006 cannot be "
+         "represented"},
+    };
+    for (const BadNumber& c : cases) {
+        DataSetCopy tiny;
+        for (const auto& [file, line, text] : c.edits) tiny.edit(file, line, std::string(text));
+        ImportRun run(tiny.path("index.txt"));
+        const ImportResult& r = run.go();
+        SCOPED_TRACE(c.detail);
+        EXPECT_EQ(r.status, kStatusBadValue);
+        EXPECT_EQ(r.message, std::string("Error reading file:              ") + c.file);
+        EXPECT_EQ(r.detail.substr(0, std::strlen(c.detail)), c.detail) << r.detail;
+        EXPECT_FALSE(run.dm.arrays_exist());
+    }
 }
 
 TEST(LowestoftImport, SelectionAndPlusGroups) {
@@ -563,6 +749,7 @@ const BadEdit kBadEdits[] = {
     {"cn.dat", 2, std::nullopt, -1, "End of file encountered:         cn.dat"},
     {"cn.dat", 2, "1,,2", 5010, "Error reading file:              cn.dat"},
     {"cn.dat", 2, "1/", 5010, "Error reading file:              cn.dat"},
+    {"cn.dat", 3, "2*", 5010, "Error reading file:              cn.dat"},
     {"cn.dat", 3, "2007 2000", 1, "Year range incorrect: cn.dat"},
     {"cn.dat", 3, "0 2000000000", 1, "Year range incorrect: cn.dat"},
     {"cn.dat", 3, "1700 2007", 1, "Year range incorrect: cn.dat"},
@@ -571,7 +758,8 @@ const BadEdit kBadEdits[] = {
     {"la.dat", 5, "1", 1, "Error reading file:              la.dat"},
     {"cn.dat", 5, "4", 1, "Error reading file:              cn.dat"},
     {"cn.dat", 8, "102 202 NA 402 502", 5010, "Error reading file:              cn.dat"},
-    {"cn.dat", 8, "102 202 302", 5010, "Error reading file:              cn.dat"},
+    // A short row takes its last value from the next line, so the last year runs out.
+    {"cn.dat", 8, "102 202 302", -1, "End of file encountered:         cn.dat"},
     {"cn.dat", 13, std::nullopt, -1, "End of file encountered:         cn.dat"},
     {"fleet.dat", 2, "100", 1, "Number of age-structured indices incorrect: fleet.dat"},
     {"fleet.dat", 2, "131", 1, "Number of age-structured indices incorrect: fleet.dat"},

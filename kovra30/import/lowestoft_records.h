@@ -32,6 +32,10 @@ struct DataFileHeader {
     std::string title;
     TextSource source;
     std::size_t data_line = 0;  // the line of the format code
+    // The line (from 1) from which each cell of the file's ages and years took its value
+    // in the data pass, 0 for none; cell (a, y) is entry
+    // (y - first_year) * (last_age - first_age + 1) + (a - first_age).
+    std::vector<std::size_t> value_lines;
 };
 
 // One series of a file in the fleet layout.
@@ -42,8 +46,9 @@ struct FleetSeries {
     double alpha = 0.0, beta = 0.0;  // start and end of the survey as fractions of the year
     int first_age = 0, last_age = 0, num_ages = 0;  // last age after any plus-group cut
     bool selected = false;
-    bool plus_group = false;    // the last age is dropped as a plus group
-    std::size_t data_line = 0;  // the first data line of the series
+    bool plus_group = false;             // the last age is dropped as a plus group
+    std::size_t data_line = 0;           // the first data line of the series
+    std::vector<std::size_t> row_lines;  // the data line of each year, counted from 1
 };
 
 // A tuning, catchability or weighting file.
@@ -61,8 +66,9 @@ struct TuningSet {
 // One data row of a biomass file: its year and the values of columns 2 to n + 2.
 struct BiomassRow {
     int year = 0;
-    std::vector<double> columns;  // column c of the file is columns[c - 2]
-    std::size_t line = 0;         // counted from 1
+    std::vector<double> columns;            // column c of the file is columns[c - 2]
+    std::vector<std::size_t> column_lines;  // the line of each value, counted from 1
+    std::size_t line = 0;                   // of the year, counted from 1
 };
 
 // A biomass index file or its weighting file.
