@@ -361,14 +361,17 @@ void Kit::draw_data_set(const std::vector<double>& x, const std::vector<double>&
 void Kit::line(double x1, double y1, double x2, double y2) {
     if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
         return;
-    Point p = plot_to_graphics(x1, y1), q = plot_to_graphics(x2, y2);
+    const Point p0 = plot_to_graphics(x1, y1), q0 = plot_to_graphics(x2, y2);
+    Point p = p0, q = q0;
     if (!clip(p, q, frame_graphics())) return;
     Polyline l;
     l.points = {graphics_to_surface(p.x, p.y), graphics_to_surface(q.x, q.y)};
     l.colour = pen();
     l.style = style();
     l.units = Units::data;
-    l.source = {graphics_to_data(p.x, p.y), graphics_to_data(q.x, q.y)};
+    // An end that was not cut keeps the data coordinates it was given.
+    l.source = {p == p0 ? Point{x1, y1} : graphics_to_data(p.x, p.y),
+                q == q0 ? Point{x2, y2} : graphics_to_data(q.x, q.y)};
     // A segment that is joined on to the previous one of the same pen continues it.
     if (!out_.items.empty()) {
         if (auto* last = std::get_if<Polyline>(&out_.items.back());
