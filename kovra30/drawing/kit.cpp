@@ -249,6 +249,17 @@ void Kit::put_text(double gx, double gy, std::string text, double angle, HAlign 
     t.text = std::move(text);
     t.height = text_.height * (area_.y2 - area_.y1);
     t.char_width = text_.width * (area_.x2 - area_.x1);
+    // A line of text is never wider than its area: a long series name is set smaller.
+    if (angle == 0.0) {
+        std::size_t chars = 0;
+        for (unsigned char c : t.text) chars += (c & 0xC0) != 0x80;
+        const double room = 0.98 * (area_.x2 - area_.x1);
+        const double width = static_cast<double>(chars) * t.char_width;
+        if (width > room) {
+            t.height *= room / width;
+            t.char_width *= room / width;
+        }
+    }
     t.angle = angle;
     t.h_align = h;
     t.v_align = v;

@@ -152,6 +152,12 @@ TEST(Kit, TextSizesAreFractionsOfTheAreaAndTheYTitleStandsLeftOfItsNumbers) {
     }
     EXPECT_LT(title.at.x + title.height / 2, numbers_left);
     EXPECT_GT(title.at.x - title.height / 2, 0.0);
+
+    // A title longer than its area is set smaller to fit it.
+    kit.plot_title(std::string(100, 'x'));
+    const Text& wide = all<Text>(p).back();
+    EXPECT_LE(100 * wide.char_width, 0.5);
+    EXPECT_NEAR(wide.height / wide.char_width, 0.04 / 0.013333, 1e-9);
 }
 
 }  // namespace
