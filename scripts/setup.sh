@@ -9,6 +9,7 @@ packages=(
   qt6-documentation-tools libqt6opengl6-dev libqt6sql6-sqlite
   libgsl-dev libjpeg62-turbo-dev libgtest-dev
   xvfb xauth libgl1-mesa-dev fontconfig fonts-dejavu-core
+  fonts-liberation2  # Arial's metrics for the texts of kovra30's plots
 )
 
 missing=()
