@@ -45,12 +45,24 @@ Colour hue_colour(double hue, double value) {
     const double x = 1.0 - std::fabs(std::fmod(h, 2.0) - 1.0);
     double r = 0, g = 0, b = 0;
     switch (static_cast<int>(h)) {
-        case 0: r = 1, g = x; break;
-        case 1: r = x, g = 1; break;
-        case 2: g = 1, b = x; break;
-        case 3: g = x, b = 1; break;
-        case 4: r = x, b = 1; break;
-        default: r = 1, b = x; break;
+        case 0:
+            r = 1, g = x;
+            break;
+        case 1:
+            r = x, g = 1;
+            break;
+        case 2:
+            g = 1, b = x;
+            break;
+        case 3:
+            g = x, b = 1;
+            break;
+        case 4:
+            r = x, b = 1;
+            break;
+        default:
+            r = 1, b = x;
+            break;
     }
     return {channel(r * value), channel(g * value), channel(b * value)};
 }
@@ -97,7 +109,8 @@ Colour palette_colour(int n) {
         // stands out on white.
         return hue_colour(60.0 * (n - kRed) / 32.0, 0.85);
     }
-    if (n < kBlack) return blend({255, 0, 255}, {0, 0, 0}, (n - kMagenta) / double(kBlack - kMagenta));
+    if (n < kBlack)
+        return blend({255, 0, 255}, {0, 0, 0}, (n - kMagenta) / double(kBlack - kMagenta));
     const double grey = 0.25 + 0.7 * (n - kBlack) / double(255 - kBlack);
     return {channel(grey), channel(grey), channel(grey)};
 }

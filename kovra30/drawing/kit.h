@@ -114,9 +114,9 @@ class Kit {
     void draw_data_set(const std::vector<double>& x, const std::vector<double>& y);
 
     // Primitives.
-    void line(double x1, double y1, double x2, double y2);  // data units, clipped
-    void polyline(const std::vector<Point>& points);        // graphics units
-    void symbol(double gx, double gy, int symbol);          // graphics units
+    void line(double x1, double y1, double x2, double y2);   // data units, clipped
+    void polyline(const std::vector<Point>& points);         // graphics units
+    void symbol(double gx, double gy, int symbol);           // graphics units
     void text(double gx, double gy, std::string_view text);  // graphics units, centred
     void integer_text(double gx, double gy, int value, int digits);
     // A marker or an integer label at a point given in data units; skipped when the point

@@ -147,8 +147,8 @@ TEST(Kit, TextSizesAreFractionsOfTheAreaAndTheYTitleStandsLeftOfItsNumbers) {
     double numbers_left = 1.0;
     for (std::size_t i = 0; i + 1 < texts.size(); ++i) {
         EXPECT_EQ(texts[i].h_align, HAlign::right);
-        numbers_left = std::min(numbers_left, texts[i].at.x - texts[i].text.size() *
-                                                                  texts[i].char_width);
+        numbers_left =
+            std::min(numbers_left, texts[i].at.x - texts[i].text.size() * texts[i].char_width);
     }
     EXPECT_LT(title.at.x + title.height / 2, numbers_left);
     EXPECT_GT(title.at.x - title.height / 2, 0.0);

@@ -74,14 +74,26 @@ class Replay {
         const double width = metrics.horizontalAdvance(text);
         double dx = 0.0, dy = 0.0;
         switch (t.h_align) {
-            case drawing::HAlign::left: dx = 0.0; break;
-            case drawing::HAlign::centre: dx = -width / 2.0; break;
-            case drawing::HAlign::right: dx = -width; break;
+            case drawing::HAlign::left:
+                dx = 0.0;
+                break;
+            case drawing::HAlign::centre:
+                dx = -width / 2.0;
+                break;
+            case drawing::HAlign::right:
+                dx = -width;
+                break;
         }
         switch (t.v_align) {
-            case drawing::VAlign::bottom: dy = -metrics.descent(); break;
-            case drawing::VAlign::middle: dy = (metrics.ascent() - metrics.descent()) / 2.0; break;
-            case drawing::VAlign::top: dy = metrics.ascent(); break;
+            case drawing::VAlign::bottom:
+                dy = -metrics.descent();
+                break;
+            case drawing::VAlign::middle:
+                dy = (metrics.ascent() - metrics.descent()) / 2.0;
+                break;
+            case drawing::VAlign::top:
+                dy = metrics.ascent();
+                break;
         }
         p_.save();
         p_.translate(at(t.at));

@@ -54,7 +54,8 @@ PlotWindow::PlotWindow(const plot::PlotData& data, kit::Dialogs& dialogs, QWidge
     const kit::DialogUnits du(font());
     for (auto* b : {save_, print_, copy_, close_}) b->setFixedWidth(du.rect(0, 0, 40, 15).width());
     index_list_->setMinimumWidth(du.rect(0, 0, 80, 12).width());
-    for (int s = 1; s <= data.num_surveys; ++s) index_list_->addItem(QString::fromStdString(data.name(s)));
+    for (int s = 1; s <= data.num_surveys; ++s)
+        index_list_->addItem(QString::fromStdString(data.name(s)));
     index_list_->addItem(QStringLiteral("All"));
     index_list_->setCurrentIndex(0);
 
@@ -84,15 +85,12 @@ PlotWindow::PlotWindow(const plot::PlotData& data, kit::Dialogs& dialogs, QWidge
 
     connect(index_list_, &QComboBox::currentIndexChanged, this, &PlotWindow::index_chosen);
     connect(close_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(save_, &QPushButton::clicked, this, [this] {
-        not_written_yet(QStringLiteral("Saving plots to a file"));
-    });
-    connect(print_, &QPushButton::clicked, this, [this] {
-        not_written_yet(QStringLiteral("Printing plots"));
-    });
-    connect(copy_, &QPushButton::clicked, this, [this] {
-        not_written_yet(QStringLiteral("Copying plots to the clipboard"));
-    });
+    connect(save_, &QPushButton::clicked, this,
+            [this] { not_written_yet(QStringLiteral("Saving plots to a file")); });
+    connect(print_, &QPushButton::clicked, this,
+            [this] { not_written_yet(QStringLiteral("Printing plots")); });
+    connect(copy_, &QPushButton::clicked, this,
+            [this] { not_written_yet(QStringLiteral("Copying plots to the clipboard")); });
 }
 
 void PlotWindow::index_chosen(int entry) {

@@ -28,7 +28,8 @@ DataModel two_series() {
         dm.survey_first_age(s) = 1, dm.survey_last_age(s) = 3;
         dm.survey_first_year(s) = 2000, dm.survey_num_years(s) = 5;
         for (int a = 1; a <= 3; ++a)
-            for (int y = 2000; y <= 2004; ++y) dm.survey(s, a, y) = 0.5 + 0.1 * a * s + 0.02 * y - 40;
+            for (int y = 2000; y <= 2004; ++y)
+                dm.survey(s, a, y) = 0.5 + 0.1 * a * s + 0.02 * y - 40;
     }
     dm.age_regressions.view().for_each([](AgeRegression& r) { r.x_values.fill(kMissing); });
     return dm;

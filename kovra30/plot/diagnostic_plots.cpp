@@ -55,9 +55,10 @@ void regression_panel(Kit& kit, const PlotData& d, const std::vector<std::vector
     std::vector<Row> rows;
     for (int k = 0; k < kRegressionPoints; ++k)
         if (present(reg.x_values[k]))
-            rows.push_back({reg.x_values[k], reg.fitted_values[k], reg.lower_bound[k],
-                            reg.upper_bound[k]});
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.x < b.x; });
+            rows.push_back(
+                {reg.x_values[k], reg.fitted_values[k], reg.lower_bound[k], reg.upper_bound[k]});
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Row& a, const Row& b) { return a.x < b.x; });
     std::vector<double> x, fitted, lower, upper;
     for (const auto& r : rows) {
         x.push_back(r.x), fitted.push_back(r.fitted);

@@ -25,8 +25,12 @@ XAxis x_axis(const PlotData& d, XKind kind) {
     XAxis a{kind, {}, {}};
     int n = 0, first = 0;
     switch (kind) {
-        case XKind::year: n = d.num_years, first = d.model_first_year; break;
-        case XKind::age: n = d.num_ages, first = d.model_first_age; break;
+        case XKind::year:
+            n = d.num_years, first = d.model_first_year;
+            break;
+        case XKind::age:
+            n = d.num_ages, first = d.model_first_age;
+            break;
         case XKind::year_class:
             n = d.num_cohorts, first = d.model_first_year - d.num_ages - d.model_first_age + 1;
             break;
@@ -95,16 +99,16 @@ struct Effect {
 };
 
 Effect year_effects(const PlotData& d) {
-    return {XKind::year, d.est_f, d.se_f, d.est_f_retro, d.num_years,
-            {"Year", "Year effects f", "Year effects"}};
+    return {XKind::year,   d.est_f,     d.se_f,
+            d.est_f_retro, d.num_years, {"Year", "Year effects f", "Year effects"}};
 }
 Effect age_effects(const PlotData& d) {
-    return {XKind::age, d.est_s, d.se_s, d.est_s_retro, d.num_ages,
-            {"Age", "Age effects s", "Age effects"}};
+    return {XKind::age,    d.est_s,    d.se_s,
+            d.est_s_retro, d.num_ages, {"Age", "Age effects s", "Age effects"}};
 }
 Effect cohort_effects(const PlotData& d) {
-    return {XKind::year_class, d.est_r, d.se_r, d.est_r_retro, d.num_cohorts,
-            {"Year-class", "Cohort effects r", "Cohort effects"}};
+    return {XKind::year_class, d.est_r,       d.se_r,
+            d.est_r_retro,     d.num_cohorts, {"Year-class", "Cohort effects r", "Cohort effects"}};
 }
 
 void effect_plot(Kit& kit, const PlotData& d, const Effect& e) {
@@ -169,19 +173,29 @@ struct Summary {
 Summary mean_z(const PlotData& d) {
     const std::string y = "Mean Z (" + trim_right(integer_field(d.mean_f_first_age, 2)) + "-" +
                           trim_right(integer_field(d.mean_f_last_age, 2)) + ")";
-    return {d.summary_meanz, d.var_meanz, d.summary_meanz_retro, d.var_meanz_retro,
-            kUpperLeft, false, BoundKind::plain, {"Year", y, "Mean total mortality"}};
+    return {
+        d.summary_meanz, d.var_meanz, d.summary_meanz_retro, d.var_meanz_retro,
+        kUpperLeft,      false,       BoundKind::plain,      {"Year", y, "Mean total mortality"}};
 }
 Summary ssb(const PlotData& d) {
-    return {d.summary_ssb, d.var_ssb, d.summary_ssb_retro, d.var_ssb_retro, kUpperRight, true,
-            BoundKind::plain, {"Year", "Mean-standardised SSB", "Spawning stock biomass"}};
+    return {d.summary_ssb,       d.var_ssb,
+            d.summary_ssb_retro, d.var_ssb_retro,
+            kUpperRight,         true,
+            BoundKind::plain,    {"Year", "Mean-standardised SSB", "Spawning stock biomass"}};
 }
 Summary tsb(const PlotData& d) {
-    return {d.summary_tsb, d.var_tsb, d.summary_tsb_retro, d.var_tsb_retro, kLowerLeft, true,
-            BoundKind::plain, {"Year", "Mean-standardised TSB", "Total stock biomass"}};
+    return {d.summary_tsb,       d.var_tsb,
+            d.summary_tsb_retro, d.var_tsb_retro,
+            kLowerLeft,          true,
+            BoundKind::plain,    {"Year", "Mean-standardised TSB", "Total stock biomass"}};
 }
 Summary recruitment(const PlotData& d) {
-    return {d.summary_rec, d.var_rec, d.summary_rec_retro, d.var_rec_retro, kLowerRight, true,
+    return {d.summary_rec,
+            d.var_rec,
+            d.summary_rec_retro,
+            d.var_rec_retro,
+            kLowerRight,
+            true,
             BoundKind::log_normal,
             {"Year", "Mean-standardised recruitment at age " + std::to_string(d.model_first_age),
              "Recruitment"}};
@@ -255,7 +269,8 @@ void retro_summary_plot(Kit& kit, const PlotData& d, Summary k, bool summary_pag
     if (fit_notice(kit, d, true)) return;
     const XAxis xa = x_axis(d, XKind::year);
     std::vector<std::vector<double>> rows;
-    for (int r = 1; r <= d.num_retro_years + 1; ++r) rows.push_back(row(k.value_retro, r, d.num_years));
+    for (int r = 1; r <= d.num_retro_years + 1; ++r)
+        rows.push_back(row(k.value_retro, r, d.num_years));
     std::vector<double> upper, lower;
     summary_bounds(k.bounds, rows[0], row(k.variance_retro, 1, d.num_years), upper, lower);
     if (k.divided) {

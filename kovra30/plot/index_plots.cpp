@@ -77,7 +77,8 @@ XAxis time_series_x_axis(const PlotData& d, Axis axis, int s, bool all) {
         if (axis == Axis::year_class) {
             const int first = d.model_first_year - d.num_ages - d.model_first_age;
             return {{double(first), double(d.model_first_year + d.num_years)},
-                    d.num_years + d.num_ages, first};
+                    d.num_years + d.num_ages,
+                    first};
         }
         return {{double(d.model_first_year - 1), double(d.model_first_year + d.num_years)},
                 d.num_years,
@@ -86,11 +87,11 @@ XAxis time_series_x_axis(const PlotData& d, Axis axis, int s, bool all) {
     const Series r = series(d, s);
     if (axis == Axis::year_class) {
         const int first = r.first_year - r.num_ages() - r.first_age;
-        return {{double(first), double(r.first_year + r.num_years)}, r.num_years + r.num_ages(),
-                first};
+        return {
+            {double(first), double(r.first_year + r.num_years)}, r.num_years + r.num_ages(), first};
     }
-    return {{double(r.first_year - 1), double(r.first_year + r.num_years)}, r.num_years,
-            r.first_year};
+    return {
+        {double(r.first_year - 1), double(r.first_year + r.num_years)}, r.num_years, r.first_year};
 }
 
 // The age lines of one series: black lines between neighbouring years, the age in red at
@@ -107,7 +108,8 @@ void age_rows(Kit& kit, const PlotData& d, const Table& t, Axis axis) {
         gap_lines(kit, x, row);
         kit.colour("Red");
         for (int y = 1; y <= d.num_years; ++y)
-            if (present(row[y - 1])) kit.data_integer_text(x[y - 1], row[y - 1], age, age <= 9 ? 1 : 2);
+            if (present(row[y - 1]))
+                kit.data_integer_text(x[y - 1], row[y - 1], age, age <= 9 ? 1 : 2);
         kit.colour("Black");
     }
 }
@@ -209,7 +211,8 @@ void draw_cohorts(Kit& kit, const PlotData& d, int s, const Cohorts& t) {
         return;
     }
     // The first and the last cohort have one cell each: a marker.
-    if (present(t.L(na - 1, 0))) kit.data_symbol(t.X(na - 1, 0), t.L(na - 1, 0), drawing::kSymbolPlus);
+    if (present(t.L(na - 1, 0)))
+        kit.data_symbol(t.X(na - 1, 0), t.L(na - 1, 0), drawing::kSymbolPlus);
     for (int c = 1; c + 1 < nc; ++c)
         for (int j = 0; j + 1 < na; ++j)
             if (present(t.L(j, c)) && present(t.L(j + 1, c)))
@@ -246,7 +249,8 @@ void plot_cohorts(Kit& kit, const PlotData& d, int index_choice) {
         for (int s = 1; s <= d.num_surveys; ++s)
             for (int a = 1; a <= d.num_ages; ++a)
                 for (int yr = 1; yr <= d.num_years; ++yr)
-                    if (const double v = d.survey(s, a, yr); present(v) && v > 0.0) y.add(std::log(v));
+                    if (const double v = d.survey(s, a, yr); present(v) && v > 0.0)
+                        y.add(std::log(v));
         x = {double(d.model_first_year - d.model_first_age - 1),
              double(d.model_first_year + d.num_years - d.model_first_age)};
         y = finish_range(y, LowerEnd::padded);

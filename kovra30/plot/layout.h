@@ -13,10 +13,10 @@ using drawing::Kit;
 using drawing::TextSize;
 
 // Text sizes as fractions of the current graphics area.
-inline constexpr TextSize kStandardText{0.013333, 0.04};           // titles and scales
+inline constexpr TextSize kStandardText{0.013333, 0.04};               // titles and scales
 inline constexpr TextSize kPointLabelText{0.0088886665, 0.026666665};  // labels at points
-inline constexpr TextSize kPanelText{0.0199995, 0.06};             // titles of a panel
-inline constexpr TextSize kRegressionPanelText{0.02666, 0.08};     // age-regression panels
+inline constexpr TextSize kPanelText{0.0199995, 0.06};                 // titles of a panel
+inline constexpr TextSize kRegressionPanelText{0.02666, 0.08};         // age-regression panels
 
 // Under the frame, for each whole value v = first .. first + n - 1 divisible by 5: v in
 // 4 digits at (x of v, 10) and a tick from (x of v, 14) to (x of v, 15), in graphics units.

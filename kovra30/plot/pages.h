@@ -21,7 +21,7 @@ struct Page {
     std::string_view caption;    // caption of the page's tab
     std::string_view plot_name;  // name of the plot for output
     DrawPage draw;
-    bool depends_on_index;       // the picture changes with the Index choice
+    bool depends_on_index;  // the picture changes with the Index choice
 };
 
 // The four group captions in tab order.

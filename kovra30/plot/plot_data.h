@@ -31,21 +31,22 @@ struct PlotData {
     std::vector<std::string> survey_names;
     std::vector<int> survey_first_age, survey_last_age, survey_first_year, survey_num_years;
 
-    View3 survey;     // S, na, ny: mean-standardised indices
-    View3 residuals;  // S, na, ny
+    View3 survey;                                       // S, na, ny: mean-standardised indices
+    View3 residuals;                                    // S, na, ny
     ArrayView<const AgeRegression, 3> age_regressions;  // S, na, na: (series, Y age, X age)
 
-    View1 est_f, se_f;  // ny
-    View1 est_s, se_s;  // na
-    View1 est_r, se_r;  // nc
+    View1 est_f, se_f;                                           // ny
+    View1 est_s, se_s;                                           // na
+    View1 est_r, se_r;                                           // nc
     View1 summary_rec, summary_ssb, summary_tsb, summary_meanz;  // ny
     View1 var_rec, var_ssb, var_tsb, var_meanz;                  // ny
 
     View2 est_f_retro, se_f_retro;  // R + 1, ny
     View2 est_s_retro, se_s_retro;  // R + 1, na
     View2 est_r_retro, se_r_retro;  // R + 1, nc
-    View2 summary_rec_retro, summary_ssb_retro, summary_tsb_retro, summary_meanz_retro;  // R + 1, ny
-    View2 var_rec_retro, var_ssb_retro, var_tsb_retro, var_meanz_retro;                  // R + 1, ny
+    View2 summary_rec_retro, summary_ssb_retro, summary_tsb_retro,
+        summary_meanz_retro;                                             // R + 1, ny
+    View2 var_rec_retro, var_ssb_retro, var_tsb_retro, var_meanz_retro;  // R + 1, ny
 
     // The name of series s (1-based) without trailing blanks.
     std::string name(int s) const;

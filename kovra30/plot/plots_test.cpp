@@ -110,8 +110,8 @@ TEST(Notices, StandInForPlotsThatCannotBeDrawn) {
     };
     const std::string nf(kModelNotFitted), all3(kNotForAllSurveys);
     const std::vector<Case> cases = {
-        {"year effects", 1, {nf}},         {"residuals", 3, {nf}},
-        {"summary", 1, {nf, nf, nf, nf}},  {"retro summary", 1, {nf, nf, nf, nf}},
+        {"year effects", 1, {nf}},        {"residuals", 3, {nf}},
+        {"summary", 1, {nf, nf, nf, nf}}, {"retro summary", 1, {nf, nf, nf, nf}},
         {"age regressions", 3, {all3}},
     };
     for (const auto& c : cases) {
@@ -159,8 +159,8 @@ TEST(TimeSeries, EachAgeOverItsMeanAgainstYearOrYearClass) {
     EXPECT_FALSE(has_segment(by_year, {2002, 0.8 / mean2}, {2004, 0.9 / mean2}));
     // By year class: the same cell at year minus age.
     const Picture by_class = draw_page(*find_page("log time series yearclass"), d, 1);
-    EXPECT_TRUE(has_segment(by_class, {2000 - 1, std::log(0.6 / mean)},
-                            {2001 - 1, std::log(0.65 / mean)}));
+    EXPECT_TRUE(
+        has_segment(by_class, {2000 - 1, std::log(0.6 / mean)}, {2001 - 1, std::log(0.65 / mean)}));
     EXPECT_EQ(frames(by_class), 1);
 }
 
@@ -312,7 +312,8 @@ TEST(Effects, EstimatesWithBoundsBreakAtMissingValuesAndStayInTheFrame) {
     // Bounds: dashed between 2000 and 2001; the upper bound of 2003 and 2005 stand alone.
     bool dashed = false;
     for (const auto& l : all<Polyline>(p))
-        dashed = dashed || (l.style == drawing::LineStyle::dashed && near(l.source[0], {2000, -0.3}));
+        dashed =
+            dashed || (l.style == drawing::LineStyle::dashed && near(l.source[0], {2000, -0.3}));
     EXPECT_TRUE(dashed);
     EXPECT_EQ(all<Marker>(p).size(), 5u + 4u);
     // Every value negative: the highest estimate, -0.4, still lies inside the frame (y 15..85).

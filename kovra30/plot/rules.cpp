@@ -1,8 +1,8 @@
 #include "plot/rules.h"
 
-#include "plot/layout.h"
-
 #include <cmath>
+
+#include "plot/layout.h"
 
 namespace kovra::plot {
 
@@ -96,7 +96,8 @@ void zero_line(Kit& kit, const Range& x, const Range& y) {
 
 std::string integer_field(int value, int width) {
     std::string s = std::to_string(value);
-    if (static_cast<int>(s.size()) > width) return std::string(static_cast<std::size_t>(width), '*');
+    if (static_cast<int>(s.size()) > width)
+        return std::string(static_cast<std::size_t>(width), '*');
     return std::string(static_cast<std::size_t>(width) - s.size(), ' ') + s;
 }
 

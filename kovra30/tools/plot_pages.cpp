@@ -30,16 +30,19 @@ class DefaultAnswers : public import::ImportPrompts, public Prompts {
     std::optional<fs::path> choose_index_file() override { return index_; }
     import::SeriesSettings choose_series(const import::SeriesDialogSetup& s) override {
         return s.defaults;
-    }
-    bool allocation_failed(const std::string&) override { return false; }
-    bool ask_yes_no(const std::string&, const std::string&) override { return false; }
-    void show_error(const std::string&, const std::string& text) override {
-        std::fprintf(stderr, "%s\n", text.c_str());
-    }
+} bool allocation_failed(const std::string&) override {
+    return false;
+}
+bool ask_yes_no(const std::string&, const std::string&) override {
+    return false;
+}
+void show_error(const std::string&, const std::string& text) override {
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
 
-  private:
-    fs::path index_;
-};
+private:
+fs::path index_;
+};  // namespace
 
 std::string file_name(std::string s) {
     for (char& c : s)
@@ -57,11 +60,12 @@ void render_all(const plot::PlotData& d, const QString& folder, const QString& s
             QPainter painter(&image);
             graphics::paint_picture(painter, picture, QRectF(QPointF(0, 0), size));
             painter.end();
-            const QString name = QStringLiteral("%1/%2-%3-%4.png")
-                                     .arg(folder, stage,
-                                          QString::fromStdString(file_name(std::string(page.plot_name))))
-                                     .arg(index == d.num_surveys + 1 ? QStringLiteral("all")
-                                                                     : QString::number(index));
+            const QString name =
+                QStringLiteral("%1/%2-%3-%4.png")
+                    .arg(folder, stage,
+                         QString::fromStdString(file_name(std::string(page.plot_name))))
+                    .arg(index == d.num_surveys + 1 ? QStringLiteral("all")
+                                                    : QString::number(index));
             image.save(name);
         }
     }
