@@ -10,6 +10,7 @@ packages=(
   libgsl-dev libjpeg62-turbo-dev libgtest-dev
   xvfb xauth libgl1-mesa-dev fontconfig fonts-dejavu-core
   xdotool imagemagick
+  fonts-liberation2  # Arial's metrics for the texts of kovra30's plots
 )
 
 missing=()

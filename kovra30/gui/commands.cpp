@@ -4,6 +4,7 @@
 
 #include "analysis/analysis_commands.h"
 #include "gui/dialog_import_prompts.h"
+#include "gui/plot_window.h"
 #include "import/lowestoft_import.h"
 #include "menu_ids.h"
 #include "report/formats.h"
@@ -45,7 +46,10 @@ void run_scan(CommandContext& c) {
     sensitivity_scan(c.model, c.out, c.prompts);
 }
 
-// To be provided with the plot window.
-void show_plot_window(CommandContext&) {}
+void show_plot_window(CommandContext& c) {
+    // Plot is enabled only by a complete import; without its arrays there is nothing to show.
+    if (!c.model.arrays_exist()) return;
+    gui::kovra_plot_window(c.model, c.dialogs, c.window);
+}
 
 }  // namespace kovra

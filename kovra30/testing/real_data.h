@@ -22,13 +22,12 @@ class DefaultImportAnswers : public import::ImportPrompts {
     std::optional<std::filesystem::path> choose_index_file() override { return index_; }
     import::SeriesSettings choose_series(const import::SeriesDialogSetup& setup) override {
         return setup.defaults;
-} bool allocation_failed(const std::string&) override {
-    return false;
-}
+    }
+    bool allocation_failed(const std::string&) override { return false; }
 
-private:
-std::filesystem::path index_;
-};  // namespace kovra::testing
+  private:
+    std::filesystem::path index_;
+};
 
 // A data set's folder copied into a fresh temporary folder, the current directory for
 // the scope; `import_data` reads its index file "index-kovra.txt" into a data model.
@@ -41,11 +40,11 @@ class RealDataCopy {
 
     import::ImportResult import_data(DataModel& dm, TextOutput& out) const {
         DefaultImportAnswers answers(dir() / "index-kovra.txt");
-    return import::LowestoftImport().run(dm, answers, out);
-}
+        return import::LowestoftImport().run(dm, answers, out);
+    }
 
-private : test_helpers::TempCurrentDir dir_{"kovra-real"};
-}
-;
+  private:
+    test_helpers::TempCurrentDir dir_{"kovra-real"};
+};
 
 }  // namespace kovra::testing

@@ -1,0 +1,164 @@
+#include "drawing/kit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "model/missing.h"
+
+namespace kovra::drawing {
+namespace {
+
+template <class T>
+std::vector<T> all(const Picture& p) {
+    std::vector<T> v;
+    for (const auto& item : p.items)
+        if (const auto* x = std::get_if<T>(&item)) v.push_back(*x);
+    return v;
+}
+
+void expect_near(Point a, Point b, double tol = 1e-9) {
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+}
+
+TEST(Palette, NamedColoursAndHuesBetweenThem) {
+    EXPECT_EQ(palette_colour(kBlack), (Colour{0, 0, 0}));
+    EXPECT_EQ(palette_colour(kWhite), (Colour{255, 255, 255}));
+    EXPECT_EQ(palette_colour(kRed), (Colour{255, 0, 0}));
+    EXPECT_EQ(palette_colour(kBlue), (Colour{0, 0, 255}));
+    EXPECT_EQ(palette_number("Magenta"), kMagenta);
+    EXPECT_EQ(palette_number("cyan"), kCyan);
+    EXPECT_FALSE(palette_number("Orange"));
+    // 47 lies between red and yellow: an orange with no blue.
+    const Colour orange = palette_colour(47);
+    EXPECT_GT(orange.red, orange.green);
+    EXPECT_GT(orange.green, 0);
+    EXPECT_EQ(orange.blue, 0);
+    // The ten colours of the residual lines are all different.
+    std::vector<Colour> seen;
+    for (int n : {31, 47, 79, 95, 111, 127, 143, 159, 175, 191}) {
+        const Colour c = palette_colour(n);
+        for (const auto& s : seen) EXPECT_NE(c, s) << n;
+        seen.push_back(c);
+    }
+}
+
+TEST(NiceTicks, StepsOfOneTwoFive) {
+    struct Case {
+        double lo, hi;
+        int max;
+        std::vector<double> ticks;
+    };
+    const std::vector<Case> cases = {
+        {0.0, 1.1, 6, {0, 0.2, 0.4, 0.6, 0.8, 1.0}},
+        {-0.33, 0.5, 5, {-0.2, 0.0, 0.2, 0.4}},
+        {1979, 2006, 6, {1980, 1985, 1990, 1995, 2000, 2005}},
+        {2.0, 3.0, 4, {2.0, 2.25, 2.5, 2.75, 3.0}},
+        {1e10, -1.1e10, 6, {}},
+        {1.0, 1.0, 6, {}},
+    };
+    for (const auto& c : cases) {
+        const auto t = nice_ticks(c.lo, c.hi, c.max);
+        ASSERT_EQ(t.size(), c.ticks.size()) << c.lo << ".." << c.hi;
+        for (std::size_t i = 0; i < t.size(); ++i) EXPECT_NEAR(t[i], c.ticks[i], 1e-9);
+    }
+    EXPECT_EQ(scale_number(0.4, 0.2), "0.4");
+    EXPECT_EQ(scale_number(-1e-17, 0.2), "0.0");
+    EXPECT_EQ(scale_number(2.25, 0.25), "2.25");
+    EXPECT_EQ(scale_number(1990, 5), "1990");
+}
+
+TEST(Kit, FrameLiesAtTheMarginsOfTheCurrentArea) {
+    Picture p;
+    Kit kit(p);
+    kit.area(0.5, 0.0, 1.0, 0.5);
+    kit.plot_frame();
+    const auto lines = all<Polyline>(p);
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines[0].points.size(), 5u);
+    expect_near(lines[0].points[0], {0.575, 0.075});
+    expect_near(lines[0].points[2], {0.975, 0.425});
+    expect_near(lines[0].source[0], {15, 15});
+    // Units and ranges carry over when the area changes; an invalid area is the surface.
+    kit.data_area(2000, 0, 2010, 1);
+    kit.area(0.2, 0.9, 0.1, 1.0);
+    EXPECT_EQ(kit.current_area(), (Rect{0, 0, 1, 1}));
+    expect_near(kit.plot_to_graphics(2005, 0.5), {55, 50});
+}
+
+TEST(Kit, DataLinesAreClippedToTheFrame) {
+    Picture p;
+    Kit kit(p);
+    kit.data_area(0, 0, 10, 10);
+    kit.line(5, 5, 5, 20);     // leaves the frame at the top
+    kit.line(-5, 12, 20, 12);  // wholly above it
+    kit.line(-5, 5, 15, 5);    // across it
+    const auto lines = all<Polyline>(p);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].units, Units::data);
+    expect_near(lines[0].source[1], {5, 10});
+    expect_near(lines[0].points[1], {0.55, 0.85});
+    expect_near(lines[1].source[0], {0, 5});
+    expect_near(lines[1].source[1], {10, 5});
+    // An unusable data range maps as 0..1 rather than dividing by zero.
+    kit.data_area(1e10, 1e10, -1.1e10, -1.1e10);
+    const Point g = kit.plot_to_graphics(0.5, 0.5);
+    EXPECT_TRUE(std::isfinite(g.x) && std::isfinite(g.y));
+}
+
+TEST(Kit, DataSetBreaksAtMissingValuesAndMarksPresentPoints) {
+    Picture p;
+    Kit kit(p);
+    kit.data_area(0, 0, 6, 10);
+    kit.data_set_style({kBlack, kRed, kSymbolPlus});
+    kit.colour("Blue");
+    kit.draw_data_set({1, 2, 3, 4, 5}, {1, 2, kMissing, 4, 5});
+    const auto lines = all<Polyline>(p);
+    ASSERT_EQ(lines.size(), 2u);
+    expect_near(lines[0].source[0], {1, 1});
+    expect_near(lines[0].source[1], {2, 2});
+    expect_near(lines[1].source[0], {4, 4});
+    EXPECT_EQ(lines[0].colour, palette_colour(kBlack));
+    const auto marks = all<Marker>(p);
+    ASSERT_EQ(marks.size(), 4u);
+    EXPECT_EQ(marks[2].source, (Point{4, 4}));
+    EXPECT_EQ(marks[2].colour, palette_colour(kRed));
+    EXPECT_EQ(kit.colour_in_force(), kBlue);  // the data set leaves the colour alone
+    // A point outside the frame gets no marker.
+    kit.data_symbol(7, 5, kSymbolPlus);
+    EXPECT_EQ(all<Marker>(p).size(), 4u);
+}
+
+TEST(Kit, TextSizesAreFractionsOfTheAreaAndTheYTitleStandsLeftOfItsNumbers) {
+    Picture p;
+    Kit kit(p);
+    kit.area(0.0, 0.5, 0.5, 1.0);
+    kit.text_font(0.013333, 0.04);
+    kit.data_area(0, -10000, 1, 10000);
+    kit.y_axis_scale(Scale::ticks_and_numbers);
+    kit.y_axis_title("Year effects f");
+    const auto texts = all<Text>(p);
+    ASSERT_GE(texts.size(), 3u);
+    const Text& title = texts.back();
+    EXPECT_EQ(title.angle, 90.0);
+    EXPECT_NEAR(title.height, 0.02, 1e-12);
+    EXPECT_NEAR(title.char_width, 0.0066665, 1e-12);
+    double numbers_left = 1.0;
+    for (std::size_t i = 0; i + 1 < texts.size(); ++i) {
+        EXPECT_EQ(texts[i].h_align, HAlign::right);
+        numbers_left =
+            std::min(numbers_left, texts[i].at.x - texts[i].text.size() * texts[i].char_width);
+    }
+    EXPECT_LT(title.at.x + title.height / 2, numbers_left);
+    EXPECT_GT(title.at.x - title.height / 2, 0.0);
+
+    // A title longer than its area is set smaller to fit it.
+    kit.plot_title(std::string(100, 'x'));
+    const Text& wide = all<Text>(p).back();
+    EXPECT_LE(100 * wide.char_width, 0.5);
+    EXPECT_NEAR(wide.height / wide.char_width, 0.04 / 0.013333, 1e-9);
+}
+
+}  // namespace
+}  // namespace kovra::drawing

@@ -1,0 +1,129 @@
+#include "gui/plot_window.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "graphics/picture_painter.h"
+#include "gui/kit/dialog_layout.h"
+
+namespace kovra::gui {
+namespace {
+
+QString qs(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+}  // namespace
+
+PlotPicture::PlotPicture(const plot::Page& page, const plot::PlotData& data,
+                         const int& index_choice, QWidget* parent)
+    : QWidget(parent), page_(page), data_(data), index_choice_(index_choice) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(200, 150);
+}
+
+void PlotPicture::paintEvent(QPaintEvent*) {
+    last_ = plot::draw_page(page_, data_, index_choice_);
+    ++draws_;
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    graphics::paint_picture(painter, last_, QRectF(rect()));
+}
+
+PlotWindow::PlotWindow(const plot::PlotData& data, kit::Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent), data_(data), dialogs_(dialogs) {
+    setWindowTitle(QStringLiteral("KOVRA ") + QString::fromStdString(data.version));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+
+    save_ = kit::place(new QPushButton(QStringLiteral("&Save"), this), 1022, {});
+    print_ = kit::place(new QPushButton(QStringLiteral("&Print"), this), 1023, {});
+    copy_ = kit::place(new QPushButton(QStringLiteral("&Copy"), this), 1020, {});
+    auto* index_label = kit::place(new QLabel(QStringLiteral("Index:"), this), 1027, {});
+    index_list_ = kit::place(new QComboBox(this), 1028, {});
+    close_ = kit::place(new QPushButton(QStringLiteral("C&lose"), this), 1021, {});
+    groups_ = kit::place(new QTabWidget(this), 1024, {});
+    save_->setDefault(true);
+    index_label->setBuddy(index_list_);
+
+    const kit::DialogUnits du(font());
+    for (auto* b : {save_, print_, copy_, close_}) b->setFixedWidth(du.rect(0, 0, 40, 15).width());
+    index_list_->setMinimumWidth(du.rect(0, 0, 80, 12).width());
+    for (int s = 1; s <= data.num_surveys; ++s)
+        index_list_->addItem(QString::fromStdString(data.name(s)));
+    index_list_->addItem(QStringLiteral("All"));
+    index_list_->setCurrentIndex(0);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(save_);
+    top->addWidget(print_);
+    top->addWidget(copy_);
+    top->addSpacing(du.rect(0, 0, 16, 0).width());
+    top->addWidget(index_label);
+    top->addWidget(index_list_, 1);
+    top->addStretch(1);
+    top->addWidget(close_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(groups_, 1);
+
+    // One inner tab widget per group, one picture per page, in the order of the table.
+    for (const auto& group : plot::page_groups()) {
+        auto* pages = new QTabWidget(groups_);
+        pages->setObjectName(qs(group));
+        for (const auto& page : plot::plot_pages())
+            if (page.group == group)
+                pages->addTab(new PlotPicture(page, data_, index_choice_, pages), qs(page.caption));
+        groups_->addTab(pages, qs(group));
+    }
+    resize(du.rect(0, 0, 500, 400).size());
+
+    connect(index_list_, &QComboBox::currentIndexChanged, this, &PlotWindow::index_chosen);
+    connect(close_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(save_, &QPushButton::clicked, this,
+            [this] { not_written_yet(QStringLiteral("Saving plots to a file")); });
+    connect(print_, &QPushButton::clicked, this,
+            [this] { not_written_yet(QStringLiteral("Printing plots")); });
+    connect(copy_, &QPushButton::clicked, this,
+            [this] { not_written_yet(QStringLiteral("Copying plots to the clipboard")); });
+}
+
+void PlotWindow::index_chosen(int entry) {
+    if (entry < 0 || entry > data_.num_surveys) return;
+    index_choice_ = entry + 1;
+    if (auto* picture = visible_picture()) picture->update();
+}
+
+PlotPicture* PlotWindow::visible_picture() const {
+    auto* pages = qobject_cast<QTabWidget*>(groups_->currentWidget());
+    return pages ? qobject_cast<PlotPicture*>(pages->currentWidget()) : nullptr;
+}
+
+const plot::Page* PlotWindow::visible_page() const {
+    const PlotPicture* picture = visible_picture();
+    return picture ? &picture->page() : nullptr;
+}
+
+drawing::Picture PlotWindow::picture(const plot::Page& page) const {
+    return plot::draw_page(page, data_, index_choice_);
+}
+
+void PlotWindow::not_written_yet(const QString& what) {
+    if (!visible_page()) return;
+    dialogs_.message_box(
+        this, {windowTitle(), what + QStringLiteral(" is not available yet: nothing is written."),
+               kit::Buttons::ok, kit::Icon::information, kit::Answer::ok});
+}
+
+void kovra_plot_window(const DataModel& dm, kit::Dialogs& dialogs, QWidget* parent) {
+    const plot::PlotData data = plot::plot_data(dm);
+    PlotWindow window(data, dialogs, parent);
+    window.exec();
+}
+
+}  // namespace kovra::gui

@@ -1,0 +1,86 @@
+// The plot window of kovra30: the 23 plot pages in four groups of tabs, an Index list
+// that chooses the survey series (or "All") for the pages that show series, and the
+// buttons Save, Print, Copy and Close shared by every page. Each page draws its plot
+// whenever it is painted, so it always shows the data model as it is.
+#pragma once
+
+#include <QDialog>
+#include <QWidget>
+
+#include "model/data_model.h"
+#include "drawing/picture.h"
+#include "gui/kit/dialogs.h"
+#include "plot/pages.h"
+#include "plot/plot_data.h"
+
+class QComboBox;
+class QPushButton;
+class QTabWidget;
+
+namespace kovra::gui {
+
+// The picture field of one page.
+class PlotPicture : public QWidget {
+    Q_OBJECT
+
+  public:
+    PlotPicture(const plot::Page& page, const plot::PlotData& data, const int& index_choice,
+                QWidget* parent = nullptr);
+    const plot::Page& page() const { return page_; }
+    // What the page drew when it was last painted, and how often it has been.
+    const drawing::Picture& last_picture() const { return last_; }
+    int draws() const { return draws_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    const plot::Page& page_;
+    const plot::PlotData& data_;
+    const int& index_choice_;
+    drawing::Picture last_;
+    int draws_ = 0;
+};
+
+class PlotWindow : public QDialog {
+    Q_OBJECT
+
+  public:
+    // `data` must stay valid while the window is open.
+    PlotWindow(const plot::PlotData& data, kit::Dialogs& dialogs, QWidget* parent = nullptr);
+
+    // The Index entry: 1..S one series, S + 1 "All".
+    int index_choice() const { return index_choice_; }
+    // The page of the visible group's visible tab.
+    PlotPicture* visible_picture() const;
+    const plot::Page* visible_page() const;
+    // The picture of a page for the current Index choice: the same as it shows on screen,
+    // for output.
+    drawing::Picture picture(const plot::Page& page) const;
+
+    QTabWidget* groups() const { return groups_; }
+    QComboBox* index_list() const { return index_list_; }
+    QPushButton* save_button() const { return save_; }
+    QPushButton* print_button() const { return print_; }
+    QPushButton* copy_button() const { return copy_; }
+    QPushButton* close_button() const { return close_; }
+
+  private:
+    void index_chosen(int entry);
+    void not_written_yet(const QString& what);
+
+    const plot::PlotData& data_;
+    kit::Dialogs& dialogs_;
+    int index_choice_ = 1;
+    QTabWidget* groups_ = nullptr;
+    QComboBox* index_list_ = nullptr;
+    QPushButton* save_ = nullptr;
+    QPushButton* print_ = nullptr;
+    QPushButton* copy_ = nullptr;
+    QPushButton* close_ = nullptr;
+};
+
+// The Plot command: the plot window on the data model, until the user closes it.
+void kovra_plot_window(const DataModel& dm, kit::Dialogs& dialogs, QWidget* parent);
+
+}  // namespace kovra::gui

@@ -1,0 +1,187 @@
+#include "gui/plot_window.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "model/missing.h"
+#include "gui/kit/scripted_dialogs.h"
+
+namespace kovra::gui {
+
+namespace {
+
+// Two series over ages 1..3 and years 2000..2004, not yet fitted.
+DataModel two_series() {
+    DataModel dm;
+    dm.num_surveys = 2;
+    dm.model_first_age = dm.array_first_age = 1;
+    dm.model_last_age = dm.array_last_age = 3;
+    dm.model_first_year = dm.array_first_year = 2000;
+    dm.model_last_year = dm.array_last_year = 2004;
+    dm.num_ages = 3, dm.num_years = 5, dm.num_cohorts = 7;
+    dm.num_retro_years = 1;
+    import_allocation(dm, [](const std::string&) { return false; });
+    for (int s = 1; s <= 2; ++s) {
+        dm.survey_names(s) = s == 1 ? "First survey" : "Second survey";
+        dm.survey_first_age(s) = 1, dm.survey_last_age(s) = 3;
+        dm.survey_first_year(s) = 2000, dm.survey_num_years(s) = 5;
+        for (int a = 1; a <= 3; ++a)
+            for (int y = 2000; y <= 2004; ++y)
+                dm.survey(s, a, y) = 0.5 + 0.1 * a * s + 0.02 * y - 40;
+    }
+    dm.age_regressions.view().for_each([](AgeRegression& r) { r.x_values.fill(kMissing); });
+    return dm;
+}
+
+QStringList texts(const drawing::Picture& p) {
+    QStringList t;
+    for (const auto& item : p.items)
+        if (const auto* x = std::get_if<drawing::Text>(&item)) t << QString::fromStdString(x->text);
+    return t;
+}
+
+int frames(const drawing::Picture& p) {
+    int n = 0;
+    for (const auto& item : p.items)
+        if (const auto* l = std::get_if<drawing::Polyline>(&item))
+            n += l->units == drawing::Units::graphics && l->points.size() == 5;
+    return n;
+}
+
+}  // namespace
+
+class PlotWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void opensOnTheFirstPageForTheFirstSeries() {
+        const DataModel dm = two_series();
+        const plot::PlotData data = plot::plot_data(dm);
+        kit::ScriptedDialogs dialogs;
+        PlotWindow w(data, dialogs);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.windowTitle(), QStringLiteral("KOVRA 3.0 "));
+        QCOMPARE(w.groups()->tabText(w.groups()->currentIndex()), QStringLiteral("Indices"));
+        QCOMPARE(w.visible_page()->plot_name, "time series yearclass");
+        QCOMPARE(w.index_choice(), 1);
+        QCOMPARE(w.index_list()->count(), 3);
+        QCOMPARE(w.index_list()->currentText(), QStringLiteral("First survey"));
+        QCOMPARE(w.index_list()->itemText(2), QStringLiteral("All"));
+        QVERIFY(!w.index_list()->isEditable());
+        QTRY_VERIFY(w.visible_picture()->draws() > 0);
+        QVERIFY(texts(w.visible_picture()->last_picture()).contains("First survey"));
+        QCOMPARE(frames(w.visible_picture()->last_picture()), 1);
+    }
+
+    void allRedrawsTheVisiblePageWithOnePanelPerSeries() {
+        const DataModel dm = two_series();
+        const plot::PlotData data = plot::plot_data(dm);
+        kit::ScriptedDialogs dialogs;
+        PlotWindow w(data, dialogs);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_VERIFY(w.visible_picture()->draws() > 0);
+        const int before = w.visible_picture()->draws();
+        w.index_list()->setCurrentIndex(2);
+        QCOMPARE(w.index_choice(), 3);
+        QTRY_VERIFY(w.visible_picture()->draws() > before);
+        QCOMPARE(frames(w.visible_picture()->last_picture()), 2);
+        // Residuals for "All" before a fit: the notice alone.
+        w.groups()->setCurrentIndex(2);
+        QCOMPARE(w.visible_page()->plot_name, "residuals");
+        QTRY_VERIFY(w.visible_picture()->draws() > 0);
+        QCOMPARE(texts(w.visible_picture()->last_picture()), QStringList{"Model not yet fitted."});
+    }
+
+    void everyTabShowsThePageThatOutputNames() {
+        const DataModel dm = two_series();
+        const plot::PlotData data = plot::plot_data(dm);
+        kit::ScriptedDialogs dialogs;
+        PlotWindow w(data, dialogs);
+        const QList<QStringList> expected = {
+            {"Indices", "YC time-series", "time series yearclass"},
+            {"Indices", "Log YC time-series", "log time series yearclass"},
+            {"Indices", "Time-series", "time series year"},
+            {"Indices", "Log time-series", "log time series year"},
+            {"Indices", "Regressions", "age regressions"},
+            {"Indices", "Cohorts", "cohorts"},
+            {"Model fits", "Year effects", "year effects"},
+            {"Model fits", "Age effects", "age effects"},
+            {"Model fits", "Cohort effects", "cohort effects"},
+            {"Model fits", "Mean Z", "mean z"},
+            {"Model fits", "SSB", "ssb"},
+            {"Model fits", "TSB", "tsb"},
+            {"Model fits", "Recruitment", "recruitment"},
+            {"Model fits", "Summary", "summary"},
+            {"Diagnostics", "Residuals", "residuals"},
+            {"Retrospective", "Year effects", "retro year effects"},
+            {"Retrospective", "Age effects", "retro age effects"},
+            {"Retrospective", "Cohort effects", "retro cohort effects"},
+            {"Retrospective", "Mean Z", "retro mean z"},
+            {"Retrospective", "SSB", "retro ssb"},
+            {"Retrospective", "TSB", "retro tsb"},
+            {"Retrospective", "Recruitment", "retro recruitment"},
+            {"Retrospective", "Summary", "retro summary"},
+        };
+        QList<QStringList> shown;
+        for (int g = 0; g < w.groups()->count(); ++g) {
+            w.groups()->setCurrentIndex(g);
+            auto* pages = qobject_cast<QTabWidget*>(w.groups()->currentWidget());
+            for (int p = 0; p < pages->count(); ++p) {
+                pages->setCurrentIndex(p);
+                shown << QStringList{w.groups()->tabText(g), pages->tabText(p),
+                                     QString::fromUtf8(w.visible_page()->plot_name.data(),
+                                                       w.visible_page()->plot_name.size())};
+            }
+        }
+        QCOMPARE(shown, expected);
+        // The summary page draws its four plots, each with its notice before a fit.
+        QCOMPARE(texts(w.picture(*w.visible_page())).size(), 4);
+    }
+
+    void outputButtonsSayThatNothingIsWrittenYet() {
+        const DataModel dm = two_series();
+        const plot::PlotData data = plot::plot_data(dm);
+        kit::ScriptedDialogs dialogs;
+        PlotWindow w(data, dialogs);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (QPushButton* b : {w.save_button(), w.print_button(), w.copy_button()}) b->click();
+        QCOMPARE(dialogs.boxes.size(), std::size_t(3));
+        for (const auto& box : dialogs.boxes) {
+            QCOMPARE(box.title, QStringLiteral("KOVRA 3.0 "));
+            QCOMPARE(box.icon, kit::Icon::information);
+            QVERIFY(box.text.contains(QStringLiteral("nothing is written")));
+        }
+        QVERIFY(w.isVisible());
+        QVERIFY(w.save_button()->isDefault());
+    }
+
+    void closeEscapeAndTheCloseBoxAllCloseTheWindow() {
+        const DataModel dm = two_series();
+        const plot::PlotData data = plot::plot_data(dm);
+        kit::ScriptedDialogs dialogs;
+        PlotWindow w(data, dialogs);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.close_button()->click();
+        QVERIFY(!w.isVisible());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(!w.isVisible());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.close());
+        QVERIFY(!w.isVisible());
+        QCOMPARE(dialogs.boxes.size(), std::size_t(0));
+    }
+};
+
+}  // namespace kovra::gui
+
+QTEST_MAIN(kovra::gui::PlotWindowTest)
+#include "plot_window_test.moc"

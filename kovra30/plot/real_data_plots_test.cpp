@@ -1,0 +1,97 @@
+// Every plot page of the three real data sets, before and after Analysis Standard with its
+// retrospective runs, for every Index choice: each draws without failing, with finite
+// coordinates, and nothing of the data outside a plot frame.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "analysis/analysis_commands.h"
+#include "plot/pages.h"
+#include "testing/real_data.h"
+
+namespace kovra::plot {
+namespace {
+
+namespace fs = std::filesystem;
+using drawing::Picture;
+using drawing::Point;
+
+// Every re-run question is answered No.
+struct AnswerNo : Prompts {
+    bool ask_yes_no(const std::string&) override { return false; }
+};
+
+// Checks one picture; returns the number of data primitives it holds.
+int check(const Picture& p, const std::string& what) {
+    std::vector<drawing::Rect> frames;
+    for (const auto& item : p.items)
+        if (const auto* l = std::get_if<drawing::Polyline>(&item);
+            l && l->units == drawing::Units::graphics && l->points.size() == 5)
+            frames.push_back({l->points[0].x, l->points[0].y, l->points[2].x, l->points[2].y});
+    auto in_a_frame = [&](Point q) {
+        for (const auto& f : frames)
+            if (q.x >= f.x1 - 1e-9 && q.x <= f.x2 + 1e-9 && q.y >= f.y1 - 1e-9 &&
+                q.y <= f.y2 + 1e-9)
+                return true;
+        return false;
+    };
+    int data = 0;
+    auto look = [&](Point q, bool is_data) {
+        EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y)) << what;
+        EXPECT_TRUE(q.x >= -1e-9 && q.x <= 1 + 1e-9 && q.y >= -1e-9 && q.y <= 1 + 1e-9) << what;
+        if (is_data) {
+            ++data;
+            EXPECT_TRUE(in_a_frame(q)) << what << " at " << q.x << "," << q.y;
+        }
+    };
+    for (const auto& item : p.items) {
+        if (const auto* l = std::get_if<drawing::Polyline>(&item)) {
+            for (const auto& q : l->points) look(q, l->units == drawing::Units::data);
+        } else if (const auto* m = std::get_if<drawing::Marker>(&item)) {
+            look(m->at, m->units == drawing::Units::data);
+        } else if (const auto* t = std::get_if<drawing::Text>(&item)) {
+            look(t->at, t->units == drawing::Units::data);
+            EXPECT_GT(t->height, 0.0) << what;
+        }
+    }
+    return data;
+}
+
+class RealDataPlots : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RealDataPlots, EveryPageDrawsInsideItsFrames) {
+    const fs::path folder = fs::path(SHARED_DATA_DIR) / "lowestoft" / GetParam();
+    if (!fs::exists(folder)) GTEST_SKIP() << "no real data at " << folder;
+    const testing::RealDataCopy copy(folder);
+    DataModel dm;
+    LineBuffer out;
+    copy.import_data(dm, out);
+    ASSERT_EQ(dm.import_status, 0);
+    regressions_after_import(dm, out);
+    AnswerNo answers;
+    for (bool fitted : {false, true}) {
+        if (fitted) standard_analysis(dm, out, answers);
+        const PlotData d = plot_data(dm);
+        int drawn = 0;
+        for (const auto& page : plot_pages())
+            for (int index = 1; index <= d.num_surveys + 1; ++index)
+                drawn += check(draw_page(page, d, index),
+                               std::string(page.plot_name) + " " + std::to_string(index));
+        EXPECT_GT(drawn, 1000);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lowestoft, RealDataPlots,
+                         ::testing::Values("tur.27.4_IBP2018", "her.27.6a7bc_VIa",
+                                           "her.27.nirs_IrishSea"),
+                         [](const auto& info) {
+                             std::string n = info.param;
+                             for (char& c : n)
+                                 if (c == '.') c = '_';
+                             return n;
+                         });
+
+}  // namespace
+}  // namespace kovra::plot

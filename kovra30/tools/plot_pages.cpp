@@ -1,0 +1,92 @@
+// Developer tool: imports a Lowestoft data set with the series dialog's defaults, draws
+// every plot page before a fit, runs the standard analysis with its retrospective runs,
+// and draws every page again, each for every Index choice, as PNG files to look at.
+//
+//   kovra_plot_pages <index file> <output folder> [width height]
+//
+// The data set's folder becomes the current directory, as in the program, so the
+// analysis writes its result files there: run it on a copy.
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "analysis/analysis_commands.h"
+#include "graphics/picture_painter.h"
+#include "import/lowestoft_import.h"
+#include "plot/pages.h"
+#include "testing/real_data.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace kovra;
+
+// Every re-run question is answered No.
+struct AnswerNo : Prompts {
+    bool ask_yes_no(const std::string&) override { return false; }
+};
+
+std::string file_name(std::string s) {
+    for (char& c : s)
+        if (c == ' ') c = '_';
+    return s;
+}
+
+void render_all(const plot::PlotData& d, const QString& folder, const QString& stage, QSize size) {
+    for (const auto& page : plot::plot_pages()) {
+        const int last = page.depends_on_index ? d.num_surveys + 1 : 1;
+        for (int index = 1; index <= last; ++index) {
+            const drawing::Picture picture = plot::draw_page(page, d, index);
+            QImage image(size, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            graphics::paint_picture(painter, picture, QRectF(QPointF(0, 0), size));
+            painter.end();
+            const QString name =
+                QStringLiteral("%1/%2-%3-%4.png")
+                    .arg(folder, stage,
+                         QString::fromStdString(file_name(std::string(page.plot_name))))
+                    .arg(index == d.num_surveys + 1 ? QStringLiteral("all")
+                                                    : QString::number(index));
+            image.save(name);
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s <index file> <output folder> [width height]\n", argv[0]);
+        return 2;
+    }
+    const fs::path index = fs::absolute(argv[1]);
+    const QString out = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
+    QDir().mkpath(out);
+    const QSize size = argc >= 5 ? QSize(std::atoi(argv[3]), std::atoi(argv[4])) : QSize(660, 480);
+
+    testing::DefaultImportAnswers answers(index);
+    DataModel dm;
+    LineBuffer text;
+    import::LowestoftImport importer;
+    const auto result = importer.run(dm, answers, text);
+    if (dm.import_status != 0 || !dm.data_loaded) {
+        std::fprintf(stderr, "import failed: %s\n", dm.import_message.c_str());
+        return 1;
+    }
+    (void)result;
+    regressions_after_import(dm, text);
+    render_all(plot::plot_data(dm), out, QStringLiteral("before"), size);
+    AnswerNo no;
+    standard_analysis(dm, text, no);
+    render_all(plot::plot_data(dm), out, QStringLiteral("fitted"), size);
+    std::printf("%d series, ages %d-%d, years %d-%d, %d peels\n", dm.num_surveys,
+                dm.model_first_age, dm.model_last_age, dm.model_first_year, dm.model_last_year,
+                dm.num_retro_years);
+    return 0;
+}
