@@ -9,6 +9,7 @@ packages=(
   qt6-documentation-tools libqt6opengl6-dev libqt6sql6-sqlite
   libgsl-dev libjpeg62-turbo-dev libgtest-dev
   xvfb xauth libgl1-mesa-dev fontconfig fonts-dejavu-core
+  ghostscript libwmf-bin python3 python3-ezdxf
 )
 
 missing=()
