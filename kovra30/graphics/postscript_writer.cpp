@@ -54,10 +54,16 @@ std::string num(double value) {
     return number_text(value, 2);
 }
 
-// A PostScript string literal of Latin-1 bytes, 7-bit clean.
+// A PostScript string literal of Latin-1 bytes, 7-bit clean, broken with backslash-newline
+// so that no line of the document grows past 255 characters.
 std::string string_literal(const std::string& bytes) {
     std::string out = "(";
+    std::size_t line_start = 0;
     for (const char ch : bytes) {
+        if (out.size() - line_start >= 160) {
+            out += "\\\n";
+            line_start = out.size();
+        }
         const auto c = static_cast<unsigned char>(ch);
         if (c == '(' || c == ')' || c == '\\') {
             out.push_back('\\');

@@ -187,5 +187,36 @@ TEST(PostScriptDocument, APortraitPictureStandsUprightAndAnEmptyOneIsABlankPage)
     EXPECT_NE(postscript_document(tall, page).find("%%Orientation: Portrait"), std::string::npos);
 }
 
+TEST(PostScriptDocument, NoLineIsLongerThan255CharactersAndLongTextsStayWhole) {
+    REQUIRE_PROGRAM("gs", "ghostscript");
+    drawing::Picture picture;
+    std::string long_text;
+    for (int i = 0; i < 60; ++i) long_text += "(\xC3\x98)";  // each "(O with stroke)" 9 bytes
+    drawing::Text small = text({0.0, 0.5}, long_text.c_str());
+    small.height = 0.002;
+    small.char_width = 0.0005;
+    small.h_align = drawing::HAlign::left;
+    picture.items.push_back(small);
+    std::vector<drawing::Point> many;
+    for (int i = 0; i < 500; ++i) many.push_back({i / 500.0, 0.25});
+    picture.items.push_back(line(many, red));
+
+    const std::string ps = postscript_document(picture);
+    std::size_t start = 0, longest = 0;
+    for (std::size_t end; (end = ps.find('\n', start)) != std::string::npos; start = end + 1) {
+        longest = std::max(longest, end - start);
+    }
+    EXPECT_LE(longest, 255u);
+
+    test_helpers::TempDir dir("ps-test");
+    write_bytes(dir / "long.ps", ps);
+    const auto text_found = run_command("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -o - " +
+                                        quoted((dir / "long.ps").string()));
+    ASSERT_EQ(text_found.status, 0) << text_found.output;
+    std::string expected;
+    for (int i = 0; i < 60; ++i) expected += "(\xC3\x98)";
+    EXPECT_NE(text_found.output.find(expected), std::string::npos) << text_found.output;
+}
+
 }  // namespace
 }  // namespace kovra::graphics
