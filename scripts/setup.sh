@@ -11,6 +11,7 @@ packages=(
   xvfb xauth libgl1-mesa-dev fontconfig fonts-dejavu-core
   xdotool imagemagick
   fonts-liberation2  # Arial's metrics for the texts of kovra30's plots
+  ghostscript libwmf-bin python3 python3-ezdxf
 )
 
 missing=()

@@ -1,0 +1,25 @@
+// The recorded picture as a Computer Graphics Metafile in the binary encoding, using only
+// elements of metafile version 1.
+//
+// Virtual device coordinates are 16-bit integers with y upwards; the picture is 27000 units
+// along its longer side at 0.01 mm a unit (a plot of shape 1.49 is 270 x 181.2 mm) on a
+// white background. Colours are direct RGB; lines have the nominal width, solid or dashed;
+// plus markers are two polylines, filled circles CIRCLEs, fills RECTANGLEs; texts are set
+// in Helvetica in Latin-1 with their character height, expansion, orientation and
+// alignment.
+#pragma once
+
+#include <string>
+
+#include "drawing/picture.h"
+#include "page.h"
+
+namespace kovra::graphics {
+
+inline constexpr int cgm_long_side = 27000;
+inline constexpr double cgm_millimetres_per_unit = 0.01;
+
+// The whole file. Throws std::invalid_argument for a shape out of range.
+std::string cg_metafile(const drawing::Picture& picture, const PageOptions& page = {});
+
+}  // namespace kovra::graphics
