@@ -257,7 +257,6 @@ TEST(Transition, WithoutVarianceEveryIterationFollowsTheDeterministicPath) {
 }
 
 TEST(Transition, TheDataSetComesBackBitForBit) {
-    test_helpers::TempDir dir;
     const std::string factors = data_path("transition_factors.dat");
     for (const char* fixture : {"fixture_a", "fixture_c"}) {
         AssessmentData d = after_vpa(fixture, VpaMethod::cohort);
