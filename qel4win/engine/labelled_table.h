@@ -40,7 +40,8 @@ struct TableColumn {
 
 struct TableRow {
     std::string label;
-    std::vector<Cell> cells;  // one per column
+    std::vector<Cell> cells;      // one per column
+    std::string copy_label = {};  // in the text copy, when it differs from the grid's; else empty
 };
 
 // Where the row labels are shown.

@@ -152,4 +152,17 @@ void gear_factor_per_recruit(AssessmentData& d, int gear, EffortScaling scaling,
     sum_projection(d, s);
 }
 
+void current_per_recruit(AssessmentData& d, int last, long double plus_class_step) {
+    const Scaling s{EffortScaling::all_gears, 0, 1, 0};
+    const int plus = d.has_plus_class() && d.num_classes >= 2 ? d.num_classes - 1 : -1;
+    zero_results(d);
+    for (int i = 0; i <= last; ++i) {
+        const long double F = d.F.at(i);
+        const long double Z = F + d.M.at(i);
+        const long double dt = i == plus ? plus_class_step : d.duration.at(i);
+        add_class(d, s, i, F, class_biomass(d.N.at(i), Z, dt, d.mean_weight.at(i)));
+    }
+    finite(d.pr_YR + d.pr_BR + d.pr_SSBR, "sums per recruit");
+}
+
 }  // namespace qel

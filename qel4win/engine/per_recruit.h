@@ -52,4 +52,12 @@ void gear_factor_projection(AssessmentData& d, int gear, EffortScaling scaling, 
 void gear_factor_per_recruit(AssessmentData& d, int gear, EffortScaling scaling, long double phi,
                              long double max_factor);
 
+// The sums over the stock's current numbers N for the classes 0..last, with the current
+// F and F by gear as they stand (no effort factor; Z is taken as F + M here, the Z
+// vector is not read) and the current mean weights, over one step of a year-by-year
+// projection: each class for its duration, and a plus class (the last class when there
+// is one and at least two classes) for `plus_class_step` instead of its whole remaining
+// life, since its survivors stay in it from one step to the next.
+void current_per_recruit(AssessmentData& d, int last, long double plus_class_step);
+
 }  // namespace qel

@@ -38,7 +38,8 @@ long double ricker_recruitment(long double A, long double B, long double S) {
 long double model_value(RecruitModel model, long double A, long double B, long double S) {
     switch (model) {
         case RecruitModel::constant:
-            return 1.0L;
+            // Constant in S only while B = 0; B/S would be 0/0 with no spawners.
+            return B == 0 ? qdiv(1.0L, A) : beverton_holt_recruitment(A, B, S);
         case RecruitModel::beverton_holt:
             return beverton_holt_recruitment(A, B, S);
         case RecruitModel::ricker:

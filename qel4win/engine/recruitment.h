@@ -2,9 +2,10 @@
 // recruitment around them.
 //
 // Recruitment R is given per recruit of the present stock, as a function of the
-// spawning biomass per recruit S: constant (R = 1), Beverton and Holt
-// (R = 1 / (A + B/S)) or Ricker (R = A·S·e^(−B·S)). A stochastic run multiplies it by a
-// lognormal factor of mean 1 and variance V.
+// spawning biomass per recruit S: Beverton and Holt (R = 1 / (A + B/S)), Ricker
+// (R = A·S·e^(−B·S)), or constant, which is the Beverton and Holt formula with the
+// window's A and B (its defaults A = 1 and B = 0 give R = 1 whatever S). A stochastic run
+// multiplies it by a lognormal factor of mean 1 and variance V.
 //
 // Arithmetic is in long double. A computation without a finite result (a division by
 // zero, the logarithm of a non-positive number, an overflow, a negative variance)
@@ -31,7 +32,8 @@ long double beverton_holt_recruitment(long double A, long double B, long double 
 // A·S·e^(−B·S); with B = 0 the straight line A·S.
 long double ricker_recruitment(long double A, long double B, long double S);
 
-// The model's recruitment at S, without variation: 1 for the constant model. A value
+// The model's recruitment at S, without variation. The constant model is
+// 1 / (A + B/S), and 1/A whatever S when B = 0 (so also with no spawners). A value
 // outside the enumeration gives 0.
 long double model_value(RecruitModel model, long double A, long double B, long double S);
 

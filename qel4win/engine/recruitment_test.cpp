@@ -25,8 +25,10 @@ TEST(Recruitment, ModelsOnHandComputedValues) {
         {RecruitModel::beverton_holt, 1.0L, 0.0L, 7.0L, 1.0L},         // the defaults A = 1, B = 0
         {RecruitModel::ricker, 2.0L, 0.1L, 5.0L, 6.065306597126334L},  // 10·e^(−0.5)
         {RecruitModel::ricker, 0.3L, 0.0L, 5.0L, 1.5L},                // B = 0: the line A·S
-        {RecruitModel::constant, 0.2L, 3.0L, 10.0L, 1.0L},             // whatever A and B
+        {RecruitModel::constant, 1.0L, 0.0L, 7.0L, 1.0L},              // the defaults: 1
         {RecruitModel::constant, 1.0L, 0.0L, 0.0L, 1.0L},              // even with no spawners
+        {RecruitModel::constant, 0.5L, 0.0L, 0.0L, 2.0L},              // B = 0: 1/A
+        {RecruitModel::constant, 0.2L, 3.0L, 10.0L, 2.0L},             // else Beverton and Holt
         {static_cast<RecruitModel>(7), 1.0L, 0.0L, 3.0L, 0.0L},        // no such model
     };
     for (const auto& c : cases) {
@@ -142,9 +144,9 @@ TEST(ModelRecruitment, DrawsTheMultiplierFirstThenAppliesTheModel) {
     RandomGenerator r(777), twin(777);
     const long double R = model_recruitment(RecruitModel::beverton_holt, A, B, V, S, r);
     EXPECT_EQ(R, lognormal_multiplier(V, twin) * 2.0L);
-    // The constant model draws too, and varies around 1.
+    // The constant model draws too, and varies around its Beverton and Holt value.
     const long double c = model_recruitment(RecruitModel::constant, A, B, V, S, r);
-    EXPECT_EQ(c, lognormal_multiplier(V, twin));
+    EXPECT_EQ(c, lognormal_multiplier(V, twin) * 2.0L);
     // A failing model still consumed its draw before failing.
     EXPECT_THROW(model_recruitment(RecruitModel::beverton_holt, A, B, V, 0.0L, r), ComputeError);
     twin.uniform();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -18,6 +19,35 @@ inline AssessmentData after_vpa(const std::string& fixture,
                                 VpaMethod method = VpaMethod::standard) {
     AssessmentData d = load_fixture(fixture);
     d.vpa_method = method;
+    run_vpa(d);
+    return d;
+}
+
+// Two age classes of width 1 from age 1, one gear, without natural mortality, every
+// weight 1 (b = 0) and only the second class mature, after a cohort analysis: F is ln 2
+// in both classes, so one recruit leaves half its numbers in each class. Without a plus
+// class the catches 100 and 50 give N = 200, 100; with one (the second class), the
+// catches 100 and 100 do.
+inline AssessmentData two_age_classes(bool plus_class) {
+    AssessmentData d;
+    d.title = plus_class ? "two age classes, the second a plus class" : "two age classes";
+    d.num_classes = 2;
+    d.num_gears = 1;
+    d.class_code = kAgeClasses;
+    d.plus_class = plus_class ? kWithPlusClass : kNoPlusClass;
+    d.lo_limit = 1;
+    d.class_int = 1;
+    create_data_structure(d);
+    d.frequency.at(0, 0) = 100;
+    d.frequency.at(1, 0) = plus_class ? 100 : 50;
+    d.Linf = 100;
+    d.k = 0.5L;
+    d.a = 1;
+    d.b = 0;
+    d.Fterm = std::log(2.0L);
+    d.maturity.at(1) = 1;
+    d.gear_factor.at(0) = 1;
+    d.vpa_method = VpaMethod::cohort;
     run_vpa(d);
     return d;
 }

@@ -1,0 +1,371 @@
+#include "transition.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+#include "data_set_guard.h"
+#include "messages.h"
+#include "number_format.h"
+#include "per_recruit.h"
+#include "qmath.h"
+#include "vpa.h"
+
+namespace qel {
+
+namespace {
+
+void store(double& slot, long double v) {
+    const double stored = static_cast<double>(v);
+    if (!std::isfinite(stored)) throw ComputeError("result out of range");
+    slot = stored;
+}
+
+bool is_number(long double v) {
+    return std::isfinite(v);
+}
+
+TransitionRefusal refusal(std::string message) {
+    return {std::move(message), 0, ""};
+}
+
+std::optional<TransitionRefusal> check_settings(const AssessmentData& d,
+                                                const TransitionSettings& s) {
+    if (d.class_code != kAgeClasses || !(d.class_int > 0) || d.num_classes < 1 || d.num_gears < 1)
+        return refusal(kTransitionNeedsAgeClasses);
+    if (s.years < 2) return refusal(kYearsLargerThanOne);
+    if (s.years > kMaxTransitionYears) return refusal(kTooManyTransitionYears);
+    if (s.stochastic && s.iterations < 2) return refusal(kIterationsLargerThanOne);
+    if (!is_number(s.A) || !is_number(s.B) || !is_number(s.V)) return refusal(kEnterNumericalValue);
+    if (s.stochastic && s.V < 0) return refusal(kNegativeVariance);
+    if (!needs_transition_file(s.f_change, s.apply)) {
+        if (static_cast<int>(s.factors.size()) != d.num_gears) return refusal(kIncorrectFactors);
+        for (long double f : s.factors)
+            if (!is_number(f)) return refusal(kIncorrectFactors);
+    }
+    return std::nullopt;
+}
+
+// The changes match what the settings call for (a preparation made by hand may not).
+bool changes_fit(const AssessmentData& d, const PreparedTransition& p) {
+    const TransitionSettings& s = p.settings;
+    const auto fits = [](const Matrix& m, int rows, int cols) {
+        return m.created() && m.rows() == rows && m.row(0).size() == cols;
+    };
+    if (!needs_transition_file(s.f_change, s.apply)) return true;
+    if (s.f_change == FChange::multiply) return fits(p.changes.factors, s.years, d.num_gears);
+    const int blocks = s.apply == ChangeYears::each_year ? s.years : 1;
+    if (p.changes.mortalities.size() != static_cast<std::size_t>(blocks)) return false;
+    for (const Matrix& m : p.changes.mortalities)
+        if (!fits(m, d.num_classes, d.num_gears)) return false;
+    return true;
+}
+
+TransitionYearValues current_values(const AssessmentData& d) {
+    TransitionYearValues v;
+    v.yield = d.pr_YR;
+    v.biomass = d.pr_BR;
+    v.ssb = d.pr_SSBR;
+    for (int j = 0; j < d.num_gears; ++j) v.gear_yield.push_back(d.YR_gear.at(j));
+    return v;
+}
+
+// What a projection changes in the data set.
+struct StockState {
+    Vector N, Z, F, mean_weight;
+    Matrix F_gear;
+
+    static StockState of(const AssessmentData& d) {
+        return {d.N, d.Z, d.F, d.mean_weight, d.F_gear};
+    }
+    void put_into(AssessmentData& d) const {
+        d.N = N;
+        d.Z = Z;
+        d.F = F;
+        d.mean_weight = mean_weight;
+        d.F_gear = F_gear;
+    }
+};
+
+// One iteration's projection on the data set, year after year.
+class Projection {
+  public:
+    Projection(AssessmentData& d, const PreparedTransition& p, const StockState& start,
+               long double step)
+        : d_(d), p_(p), start_(start), step_(step) {}
+
+    // The year's change of fishing mortality, if it has one: F by gear, then F, Z and the
+    // mean weights of every class but the first.
+    void apply_changes(int year) {
+        const TransitionSettings& s = p_.settings;
+        if (s.apply == ChangeYears::first_year && year > 1) return;
+        const int n = d_.num_classes, g = d_.num_gears;
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < g; ++j) {
+                long double f = 0;
+                if (s.f_change == FChange::multiply) {
+                    // Each year's factors act on the mortality of the start of the run.
+                    const long double factor = s.apply == ChangeYears::first_year
+                                                   ? s.factors.at(j)
+                                                   : p_.changes.factors.at(year - 1, j);
+                    f = start_.F_gear.at(i, j) * factor;
+                } else {
+                    const int block = s.apply == ChangeYears::first_year ? 0 : year - 1;
+                    f = p_.changes.mortalities.at(block).at(i, j);
+                }
+                store(d_.F_gear.at(i, j), f);
+            }
+        }
+        for (int i = 0; i < n; ++i) {
+            long double F = 0;
+            for (int j = 0; j < g; ++j) F += d_.F_gear.at(i, j);
+            store(d_.F.at(i), F);
+            store(d_.Z.at(i), static_cast<long double>(d_.M.at(i)) + d_.F.at(i));
+        }
+        for (int i = 1; i < n; ++i) store(d_.mean_weight.at(i), mean_class_weight(d_, i));
+    }
+
+    // The year's sums over the current numbers.
+    TransitionYearValues sum_year() {
+        current_per_recruit(d_, d_.num_classes - 1, step_);
+        return current_values(d_);
+    }
+
+    // Moves the stock on by one year: every class into the next, the plus class keeping
+    // its own survivors, and `recruits` into the first class.
+    void advance(long double recruits) {
+        const int n = d_.num_classes;
+        Vector next(n);
+        for (int i = 0; i + 1 < n; ++i)
+            store(next.at(i + 1),
+                  d_.N.at(i) * qexp(-static_cast<long double>(d_.Z.at(i)) * d_.duration.at(i)));
+        if (d_.has_plus_class() && n >= 2)
+            store(next.at(n - 1),
+                  next.at(n - 1) +
+                      d_.N.at(n - 1) * qexp(-static_cast<long double>(d_.Z.at(n - 1)) * step_));
+        store(next.at(0), recruits);
+        d_.N = std::move(next);
+    }
+
+  private:
+    AssessmentData& d_;
+    const PreparedTransition& p_;
+    const StockState& start_;
+    long double step_;
+};
+
+// The starting state of every iteration: one recruit followed through the classes at the
+// present fishing mortality, with its sums as the year-0 values. A plus class starts with
+// the stock that a steady inflow of those entrants keeps in it, entrants / (1 − e^(−Z·w)).
+StockState starting_state(AssessmentData& d, long double step, TransitionYearValues& base) {
+    yield_per_recruit_at(d, 1);
+    base = current_values(d);
+    const int n = d.num_classes;
+    if (d.has_plus_class() && n >= 2) {
+        const long double Z = d.Z.at(n - 1);
+        store(d.N.at(n - 1), qdiv(d.N.at(n - 1), 1.0L - qexp(-Z * step)));
+    }
+    return StockState::of(d);
+}
+
+TransitionResult project(AssessmentData& d, const PreparedTransition& p, std::uint32_t seed,
+                         const TransitionYearObserver& observer) {
+    const TransitionSettings& s = p.settings;
+    TransitionResult r;
+    r.num_gears = d.num_gears;
+    r.years = s.years;
+    r.stochastic = s.stochastic;
+    r.iterations = s.stochastic ? s.iterations : 1;
+    r.seed = seed;
+    r.step_length = d.class_int;
+    r.missing_file_values = p.missing_file_values;
+
+    const long double step = d.class_int;
+    const StockState start = starting_state(d, step, r.base);
+    RandomGenerator random(seed);
+    std::optional<StochasticAccumulators> sums;
+    if (s.stochastic) sums.emplace(s.years, r.base);
+
+    for (int iteration = 1; iteration <= r.iterations; ++iteration) {
+        start.put_into(d);
+        Projection projection(d, p, start, step);
+        // Every iteration starts from the same spawning biomass, with recruits of its own.
+        if (s.stochastic)
+            store(d.N.at(0), model_recruitment(s.model, s.A, s.B, s.V, r.base.ssb, random));
+        for (int year = 1; year <= s.years; ++year) {
+            projection.apply_changes(year);
+            const TransitionYearValues values = projection.sum_year();
+            if (observer) observer(iteration, year, values);
+            long double recruits = 1;
+            if (s.stochastic)
+                recruits = model_recruitment(s.model, s.A, s.B, s.V, values.ssb, random);
+            else if (s.model != RecruitModel::constant)
+                recruits = model_value(s.model, s.A, s.B, values.ssb);
+            projection.advance(recruits);
+            if (sums)
+                sums->accumulate_year(year, values);
+            else
+                r.year_values.push_back(values);
+        }
+    }
+    if (sums) r.summary = summarise_stochastic(*sums, r.iterations);
+    return r;
+}
+
+std::vector<Cell> row_cells(const TransitionYearValues& v) {
+    std::vector<Cell> cells = {v.yield, v.biomass, v.ssb};
+    for (long double y : v.gear_yield) cells.emplace_back(y);
+    return cells;
+}
+
+// The quantity in column c (0 Y/R, 1 B/R, 2 SSB/R, 3 + j gear j) of a year's values.
+long double quantity(const TransitionYearValues& v, int c) {
+    switch (c) {
+        case 0:
+            return v.yield;
+        case 1:
+            return v.biomass;
+        case 2:
+            return v.ssb;
+        default:
+            return v.gear_yield.at(static_cast<std::size_t>(c - 3));
+    }
+}
+
+std::vector<std::string> quantity_names(int num_gears) {
+    std::vector<std::string> names = {"Y/R", "B/R", "SSB/R"};
+    for (int j = 1; j <= num_gears; ++j) names.push_back("Y/R for gear " + std::to_string(j));
+    return names;
+}
+
+// Years 1..Y of a summary block, column c.
+std::vector<ChartPoint> block_points(const std::vector<TransitionYearValues>& block, int c) {
+    std::vector<ChartPoint> points;
+    for (std::size_t y = 0; y < block.size(); ++y)
+        points.push_back({static_cast<long double>(y + 1), quantity(block[y], c)});
+    return points;
+}
+
+}  // namespace
+
+TransitionFileLayout transition_file_layout(const AssessmentData& d, const TransitionSettings& s) {
+    return {s.f_change, s.apply, s.years, d.num_classes, d.num_gears};
+}
+
+PreparedTransition prepare_transition(const AssessmentData& d, const TransitionSettings& s) {
+    PreparedTransition p;
+    p.settings = s;
+    p.refusal = check_settings(d, s);
+    if (p.refusal || !needs_transition_file(s.f_change, s.apply)) return p;
+    TransitionFileResult file =
+        read_transition_file(s.transition_file, transition_file_layout(d, s));
+    if (!file.status.ok) {
+        p.refusal = TransitionRefusal{file.status.message, file.status.help_context, file.detail};
+        return p;
+    }
+    p.changes = std::move(file.changes);
+    p.missing_file_values = file.missing_values;
+    return p;
+}
+
+TransitionResult run_transition(AssessmentData& d, const PreparedTransition& p,
+                                const Clock& clock) {
+    if (p.refusal) throw std::invalid_argument(p.refusal->message);
+    return run_transition_from_seed(d, p, transition_seed(d.N.at(0), clock.now()));
+}
+
+TransitionResult run_transition_from_seed(AssessmentData& d, const PreparedTransition& p,
+                                          std::uint32_t seed,
+                                          const TransitionYearObserver& observer) {
+    if (p.refusal) throw std::invalid_argument(p.refusal->message);
+    if (const auto problem = check_settings(d, p.settings))
+        throw std::invalid_argument(problem->message);
+    if (!changes_fit(d, p)) throw std::invalid_argument(kErroneousTransitionFile);
+
+    TransitionResult result;
+    {
+        DataSetGuard results(d, vpa_result_fields());
+        result = project(d, p, seed, observer);
+    }
+    // The VPA results again from the current inputs; when that fails, those of before.
+    DataSetGuard before_pass(d, vpa_result_fields());
+    vpa_pass(d);
+    before_pass.release();
+    return result;
+}
+
+std::vector<std::string> transition_notes(const TransitionResult& r,
+                                          const std::string& decimal_point) {
+    std::vector<std::string> notes;
+    if (r.step_length != 1)
+        notes.push_back("Each simulated year moves every class on by one class width, " +
+                        localise(general_text(r.step_length, 15, 0), decimal_point, "") +
+                        " time units of the growth parameters: the years count class widths");
+    if (r.missing_file_values == 1)
+        notes.push_back(
+            "1 value needed by the run lay past the end of the transition file and was taken as 0");
+    else if (r.missing_file_values > 1)
+        notes.push_back(std::to_string(r.missing_file_values) +
+                        " values needed by the run lay past the end of the transition file and "
+                        "were taken as 0");
+    return notes;
+}
+
+LabelledTable transition_table(const TransitionResult& r) {
+    const CellFormat f = CellFormat::fixed(8, 3);
+    LabelledTable t;
+    t.label_heading = "Year";
+    t.columns = {{"Y/R", "", f}, {"B/R", "", f}, {"SSB/R", "", f}};
+    for (int j = 1; j <= r.num_gears; ++j)
+        t.columns.push_back({"Y/R G. " + std::to_string(j), "Y/R Gear " + std::to_string(j), f});
+    t.rows.push_back({"0", row_cells(r.base)});
+    if (!r.stochastic) {
+        for (std::size_t y = 0; y < r.year_values.size(); ++y)
+            t.rows.push_back({std::to_string(y + 1), row_cells(r.year_values[y])});
+        return t;
+    }
+    const auto block = [&](const char* title, const std::vector<TransitionYearValues>& values,
+                           const char* copy_title) {
+        t.rows.push_back({title, std::vector<Cell>(t.columns.size()), copy_title});
+        for (std::size_t y = 0; y < values.size(); ++y)
+            t.rows.push_back({std::to_string(y + 1), row_cells(values[y])});
+    };
+    block("Means", r.summary.means, "");
+    block("Variances", r.summary.variances, "");
+    block("Lower 95%", r.summary.lower, "");
+    block("Upper 95%", r.summary.upper, "");
+    block("Modes", r.summary.modes, "Mode");
+    return t;
+}
+
+std::vector<ChartItem> transition_chart_items(const TransitionResult& r) {
+    std::vector<ChartItem> items;
+    const std::vector<std::string> names = quantity_names(r.num_gears);
+    const int columns = static_cast<int>(names.size());
+    if (!r.stochastic) {
+        for (int c = 0; c < columns; ++c) {
+            ChartSeries line{legend_title(names[c]), {{0, quantity(r.base, c)}}, false};
+            for (std::size_t y = 0; y < r.year_values.size(); ++y)
+                line.points.push_back(
+                    {static_cast<long double>(y + 1), quantity(r.year_values[y], c)});
+            items.push_back({names[c], {std::move(line)}});
+        }
+        return items;
+    }
+    const auto item = [&](const std::string& text, std::vector<ChartPoint> points, int c) {
+        ChartItem it{text, {}};
+        it.series.push_back({legend_title(text), std::move(points), false});
+        it.series.push_back({"Lower 95%", block_points(r.summary.lower, c), true});
+        it.series.push_back({"Upper 95%", block_points(r.summary.upper, c), true});
+        items.push_back(std::move(it));
+    };
+    for (int c = 0; c < columns; ++c) {
+        std::vector<ChartPoint> points = {{0, quantity(r.base, c)}};
+        for (const ChartPoint& p : block_points(r.summary.means, c)) points.push_back(p);
+        item("Mean " + names[c], std::move(points), c);
+    }
+    for (int c = 0; c < columns; ++c) item("Mode " + names[c], block_points(r.summary.modes, c), c);
+    return items;
+}
+
+}  // namespace qel

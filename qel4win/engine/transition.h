@@ -1,0 +1,137 @@
+// Transition analysis: the stock projected year by year from the state of the last VPA
+// run after a change in fishing mortality, showing how yield, biomass and spawning
+// biomass per recruit move from the present equilibrium towards a new one.
+//
+// The fishing mortality of each gear is multiplied by factors or replaced by given
+// values, in the first simulated year only or with changes for each year; recruitment is
+// constant or follows a Beverton and Holt or Ricker model of the year's spawning biomass
+// per recruit; a stochastic run repeats the projection with lognormal recruitment and
+// summarises the iterations by yearly means, variances, 95% limits and modes.
+//
+// Every iteration starts from one recruit followed through the classes at the present
+// fishing mortality, whose sums are the year-0 row. One simulated year moves the
+// survivors of each class into the next class, so a year lasts one class width. A plus
+// class keeps its own survivors from one year to the next: the projection starts it with
+// the stock that a steady inflow of entrants builds up in it, and each year counts its
+// numbers over one class width, so unchanged fishing with constant recruitment stays at
+// the starting equilibrium.
+//
+// A run works on the data set in place and puts back everything it changed, also when it
+// fails; it then runs one VPA pass, so that the results match the current inputs. The
+// per-recruit work cells keep the values of the last simulated year.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "assessment_data.h"
+#include "chart_series.h"
+#include "labelled_table.h"
+#include "random_generator.h"
+#include "recruitment.h"
+#include "stochastic_summary.h"
+#include "transition_file.h"
+
+namespace qel {
+
+inline constexpr const char* kIncorrectFactors = "one or more factors are incorrect";
+inline constexpr const char* kYearsLargerThanOne =
+    "The number of years to simulate must be larger than 1";
+inline constexpr const char* kIterationsLargerThanOne =
+    "The number of iterations must be larger than 1";
+inline constexpr const char* kEnterNumericalValue = "Please, enter a numerical value";
+inline constexpr const char* kTransitionNeedsAgeClasses =
+    "The transition analysis needs a data set of age classes";
+inline constexpr const char* kTooManyTransitionYears =
+    "The number of years to simulate must not exceed 10000";
+inline constexpr const char* kNegativeVariance = "The variance must not be negative";
+
+inline constexpr int kMaxTransitionYears = 10000;
+
+// The choices of the transition window.
+struct TransitionSettings {
+    FChange f_change = FChange::multiply;
+    ChangeYears apply = ChangeYears::first_year;
+    RecruitModel model = RecruitModel::constant;
+    long double A = 1, B = 0;  // parameters of the model
+    long double V = 0;         // variance of the recruitment multiplier, stochastic runs
+    int years = 20;            // Y
+    bool stochastic = false;
+    int iterations = 30;  // I of a stochastic run; a deterministic run has one
+    // Multiply with all changes in the first year: the factor of each gear, in gear
+    // order; NaN stands for a cell that does not hold a number.
+    std::vector<long double> factors;
+    // The other combinations: the transition file chosen in the open dialog.
+    std::string transition_file;
+};
+
+// Why a run does not start.
+struct TransitionRefusal {
+    std::string message;
+    int help_context = 0;  // 0 for a plain information box
+    std::string detail;    // for the transition file: the file, the line and the value
+};
+
+// The settings checked and the transition file read whole, before anything runs.
+struct PreparedTransition {
+    std::optional<TransitionRefusal> refusal;
+    TransitionSettings settings;
+    TransitionChanges changes;    // from the transition file
+    int missing_file_values = 0;  // needed values past the end of the file, taken as 0
+};
+
+// The layout of the transition file that the settings call for, on the data set's classes
+// and gears.
+TransitionFileLayout transition_file_layout(const AssessmentData& d, const TransitionSettings& s);
+
+// Checks the settings against the data set and reads the transition file they need; a
+// refusal names the first problem found.
+PreparedTransition prepare_transition(const AssessmentData& d, const TransitionSettings& s);
+
+struct TransitionResult {
+    int num_gears = 0;
+    int years = 0;  // Y
+    bool stochastic = false;
+    int iterations = 1;
+    std::uint32_t seed = 0;       // the random generator's state at the start of the run
+    long double step_length = 1;  // one simulated year: one class width, in the time unit of k
+    int missing_file_values = 0;
+    TransitionYearValues base;                      // year 0: at the present fishing mortality
+    std::vector<TransitionYearValues> year_values;  // deterministic: year y at y − 1
+    StochasticSummary summary;                      // stochastic
+};
+
+// Called with the values of each simulated year of each iteration (both from 1).
+using TransitionYearObserver =
+    std::function<void(int iteration, int year, const TransitionYearValues& values)>;
+
+// Runs a prepared transition with the random generator seeded from the VPA's recruits and
+// the clock's time of day. Throws std::invalid_argument for a refused preparation,
+// ComputeError or ArrayError when a computation fails (the data set is then put back as
+// it was).
+TransitionResult run_transition(AssessmentData& d, const PreparedTransition& p, const Clock& clock);
+// The same from a given seed, so that a run can be repeated exactly.
+TransitionResult run_transition_from_seed(AssessmentData& d, const PreparedTransition& p,
+                                          std::uint32_t seed,
+                                          const TransitionYearObserver& observer = {});
+
+// What the user must know beside the table: a year that is not one time unit long,
+// values of the transition file taken as 0. `decimal_point` is the user's.
+std::vector<std::string> transition_notes(const TransitionResult& r,
+                                          const std::string& decimal_point);
+
+// The results as the transition window shows them: the year-0 row, then the years
+// (deterministic) or the blocks of means, variances, lower and upper limits and modes,
+// each under a title row.
+LabelledTable transition_table(const TransitionResult& r);
+
+// The series that the graph assistant offers for the result, in its check-list order:
+// against the year, Y/R, B/R, SSB/R and the Y/R of each gear (years 0..Y); for a
+// stochastic run the means (years 0..Y) and then the modes (years 1..Y), each with its
+// lower and upper 95% limits (years 1..Y).
+std::vector<ChartItem> transition_chart_items(const TransitionResult& r);
+
+}  // namespace qel
