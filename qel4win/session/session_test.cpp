@@ -239,9 +239,8 @@ TEST(Session, CancelledOrFailedOpenKeepsTheDataSet) {
     const auto bad = (dir / "bad.dat").string();
     { std::ofstream(bad, std::ios::binary) << "title\r\n2 x 2 6 2 1\r\n"; }
     Session s;
-    s.modify([](AssessmentData& d) {
-        d.num_classes = 2, d.num_gears = 1, d.class_code = kSizeClasses;
-    });
+    s.modify(
+        [](AssessmentData& d) { d.num_classes = 2, d.num_gears = 1, d.class_code = kSizeClasses; });
     EXPECT_TRUE(s.make_arrays(false).ok);
     s.modify([](AssessmentData& d) { d.frequency.at(1, 0) = 250; });
     for (const QString& path : {QString(), QString::fromStdString(bad)}) {
@@ -290,7 +289,7 @@ TEST(Session, VpaOptionsChangeTheRun) {
         ASSERT_TRUE(s.run_vpa(VpaMethod::standard).ok) << method;
         plus_f.push_back(s.data().F[last]);
     }
-    EXPECT_DOUBLE_EQ(plus_f[0], 0.5);          // Fterm
+    EXPECT_DOUBLE_EQ(plus_f[0], 0.5);            // Fterm
     EXPECT_DOUBLE_EQ(plus_f[1], std::log(2.0));  // ln(N2 / N3) with M = 0
     EXPECT_NE(plus_f[2], plus_f[0]);
     EXPECT_NE(plus_f[2], plus_f[1]);
