@@ -67,8 +67,13 @@ DataEditor::DataEditor(Session& session, Prompter& prompter, QWidget* parent)
         if (!changing_) refresh();
     });
     refresh();
-    // A new data set: nothing of its header has made its arrays yet.
-    if (!read_only_) header_changed();
+    // A new data set: nothing of its header has made its arrays yet; typing starts with
+    // its title.
+    if (!read_only_) {
+        header_changed();
+        field("ETitle")->setFocus();
+        field("ETitle")->selectAll();
+    }
 }
 
 QLineEdit* DataEditor::field(const QString& name) const {
@@ -283,6 +288,11 @@ void DataEditor::page_changed(int index) {
         return;
     }
     if (!in_sync_) fill_grid();
+    // The catch is typed next, from the first cell on.
+    if (grid_->rowCount() > 0 && grid_->columnCount() > 0) {
+        grid_->setCurrentCell(0, 0);
+        grid_->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void DataEditor::fill_grid() {

@@ -154,6 +154,8 @@ bool NumberGrid::eventFilter(QObject* watched, QEvent* event) {
         QPainter painter(corner);
         QStyleOptionHeader option;
         option.initFrom(corner);
+        // The button is disabled (a click would select every cell), its text is not.
+        option.palette.setCurrentColorGroup(QPalette::Active);
         option.state = QStyle::State_Enabled | QStyle::State_Raised;
         option.rect = corner->rect();
         option.text = corner_;
@@ -169,6 +171,11 @@ FieldChecks::FieldChecks(Prompter& prompter, QObject* parent)
     : QObject(parent), prompter_(prompter) {}
 
 void FieldChecks::add(QLineEdit* field, std::function<bool(const QString&)> acceptable) {
+    for (Check& check : checks_)
+        if (check.field == field) {
+            check.acceptable = std::move(acceptable);
+            return;
+        }
     checks_.push_back({field, std::move(acceptable)});
     field->installEventFilter(this);
 }
@@ -180,6 +187,8 @@ const FieldChecks::Check* FieldChecks::find(const QLineEdit* field) const {
 }
 
 bool FieldChecks::acceptable(QLineEdit* field) const {
+    // A field the user cannot change is no field to correct.
+    if (!field->isEnabled() || field->isReadOnly()) return true;
     const Check* check = find(field);
     return !check || check->acceptable(field->text());
 }

@@ -65,6 +65,7 @@ class FieldChecks : public QObject {
   public:
     FieldChecks(Prompter& prompter, QObject* parent);
 
+    // Adds the field, or replaces its check.
     void add(QLineEdit* field, std::function<bool(const QString&)> acceptable);
     // The first field whose text is refused, or null. Shows the message and gives that
     // field the focus (after `reveal`, which brings its page up) unless there is none.

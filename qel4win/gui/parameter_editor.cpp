@@ -57,6 +57,12 @@ ParameterEditor::ParameterEditor(Session& session, Prompter& prompter, QWidget* 
     connect(&session_, &Session::data_changed, this, [this] {
         if (!changing_) refresh();
     });
+    field("ELinf")->setFocus();
+    field("ELinf")->selectAll();
+}
+
+QSize ParameterEditor::sizeHint() const {
+    return pages_->minimumSizeHint().expandedTo(pages_->sizeHint()).expandedTo(QSize(349, 447));
 }
 
 QLineEdit* ParameterEditor::field(const QString& name) const {
@@ -68,7 +74,7 @@ void ParameterEditor::build() {
     const auto new_field = [this](const char* name) {
         auto* edit = new QLineEdit;
         edit->setObjectName(name);
-        edit->setMaximumWidth(110);
+        edit->setFixedWidth(90);
         connect(edit, &QLineEdit::textEdited, this, [this, edit] { field_typed(edit); });
         checks_->add(edit, [](const QString& t) { return user_number(t).has_value(); });
         return edit;
@@ -99,7 +105,11 @@ void ParameterEditor::build() {
     connect(conversion_, &QButtonGroup::idClicked, this, &ParameterEditor::conversion_chosen);
     total_catch_label_ = new QLabel(tr("Total Catch (in weight)"));
     total_catch_label_->setToolTip(tr("enter total catch if known, or 0"));
+    // An unknown total catch shows as an empty field: empty is 0.
     QLineEdit* total = new_field("Ebiomassa_total");
+    checks_->add(total, [](const QString& t) {
+        return t.trimmed().isEmpty() || user_number(t).has_value();
+    });
     total->setToolTip(tr("Enter 0 if unknown"));
     total_catch_label_->setBuddy(total);
     gear_grid_ = new NumberGrid;
@@ -109,6 +119,7 @@ void ParameterEditor::build() {
     auto* total_row = new QHBoxLayout;
     total_row->addWidget(total_catch_label_);
     total_row->addWidget(total);
+    total_row->addStretch();
     auto* proportions_layout = new QVBoxLayout(proportions);
     proportions_layout->addWidget(convert_box);
     proportions_layout->addLayout(total_row);
@@ -200,12 +211,16 @@ void ParameterEditor::build() {
                 class_grid_->set_text(row, column, editor_number_text(before));
             });
 
-    // A field left with no number keeps its page in view.
-    connect(pages_, &QTabWidget::currentChanged, this, [this] {
-        checks_->refuse_first([this](QLineEdit*) {
+    // A field left with no number keeps its page in view; on the second page the values
+    // are typed from its first cell on.
+    connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
+        const bool refused = checks_->refuse_first([this](QLineEdit*) {
             QSignalBlocker quiet(pages_);
             pages_->setCurrentIndex(0);
         });
+        if (refused || index != 1 || class_grid_->rowCount() == 0) return;
+        class_grid_->setCurrentCell(0, 0);
+        class_grid_->setFocus(Qt::OtherFocusReason);
     });
 
     auto* scroll = new QScrollArea;
@@ -331,7 +346,9 @@ void ParameterEditor::field_typed(QLineEdit* edit) {
             emit modified();
             return;
         }
-        const auto value = user_number(text);
+        auto value = user_number(text);
+        if (!value && f.value == &AssessmentData::total_catch && text.trimmed().isEmpty())
+            value = 0.0L;
         if (!value) return;
         const bool was_known = session_.data().total_catch != 0;
         change([&](AssessmentData& d) { d.*f.value = *value; });

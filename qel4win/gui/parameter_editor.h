@@ -33,7 +33,8 @@ class ParameterEditor : public QWidget {
     NumberGrid* gear_grid() const { return gear_grid_; }
     NumberGrid* class_grid() const { return class_grid_; }
 
-    QSize sizeHint() const override { return {349, 447}; }
+    // Room for the whole of the first page, and no less than 349 x 447.
+    QSize sizeHint() const override;
 
   signals:
     // A value was changed in this editor.
