@@ -2,12 +2,16 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QShortcut>
 #include <QTextDocument>
 
 #include "file_type_chooser.h"
+#include "help_viewer.h"
 
 namespace qel {
 
@@ -38,6 +42,16 @@ void Prompter::tell(const Outcome& outcome) {
 
 void offer_help(QMessageBox& box, int help_context) {
     box.setProperty("help_context", help_context);
+    if (help_context <= 0) return;
+    const auto show_help = [help_context] { HelpViewer::show_context(help_context); };
+    QPushButton* help = box.addButton(QMessageBox::Help);
+    help->setText(QObject::tr("&Help"));
+    help->setAutoDefault(false);
+    // Help answers nothing: the box does not hear of the click and stays open.
+    QObject::disconnect(help, &QAbstractButton::clicked, nullptr, nullptr);
+    QObject::connect(help, &QAbstractButton::clicked, &box, show_help);
+    auto* f1 = new QShortcut(QKeySequence::HelpContents, &box);
+    QObject::connect(f1, &QShortcut::activated, &box, show_help);
 }
 
 void prepare_error_box(QMessageBox& box, const QString& text, int help_context,
@@ -47,6 +61,7 @@ void prepare_error_box(QMessageBox& box, const QString& text, int help_context,
     box.setText(text);
     if (!detail.isEmpty()) box.setInformativeText(detail);
     box.setStandardButtons(QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     offer_help(box, help_context);
 }
@@ -96,6 +111,13 @@ QString WidgetPrompter::save_file_name(const QString& filter, const QString& def
     dialog.setDefaultSuffix(default_suffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();
+}
+
+int WidgetPrompter::ask_count(const QString& prompt, int default_value, int maximum) {
+    bool ok = false;
+    const int value = QInputDialog::getInt(parent_, QStringLiteral("QEL"), prompt, default_value, 1,
+                                           maximum, 1, &ok);
+    return ok ? value : default_value;
 }
 
 bool WidgetPrompter::print_text(const QString& title, const QString& text) {

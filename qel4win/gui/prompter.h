@@ -33,6 +33,9 @@ class Prompter {
     // Empty when cancelled.
     virtual QString open_file_name(const QString& filter) = 0;
     virtual QString save_file_name(const QString& filter, const QString& default_suffix) = 0;
+    // An input box titled "QEL" asking for a count from 1 to `maximum`; Cancel gives
+    // `default_value`.
+    virtual int ask_count(const QString& prompt, int default_value, int maximum) = 0;
     // Prints `text` as one document titled `title` after the print dialog; false when
     // the dialog was cancelled.
     virtual bool print_text(const QString& title, const QString& text) = 0;
@@ -55,14 +58,15 @@ class WidgetPrompter : public Prompter {
     QString open_file_name(const QString& filter) override;
     QString save_file_name(const QString& filter, const QString& default_suffix) override;
     bool print_text(const QString& title, const QString& text) override;
+    int ask_count(const QString& prompt, int default_value, int maximum) override;
 
   private:
     QWidget* parent_;
 };
 
-// The one place where an error box gets its help: it keeps `help_context` with the box
-// (property "help_context"). There is no help system yet, so the box offers no Help
-// button; once there is, this function adds the button and opens the topic.
+// The one place where an error box gets its help: for a help context above 0 it adds a
+// Help button, and F1, that open the context's topic in the help window while the box
+// stays open; the context is kept with the box (property "help_context").
 void offer_help(QMessageBox& box, int help_context);
 
 // The error box of the program: OK only (Escape closes it too), the help context kept

@@ -99,7 +99,6 @@ Outcome Session::new_parameters() {
 }
 
 Outcome Session::open_data_file(const QString& path) {
-    data_.structure_exists = false;
     data_file_name_ = path;
     Outcome outcome = guarded(tr("opening the data file"), [&]() -> Outcome {
         if (path.isEmpty()) return {false, {}, false};
@@ -122,8 +121,6 @@ Outcome Session::open_parameter_file(const QString& path) {
         if (path.isEmpty()) return {false, {}, false};
         const FileResult result = read_parameter_file(local_path(path), data_);
         if (!result.ok) return file_failure(result);
-        // Weight conversion when the total catch in weight is known.
-        data_.convert_mode = data_.total_catch != 0 ? kConvertWeight : kConvertNumber;
         return {};
     });
     emit data_changed();
@@ -153,6 +150,19 @@ Outcome Session::save_parameter_file(const QString& path) {
     });
 }
 
+Outcome Session::make_arrays(bool keep_values) {
+    Outcome outcome = guarded(tr("making the arrays of the data set"), [&]() -> Outcome {
+        if (keep_values)
+            resize_data_structure(data_);
+        else
+            create_data_structure(data_);
+        return {};
+    });
+    emit data_changed();
+    set_has_results(false);
+    return outcome;
+}
+
 // Analyses ------------------------------------------------------------------------
 
 Outcome Session::validate() const {
@@ -173,6 +183,15 @@ Outcome Session::run_vpa(VpaMethod method) {
         data_.vpa_method = method;
         emit data_changed();
     }
+    // The Number conversion sets the total catch to 0: windows that show it follow.
+    const long double total_catch = data_.total_catch;
+    struct TotalCatchFollows {
+        Session* session;
+        long double before;
+        ~TotalCatchFollows() {
+            if (session->data_.total_catch != before) emit session->data_changed();
+        }
+    } follows{this, total_catch};
     try {
         const PreRunCheck check = check_before_run(data_);
         if (check.t0_above_first_age) outcome.notices.push_back(information(kT0LargerThanFirstAge));

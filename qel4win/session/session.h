@@ -84,13 +84,21 @@ class Session : public QObject {
     const QString& parameter_file_name() const { return parameter_file_name_; }
 
     // File commands. An empty path stands for a cancelled file dialog: opening then only
-    // forgets the file name (and, for a data file, that the arrays fit the header).
+    // forgets the file name. A data file that cannot be read, or whose header is damaged,
+    // leaves the data set as it was.
     Outcome new_data_set();
     Outcome new_parameters();
     Outcome open_data_file(const QString& path);
     Outcome open_parameter_file(const QString& path);
     Outcome save_data_file(const QString& path);
     Outcome save_parameter_file(const QString& path);
+
+    // Makes the arrays of the data set for its numbers of classes and gears, as the
+    // editors do once the header is known, and discards the results of the last run.
+    // `keep_values` keeps the catch, M, maturity and gear values of the classes and gears
+    // that remain (the numbers changed after the arrays were made); otherwise every array
+    // starts at zero.
+    Outcome make_arrays(bool keep_values);
 
     // The check made before every analysis; refuses with a beep and an error box.
     Outcome validate() const;
