@@ -19,11 +19,14 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include "busy_cursor.h"
 #include "full_results_window.h"
 #include "general_info_window.h"
 #include "messages.h"
 #include "number_format.h"
+#include "sensitivity_window.h"
 #include "summary_window.h"
+#include "ypr_window.h"
 
 namespace qel {
 
@@ -35,20 +38,6 @@ const QString kSaveDataFilter = QStringLiteral("ASCII Data files (*.dat)");
 const QString kSaveParameterFilter = QStringLiteral("Parameter files (*.ini)");
 constexpr int kStatusWidths[] = {80, 300, 200, 50};
 const QKeySequence kCloseChild(Qt::CTRL | Qt::Key_F4);
-
-// The busy cursor for the lifetime of the guard; release() before a modal box.
-class BusyCursor {
-  public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { release(); }
-    void release() {
-        if (active_) QApplication::restoreOverrideCursor();
-        active_ = false;
-    }
-
-  private:
-    bool active_ = true;
-};
 
 // A tool bar glyph: a short word on a light button face.
 QIcon text_icon(const QString& word) {
@@ -79,6 +68,7 @@ MainWindow::MainWindow(Session& session, std::unique_ptr<Prompter> prompter, QWi
     create_menus();
     create_tool_bar();
     create_status_bar();
+    connect_analysis_commands();
     setGeometry(212, 187, 690, 525);
     connect(mdi_, &QMdiArea::subWindowActivated, this, &MainWindow::update_menus);
     connect(&session_, &Session::data_changed, this, &MainWindow::update_menus);
@@ -153,6 +143,13 @@ void MainWindow::create_actions() {
     a.tool_copy = tool(text_icon("Copy"), tr("Copy Data"), &MainWindow::copy_active);
     a.tool_print = tool(text_icon("Print"), tr("Print Data"), &MainWindow::print_active);
     a.tool_graph = tool(text_icon("Graph"), tr("Graph Assistant"), &MainWindow::graph_active);
+}
+
+void MainWindow::connect_analysis_commands() {
+    const Actions& a = actions_;
+    connect(a.yield_per_recruit, &QAction::triggered, this, &MainWindow::open_yield_per_recruit);
+    connect(a.sensitivity, &QAction::triggered, this, &MainWindow::open_sensitivity);
+    connect(a.size_to_age, &QAction::triggered, this, &MainWindow::convert_size_to_age);
 }
 
 void MainWindow::create_menus() {
@@ -396,6 +393,49 @@ QWidget* MainWindow::open_full_results() {
                               [](ResultTables t) { return new FullResultsWindow(std::move(t)); });
 }
 
+QWidget* MainWindow::open_yield_per_recruit() {
+    const std::optional<YprOptions> options =
+        prompter_->choose_ypr_options(session_.data().num_gears);
+    if (!options) return nullptr;
+    const YprOptions o = *options;
+    return open_result_window(
+        [this, o](ResultTables& t) { return session_.yield_per_recruit_tables(o, t); },
+        [o](ResultTables t) { return new YprWindow(o, std::move(t)); });
+}
+
+QWidget* MainWindow::open_sensitivity() {
+    // The VPA results are to match the parameters as they stand before the first run.
+    BusyCursor busy;
+    const Outcome outcome = session_.sensitivity_opening_pass();
+    busy.release();
+    if (!outcome.ok) {
+        prompter_->tell(outcome);
+        return nullptr;
+    }
+    auto* window = new SensitivityWindow(session_, *prompter_);
+    QMdiSubWindow* sub = add_child(window, window->sizeHint());
+    if (!sub->isMaximized()) sub->move(0, 0);
+    return window;
+}
+
+void MainWindow::convert_size_to_age() {
+    AgeConversion conversion;
+    BusyCursor busy;
+    const Outcome converted = session_.convert_size_to_age(conversion);
+    busy.release();
+    if (!converted.ok) {
+        prompter_->tell(converted);
+        return;
+    }
+    // Both dialogs are shown; a cancelled one writes nothing.
+    const QString data_path =
+        prompter_->save_file_name_as(tr("Save data file"), kSaveDataFilter, "dat");
+    prompter_->tell(session_.save_age_data_file(data_path, conversion));
+    const QString parameter_path =
+        prompter_->save_file_name_as(tr("Save parameter file"), kSaveParameterFilter, "ini");
+    prompter_->tell(session_.save_age_parameter_file(parameter_path, conversion));
+}
+
 // Tool bar ----------------------------------------------------------------------
 
 void MainWindow::copy_active() {
@@ -410,7 +450,9 @@ void MainWindow::print_active() {
 
 void MainWindow::graph_active() {
     QMdiSubWindow* active = mdi_->activeSubWindow();
-    if (active && qobject_cast<FullResultsWindow*>(active->widget())) {
+    const auto* ypr = active ? qobject_cast<YprWindow*>(active->widget()) : nullptr;
+    if (active &&
+        (qobject_cast<FullResultsWindow*>(active->widget()) || (ypr && ypr->shows_points()))) {
         // The graph assistant comes with a later version.
         return;
     }

@@ -8,6 +8,7 @@
 #include <QTextDocument>
 
 #include "file_type_chooser.h"
+#include "ypr_options_dialog.h"
 
 namespace qel {
 
@@ -34,6 +35,19 @@ void Prompter::tell(const Outcome& outcome) {
                 break;
         }
     }
+}
+
+std::optional<YprOptions> Prompter::choose_ypr_options(int) {
+    return std::nullopt;
+}
+
+bool Prompter::ask(const QString&) {
+    return false;
+}
+
+QString Prompter::save_file_name_as(const QString&, const QString& filter,
+                                    const QString& default_suffix) {
+    return save_file_name(filter, default_suffix);
 }
 
 void offer_help(QMessageBox& box, int help_context) {
@@ -91,7 +105,12 @@ QString WidgetPrompter::open_file_name(const QString& filter) {
 }
 
 QString WidgetPrompter::save_file_name(const QString& filter, const QString& default_suffix) {
-    QFileDialog dialog(parent_, QString(), QString(), filter);
+    return save_file_name_as(QString(), filter, default_suffix);
+}
+
+QString WidgetPrompter::save_file_name_as(const QString& title, const QString& filter,
+                                          const QString& default_suffix) {
+    QFileDialog dialog(parent_, title, QString(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(default_suffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
@@ -107,6 +126,18 @@ bool WidgetPrompter::print_text(const QString& title, const QString& text) {
     document.setPlainText(text);
     document.print(&printer);
     return true;
+}
+
+std::optional<YprOptions> WidgetPrompter::choose_ypr_options(int num_gears) {
+    YprOptionsDialog dialog(num_gears, parent_);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.options();
+}
+
+bool WidgetPrompter::ask(const QString& text) {
+    QMessageBox box(QMessageBox::Information, kTitle, text, QMessageBox::Yes | QMessageBox::No,
+                    parent_);
+    return box.exec() == QMessageBox::Yes;
 }
 
 }  // namespace qel

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "session.h"
+#include "yield_per_recruit.h"
 
 class QMessageBox;
 class QWidget;
@@ -37,6 +38,17 @@ class Prompter {
     // the dialog was cancelled.
     virtual bool print_text(const QString& title, const QString& text) = 0;
 
+    // Questions of the analyses. A prompter that does not offer one answers as if it was
+    // cancelled, and saves through the untitled save dialog.
+
+    // "Choose Y/R Options" for a data set of `num_gears` gears; nothing when cancelled.
+    virtual std::optional<YprOptions> choose_ypr_options(int num_gears);
+    // An information box with Yes and No; true for Yes.
+    virtual bool ask(const QString& text);
+    // A save dialog titled `title`; empty when cancelled.
+    virtual QString save_file_name_as(const QString& title, const QString& filter,
+                                      const QString& default_suffix);
+
     // Tells the user the notices of a command, in their order.
     void tell(const Outcome& outcome);
 };
@@ -55,6 +67,10 @@ class WidgetPrompter : public Prompter {
     QString open_file_name(const QString& filter) override;
     QString save_file_name(const QString& filter, const QString& default_suffix) override;
     bool print_text(const QString& title, const QString& text) override;
+    std::optional<YprOptions> choose_ypr_options(int num_gears) override;
+    bool ask(const QString& text) override;
+    QString save_file_name_as(const QString& title, const QString& filter,
+                              const QString& default_suffix) override;
 
   private:
     QWidget* parent_;
