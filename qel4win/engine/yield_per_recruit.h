@@ -33,8 +33,10 @@ struct YprOptions {
     long double max_factor = 2;                        // φmax
 };
 
-// More points than this make a table nobody reads and take memory without limit.
-inline constexpr int kMaxYprPoints = 1000000;
+// More points than this make a table nobody reads: the analysis would keep the program
+// busy for minutes and its window would take gigabytes (100000 points take some seconds
+// and some hundred megabytes).
+inline constexpr int kMaxYprPoints = 100000;
 
 // Why the options make no analysis for a data set of `num_gears` gears ("" when they do).
 std::string check_ypr_options(const YprOptions& options, int num_gears);
