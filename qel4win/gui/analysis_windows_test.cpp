@@ -405,6 +405,13 @@ class AnalysisWindowsTest : public QObject {
         QVERIFY(prompter->boxes.back().detail.contains("'-ooooooo'"));
         QCOMPARE(differences(session->data(), before), QStringList());
         QVERIFY(!QApplication::overrideCursor());
+
+        // Another data set, with other gears and no results yet: the window refuses.
+        QVERIFY(session->open_data_file(fixture("hake_gears.dat")).ok);
+        const QString last = text->toPlainText();
+        sensitivity->proceed();
+        QCOMPARE(prompter->texts().last(), QString(kSensitivityDataSetChanged));
+        QCOMPARE(text->toPlainText(), last);
     }
 
     void sizeToAgeWritesFilesThatOpenAsAnAgeDataSet() {

@@ -147,6 +147,12 @@ SensitivityOptions SensitivityWindow::chosen_options(long double factor) const {
 }
 
 void SensitivityWindow::proceed() {
+    // The parameters and gears listed are those of the data set the window was opened
+    // for, and the base line is that of its last VPA run.
+    if (!session_.has_results() || session_.data().num_gears != num_gears_) {
+        prompter_.information(tr(kSensitivityDataSetChanged));
+        return;
+    }
     bool ok = false;
     const double factor = user_locale().toDouble(factor_->text().trimmed(), &ok);
     if (!ok) {

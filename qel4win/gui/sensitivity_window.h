@@ -19,6 +19,11 @@ namespace qel {
 class Prompter;
 class Session;
 
+// Proceed without the results of a VPA run of the data set the window was opened for.
+inline constexpr const char* kSensitivityDataSetChanged =
+    "The data set has changed since this window was opened, or has no VPA results: run a "
+    "VPA and open the Sensitivity window again";
+
 class SensitivityWindow : public ResultWindow {
     Q_OBJECT
   public:
