@@ -12,6 +12,9 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QtTest>
 #include <array>
 #include <bit>
@@ -412,6 +415,27 @@ class AnalysisWindowsTest : public QObject {
         sensitivity->proceed();
         QCOMPARE(prompter->texts().last(), QString(kSensitivityDataSetChanged));
         QCOMPARE(text->toPlainText(), last);
+    }
+
+    // On paper the columns of a text copy line up: each run of tab-separated lines is a
+    // table.
+    void printedTextLinesUpItsColumns() {
+        QTextDocument document;
+        lay_out_for_print(document, "VPA Results\na\tbb\nccc\td\n\nx\ty\tz");
+        QList<QTextTable*> tables;
+        for (QTextFrame* frame : document.rootFrame()->childFrames())
+            if (auto* table = qobject_cast<QTextTable*>(frame)) tables << table;
+        QCOMPARE(tables.size(), 2);
+        QCOMPARE(tables[0]->rows(), 2);
+        QCOMPARE(tables[0]->columns(), 2);
+        const auto text = [](QTextTable* t, int r, int c) {
+            QTextCursor cursor = t->cellAt(r, c).firstCursorPosition();
+            cursor.setPosition(t->cellAt(r, c).lastPosition(), QTextCursor::KeepAnchor);
+            return cursor.selectedText();
+        };
+        QCOMPARE(text(tables[0], 1, 0), QString("ccc"));
+        QCOMPARE(text(tables[1], 0, 2), QString("z"));
+        QCOMPARE(document.begin().text(), QString("VPA Results"));
     }
 
     void sizeToAgeWritesFilesThatOpenAsAnAgeDataSet() {

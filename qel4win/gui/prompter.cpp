@@ -5,7 +5,10 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
+#include <algorithm>
 
 #include "file_type_chooser.h"
 #include "ypr_options_dialog.h"
@@ -48,6 +51,47 @@ bool Prompter::ask(const QString&) {
 QString Prompter::save_file_name_as(const QString&, const QString& filter,
                                     const QString& default_suffix) {
     return save_file_name(filter, default_suffix);
+}
+
+void lay_out_for_print(QTextDocument& document, const QString& text) {
+    document.clear();
+    QTextCursor cursor(&document);
+    QTextTableFormat format;
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_None);
+    format.setCellPadding(1);
+    format.setCellSpacing(0);
+    format.setLeftMargin(0);
+    // Room between the columns.
+    QTextTableCellFormat spaced;
+    spaced.setRightPadding(12);
+    const QStringList lines = text.split('\n');
+    bool first = true;
+    for (qsizetype i = 0; i < lines.size();) {
+        if (!lines[i].contains('\t')) {
+            if (!first) cursor.insertBlock();
+            cursor.insertText(lines[i++]);
+            first = false;
+            continue;
+        }
+        // The run of lines split by tabs, as one table.
+        qsizetype end = i;
+        int columns = 0;
+        while (end < lines.size() && lines[end].contains('\t'))
+            columns = std::max(columns, static_cast<int>(lines[end++].count('\t')) + 1);
+        if (!first) cursor.insertBlock();
+        QTextTable* table = cursor.insertTable(static_cast<int>(end - i), columns, format);
+        for (qsizetype row = i; row < end; ++row) {
+            const QStringList fields = lines[row].split('\t');
+            for (int c = 0; c < fields.size(); ++c) {
+                QTextTableCell cell = table->cellAt(static_cast<int>(row - i), c);
+                cell.setFormat(spaced);
+                cell.firstCursorPosition().insertText(fields[c]);
+            }
+        }
+        cursor.movePosition(QTextCursor::End);
+        first = false;
+        i = end;
+    }
 }
 
 void offer_help(QMessageBox& box, int help_context) {
@@ -123,7 +167,7 @@ bool WidgetPrompter::print_text(const QString& title, const QString& text) {
     QPrintDialog dialog(&printer, parent_);
     if (dialog.exec() != QDialog::Accepted) return false;
     QTextDocument document;
-    document.setPlainText(text);
+    lay_out_for_print(document, text);
     document.print(&printer);
     return true;
 }

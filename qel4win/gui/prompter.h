@@ -10,6 +10,7 @@
 #include "yield_per_recruit.h"
 
 class QMessageBox;
+class QTextDocument;
 class QWidget;
 
 namespace qel {
@@ -75,6 +76,10 @@ class WidgetPrompter : public Prompter {
   private:
     QWidget* parent_;
 };
+
+// A window's text copy laid out on paper: every run of lines split by tab characters is a
+// table whose columns line up, every other line a paragraph of its own.
+void lay_out_for_print(QTextDocument& document, const QString& text);
 
 // The one place where an error box gets its help: it keeps `help_context` with the box
 // (property "help_context"). There is no help system yet, so the box offers no Help
