@@ -97,7 +97,8 @@ QString LongResultGrid::text(int row, int column) const {
 
 QSize LongResultGrid::sizeHint() const {
     int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
-    if (!verticalHeader()->isHidden()) width += verticalHeader()->sizeHint().width();
+    if (!verticalHeader()->isHidden())
+        width += std::max(verticalHeader()->minimumWidth(), verticalHeader()->sizeHint().width());
     for (int c = 0; c < model()->columnCount(); ++c) width += columnWidth(c);
     const int rows = std::min(visible_rows_, model()->rowCount());
     const int height = 2 * frameWidth() + horizontalHeader()->sizeHint().height() +

@@ -415,6 +415,7 @@ QWidget* MainWindow::open_sensitivity() {
     auto* window = new SensitivityWindow(session_, *prompter_);
     QMdiSubWindow* sub = add_child(window, window->sizeHint());
     if (!sub->isMaximized()) sub->move(0, 0);
+    window->setFocus();
     return window;
 }
 
