@@ -63,7 +63,6 @@ LongResultGrid::LongResultGrid(const ResultTable& table, int column_width, int v
     setObjectName(QString::fromStdString(table.name()));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::NoSelection);
-    setFocusPolicy(Qt::NoFocus);
     setWordWrap(false);
     horizontalHeader()->setSectionsClickable(false);
     verticalHeader()->setSectionsClickable(false);

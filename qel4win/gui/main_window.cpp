@@ -79,7 +79,11 @@ MainWindow::MainWindow(Session& session, std::unique_ptr<Prompter> prompter, QWi
                                                 session_.data().vpa_precision)));
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The frame's children go after this part of the window: their last signals (the
+    // active child changing as they close) must not reach it.
+    mdi_->disconnect(this);
+}
 
 void MainWindow::create_actions() {
     auto make = [this](const QString& text, auto handler) {

@@ -1,10 +1,8 @@
 #include "sensitivity_window.h"
 
 #include <QButtonGroup>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,7 +16,6 @@
 #include <algorithm>
 
 #include "busy_cursor.h"
-#include "number_text.h"
 #include "prompter.h"
 #include "session.h"
 
