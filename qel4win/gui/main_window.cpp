@@ -22,6 +22,7 @@
 #include <QToolBar>
 
 #include "about_box.h"
+#include "busy_cursor.h"
 #include "data_editor.h"
 #include "full_results_window.h"
 #include "general_info_window.h"
@@ -30,8 +31,10 @@
 #include "messages.h"
 #include "number_format.h"
 #include "parameter_editor.h"
+#include "sensitivity_window.h"
 #include "summary_window.h"
 #include "vpa_options_dialog.h"
+#include "ypr_window.h"
 
 namespace qel {
 
@@ -43,20 +46,6 @@ const QString kSaveDataFilter = QStringLiteral("ASCII Data files (*.dat)");
 const QString kSaveParameterFilter = QStringLiteral("Parameter files (*.ini)");
 constexpr int kStatusWidths[] = {80, 300, 200, 50};
 const QKeySequence kCloseChild(Qt::CTRL | Qt::Key_F4);
-
-// The busy cursor for the lifetime of the guard; release() before a modal box.
-class BusyCursor {
-  public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { release(); }
-    void release() {
-        if (active_) QApplication::restoreOverrideCursor();
-        active_ = false;
-    }
-
-  private:
-    bool active_ = true;
-};
 
 // A tool bar glyph: a short word on a light button face.
 QIcon text_icon(const QString& word) {
@@ -87,6 +76,7 @@ MainWindow::MainWindow(Session& session, std::unique_ptr<Prompter> prompter, QWi
     create_menus();
     create_tool_bar();
     create_status_bar();
+    connect_analysis_commands();
     setGeometry(212, 187, 690, 525);
     connect(mdi_, &QMdiArea::subWindowActivated, this, &MainWindow::update_menus);
     connect(&session_, &Session::data_changed, this, &MainWindow::update_menus);
@@ -95,7 +85,11 @@ MainWindow::MainWindow(Session& session, std::unique_ptr<Prompter> prompter, QWi
     create_options_help_and_about();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The frame's children go after this part of the window: their last signals (the
+    // active child changing as they close) must not reach it.
+    mdi_->disconnect(this);
+}
 
 void MainWindow::create_actions() {
     auto make = [this](const QString& text, auto handler) {
@@ -159,6 +153,13 @@ void MainWindow::create_actions() {
     a.tool_copy = tool(text_icon("Copy"), tr("Copy Data"), &MainWindow::copy_active);
     a.tool_print = tool(text_icon("Print"), tr("Print Data"), &MainWindow::print_active);
     a.tool_graph = tool(text_icon("Graph"), tr("Graph Assistant"), &MainWindow::graph_active);
+}
+
+void MainWindow::connect_analysis_commands() {
+    const Actions& a = actions_;
+    connect(a.yield_per_recruit, &QAction::triggered, this, &MainWindow::open_yield_per_recruit);
+    connect(a.sensitivity, &QAction::triggered, this, &MainWindow::open_sensitivity);
+    connect(a.size_to_age, &QAction::triggered, this, &MainWindow::convert_size_to_age);
 }
 
 void MainWindow::create_menus() {
@@ -464,6 +465,50 @@ QWidget* MainWindow::open_full_results() {
                               [](ResultTables t) { return new FullResultsWindow(std::move(t)); });
 }
 
+QWidget* MainWindow::open_yield_per_recruit() {
+    const std::optional<YprOptions> options =
+        prompter_->choose_ypr_options(session_.data().num_gears);
+    if (!options) return nullptr;
+    const YprOptions o = *options;
+    return open_result_window(
+        [this, o](ResultTables& t) { return session_.yield_per_recruit_tables(o, t); },
+        [o](ResultTables t) { return new YprWindow(o, std::move(t)); });
+}
+
+QWidget* MainWindow::open_sensitivity() {
+    // The VPA results are to match the parameters as they stand before the first run.
+    BusyCursor busy;
+    const Outcome outcome = session_.sensitivity_opening_pass();
+    busy.release();
+    if (!outcome.ok) {
+        prompter_->tell(outcome);
+        return nullptr;
+    }
+    auto* window = new SensitivityWindow(session_, *prompter_);
+    QMdiSubWindow* sub = add_child(window, window->sizeHint());
+    if (!sub->isMaximized()) sub->move(0, 0);
+    window->setFocus();
+    return window;
+}
+
+void MainWindow::convert_size_to_age() {
+    AgeConversion conversion;
+    BusyCursor busy;
+    const Outcome converted = session_.convert_size_to_age(conversion);
+    busy.release();
+    if (!converted.ok) {
+        prompter_->tell(converted);
+        return;
+    }
+    // Both dialogs are shown; a cancelled one writes nothing.
+    const QString data_path =
+        prompter_->save_file_name_as(tr("Save data file"), kSaveDataFilter, "dat");
+    prompter_->tell(session_.save_age_data_file(data_path, conversion));
+    const QString parameter_path =
+        prompter_->save_file_name_as(tr("Save parameter file"), kSaveParameterFilter, "ini");
+    prompter_->tell(session_.save_age_parameter_file(parameter_path, conversion));
+}
+
 // Tool bar ----------------------------------------------------------------------
 
 void MainWindow::copy_active() {
@@ -478,7 +523,9 @@ void MainWindow::print_active() {
 
 void MainWindow::graph_active() {
     QMdiSubWindow* active = mdi_->activeSubWindow();
-    if (active && qobject_cast<FullResultsWindow*>(active->widget())) {
+    const auto* ypr = active ? qobject_cast<YprWindow*>(active->widget()) : nullptr;
+    if (active &&
+        (qobject_cast<FullResultsWindow*>(active->widget()) || (ypr && ypr->shows_points()))) {
         // The graph assistant comes with a later version.
         return;
     }

@@ -67,6 +67,11 @@ class MainWindow : public QMainWindow {
     QWidget* open_general_info();
     QWidget* open_summary();
     QWidget* open_full_results();
+    // Analyses: each opens a new window, or tells why it cannot.
+    QWidget* open_yield_per_recruit();
+    QWidget* open_sensitivity();
+    // Writes the data set converted to age classes as a data file and a parameter file.
+    void convert_size_to_age();
     void copy_active();
     void print_active();
     void graph_active();
@@ -90,6 +95,7 @@ class MainWindow : public QMainWindow {
 
   private:
     void create_actions();
+    void connect_analysis_commands();
     void create_menus();
     void create_tool_bar();
     void create_status_bar();

@@ -8,10 +8,14 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
+#include <algorithm>
 
 #include "file_type_chooser.h"
 #include "help_viewer.h"
+#include "ypr_options_dialog.h"
 
 namespace qel {
 
@@ -37,6 +41,60 @@ void Prompter::tell(const Outcome& outcome) {
                 internal_error(n.text, n.detail);
                 break;
         }
+    }
+}
+
+std::optional<YprOptions> Prompter::choose_ypr_options(int) {
+    return std::nullopt;
+}
+
+bool Prompter::ask(const QString&) {
+    return false;
+}
+
+QString Prompter::save_file_name_as(const QString&, const QString& filter,
+                                    const QString& default_suffix) {
+    return save_file_name(filter, default_suffix);
+}
+
+void lay_out_for_print(QTextDocument& document, const QString& text) {
+    document.clear();
+    QTextCursor cursor(&document);
+    QTextTableFormat format;
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_None);
+    format.setCellPadding(1);
+    format.setCellSpacing(0);
+    format.setLeftMargin(0);
+    // Room between the columns.
+    QTextTableCellFormat spaced;
+    spaced.setRightPadding(12);
+    const QStringList lines = text.split('\n');
+    bool first = true;
+    for (qsizetype i = 0; i < lines.size();) {
+        if (!lines[i].contains('\t')) {
+            if (!first) cursor.insertBlock();
+            cursor.insertText(lines[i++]);
+            first = false;
+            continue;
+        }
+        // The run of lines split by tabs, as one table.
+        qsizetype end = i;
+        int columns = 0;
+        while (end < lines.size() && lines[end].contains('\t'))
+            columns = std::max(columns, static_cast<int>(lines[end++].count('\t')) + 1);
+        if (!first) cursor.insertBlock();
+        QTextTable* table = cursor.insertTable(static_cast<int>(end - i), columns, format);
+        for (qsizetype row = i; row < end; ++row) {
+            const QStringList fields = lines[row].split('\t');
+            for (int c = 0; c < fields.size(); ++c) {
+                QTextTableCell cell = table->cellAt(static_cast<int>(row - i), c);
+                cell.setFormat(spaced);
+                cell.firstCursorPosition().insertText(fields[c]);
+            }
+        }
+        cursor.movePosition(QTextCursor::End);
+        first = false;
+        i = end;
     }
 }
 
@@ -106,7 +164,12 @@ QString WidgetPrompter::open_file_name(const QString& filter) {
 }
 
 QString WidgetPrompter::save_file_name(const QString& filter, const QString& default_suffix) {
-    QFileDialog dialog(parent_, QString(), QString(), filter);
+    return save_file_name_as(QString(), filter, default_suffix);
+}
+
+QString WidgetPrompter::save_file_name_as(const QString& title, const QString& filter,
+                                          const QString& default_suffix) {
+    QFileDialog dialog(parent_, title, QString(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(default_suffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
@@ -126,9 +189,21 @@ bool WidgetPrompter::print_text(const QString& title, const QString& text) {
     QPrintDialog dialog(&printer, parent_);
     if (dialog.exec() != QDialog::Accepted) return false;
     QTextDocument document;
-    document.setPlainText(text);
+    lay_out_for_print(document, text);
     document.print(&printer);
     return true;
+}
+
+std::optional<YprOptions> WidgetPrompter::choose_ypr_options(int num_gears) {
+    YprOptionsDialog dialog(num_gears, parent_);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.options();
+}
+
+bool WidgetPrompter::ask(const QString& text) {
+    QMessageBox box(QMessageBox::Information, kTitle, text, QMessageBox::Yes | QMessageBox::No,
+                    parent_);
+    return box.exec() == QMessageBox::Yes;
 }
 
 }  // namespace qel

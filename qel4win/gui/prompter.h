@@ -7,8 +7,10 @@
 #include <optional>
 
 #include "session.h"
+#include "yield_per_recruit.h"
 
 class QMessageBox;
+class QTextDocument;
 class QWidget;
 
 namespace qel {
@@ -40,6 +42,17 @@ class Prompter {
     // the dialog was cancelled.
     virtual bool print_text(const QString& title, const QString& text) = 0;
 
+    // Questions of the analyses. A prompter that does not offer one answers as if it was
+    // cancelled, and saves through the untitled save dialog.
+
+    // "Choose Y/R Options" for a data set of `num_gears` gears; nothing when cancelled.
+    virtual std::optional<YprOptions> choose_ypr_options(int num_gears);
+    // An information box with Yes and No; true for Yes.
+    virtual bool ask(const QString& text);
+    // A save dialog titled `title`; empty when cancelled.
+    virtual QString save_file_name_as(const QString& title, const QString& filter,
+                                      const QString& default_suffix);
+
     // Tells the user the notices of a command, in their order.
     void tell(const Outcome& outcome);
 };
@@ -59,10 +72,18 @@ class WidgetPrompter : public Prompter {
     QString save_file_name(const QString& filter, const QString& default_suffix) override;
     bool print_text(const QString& title, const QString& text) override;
     int ask_count(const QString& prompt, int default_value, int maximum) override;
+    std::optional<YprOptions> choose_ypr_options(int num_gears) override;
+    bool ask(const QString& text) override;
+    QString save_file_name_as(const QString& title, const QString& filter,
+                              const QString& default_suffix) override;
 
   private:
     QWidget* parent_;
 };
+
+// A window's text copy laid out on paper: every run of lines split by tab characters is a
+// table whose columns line up, every other line a paragraph of its own.
+void lay_out_for_print(QTextDocument& document, const QString& text);
 
 // The one place where an error box gets its help: for a help context above 0 it adds a
 // Help button, and F1, that open the context's topic in the help window while the box

@@ -30,6 +30,9 @@
 #include "assessment_data.h"
 #include "global_statistics.h"
 #include "result_table.h"
+#include "sensitivity.h"
+#include "size_to_age.h"
+#include "yield_per_recruit.h"
 
 namespace qel {
 
@@ -110,6 +113,28 @@ class Session : public QObject {
     // leaves `tables` empty and says why.
     Outcome summary_tables(ResultTables& tables) const;
     Outcome full_results_tables(ResultTables& tables) const;
+
+    // Analyses of the last run. Each works on the data set and puts it back as it found
+    // it, VPA results included, whether it succeeds or fails; options that make no
+    // analysis are refused with their reason.
+
+    // The tables of a new yield-per-recruit window.
+    Outcome yield_per_recruit_tables(const YprOptions& options, ResultTables& tables);
+    // The VPA pass of the Sensitivity command, so that the results match the parameters
+    // as they stand before the window opens.
+    Outcome sensitivity_opening_pass();
+    // Whether a sensitivity run with `options` is to ask first whether to go on with a
+    // Linf that the VPA cannot take.
+    bool sensitivity_asks_about_linf(const SensitivityOptions& options) const;
+    // A sensitivity run; its lines go to `tables` (one table). Cases that lead to
+    // computing errors keep their line without values and are named in an error box.
+    Outcome run_sensitivity(const SensitivityOptions& options, ResultTables& tables);
+
+    // The data set of size classes converted to whole ages; the data set is not changed.
+    Outcome convert_size_to_age(AgeConversion& conversion) const;
+    // The age-class data file and parameter file of a conversion.
+    Outcome save_age_data_file(const QString& path, const AgeConversion& conversion) const;
+    Outcome save_age_parameter_file(const QString& path, const AgeConversion& conversion) const;
 
   signals:
     void data_changed();

@@ -376,5 +376,67 @@ TEST(Session, RunNotices) {
     }
 }
 
+// The analyses tell why they refuse or fail, as the VPA commands do.
+TEST(Session, AnalysisNotices) {
+    Watched w;
+    Session& s = w.session;
+    w.open("hake");
+    ASSERT_TRUE(s.run_vpa(VpaMethod::standard).ok);
+    const int data_changes = w.data_changes;
+
+    ResultTables tables;
+    YprOptions options;
+    options.point_count = 0;
+    Outcome o = s.yield_per_recruit_tables(options, tables);
+    EXPECT_FALSE(o.ok);
+    ASSERT_EQ(o.notices.size(), 1u);
+    EXPECT_EQ(o.notices[0].kind, Notice::Kind::information);
+    EXPECT_EQ(o.notices[0].text.toStdString(), check_ypr_options(options, 1));
+    EXPECT_TRUE(tables.empty());
+    options.point_count = 20;
+    EXPECT_TRUE(s.yield_per_recruit_tables(options, tables).ok);
+    EXPECT_EQ(tables.size(), 2u);
+
+    // Linf lowered by 40% lies below the last class: those cases have no values, and the
+    // error box names them.
+    EXPECT_TRUE(s.sensitivity_asks_about_linf({SensitivityMode::automatic, 0.4L, {}}));
+    o = s.run_sensitivity({SensitivityMode::automatic, 0.4L, {}}, tables);
+    EXPECT_TRUE(o.ok);
+    ASSERT_EQ(o.notices.size(), 1u);
+    EXPECT_EQ(o.notices[0].text, QString(kComputingErrors));
+    EXPECT_EQ(o.notices[0].help_context, kHelpDataSet);
+    EXPECT_TRUE(o.notices[0].detail.contains("'-ooooooo'"));
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0].rows(), 18);
+    o = s.run_sensitivity({SensitivityMode::combination, 0.1L, {true}}, tables);
+    EXPECT_EQ(texts(o), QStringList{kCheckTwoParameters});
+    EXPECT_TRUE(tables.empty());
+    EXPECT_EQ(w.data_changes, data_changes);
+
+    // M = 0 in every class: no fishing leaves no mortality at all.
+    Session b;
+    EXPECT_TRUE(b.open_data_file(fixture("fixture_b.dat")).ok);
+    EXPECT_TRUE(b.open_parameter_file(fixture("fixture_b.ini")).ok);
+    ASSERT_TRUE(b.run_vpa(VpaMethod::standard).ok);
+    o = b.yield_per_recruit_tables({}, tables);
+    EXPECT_FALSE(o.ok);
+    ASSERT_EQ(o.notices.size(), 1u);
+    EXPECT_EQ(o.notices[0].kind, Notice::Kind::error);
+    EXPECT_EQ(o.notices[0].text, QString(kComputingErrors));
+
+    // Size to age needs size classes; Linf must lie beyond the last limit.
+    AgeConversion conversion;
+    EXPECT_TRUE(b.convert_size_to_age(conversion).ok);
+    EXPECT_EQ(conversion.num_ages(), 4);
+    b.modify([](AssessmentData& d) { d.Linf = 80; });
+    EXPECT_EQ(texts(b.convert_size_to_age(conversion)), QStringList{kLinfTooSmallStandard});
+    Session c;
+    EXPECT_TRUE(c.open_data_file(fixture("fixture_c.dat")).ok);
+    o = c.convert_size_to_age(conversion);
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(texts(o), QStringList{kSizeToAgeNeedsSizeClasses});
+    EXPECT_EQ(o.notices[0].help_context, kHelpDataSet);
+}
+
 }  // namespace
 }  // namespace qel
