@@ -81,9 +81,7 @@ void DialogPlotOutput::save(QWidget* parent, std::string_view plot_name,
         start = final_name;
     }
 
-    graphics::PageOptions page;
-    page.title = (QStringLiteral("KOVRA ") + version_ + QStringLiteral(": ") + qs(plot_name))
-                     .toStdString();
+    const graphics::PageOptions page = page_options(plot_name);
     try {
         std::string bytes;
         try {
@@ -101,8 +99,7 @@ void DialogPlotOutput::print(QWidget* parent, std::string_view plot_name,
                              const drawing::Picture& picture) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setDocName(QStringLiteral("KOVRA ") + version_ + QStringLiteral(": ") +
-                       qs(plot_name));
+    printer.setDocName(document_title(plot_name));
     if (!dialogs_.setup_printer(parent, printer, false)) return;
     if (graphics::paint_on_page(printer, picture)) return;
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
@@ -118,8 +115,20 @@ void DialogPlotOutput::print(QWidget* parent, std::string_view plot_name,
     }
 }
 
-void DialogPlotOutput::copy(QWidget*, std::string_view, const drawing::Picture& picture) {
-    QApplication::clipboard()->setMimeData(graphics::clipboard_data(picture).release());
+void DialogPlotOutput::copy(QWidget*, std::string_view plot_name,
+                            const drawing::Picture& picture) {
+    QApplication::clipboard()->setMimeData(
+        graphics::clipboard_data(picture, page_options(plot_name)).release());
+}
+
+graphics::PageOptions DialogPlotOutput::page_options(std::string_view plot_name) const {
+    graphics::PageOptions page;
+    page.title = document_title(plot_name).toStdString();
+    return page;
+}
+
+QString DialogPlotOutput::document_title(std::string_view plot_name) const {
+    return QStringLiteral("KOVRA ") + version_ + QStringLiteral(": ") + qs(plot_name);
 }
 
 }  // namespace kovra::gui

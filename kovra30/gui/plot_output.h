@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "drawing/picture.h"
+#include "graphics/page.h"
 #include "gui/kit/dialogs.h"
 
 class QWidget;
@@ -49,6 +50,9 @@ class DialogPlotOutput : public PlotOutput {
 
   private:
     void report(QWidget* parent, const QString& text, kit::Icon icon);
+    // The title of a plot's file or print job: "KOVRA 3.0 : year effects".
+    QString document_title(std::string_view plot_name) const;
+    graphics::PageOptions page_options(std::string_view plot_name) const;
 
     kit::Dialogs& dialogs_;
     QString version_;
