@@ -157,9 +157,9 @@ TEST(PlotDevices, LibrsvgShowsTheSvgDocumentAsTheBitmap) {
     REQUIRE_PROGRAM("rsvg-convert", "librsvg2-bin");
     test_helpers::TempDir dir("svg-test");
     write_bytes(dir / "plot.svg", svg_document(fixture_picture()));
-    const auto run = run_command("rsvg-convert -w 1192 -b white -o " +
-                                 quoted((dir / "plot.png").string()) + " " +
-                                 quoted((dir / "plot.svg").string()));
+    const auto run =
+        run_command("rsvg-convert -w 1192 -b white -o " + quoted((dir / "plot.png").string()) +
+                    " " + quoted((dir / "plot.svg").string()));
     ASSERT_EQ(run.status, 0) << run.output;
     const QImage rendered(QString::fromStdString((dir / "plot.png").string()));
     ASSERT_FALSE(rendered.isNull());
@@ -192,8 +192,7 @@ TEST(PlotDevices, GhostscriptShowsThePostScriptFileAsTheBitmap) {
     // turned back, it is 36 pt from the left and centred from top to bottom.
     const QImage landscape = page.transformed(QTransform().rotate(90));
     const QPointF corner(36.0 * points, (595.0 - 770.0 / 1.49) / 2.0 * points);
-    const QImage image =
-        landscape.copy(qRound(corner.x()), qRound(corner.y()), 1192, 800);
+    const QImage image = landscape.copy(qRound(corner.x()), qRound(corner.y()), 1192, 800);
     expect_texts_as_in_bitmap(image, 3, "PostScript");
 }
 
@@ -219,16 +218,18 @@ TEST(PlotDevices, APagedDeviceGetsThePictureFittedAndCentred) {
         pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
         ASSERT_TRUE(paint_on_page(pdf, fixture_picture()));
     }
-    const auto text = run_command("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite "
-                                  "-sOutputFile=- " +
-                                  quoted(file.toStdString()));
+    const auto text = run_command(
+        "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite "
+        "-sOutputFile=- " +
+        quoted(file.toStdString()));
     ASSERT_EQ(text.status, 0) << text.output;
     EXPECT_TRUE(QString::fromStdString(text.output).simplified().contains(title)) << text.output;
     // At 72 dpi: A4 across, 842 x 595 pt; the picture as wide as the page less its 10 mm
     // margins, and centred from top to bottom.
-    const auto run = run_command("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r72 "
-                                 "-sOutputFile=- " +
-                                 quoted(file.toStdString()));
+    const auto run = run_command(
+        "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r72 "
+        "-sOutputFile=- " +
+        quoted(file.toStdString()));
     ASSERT_EQ(run.status, 0);
     const Image ppm = read_ppm(run.output);
     ASSERT_EQ(ppm.width, 842);

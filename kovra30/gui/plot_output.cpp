@@ -47,14 +47,14 @@ DialogPlotOutput::DialogPlotOutput(kit::Dialogs& dialogs, QString version)
     : dialogs_(dialogs), version_(std::move(version)) {}
 
 void DialogPlotOutput::report(QWidget* parent, const QString& text, kit::Icon icon) {
-    dialogs_.message_box(parent, {QStringLiteral("KOVRA ") + version_, text, kit::Buttons::ok,
-                                  icon, kit::Answer::ok});
+    dialogs_.message_box(parent, {QStringLiteral("KOVRA ") + version_, text, kit::Buttons::ok, icon,
+                                  kit::Answer::ok});
 }
 
 void DialogPlotOutput::save(QWidget* parent, std::string_view plot_name,
                             const drawing::Picture& picture) {
-    const QString title = QStringLiteral("KOVRA ") + version_ +
-                          QStringLiteral(": Choose filename for plot output");
+    const QString title =
+        QStringLiteral("KOVRA ") + version_ + QStringLiteral(": Choose filename for plot output");
     const QStringList filters = file_filters();
     QString start = QDir::current().absoluteFilePath(qs(plot_name));
     QString filter = filters.front();
@@ -115,8 +115,7 @@ void DialogPlotOutput::print(QWidget* parent, std::string_view plot_name,
     }
 }
 
-void DialogPlotOutput::copy(QWidget*, std::string_view plot_name,
-                            const drawing::Picture& picture) {
+void DialogPlotOutput::copy(QWidget*, std::string_view plot_name, const drawing::Picture& picture) {
     QApplication::clipboard()->setMimeData(
         graphics::clipboard_data(picture, page_options(plot_name)).release());
 }

@@ -183,8 +183,8 @@ class PlotOutputTest : public ::testing::Test {
     void save(std::string_view plot_name, const fs::path& name, PlotFileFormat filter) {
         show(plot_name);
         dialogs_.save_names.push_back(qs(name));
-        dialogs_.save_filters.push_back(QString::fromStdString(
-            graphics::dialog_filter(graphics::plot_file_type(filter))));
+        dialogs_.save_filters.push_back(
+            QString::fromStdString(graphics::dialog_filter(graphics::plot_file_type(filter))));
         window_->save_button()->click();
     }
 
@@ -202,8 +202,9 @@ TEST_F(PlotOutputTest, SaveWritesThePageInTheFormatOfTheChosenFilter) {
     REQUIRE_PROGRAM("wmf2svg", "libwmf-bin");
     REQUIRE_PROGRAM("identify", "imagemagick");
     // A page of each group, each in another format, and the Summary page in all six.
-    const std::string_view pages[] = {"time series yearclass", "year effects", "residuals",
-                                      "retro ssb", "age regressions", "cohort effects"};
+    const std::string_view pages[] = {
+        "time series yearclass", "year effects",  "residuals", "retro ssb",
+        "age regressions",       "cohort effects"};
     int n = 0;
     for (const auto& type : graphics::plot_file_types) {
         for (const std::string_view page : {pages[n++], std::string_view("summary")}) {
@@ -211,10 +212,10 @@ TEST_F(PlotOutputTest, SaveWritesThePageInTheFormatOfTheChosenFilter) {
             save(page, out_ / base, type.format);
             const fs::path file = out_ / (base + "." + std::string(type.extension));
             ASSERT_TRUE(fs::exists(file)) << file;
-            EXPECT_EQ(test_helpers::read_file(file),
-                      graphics::plot_file_bytes(type.format,
-                                                window_->picture(*window_->visible_page()),
-                                                {1.49, "KOVRA 3.0 : " + std::string(page)}))
+            EXPECT_EQ(
+                test_helpers::read_file(file),
+                graphics::plot_file_bytes(type.format, window_->picture(*window_->visible_page()),
+                                          {1.49, "KOVRA 3.0 : " + std::string(page)}))
                 << file;
             const QString texts = read_back(type.format, file);
             if (type.format == PlotFileFormat::bitmap) continue;
@@ -234,10 +235,9 @@ TEST_F(PlotOutputTest, SaveWritesThePageInTheFormatOfTheChosenFilter) {
     const auto& request = dialogs_.choosers.back();
     EXPECT_EQ(request.title, "KOVRA 3.0 : Choose filename for plot output");
     EXPECT_EQ(request.start, QDir::current().absoluteFilePath("summary"));
-    EXPECT_EQ(request.filters,
-              QStringList({"Windows Metafile (*.wmf)", "Postscript (*.ps)", "Bitmap (*.bmp)",
-                           "Scalable vector graphics (*.svg)", "AutoCAD DXF (*.dxf)",
-                           "CG Metafile (*.cgm)"}));
+    EXPECT_EQ(request.filters, QStringList({"Windows Metafile (*.wmf)", "Postscript (*.ps)",
+                                            "Bitmap (*.bmp)", "Scalable vector graphics (*.svg)",
+                                            "AutoCAD DXF (*.dxf)", "CG Metafile (*.cgm)"}));
     EXPECT_EQ(request.filter, "Windows Metafile (*.wmf)");
 }
 
@@ -263,9 +263,9 @@ TEST_F(PlotOutputTest, ATypedExtensionOfTheSixDecidesTheFormat) {
     EXPECT_EQ(files_in(out_.path()),
               (std::vector<fs::path>{out_ / "effects.SVG", out_ / "effects.v2.ps"}));
     QString error;
-    EXPECT_TRUE(svg_texts(QByteArray::fromStdString(test_helpers::read_file(out_ / "effects.SVG")),
-                          &error)
-                    .contains("Year effects"));
+    EXPECT_TRUE(
+        svg_texts(QByteArray::fromStdString(test_helpers::read_file(out_ / "effects.SVG")), &error)
+            .contains("Year effects"));
     EXPECT_TRUE(error.isEmpty());
     EXPECT_EQ(test_helpers::read_file(out_ / "effects.v2.ps").substr(0, 11), "%!PS-Adobe-");
     EXPECT_TRUE(dialogs_.boxes.empty());
@@ -328,11 +328,11 @@ TEST_F(PlotOutputTest, PrintPutsThePageOnALandscapePageThatGhostscriptReads) {
     const auto text =
         run_command("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -sOutputFile=- " + pdf);
     ASSERT_EQ(text.status, 0) << text.output;
-    for (const char* title : {"Mean total mortality", "Spawning stock biomass",
-                              "Total stock biomass", "Recruitment"})
+    for (const char* title :
+         {"Mean total mortality", "Spawning stock biomass", "Total stock biomass", "Recruitment"})
         EXPECT_TRUE(QString::fromStdString(text.output).simplified().contains(title)) << title;
-    const auto page = run_command(
-        "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r20 -sOutputFile=- " + pdf);
+    const auto page =
+        run_command("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r20 -sOutputFile=- " + pdf);
     ASSERT_EQ(page.status, 0);
     const Image image = read_ppm(page.output);
     EXPECT_GT(image.width, image.height);

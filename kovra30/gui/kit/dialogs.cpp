@@ -106,8 +106,7 @@ std::optional<QString> SystemDialogs::open_file_name(QWidget* parent, const QStr
 
 std::optional<QString> SystemDialogs::save_file_name(QWidget* parent, const QString& title,
                                                      const QString& start,
-                                                     const QStringList& filters,
-                                                     QString* filter) {
+                                                     const QStringList& filters, QString* filter) {
     QString selected;
     if (filter) selected = filters.contains(*filter) ? *filter : filters.value(0);
     const QString name = QFileDialog::getSaveFileName(

@@ -47,8 +47,7 @@ class Dialogs {
     // filter first (the first of `filters` when it is empty or not one of them) and
     // returns the filter the user chose in it.
     virtual std::optional<QString> save_file_name(QWidget* parent, const QString& title,
-                                                  const QString& start,
-                                                  const QStringList& filters,
+                                                  const QString& start, const QStringList& filters,
                                                   QString* filter = nullptr) = 0;
 
     // Printer set-up before printing; false on Cancel. `selection` offers printing
