@@ -99,7 +99,8 @@ void DialogPlotOutput::print(QWidget* parent, std::string_view plot_name,
                              const drawing::Picture& picture) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setDocName(document_title(plot_name));
+    // The print job is named after the plot, which also names the file of a print to PDF.
+    printer.setDocName(qs(plot_name));
     if (!dialogs_.setup_printer(parent, printer, false)) return;
     if (graphics::paint_on_page(printer, picture)) return;
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
@@ -122,12 +123,9 @@ void DialogPlotOutput::copy(QWidget*, std::string_view plot_name, const drawing:
 
 graphics::PageOptions DialogPlotOutput::page_options(std::string_view plot_name) const {
     graphics::PageOptions page;
-    page.title = document_title(plot_name).toStdString();
+    page.title =
+        (QStringLiteral("KOVRA ") + version_ + QStringLiteral(": ") + qs(plot_name)).toStdString();
     return page;
-}
-
-QString DialogPlotOutput::document_title(std::string_view plot_name) const {
-    return QStringLiteral("KOVRA ") + version_ + QStringLiteral(": ") + qs(plot_name);
 }
 
 }  // namespace kovra::gui

@@ -50,8 +50,7 @@ class DialogPlotOutput : public PlotOutput {
 
   private:
     void report(QWidget* parent, const QString& text, kit::Icon icon);
-    // The title of a plot's file or print job: "KOVRA 3.0 : year effects".
-    QString document_title(std::string_view plot_name) const;
+    // The page of a plot's file, titled "KOVRA 3.0 : year effects".
     graphics::PageOptions page_options(std::string_view plot_name) const;
 
     kit::Dialogs& dialogs_;
