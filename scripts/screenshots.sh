@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Pictures of kovra30's windows, for a look by eye: the main and text output windows at
 # start-up, the about box, the file dialog and the series-selection dialog of an import
-# of the North Sea turbot data set, and the text output window after Analysis Standard.
+# of the North Sea turbot data set, the text output window after Analysis Standard, and
+# the plot window with its save dialog, the box of a cancelled save and the print dialog;
+# the types that Copy puts on the clipboard go to kovra30_clipboard_targets.txt.
 # Run it by hand on a display, for instance on a virtual one:
 #
 #   xvfb-run -a -s "-screen 0 1280x1024x24" scripts/screenshots.sh [folder]
 #
 # The pictures go to the folder given (build/screenshots by default). Needs ImageMagick
-# (import) and xdotool, and the real data sets in ../shared/data beside the clone for the
+# (import) and xdotool (xclip for the clipboard), and the real data sets in ../shared/data beside the clone for the
 # import; builds kovra30 first. The program runs in a temporary home folder, on a
 # temporary copy of the data set, and is ended at the end.
 set -euo pipefail
@@ -78,3 +80,36 @@ xdotool windowfocus --sync "$main"
 keys alt+a Return  # Analysis > Standard
 sleep 5
 shot kovra30_standard
+
+# The plot window has the main window's title: it is the window of that title that was not
+# there before.
+before=$(xdotool search --name '^KOVRA 3\.0 $' | sort)
+xdotool windowfocus --sync "$main"
+keys alt+p  # Plot
+plot=""
+for _ in $(seq 50); do
+  plot=$(comm -13 <(echo "$before") <(xdotool search --name '^KOVRA 3\.0 $' | sort) | head -1)
+  [ -n "$plot" ] && break
+  sleep 0.2
+done
+shot kovra30_plot
+xdotool windowfocus --sync "$plot"
+keys alt+s  # Save
+xdotool search --sync --name 'Choose filename for plot output' >/dev/null
+shot kovra30_plot_save_dialog
+keys Escape
+shot kovra30_plot_no_file_selected
+keys Return
+xdotool windowfocus --sync "$plot"
+keys alt+c  # Copy
+if command -v xclip >/dev/null; then
+  xclip -o -selection clipboard -t TARGETS >"$out/kovra30_clipboard_targets.txt"
+  echo "$out/kovra30_clipboard_targets.txt"
+fi
+xdotool windowfocus --sync "$plot"
+keys alt+p  # Print
+xdotool search --sync --name '^Print$' >/dev/null
+shot kovra30_plot_print_dialog
+keys Escape
+xdotool windowfocus --sync "$plot"
+keys alt+l  # Close

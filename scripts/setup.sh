@@ -11,7 +11,8 @@ packages=(
   xvfb xauth libgl1-mesa-dev fontconfig fonts-dejavu-core
   xdotool imagemagick
   fonts-liberation2  # Arial's metrics for the texts of kovra30's plots
-  ghostscript libwmf-bin python3 python3-ezdxf
+  ghostscript libwmf-bin python3 python3-ezdxf librsvg2-bin  # readers of the plot files
+  xclip  # the clipboard's types in scripts/screenshots.sh
 )
 
 missing=()

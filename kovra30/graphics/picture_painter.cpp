@@ -6,7 +6,10 @@
 #include <QPainterPath>
 #include <QPen>
 #include <algorithm>
+#include <cmath>
 #include <variant>
+
+#include "graphics/text_layout.h"
 
 namespace kovra::graphics {
 namespace {
@@ -39,7 +42,11 @@ class Replay {
     void operator()(const drawing::Polyline& l) {
         QPen pen(colour(l.colour), pen_width_);
         pen.setCapStyle(Qt::FlatCap);
-        if (l.style == drawing::LineStyle::dashed) pen.setDashPattern({6.0, 4.0});
+        // Dashes as long as on paper: 6 on, 3 off in 517 high.
+        if (l.style == drawing::LineStyle::dashed) {
+            const double dash = std::max(1.0, t_.height() * 6.0 / 517.0 / pen_width_);
+            pen.setDashPattern({dash, dash / 2.0});
+        }
         p_.setPen(pen);
         p_.setBrush(Qt::NoBrush);
         QPolygonF poly;
@@ -61,47 +68,32 @@ class Replay {
         }
     }
 
+    // Texts follow the same rules as the file writers (text_layout.h): the height is the
+    // font's em, the glyphs are stretched sideways to the mean character width, and the
+    // anchor sits on the descender line, at half the capital height or on the capital line.
     void operator()(const drawing::Text& t) {
-        const double height = t.height * t_.height();
-        if (height <= 0.0 || t.text.empty()) return;
+        if (t.text.empty()) return;
+        // The device's y runs downwards; text_layout works with y upwards.
+        const SurfaceMap map{{t_.left(), -t_.bottom()}, t_.width(), t_.height()};
+        const PlacedText placed = place_text(t, map);
+        if (!(placed.em > 0.0) || !std::isfinite(placed.em) || !std::isfinite(placed.stretch))
+            return;
+        // The font is set at a whole number of pixels; the painter scales it to the em.
         QFont font(font_family());
-        font.setPixelSize(std::max(1, qRound(height)));
-        const QFontMetricsF metrics(font);
-        // Stretch the glyphs so that the mean character width is the picture's.
-        const double mean_width = metrics.averageCharWidth();
-        const double stretch = mean_width > 0 ? t.char_width * t_.width() / mean_width : 1.0;
+        const int pixels = std::max(1, static_cast<int>(std::lround(placed.em)));
+        font.setPixelSize(pixels);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        font.setKerning(false);
+        const double scale = placed.em / pixels;
         const QString text = QString::fromUtf8(t.text.c_str());
-        const double width = metrics.horizontalAdvance(text);
-        double dx = 0.0, dy = 0.0;
-        switch (t.h_align) {
-            case drawing::HAlign::left:
-                dx = 0.0;
-                break;
-            case drawing::HAlign::centre:
-                dx = -width / 2.0;
-                break;
-            case drawing::HAlign::right:
-                dx = -width;
-                break;
-        }
-        switch (t.v_align) {
-            case drawing::VAlign::bottom:
-                dy = -metrics.descent();
-                break;
-            case drawing::VAlign::middle:
-                dy = (metrics.ascent() - metrics.descent()) / 2.0;
-                break;
-            case drawing::VAlign::top:
-                dy = metrics.ascent();
-                break;
-        }
+        const double advance = QFontMetricsF(font, p_.device()).horizontalAdvance(text);
         p_.save();
-        p_.translate(at(t.at));
+        p_.translate(placed.baseline.x, -placed.baseline.y);
         p_.rotate(-t.angle);
-        p_.scale(stretch, 1.0);
+        p_.scale(scale * placed.stretch, scale);
         p_.setFont(font);
         p_.setPen(colour(t.colour));
-        p_.drawText(QPointF(dx, dy), text);
+        p_.drawText(QPointF(-advance_before_anchor(t.h_align) * advance, 0.0), text);
         p_.restore();
     }
 

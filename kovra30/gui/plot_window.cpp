@@ -35,8 +35,8 @@ void PlotPicture::paintEvent(QPaintEvent*) {
     graphics::paint_picture(painter, last_, QRectF(rect()));
 }
 
-PlotWindow::PlotWindow(const plot::PlotData& data, kit::Dialogs& dialogs, QWidget* parent)
-    : QDialog(parent), data_(data), dialogs_(dialogs) {
+PlotWindow::PlotWindow(const plot::PlotData& data, PlotOutput& output, QWidget* parent)
+    : QDialog(parent), data_(data), output_(output) {
     setWindowTitle(QStringLiteral("KOVRA ") + QString::fromStdString(data.version));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
@@ -85,12 +85,9 @@ PlotWindow::PlotWindow(const plot::PlotData& data, kit::Dialogs& dialogs, QWidge
 
     connect(index_list_, &QComboBox::currentIndexChanged, this, &PlotWindow::index_chosen);
     connect(close_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(save_, &QPushButton::clicked, this,
-            [this] { not_written_yet(QStringLiteral("Saving plots to a file")); });
-    connect(print_, &QPushButton::clicked, this,
-            [this] { not_written_yet(QStringLiteral("Printing plots")); });
-    connect(copy_, &QPushButton::clicked, this,
-            [this] { not_written_yet(QStringLiteral("Copying plots to the clipboard")); });
+    connect(save_, &QPushButton::clicked, this, [this] { send_visible_page(&PlotOutput::save); });
+    connect(print_, &QPushButton::clicked, this, [this] { send_visible_page(&PlotOutput::print); });
+    connect(copy_, &QPushButton::clicked, this, [this] { send_visible_page(&PlotOutput::copy); });
 }
 
 void PlotWindow::index_chosen(int entry) {
@@ -113,16 +110,16 @@ drawing::Picture PlotWindow::picture(const plot::Page& page) const {
     return plot::draw_page(page, data_, index_choice_);
 }
 
-void PlotWindow::not_written_yet(const QString& what) {
-    if (!visible_page()) return;
-    dialogs_.message_box(
-        this, {windowTitle(), what + QStringLiteral(" is not available yet: nothing is written."),
-               kit::Buttons::ok, kit::Icon::information, kit::Answer::ok});
+void PlotWindow::send_visible_page(Send send) {
+    const plot::Page* page = visible_page();
+    if (!page) return;
+    (output_.*send)(this, page->plot_name, picture(*page));
 }
 
 void kovra_plot_window(const DataModel& dm, kit::Dialogs& dialogs, QWidget* parent) {
     const plot::PlotData data = plot::plot_data(dm);
-    PlotWindow window(data, dialogs, parent);
+    DialogPlotOutput output(dialogs, QString::fromStdString(data.version));
+    PlotWindow window(data, output, parent);
     window.exec();
 }
 

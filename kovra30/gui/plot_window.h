@@ -1,7 +1,8 @@
 // The plot window of kovra30: the 23 plot pages in four groups of tabs, an Index list
 // that chooses the survey series (or "All") for the pages that show series, and the
 // buttons Save, Print, Copy and Close shared by every page. Each page draws its plot
-// whenever it is painted, so it always shows the data model as it is.
+// whenever it is painted, so it always shows the data model as it is; Save, Print and Copy
+// send the visible page's picture to the output the window is given.
 #pragma once
 
 #include <QDialog>
@@ -10,6 +11,7 @@
 #include "model/data_model.h"
 #include "drawing/picture.h"
 #include "gui/kit/dialogs.h"
+#include "gui/plot_output.h"
 #include "plot/pages.h"
 #include "plot/plot_data.h"
 
@@ -46,8 +48,8 @@ class PlotWindow : public QDialog {
     Q_OBJECT
 
   public:
-    // `data` must stay valid while the window is open.
-    PlotWindow(const plot::PlotData& data, kit::Dialogs& dialogs, QWidget* parent = nullptr);
+    // `data` and `output` must stay valid while the window is open.
+    PlotWindow(const plot::PlotData& data, PlotOutput& output, QWidget* parent = nullptr);
 
     // The Index entry: 1..S one series, S + 1 "All".
     int index_choice() const { return index_choice_; }
@@ -67,10 +69,12 @@ class PlotWindow : public QDialog {
 
   private:
     void index_chosen(int entry);
-    void not_written_yet(const QString& what);
+    // Sends the visible page to `send` (one of the output's three); nothing without one.
+    using Send = void (PlotOutput::*)(QWidget*, std::string_view, const drawing::Picture&);
+    void send_visible_page(Send send);
 
     const plot::PlotData& data_;
-    kit::Dialogs& dialogs_;
+    PlotOutput& output_;
     int index_choice_ = 1;
     QTabWidget* groups_ = nullptr;
     QComboBox* index_list_ = nullptr;
@@ -80,7 +84,8 @@ class PlotWindow : public QDialog {
     QPushButton* close_ = nullptr;
 };
 
-// The Plot command: the plot window on the data model, until the user closes it.
+// The Plot command: the plot window on the data model, until the user closes it; its
+// output goes through the program's dialogs.
 void kovra_plot_window(const DataModel& dm, kit::Dialogs& dialogs, QWidget* parent);
 
 }  // namespace kovra::gui

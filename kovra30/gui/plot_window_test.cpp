@@ -6,7 +6,6 @@
 #include <QtTest>
 
 #include "model/missing.h"
-#include "gui/kit/scripted_dialogs.h"
 
 namespace kovra::gui {
 
@@ -50,6 +49,26 @@ int frames(const drawing::Picture& p) {
     return n;
 }
 
+// Records what the window sends to its output.
+struct RecordingOutput : PlotOutput {
+    struct Call {
+        QString what;
+        std::string plot_name;
+        drawing::Picture picture;
+    };
+    std::vector<Call> calls;
+
+    void save(QWidget*, std::string_view name, const drawing::Picture& p) override {
+        calls.push_back({"save", std::string(name), p});
+    }
+    void print(QWidget*, std::string_view name, const drawing::Picture& p) override {
+        calls.push_back({"print", std::string(name), p});
+    }
+    void copy(QWidget*, std::string_view name, const drawing::Picture& p) override {
+        calls.push_back({"copy", std::string(name), p});
+    }
+};
+
 }  // namespace
 
 class PlotWindowTest : public QObject {
@@ -59,8 +78,8 @@ class PlotWindowTest : public QObject {
     void opensOnTheFirstPageForTheFirstSeries() {
         const DataModel dm = two_series();
         const plot::PlotData data = plot::plot_data(dm);
-        kit::ScriptedDialogs dialogs;
-        PlotWindow w(data, dialogs);
+        RecordingOutput output;
+        PlotWindow w(data, output);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.windowTitle(), QStringLiteral("KOVRA 3.0 "));
@@ -79,8 +98,8 @@ class PlotWindowTest : public QObject {
     void allRedrawsTheVisiblePageWithOnePanelPerSeries() {
         const DataModel dm = two_series();
         const plot::PlotData data = plot::plot_data(dm);
-        kit::ScriptedDialogs dialogs;
-        PlotWindow w(data, dialogs);
+        RecordingOutput output;
+        PlotWindow w(data, output);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTRY_VERIFY(w.visible_picture()->draws() > 0);
@@ -99,8 +118,8 @@ class PlotWindowTest : public QObject {
     void everyTabShowsThePageThatOutputNames() {
         const DataModel dm = two_series();
         const plot::PlotData data = plot::plot_data(dm);
-        kit::ScriptedDialogs dialogs;
-        PlotWindow w(data, dialogs);
+        RecordingOutput output;
+        PlotWindow w(data, output);
         const QList<QStringList> expected = {
             {"Indices", "YC time-series", "time series yearclass"},
             {"Indices", "Log YC time-series", "log time series yearclass"},
@@ -142,20 +161,32 @@ class PlotWindowTest : public QObject {
         QCOMPARE(texts(w.picture(*w.visible_page())).size(), 4);
     }
 
-    void outputButtonsSayThatNothingIsWrittenYet() {
+    void outputButtonsSendTheVisiblePageForTheIndexChoice() {
         const DataModel dm = two_series();
         const plot::PlotData data = plot::plot_data(dm);
-        kit::ScriptedDialogs dialogs;
-        PlotWindow w(data, dialogs);
+        RecordingOutput output;
+        PlotWindow w(data, output);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.index_list()->setCurrentIndex(1);
+        w.groups()->setCurrentIndex(0);
+        qobject_cast<QTabWidget*>(w.groups()->currentWidget())->setCurrentIndex(2);
         for (QPushButton* b : {w.save_button(), w.print_button(), w.copy_button()}) b->click();
-        QCOMPARE(dialogs.boxes.size(), std::size_t(3));
-        for (const auto& box : dialogs.boxes) {
-            QCOMPARE(box.title, QStringLiteral("KOVRA 3.0 "));
-            QCOMPARE(box.icon, kit::Icon::information);
-            QVERIFY(box.text.contains(QStringLiteral("nothing is written")));
+        QCOMPARE(output.calls.size(), std::size_t(3));
+        QCOMPARE(output.calls[0].what, QStringLiteral("save"));
+        QCOMPARE(output.calls[1].what, QStringLiteral("print"));
+        QCOMPARE(output.calls[2].what, QStringLiteral("copy"));
+        for (const auto& call : output.calls) {
+            QCOMPARE(call.plot_name, std::string("time series year"));
+            QVERIFY(texts(call.picture).contains("Second survey"));
+            QVERIFY(!texts(call.picture).contains("First survey"));
         }
+        // The Summary page goes out whole, its four quadrants in one picture.
+        w.groups()->setCurrentIndex(1);
+        qobject_cast<QTabWidget*>(w.groups()->currentWidget())->setCurrentIndex(7);
+        w.save_button()->click();
+        QCOMPARE(output.calls.back().plot_name, std::string("summary"));
+        QCOMPARE(texts(output.calls.back().picture).size(), 4);
         QVERIFY(w.isVisible());
         QVERIFY(w.save_button()->isDefault());
     }
@@ -163,8 +194,8 @@ class PlotWindowTest : public QObject {
     void closeEscapeAndTheCloseBoxAllCloseTheWindow() {
         const DataModel dm = two_series();
         const plot::PlotData data = plot::plot_data(dm);
-        kit::ScriptedDialogs dialogs;
-        PlotWindow w(data, dialogs);
+        RecordingOutput output;
+        PlotWindow w(data, output);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.close_button()->click();
@@ -177,7 +208,7 @@ class PlotWindowTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(w.close());
         QVERIFY(!w.isVisible());
-        QCOMPARE(dialogs.boxes.size(), std::size_t(0));
+        QVERIFY(output.calls.empty());
     }
 };
 

@@ -106,10 +106,13 @@ std::optional<QString> SystemDialogs::open_file_name(QWidget* parent, const QStr
 
 std::optional<QString> SystemDialogs::save_file_name(QWidget* parent, const QString& title,
                                                      const QString& start,
-                                                     const QStringList& filters) {
-    const QString name =
-        QFileDialog::getSaveFileName(parent, title, start, filters.join(QStringLiteral(";;")));
+                                                     const QStringList& filters, QString* filter) {
+    QString selected;
+    if (filter) selected = filters.contains(*filter) ? *filter : filters.value(0);
+    const QString name = QFileDialog::getSaveFileName(
+        parent, title, start, filters.join(QStringLiteral(";;")), filter ? &selected : nullptr);
     if (name.isEmpty()) return std::nullopt;
+    if (filter) *filter = selected;
     return name;
 }
 

@@ -43,10 +43,12 @@ class Dialogs {
                                                   const QStringList& filters) = 0;
 
     // File to write; asks before an existing file is replaced and accepts only an
-    // existing folder. Nothing on Cancel.
+    // existing folder. Nothing on Cancel. With `filter` given, the dialog shows that
+    // filter first (the first of `filters` when it is empty or not one of them) and
+    // returns the filter the user chose in it.
     virtual std::optional<QString> save_file_name(QWidget* parent, const QString& title,
-                                                  const QString& start,
-                                                  const QStringList& filters) = 0;
+                                                  const QString& start, const QStringList& filters,
+                                                  QString* filter = nullptr) = 0;
 
     // Printer set-up before printing; false on Cancel. `selection` offers printing
     // only the selected text.
@@ -63,8 +65,8 @@ class SystemDialogs : public Dialogs {
                                           const QString& start,
                                           const QStringList& filters) override;
     std::optional<QString> save_file_name(QWidget* parent, const QString& title,
-                                          const QString& start,
-                                          const QStringList& filters) override;
+                                          const QString& start, const QStringList& filters,
+                                          QString* filter = nullptr) override;
     bool setup_printer(QWidget* parent, QPrinter& printer, bool selection) override;
 };
 

@@ -17,12 +17,16 @@ class ScriptedDialogs : public Dialogs {
         QString title;
         QString start;
         QStringList filters;
+        QString filter;  // the filter shown first, where the caller chose one
     };
 
     std::deque<Answer> answers;
     std::deque<std::optional<QString>> folders;
     std::deque<std::optional<QString>> open_names;
     std::deque<std::optional<QString>> save_names;
+    // The filter the user picks in each save dialog that returns a name and a filter;
+    // when none is left the filter shown first is kept.
+    std::deque<QString> save_filters;
     // Printer set-up: accepted prints into this PDF file; empty cancels.
     QString print_to_pdf;
 
@@ -43,18 +47,29 @@ class ScriptedDialogs : public Dialogs {
     }
     std::optional<QString> choose_folder(QWidget*, const QString& title,
                                          const QString& start) override {
-        choosers.push_back({title, start, {}});
+        choosers.push_back({title, start, {}, {}});
         return next(folders);
     }
     std::optional<QString> open_file_name(QWidget*, const QString& title, const QString& start,
                                           const QStringList& filters) override {
-        choosers.push_back({title, start, filters});
+        choosers.push_back({title, start, filters, {}});
         return next(open_names);
     }
     std::optional<QString> save_file_name(QWidget*, const QString& title, const QString& start,
-                                          const QStringList& filters) override {
-        choosers.push_back({title, start, filters});
-        return next(save_names);
+                                          const QStringList& filters,
+                                          QString* filter = nullptr) override {
+        QString shown;
+        if (filter) shown = filters.contains(*filter) ? *filter : filters.value(0);
+        choosers.push_back({title, start, filters, shown});
+        std::optional<QString> name = next(save_names);
+        if (filter && name) {
+            *filter = shown;
+            if (!save_filters.empty()) {
+                *filter = save_filters.front();
+                save_filters.pop_front();
+            }
+        }
+        return name;
     }
     bool setup_printer(QWidget*, QPrinter& printer, bool) override {
         ++print_requests;

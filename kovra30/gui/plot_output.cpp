@@ -1,0 +1,131 @@
+#include "gui/plot_output.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
+#include <filesystem>
+#include <stdexcept>
+
+#include "graphics/graphics_file.h"
+#include "graphics/plot_devices.h"
+#include "graphics/plot_file_types.h"
+
+namespace kovra::gui {
+
+namespace {
+
+QString qs(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+std::filesystem::path path_of(const QString& name) {
+    return std::filesystem::path(name.toStdU16String());
+}
+
+QString name_of(const std::filesystem::path& path) {
+    return QString::fromStdU16String(path.u16string());
+}
+
+QStringList file_filters() {
+    QStringList filters;
+    for (const auto& type : graphics::plot_file_types)
+        filters << QString::fromStdString(graphics::dialog_filter(type));
+    return filters;
+}
+
+graphics::PlotFileFormat format_of_filter(const QString& filter) {
+    for (const auto& type : graphics::plot_file_types)
+        if (filter == QString::fromStdString(graphics::dialog_filter(type))) return type.format;
+    return graphics::plot_file_types.front().format;
+}
+
+}  // namespace
+
+DialogPlotOutput::DialogPlotOutput(kit::Dialogs& dialogs, QString version)
+    : dialogs_(dialogs), version_(std::move(version)) {}
+
+void DialogPlotOutput::report(QWidget* parent, const QString& text, kit::Icon icon) {
+    dialogs_.message_box(parent, {QStringLiteral("KOVRA ") + version_, text, kit::Buttons::ok, icon,
+                                  kit::Answer::ok});
+}
+
+void DialogPlotOutput::save(QWidget* parent, std::string_view plot_name,
+                            const drawing::Picture& picture) {
+    const QString title =
+        QStringLiteral("KOVRA ") + version_ + QStringLiteral(": Choose filename for plot output");
+    const QStringList filters = file_filters();
+    QString start = QDir::current().absoluteFilePath(qs(plot_name));
+    QString filter = filters.front();
+
+    graphics::SaveTarget target;
+    for (;;) {
+        const std::optional<QString> chosen =
+            dialogs_.save_file_name(parent, title, start, filters, &filter);
+        if (!chosen) {
+            report(parent, QStringLiteral("No file selected"), kit::Icon::information);
+            return;
+        }
+        target = graphics::resolve_save_target(path_of(*chosen), format_of_filter(filter));
+        // The dialog asked about replacing the name it returned; a name that gained an
+        // extension is another file, which is asked about here.
+        const QString final_name = name_of(target.file);
+        if (path_of(*chosen) == target.file || !QFileInfo::exists(final_name)) break;
+        const kit::Answer replace = dialogs_.message_box(
+            parent, {QStringLiteral("KOVRA ") + version_,
+                     QFileInfo(final_name).fileName() +
+                         QStringLiteral(" already exists.\nDo you want to replace it?"),
+                     kit::Buttons::yes_no, kit::Icon::exclamation, kit::Answer::no});
+        if (replace == kit::Answer::yes) break;
+        start = final_name;
+    }
+
+    const graphics::PageOptions page = page_options(plot_name);
+    try {
+        std::string bytes;
+        try {
+            bytes = graphics::plot_file_bytes(target.format, picture, page);
+        } catch (const std::exception& e) {
+            throw graphics::GraphicsFileError(target.file, e.what());
+        }
+        graphics::write_graphics_file(target.file, bytes);
+    } catch (const graphics::GraphicsFileError& e) {
+        report(parent, QString::fromStdString(e.what()), kit::Icon::stop);
+    }
+}
+
+void DialogPlotOutput::print(QWidget* parent, std::string_view plot_name,
+                             const drawing::Picture& picture) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    // The print job is named after the plot, which also names the file of a print to PDF.
+    printer.setDocName(qs(plot_name));
+    if (!dialogs_.setup_printer(parent, printer, false)) return;
+    if (graphics::paint_on_page(printer, picture)) return;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        report(parent,
+               QStringLiteral("Cannot print to the file ") + printer.outputFileName() +
+                   QStringLiteral("."),
+               kit::Icon::stop);
+    } else {
+        report(parent,
+               QStringLiteral("Cannot print on the printer ") + printer.printerName() +
+                   QStringLiteral("."),
+               kit::Icon::stop);
+    }
+}
+
+void DialogPlotOutput::copy(QWidget*, std::string_view plot_name, const drawing::Picture& picture) {
+    QApplication::clipboard()->setMimeData(
+        graphics::clipboard_data(picture, page_options(plot_name)).release());
+}
+
+graphics::PageOptions DialogPlotOutput::page_options(std::string_view plot_name) const {
+    graphics::PageOptions page;
+    page.title =
+        (QStringLiteral("KOVRA ") + version_ + QStringLiteral(": ") + qs(plot_name)).toStdString();
+    return page;
+}
+
+}  // namespace kovra::gui

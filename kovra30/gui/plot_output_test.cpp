@@ -1,0 +1,372 @@
+// Save, Print and Copy of the plot window, end to end: the North Sea turbot data set
+// imported with the series dialog's defaults and fitted by Analysis Standard, pages shown
+// in the window, the buttons pressed with the dialogs scripted, and every written file
+// read back by a program of its own (Ghostscript, libwmf, ezdxf, ImageMagick, Qt's XML
+// reader, the CGM walk).
+#include "gui/plot_output.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QXmlStreamReader>
+#include <filesystem>
+#include <memory>
+
+#include "analysis/analysis_commands.h"
+#include "graphics/cgm_test_reader.h"
+#include "graphics/dxf_test_reader.h"
+#include "graphics/graphics_test_support.h"
+#include "graphics/plot_devices.h"
+#include "gui/kit/scripted_dialogs.h"
+#include "gui/plot_window.h"
+#include "temp_dir.h"
+#include "testing/real_data.h"
+
+namespace kovra::gui {
+namespace {
+
+namespace fs = std::filesystem;
+using graphics::PlotFileFormat;
+using namespace graphics::testing;
+
+class WidgetApplication : public ::testing::Environment {
+  public:
+    void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
+    void TearDown() override { app_.reset(); }
+
+  private:
+    int argc_ = 1;
+    char name_[16] = "output_test";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new WidgetApplication);
+
+struct AnswerNo : Prompts {
+    bool ask_yes_no(const std::string&) override { return false; }
+};
+
+QString qs(const fs::path& p) {
+    return QString::fromStdString(p.string());
+}
+
+// The texts of an SVG document, its title first.
+QStringList svg_texts(const QByteArray& svg, QString* error = nullptr) {
+    QXmlStreamReader xml(svg);
+    QStringList texts;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement &&
+            (xml.name() == QStringLiteral("text") || xml.name() == QStringLiteral("title")))
+            texts << xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+    if (error && xml.hasError()) *error = xml.errorString();
+    return texts;
+}
+
+// Reads a written file with a reader of its format; gives the texts it found in it, all in
+// one line, or fails the test.
+QString read_back(PlotFileFormat format, const fs::path& file) {
+    const std::string name = quoted(file.string());
+    switch (format) {
+        case PlotFileFormat::windows_metafile: {
+            const fs::path svg = file.string() + ".wmf.svg";
+            const auto run = run_command("wmf2svg -o " + quoted(svg.string()) + " " + name);
+            EXPECT_EQ(run.status, 0) << run.output;
+            QString error;
+            const QStringList texts =
+                svg_texts(QByteArray::fromStdString(test_helpers::read_file(svg)), &error);
+            EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+            fs::remove(svg);
+            return texts.join(' ');
+        }
+        case PlotFileFormat::postscript: {
+            const auto run = run_command(
+                "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -sOutputFile=- " + name);
+            EXPECT_EQ(run.status, 0) << run.output;
+            return QString::fromStdString(run.output).simplified();
+        }
+        case PlotFileFormat::bitmap: {
+            const auto run = run_command("identify -format '%m %w %h' " + name);
+            EXPECT_EQ(run.status, 0) << run.output;
+            EXPECT_EQ(run.output, "BMP3 1192 800");  // a Windows 3 bitmap
+            return {};
+        }
+        case PlotFileFormat::svg: {
+            QString error;
+            const QStringList texts =
+                svg_texts(QByteArray::fromStdString(test_helpers::read_file(file)), &error);
+            EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+            return texts.join(' ');
+        }
+        case PlotFileFormat::dxf: {
+            const DxfFacts dxf = read_with_ezdxf(file);
+            EXPECT_EQ(dxf.audit_errors, 0);
+            QStringList texts;
+            for (const auto& t : dxf.texts) texts << QString::fromStdString(t.second);
+            return texts.join(' ');
+        }
+        case PlotFileFormat::cgm: {
+            const std::vector<Element> cgm = walk(test_helpers::read_file(file));
+            EXPECT_TRUE(!cgm.empty() && cgm.front().is(0, 1) && cgm.back().is(0, 2));
+            QStringList texts;
+            for (const auto& e : cgm) {
+                if (e.is(0, 1)) texts << QString::fromLatin1(e.string(0));  // the title
+                if (e.is(4, 4)) texts << QString::fromLatin1(e.string(6));
+            }
+            return texts.join(' ');
+        }
+    }
+    return {};
+}
+
+// The text highest on a picture: a page's title.
+QString top_title(const drawing::Picture& picture) {
+    const drawing::Text* top = nullptr;
+    for (const auto& item : picture.items)
+        if (const auto* t = std::get_if<drawing::Text>(&item); t && (!top || t->at.y > top->at.y))
+            top = t;
+    return top ? QString::fromStdString(top->text) : QString();
+}
+
+std::vector<fs::path> files_in(const fs::path& folder) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+class PlotOutputTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        const fs::path folder = fs::path(SHARED_DATA_DIR) / "lowestoft" / "tur.27.4_IBP2018";
+        if (!fs::exists(folder)) return;
+        copy_ = std::make_unique<testing::RealDataCopy>(folder);
+        dm_ = std::make_unique<DataModel>();
+        LineBuffer text;
+        copy_->import_data(*dm_, text);
+        regressions_after_import(*dm_, text);
+        AnswerNo no;
+        standard_analysis(*dm_, text, no);
+    }
+    static void TearDownTestSuite() {
+        dm_.reset();
+        copy_.reset();
+    }
+
+    void SetUp() override {
+        if (!dm_) GTEST_SKIP() << "no real data in " << SHARED_DATA_DIR;
+        ASSERT_TRUE(dm_->model_fitted);
+        data_ = std::make_unique<plot::PlotData>(plot::plot_data(*dm_));
+        window_ = std::make_unique<PlotWindow>(*data_, output_);
+    }
+
+    // Makes the page of a plot name the visible one.
+    void show(std::string_view plot_name) {
+        QTabWidget* groups = window_->groups();
+        for (int g = 0; g < groups->count(); ++g) {
+            auto* pages = qobject_cast<QTabWidget*>(groups->widget(g));
+            for (int p = 0; p < pages->count(); ++p) {
+                groups->setCurrentIndex(g);
+                pages->setCurrentIndex(p);
+                if (window_->visible_page()->plot_name == plot_name) return;
+            }
+        }
+        FAIL() << "no page " << plot_name;
+    }
+
+    // Presses Save on a page, the dialog answering `name` with `filter` chosen.
+    void save(std::string_view plot_name, const fs::path& name, PlotFileFormat filter) {
+        show(plot_name);
+        dialogs_.save_names.push_back(qs(name));
+        dialogs_.save_filters.push_back(
+            QString::fromStdString(graphics::dialog_filter(graphics::plot_file_type(filter))));
+        window_->save_button()->click();
+    }
+
+    inline static std::unique_ptr<testing::RealDataCopy> copy_;
+    inline static std::unique_ptr<DataModel> dm_;
+    std::unique_ptr<plot::PlotData> data_;
+    kit::ScriptedDialogs dialogs_;
+    DialogPlotOutput output_{dialogs_, QStringLiteral("3.0 ")};
+    std::unique_ptr<PlotWindow> window_;
+    test_helpers::TempDir out_{"plot-output"};
+};
+
+TEST_F(PlotOutputTest, SaveWritesThePageInTheFormatOfTheChosenFilter) {
+    REQUIRE_PROGRAM("gs", "ghostscript");
+    REQUIRE_PROGRAM("wmf2svg", "libwmf-bin");
+    REQUIRE_PROGRAM("identify", "imagemagick");
+    // A page of each group, each in another format, and the Summary page in all six.
+    const std::string_view pages[] = {
+        "time series yearclass", "year effects",  "residuals", "retro ssb",
+        "age regressions",       "cohort effects"};
+    int n = 0;
+    for (const auto& type : graphics::plot_file_types) {
+        for (const std::string_view page : {pages[n++], std::string_view("summary")}) {
+            const std::string base = std::string(page) + " " + std::string(type.extension);
+            save(page, out_ / base, type.format);
+            const fs::path file = out_ / (base + "." + std::string(type.extension));
+            ASSERT_TRUE(fs::exists(file)) << file;
+            EXPECT_EQ(
+                test_helpers::read_file(file),
+                graphics::plot_file_bytes(type.format, window_->picture(*window_->visible_page()),
+                                          {1.49, "KOVRA 3.0 : " + std::string(page)}))
+                << file;
+            const QString texts = read_back(type.format, file);
+            if (type.format == PlotFileFormat::bitmap) continue;
+            const QString title = top_title(window_->picture(*window_->visible_page()));
+            ASSERT_FALSE(title.isEmpty());
+            EXPECT_TRUE(texts.contains(title))
+                << file << " lacks " << title.toStdString() << ": " << texts.toStdString();
+        }
+    }
+    EXPECT_EQ(files_in(out_.path()).size(), 12u);
+    EXPECT_TRUE(dialogs_.boxes.empty());
+    EXPECT_EQ(dialogs_.unscripted, 0);
+
+    // The dialog: its title, the plot name preset in the current directory, the six
+    // formats with Windows Metafile first and shown.
+    ASSERT_EQ(dialogs_.choosers.size(), 12u);
+    const auto& request = dialogs_.choosers.back();
+    EXPECT_EQ(request.title, "KOVRA 3.0 : Choose filename for plot output");
+    EXPECT_EQ(request.start, QDir::current().absoluteFilePath("summary"));
+    EXPECT_EQ(request.filters, QStringList({"Windows Metafile (*.wmf)", "Postscript (*.ps)",
+                                            "Bitmap (*.bmp)", "Scalable vector graphics (*.svg)",
+                                            "AutoCAD DXF (*.dxf)", "CG Metafile (*.cgm)"}));
+    EXPECT_EQ(request.filter, "Windows Metafile (*.wmf)");
+}
+
+TEST_F(PlotOutputTest, CancelSaysNoFileSelectedOnceAndWritesNothing) {
+    const auto before = files_in(copy_->dir());
+    show("year effects");
+    dialogs_.save_names.push_back(std::nullopt);
+    window_->save_button()->click();
+    ASSERT_EQ(dialogs_.boxes.size(), 1u);
+    EXPECT_EQ(dialogs_.boxes[0].text, "No file selected");
+    EXPECT_EQ(dialogs_.boxes[0].title, "KOVRA 3.0 ");
+    EXPECT_EQ(dialogs_.boxes[0].icon, kit::Icon::information);
+    EXPECT_EQ(dialogs_.boxes[0].buttons, kit::Buttons::ok);
+    EXPECT_EQ(files_in(copy_->dir()), before);
+    EXPECT_TRUE(files_in(out_.path()).empty());
+}
+
+TEST_F(PlotOutputTest, ATypedExtensionOfTheSixDecidesTheFormat) {
+    // ".SVG" typed with Windows Metafile chosen: an SVG document under the name as typed.
+    save("year effects", out_ / "effects.SVG", PlotFileFormat::windows_metafile);
+    // Another extension is part of the name, and the filter's is added.
+    save("year effects", out_ / "effects.v2", PlotFileFormat::postscript);
+    EXPECT_EQ(files_in(out_.path()),
+              (std::vector<fs::path>{out_ / "effects.SVG", out_ / "effects.v2.ps"}));
+    QString error;
+    EXPECT_TRUE(
+        svg_texts(QByteArray::fromStdString(test_helpers::read_file(out_ / "effects.SVG")), &error)
+            .contains("Year effects"));
+    EXPECT_TRUE(error.isEmpty());
+    EXPECT_EQ(test_helpers::read_file(out_ / "effects.v2.ps").substr(0, 11), "%!PS-Adobe-");
+    EXPECT_TRUE(dialogs_.boxes.empty());
+}
+
+TEST_F(PlotOutputTest, AnAddedExtensionAsksBeforeReplacingAFile) {
+    const fs::path existing = out_ / "ssb.cgm";
+    std::ofstream(existing) << "older plot";
+    // No: the dialog comes back with the full name, and Cancel there writes nothing.
+    show("ssb");
+    dialogs_.answers.push_back(kit::Answer::no);
+    dialogs_.save_names = {qs(out_ / "ssb"), std::nullopt};
+    dialogs_.save_filters = {"CG Metafile (*.cgm)"};
+    window_->save_button()->click();
+    ASSERT_EQ(dialogs_.boxes.size(), 2u);
+    EXPECT_EQ(dialogs_.boxes[0].text, "ssb.cgm already exists.\nDo you want to replace it?");
+    EXPECT_EQ(dialogs_.boxes[0].buttons, kit::Buttons::yes_no);
+    EXPECT_EQ(dialogs_.boxes[0].default_button, kit::Answer::no);
+    EXPECT_EQ(dialogs_.boxes[1].text, "No file selected");
+    ASSERT_EQ(dialogs_.choosers.size(), 2u);
+    EXPECT_EQ(dialogs_.choosers[1].start, qs(existing));
+    EXPECT_EQ(dialogs_.choosers[1].filter, "CG Metafile (*.cgm)");
+    EXPECT_EQ(test_helpers::read_file(existing), "older plot");
+
+    // Yes: replaced.
+    dialogs_.boxes.clear();
+    dialogs_.answers.push_back(kit::Answer::yes);
+    save("ssb", out_ / "ssb", PlotFileFormat::cgm);
+    ASSERT_EQ(dialogs_.boxes.size(), 1u);
+    EXPECT_EQ(walk(test_helpers::read_file(existing)).front().string(0), "KOVRA 3.0 : ssb");
+    EXPECT_EQ(files_in(out_.path()), std::vector<fs::path>{existing});
+}
+
+TEST_F(PlotOutputTest, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft) {
+    const fs::path file = out_ / "missing" / "residuals.ps";
+    save("residuals", file, PlotFileFormat::postscript);
+    ASSERT_EQ(dialogs_.boxes.size(), 1u);
+    EXPECT_EQ(dialogs_.boxes[0].text,
+              "Cannot write the file " + qs(file) + ": No such file or directory");
+    EXPECT_EQ(dialogs_.boxes[0].title, "KOVRA 3.0 ");
+    EXPECT_EQ(dialogs_.boxes[0].icon, kit::Icon::stop);
+    // A folder in the way of the name.
+    fs::create_directory(out_ / "summary.bmp");
+    save("summary", out_ / "summary.bmp", PlotFileFormat::windows_metafile);
+    ASSERT_EQ(dialogs_.boxes.size(), 2u);
+    EXPECT_EQ(dialogs_.boxes[1].text,
+              "Cannot write the file " + qs(out_ / "summary.bmp") + ": it is a folder");
+    EXPECT_EQ(files_in(out_.path()), std::vector<fs::path>{out_ / "summary.bmp"});
+    EXPECT_TRUE(fs::is_empty(out_ / "summary.bmp"));
+}
+
+TEST_F(PlotOutputTest, PrintPutsThePageOnALandscapePageThatGhostscriptReads) {
+    REQUIRE_PROGRAM("gs", "ghostscript");
+    show("summary");
+    dialogs_.print_to_pdf = qs(out_ / "summary.pdf");
+    window_->print_button()->click();
+    EXPECT_EQ(dialogs_.print_requests, 1);
+    EXPECT_TRUE(dialogs_.boxes.empty());
+    const std::string pdf = quoted((out_ / "summary.pdf").string());
+    const auto text =
+        run_command("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -sOutputFile=- " + pdf);
+    ASSERT_EQ(text.status, 0) << text.output;
+    for (const char* title :
+         {"Mean total mortality", "Spawning stock biomass", "Total stock biomass", "Recruitment"})
+        EXPECT_TRUE(QString::fromStdString(text.output).simplified().contains(title)) << title;
+    const auto page =
+        run_command("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r20 -sOutputFile=- " + pdf);
+    ASSERT_EQ(page.status, 0);
+    const Image image = read_ppm(page.output);
+    EXPECT_GT(image.width, image.height);
+
+    // Cancelled: nothing; a file that cannot be written: said so.
+    dialogs_.print_to_pdf.clear();
+    window_->print_button()->click();
+    EXPECT_TRUE(dialogs_.boxes.empty());
+    dialogs_.print_to_pdf = qs(out_ / "missing" / "summary.pdf");
+    window_->print_button()->click();
+    ASSERT_EQ(dialogs_.boxes.size(), 1u);
+    EXPECT_EQ(dialogs_.boxes[0].text,
+              "Cannot print to the file " + qs(out_ / "missing" / "summary.pdf") + ".");
+    EXPECT_EQ(files_in(out_.path()), std::vector<fs::path>{out_ / "summary.pdf"});
+}
+
+TEST_F(PlotOutputTest, CopyPutsAnImageAnSvgDocumentAndAWindowsMetafileOnTheClipboard) {
+    show("residuals");
+    window_->index_list()->setCurrentIndex(data_->num_surveys);  // "All"
+    window_->copy_button()->click();
+    EXPECT_TRUE(dialogs_.boxes.empty());
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->hasImage());
+    EXPECT_EQ(qvariant_cast<QImage>(data->imageData()).size(), QSize(1192, 800));
+    const drawing::Picture picture = window_->picture(*window_->visible_page());
+    const QStringList texts = svg_texts(data->data("image/svg+xml"));
+    // One panel per series, each titled with its name.
+    for (int s = 1; s <= data_->num_surveys; ++s)
+        EXPECT_TRUE(texts.contains(QString::fromStdString(data_->name(s)))) << s;
+    EXPECT_TRUE(texts.contains("KOVRA 3.0 : residuals"));
+    EXPECT_EQ(data->data("image/x-wmf").toStdString(),
+              graphics::plot_file_bytes(PlotFileFormat::windows_metafile, picture));
+}
+
+}  // namespace
+}  // namespace kovra::gui
