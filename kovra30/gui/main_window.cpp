@@ -142,7 +142,7 @@ void MainWindow::start() {
 }
 
 CommandContext MainWindow::command_context() {
-    return {model_, output_, prompts_, services_.dialogs, menus_, this};
+    return {model_, output_, prompts_, services_.dialogs, menus_, this, &index_folder_};
 }
 
 void MainWindow::set_menus_enabled(bool enabled) {
@@ -238,6 +238,7 @@ void MainWindow::select_working_directory() {
         return;
     }
     working_directory_ = folder;
+    index_folder_.clear();  // the import's file dialog starts in the new folder
     output_.select();
     output_.text("Working directory: " + folder.toStdString());
     raise();

@@ -94,6 +94,7 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<kit::PartStatusBar> status_;
     QPointer<TextOutputWindow> text_window_;
     QString working_directory_;
+    QString index_folder_;  // where the import's file dialog starts, when not the current one
     std::string run_date_text_;
     bool busy_ = false;
     bool ended_ = false;
