@@ -78,3 +78,9 @@ xdotool windowfocus --sync "$main"
 keys alt+a Return  # Analysis > Standard
 sleep 5
 shot kovra30_standard
+xdotool windowfocus --sync "$main"
+keys alt+a Down Return  # Analysis > Scan settings
+sleep 1
+shot kovra30_scan_running
+sleep 15
+shot kovra30_scan

@@ -206,11 +206,13 @@ void FitReport::data_coverage(const SurveyData& data) {
 }
 
 void FitReport::fitting_model() {
-    if (!shows_tables()) return;
-    out_.select();
-    out_.text("");
-    out_.text("Fitting model...");
-    out_.text("");
+    if (shows_tables()) {
+        out_.select();
+        out_.text("");
+        out_.text("Fitting model...");
+        out_.text("");
+    }
+    out_.flush();  // what precedes the minimisation shows while it runs
 }
 
 void FitReport::poor_convergence() {

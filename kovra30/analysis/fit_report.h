@@ -60,7 +60,8 @@ class FitReport {
     // the fit leaves out, with the reason.
     void mean_standardised_indices(ArrayView<const double, 3> survey);
     void data_coverage(const SurveyData& data);
-    // The minimisation, and the lines around the re-run question.
+    // The minimisation, and the lines around the re-run question; every line written
+    // before the minimisation shows while it runs.
     void fitting_model();
     void poor_convergence();
     void refitting_model();

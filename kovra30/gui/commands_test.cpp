@@ -73,7 +73,7 @@ struct WindowHarness {
     kit::ScriptedDialogs dialogs;
     std::vector<int> exits;
     MainWindow window{{dialogs, [] { return kit::LocalDateTime{2001, 3, 7, 9, 5, 3}; },
-                       [this](int s) { exits.push_back(s); }}};
+                       [this](int s) { exits.push_back(s); }, " 1 January 2001"}};
 
     WindowHarness() {
         window.start();
