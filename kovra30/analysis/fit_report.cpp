@@ -91,8 +91,10 @@ std::string year_gap_text(const SurveyData& d, int y, int first_age, int first_y
         if (positions->empty()) continue;
         auto same = std::find_if(by_ages.begin(), by_ages.end(),
                                  [&](const auto& entry) { return entry.first == *positions; });
-        if (same == by_ages.end()) by_ages.push_back({*positions, {name}});
-        else same->second.push_back(name);
+        if (same == by_ages.end())
+            by_ages.push_back({*positions, {name}});
+        else
+            same->second.push_back(name);
     }
     std::vector<std::string> causes;
     for (const auto& [positions, names] : by_ages)
@@ -102,11 +104,10 @@ std::string year_gap_text(const SurveyData& d, int y, int first_age, int first_y
         for (int k : g.unobserved_cohorts)
             year_classes.push_back(first_year - first_age - d.shape.num_ages + k);
         std::sort(year_classes.begin(), year_classes.end());
-        causes.push_back(year_classes.size() == 1
-                             ? "year class " + runs_text(year_classes) +
-                                   " has no age-structured index"
-                             : "year classes " + runs_text(year_classes) +
-                                   " have no age-structured index");
+        causes.push_back(
+            year_classes.size() == 1
+                ? "year class " + runs_text(year_classes) + " has no age-structured index"
+                : "year classes " + runs_text(year_classes) + " have no age-structured index");
     }
     if (g.no_mature_biomass) causes.push_back("stock weight times maturity is 0 at every age");
     return joined(causes, "; ") + ", so the spawning biomass cannot be predicted";
@@ -299,8 +300,7 @@ void FitReport::stock_summary(const FitResult& r) {
     for (const auto& row : stock_summary_rows(r, first_year_)) out_.text(stock_summary_row(row));
 }
 
-std::vector<std::string> biomass_coverage_notice(const SurveyData& d, int first_age,
-                                                 int first_year,
+std::vector<std::string> biomass_coverage_notice(const SurveyData& d, int first_age, int first_year,
                                                  const std::vector<std::string>& names) {
     const ModelShape& sh = d.shape;
     std::vector<std::string> year_gaps;
@@ -319,15 +319,18 @@ std::vector<std::string> biomass_coverage_notice(const SurveyData& d, int first_
             const int year = first_year + y - 1;
             present.push_back(year);
             std::vector<std::string> reasons;
-            if (!year_gaps[std::size_t(y - 1)].empty()) reasons.push_back(year_gaps[std::size_t(y - 1)]);
+            if (!year_gaps[std::size_t(y - 1)].empty())
+                reasons.push_back(year_gaps[std::size_t(y - 1)]);
             if (!(d.bindex[c] > 0.0)) reasons.push_back("the index value is 0 or below");
             if (!(d.bweight[c] >= 0.0)) reasons.push_back("its weight is missing or below 0");
             if (reasons.empty()) continue;
             const std::string reason = joined(reasons, "; ");
             auto same = std::find_if(left_out.begin(), left_out.end(),
                                      [&](const auto& entry) { return entry.first == reason; });
-            if (same == left_out.end()) left_out.push_back({reason, {year}});
-            else same->second.push_back(year);
+            if (same == left_out.end())
+                left_out.push_back({reason, {year}});
+            else
+                same->second.push_back(year);
         }
         std::size_t count = 0;
         for (const auto& entry : left_out) count += entry.second.size();
@@ -341,10 +344,14 @@ std::vector<std::string> biomass_coverage_notice(const SurveyData& d, int first_
         } else {
             const std::size_t fitted = present.size() - count;
             std::string how_many;
-            if (present.size() == 1) how_many = fitted ? "fitted" : "not fitted";
-            else if (fitted == 0) how_many = "none of them fitted";
-            else if (fitted == present.size()) how_many = "all of them fitted";
-            else how_many = std::to_string(fitted) + " of them fitted";
+            if (present.size() == 1)
+                how_many = fitted ? "fitted" : "not fitted";
+            else if (fitted == 0)
+                how_many = "none of them fitted";
+            else if (fitted == present.size())
+                how_many = "all of them fitted";
+            else
+                how_many = std::to_string(fitted) + " of them fitted";
             line += ": " + std::to_string(present.size()) +
                     (present.size() == 1 ? " index value in " : " index values in ") +
                     runs_text(present) + ", " + how_many + ".";

@@ -159,9 +159,10 @@ TEST(RealDataIrishSea, BiomassIndexLeftOutIsToldAndFittedWithAllCatchAges) {
         SCOPED_TRACE(plus_group ? "catch plus group on" : "catch plus group off");
         DataModel dm;
         LineBuffer out;
-        ASSERT_TRUE(copy.import_data(dm, out, [&](import::SeriesSettings& s) {
-                            s.catch_plus_group = plus_group;
-                        }).loaded);
+        ASSERT_TRUE(
+            copy.import_data(dm, out,
+                             [&](import::SeriesSettings& s) { s.catch_plus_group = plus_group; })
+                .loaded);
         ASSERT_EQ(dm.num_bsurveys, 1);
         ASSERT_EQ(dm.model_first_year, 1993);
         ASSERT_EQ(dm.model_last_age, 8);
@@ -177,8 +178,8 @@ TEST(RealDataIrishSea, BiomassIndexLeftOutIsToldAndFittedWithAllCatchAges) {
         } else {
             EXPECT_TRUE(has(before, notice + "22 of them fitted."));
             EXPECT_TRUE(
-                has(before, "  Left out in 1993: year class 1985 has no age-structured index" +
-                                cannot));
+                has(before,
+                    "  Left out in 1993: year class 1985 has no age-structured index" + cannot));
         }
         for (int y = 1993; y <= 2022; ++y) {
             const double r = dm.bresiduals(1, y);

@@ -12,7 +12,9 @@ int main(int argc, char** argv) {
     app.setQuitOnLastWindowClosed(false);
 
     kovra::kit::SystemDialogs dialogs;
-    kovra::MainWindow window({dialogs, kovra::kit::local_now, {},
+    kovra::MainWindow window({dialogs,
+                              kovra::kit::local_now,
+                              {},
                               kovra::run_date_text(kBuildYear, kBuildMonth, kBuildDay)});
     window.start();
     return app.exec();

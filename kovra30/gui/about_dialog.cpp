@@ -61,9 +61,9 @@ AboutDialog::AboutDialog(const QString& version, const QString& build_date, cons
         1087, du.rect(10, 86, 212, 40));
     does->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     does->setWordWrap(true);
-    auto* terms = place(
-        new QLabel(QStringLiteral("Provided as is, without warranty of any kind."), this), 1089,
-        du.rect(10, 140, 212, 9));
+    auto* terms =
+        place(new QLabel(QStringLiteral("Provided as is, without warranty of any kind."), this),
+              1089, du.rect(10, 140, 212, 9));
     terms->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     auto* ok = place(new QPushButton(QStringLiteral("OK"), this), 1, du.rect(98, 178, 40, 14));

@@ -17,10 +17,10 @@ DialogImportPrompts::DialogImportPrompts(kit::Dialogs& dialogs, QWidget* parent,
 }
 
 std::optional<std::filesystem::path> DialogImportPrompts::choose_index_file() {
-    const auto chosen = dialogs_.open_file_name(
-        parent_, QStringLiteral("Select Lowestoft index file"),
-        start_folder_.isEmpty() ? QDir::currentPath() : start_folder_,
-        {kit::all_files_filter(QStringLiteral("Lowestoft index files"))});
+    const auto chosen =
+        dialogs_.open_file_name(parent_, QStringLiteral("Select Lowestoft index file"),
+                                start_folder_.isEmpty() ? QDir::currentPath() : start_folder_,
+                                {kit::all_files_filter(QStringLiteral("Lowestoft index files"))});
     if (!chosen) return std::nullopt;
     chosen_folder_ = QFileInfo(*chosen).absolutePath();
     return std::filesystem::path(chosen->toStdString());
