@@ -113,3 +113,10 @@ shot kovra30_plot_print_dialog
 keys Escape
 xdotool windowfocus --sync "$plot"
 keys alt+l  # Close
+
+xdotool windowfocus --sync "$main"
+keys alt+a Down Return  # Analysis > Scan settings
+sleep 1
+shot kovra30_scan_running
+sleep 15
+shot kovra30_scan

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "analysis/age_regressions.h"
+#include "analysis/fit_report.h"
 #include "analysis/survey_model.h"
 #include "model/missing.h"
 #include "report/formats.h"
@@ -204,6 +205,7 @@ FitArgs model_window_args(const DataModel& dm, int dropped) {
     a.mean_f_first_age = dm.mean_f_first_age;
     a.mean_f_last_age = dm.mean_f_last_age;
     a.lambda = dm.lambda;
+    a.bsurvey_names = dm.bsurvey_names;
     return a;
 }
 
@@ -268,6 +270,7 @@ FitArgs scan_fit_args(DataModel& dm) {
     a.mean_f_first_age = dm.mean_f_first_age;
     a.mean_f_last_age = dm.mean_f_last_age;
     a.lambda = dm.scan_lambda;
+    a.bsurvey_names = dm.bsurvey_names;
     const Window w{{1, dm.scan_num_surveys},
                    {1, dm.num_bsurveys},
                    {dm.scan_first_age, dm.scan_last_age},
@@ -362,6 +365,20 @@ void scan_run(DataModel& dm, TextOutput& out, Prompts& prompts, const FitOptions
                          .s_scan = dm.s_scan.section({Bounds{1, dm.scan_num_ages}})});
 }
 
+// The biomass index values that the scan runs leave out, with the reasons: those of the
+// data of a run, in which the youngest age has a positive catchability of the scan's own.
+std::vector<std::string> scan_biomass_notice(DataModel& dm) {
+    FitArgs args = standard_fit_args(dm);
+    Array<double, 3> q({Bounds{1, dm.num_surveys}, Bounds{1, dm.num_ages}, Bounds{1, dm.num_years}},
+                       kScanQ1Base);
+    for (int s = 1; s <= dm.num_surveys; ++s)
+        for (int a = 2; a <= dm.num_ages; ++a)
+            for (int y = 1; y <= dm.num_years; ++y) q(s, a, y) = args.survey_q(s, a, y);
+    args.survey_q = q.view();
+    return biomass_coverage_notice(pack_survey_data(args, 1), args.first_age, args.first_year,
+                                   args.bsurvey_names);
+}
+
 }  // namespace
 
 void sensitivity_scan(DataModel& dm, TextOutput& out, Prompts& prompts, const FitOptions& options) {
@@ -383,6 +400,9 @@ void sensitivity_scan(DataModel& dm, TextOutput& out, Prompts& prompts, const Fi
         dm.survey_q_scan.copy_from(dm.survey_q);
         ScanFile file(dm.model_first_age, dm.model_last_age, dm.ref_age, dm.lambda, kScanQ1Base);
         out.select();
+        // The runs print nothing of their own: the biomass index values they leave out,
+        // the same in every run, are told once here.
+        for (const auto& line : scan_biomass_notice(dm)) out.text(line);
         out.text("");
         out.text("Scanning:");
         out.text("");

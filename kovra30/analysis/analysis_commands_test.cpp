@@ -391,6 +391,22 @@ TEST_F(Commands, ScanEdgeCases) {
     EXPECT_EQ(last_lines(out_.lines, 3), kScanComplete);
     EXPECT_EQ(read_crlf_lines("kovra_scan.dat").size(), 2u);
 
+    // A biomass index value that the runs leave out is told once, before the runs.
+    out_.lines.clear();
+    DataModel bio = loaded(Shape{.na = 4, .ny = 6, .ns = 1, .nb = 1}, 1, false);
+    bio.stockwt(4, 1993) = kMissing;
+    sensitivity_scan(bio, out_, prompts_);
+    EXPECT_EQ(std::vector<std::string>(out_.lines.begin(), out_.lines.begin() + 7),
+              (std::vector<std::string>{
+                  "", "Biomass data coverage", "",
+                  "Biomass index 1: 6 index values in 1991-1996, 5 of them fitted.",
+                  "  Left out in 1993: no stock weight at age 4, so the spawning biomass cannot "
+                  "be predicted.",
+                  "", "Scanning:"}));
+    EXPECT_EQ(count(out_.lines, "Biomass data coverage"), 1);
+    EXPECT_TRUE(is_missing(bio.bresiduals(1, 1993)));
+    EXPECT_FALSE(is_missing(bio.bresiduals(1, 1994)));
+
     // A single model age: refused before anything is written.
     std::filesystem::remove("kovra_scan.dat");
     out_.lines.clear();

@@ -3,6 +3,9 @@
 // results. Every section is seen 1-based; writes land in the data model.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "model/farray.h"
 #include "model/fit_records.h"
 
@@ -30,6 +33,7 @@ struct FitArgs {
     ArrayView<const double, 2> bsurvey, bsurvey_wts;          // (biomass series, year)
     ArrayView<const double, 2> stockwt, maturity, zprop;      // (age, year)
     VecView<const double> survey_rho;                         // (series)
+    std::vector<std::string> bsurvey_names;                   // for the report; may be empty
 
     ArrayView<double, 2> abundance, totalmort;  // (age, year)
     VecView<double> summary_rec, summary_ssb, summary_tsb, summary_meanz;

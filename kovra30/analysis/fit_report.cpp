@@ -1,6 +1,8 @@
 #include "fit_report.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "model/missing.h"
 #include "report/output_file.h"
@@ -29,6 +31,86 @@ double as_number(double v) {
 // A table title followed by the series number right-aligned in 2 characters.
 std::string series_title(std::string_view title, long long s) {
     return std::string(title) + fortran_i(s, 2);
+}
+
+// Ascending whole numbers as runs: "1993-2015", "1993, 1995-1997".
+std::string runs_text(const std::vector<int>& values) {
+    std::string text;
+    for (std::size_t i = 0; i < values.size();) {
+        std::size_t j = i;
+        while (j + 1 < values.size() && values[j + 1] == values[j] + 1) ++j;
+        if (!text.empty()) text += ", ";
+        text += std::to_string(values[i]);
+        if (j > i) text += "-" + std::to_string(values[j]);
+        i = j + 1;
+    }
+    return text;
+}
+
+// "age 8", "ages 7-8".
+std::string ages_text(const std::vector<int>& ages) {
+    return (ages.size() == 1 ? "age " : "ages ") + runs_text(ages);
+}
+
+// "a", "a or b", "a, b or c".
+std::string alternatives(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) text += i + 1 == names.size() ? " or " : ", ";
+        text += names[i];
+    }
+    return text;
+}
+
+std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
+    std::string text;
+    for (const auto& p : parts) {
+        if (!text.empty()) text += separator;
+        text += p;
+    }
+    return text;
+}
+
+// Why the spawning biomass of year y cannot be predicted, in the user's ages and year
+// classes; empty when it can.
+std::string year_gap_text(const SurveyData& d, int y, int first_age, int first_year) {
+    const BiomassYearGaps g = biomass_year_gaps(d, y);
+    if (!g.any()) return {};
+    auto true_ages = [&](const std::vector<int>& positions) {
+        std::vector<int> ages;
+        for (int a : positions) ages.push_back(first_age + a - 1);
+        return ages;
+    };
+    // Quantities missing at the same ages are named together.
+    const std::pair<const char*, const std::vector<int>*> quantities[] = {
+        {"stock weight", &g.no_stockwt},
+        {"maturity", &g.no_maturity},
+        {"proportion of Z before spawning", &g.no_zprop}};
+    std::vector<std::pair<std::vector<int>, std::vector<std::string>>> by_ages;
+    for (const auto& [name, positions] : quantities) {
+        if (positions->empty()) continue;
+        auto same = std::find_if(by_ages.begin(), by_ages.end(),
+                                 [&](const auto& entry) { return entry.first == *positions; });
+        if (same == by_ages.end())
+            by_ages.push_back({*positions, {name}});
+        else
+            same->second.push_back(name);
+    }
+    std::vector<std::string> causes;
+    for (const auto& [positions, names] : by_ages)
+        causes.push_back("no " + alternatives(names) + " at " + ages_text(true_ages(positions)));
+    if (!g.unobserved_cohorts.empty()) {
+        std::vector<int> year_classes;
+        for (int k : g.unobserved_cohorts)
+            year_classes.push_back(first_year - first_age - d.shape.num_ages + k);
+        std::sort(year_classes.begin(), year_classes.end());
+        causes.push_back(
+            year_classes.size() == 1
+                ? "year class " + runs_text(year_classes) + " has no age-structured index"
+                : "year classes " + runs_text(year_classes) + " have no age-structured index");
+    }
+    if (g.no_mature_biomass) causes.push_back("stock weight times maturity is 0 at every age");
+    return joined(causes, "; ") + ", so the spawning biomass cannot be predicted";
 }
 
 // "kovra_sum.dat": the heading and one stock summary row per year.
@@ -93,7 +175,8 @@ FitReport::FitReport(TextOutput& out, const FitArgs& args)
       first_age_(args.first_age),
       first_year_(args.first_year),
       mean_f_first_age_(args.mean_f_first_age),
-      mean_f_last_age_(args.mean_f_last_age) {}
+      mean_f_last_age_(args.mean_f_last_age),
+      bsurvey_names_(args.bsurvey_names) {}
 
 void FitReport::matrix(ArrayView<const double, 2> values, const std::string& title) {
     format_ = choose_matrix_format(values, format_);
@@ -119,14 +202,18 @@ void FitReport::data_coverage(const SurveyData& data) {
             for (int y = 1; y <= ny; ++y)
                 if (data.index_cell_used(s, a, y)) coverage(a, y) += 1.0;
     matrix(coverage.view(), "Age-structured data coverage");
+    for (const auto& line : biomass_coverage_notice(data, first_age_, first_year_, bsurvey_names_))
+        out_.text(line);
 }
 
 void FitReport::fitting_model() {
-    if (!shows_tables()) return;
-    out_.select();
-    out_.text("");
-    out_.text("Fitting model...");
-    out_.text("");
+    if (shows_tables()) {
+        out_.select();
+        out_.text("");
+        out_.text("Fitting model...");
+        out_.text("");
+    }
+    out_.flush();  // what precedes the minimisation shows while it runs
 }
 
 void FitReport::poor_convergence() {
@@ -211,6 +298,71 @@ void FitReport::stock_summary(const FitResult& r) {
     out_.text(stock_summary_heading(mean_f_first_age_, mean_f_last_age_));
     out_.text(kStockSummaryUnits);
     for (const auto& row : stock_summary_rows(r, first_year_)) out_.text(stock_summary_row(row));
+}
+
+std::vector<std::string> biomass_coverage_notice(const SurveyData& d, int first_age, int first_year,
+                                                 const std::vector<std::string>& names) {
+    const ModelShape& sh = d.shape;
+    std::vector<std::string> year_gaps;
+    for (int y = 1; y <= sh.num_years; ++y)
+        year_gaps.push_back(year_gap_text(d, y, first_age, first_year));
+
+    std::vector<std::string> lines;
+    bool any_left_out = false;
+    for (int b = 1; b <= sh.num_bsurveys; ++b) {
+        std::vector<int> present;
+        // The years left out for each set of reasons, in the order of their first year.
+        std::vector<std::pair<std::string, std::vector<int>>> left_out;
+        for (int y = 1; y <= sh.num_years; ++y) {
+            const std::size_t c = d.biomass_cell(b, y);
+            if (is_missing(d.bindex[c])) continue;
+            const int year = first_year + y - 1;
+            present.push_back(year);
+            std::vector<std::string> reasons;
+            if (!year_gaps[std::size_t(y - 1)].empty())
+                reasons.push_back(year_gaps[std::size_t(y - 1)]);
+            if (!(d.bindex[c] > 0.0)) reasons.push_back("the index value is 0 or below");
+            if (!(d.bweight[c] >= 0.0)) reasons.push_back("its weight is missing or below 0");
+            if (reasons.empty()) continue;
+            const std::string reason = joined(reasons, "; ");
+            auto same = std::find_if(left_out.begin(), left_out.end(),
+                                     [&](const auto& entry) { return entry.first == reason; });
+            if (same == left_out.end())
+                left_out.push_back({reason, {year}});
+            else
+                same->second.push_back(year);
+        }
+        std::size_t count = 0;
+        for (const auto& entry : left_out) count += entry.second.size();
+        any_left_out = any_left_out || count > 0;
+
+        std::string line = "Biomass index" + fortran_i(b, 2);
+        if (std::size_t(b) <= names.size() && !trim_right(names[std::size_t(b - 1)]).empty())
+            line += " (" + std::string(trim_right(names[std::size_t(b - 1)])) + ")";
+        if (present.empty()) {
+            line += ": no index values in the model years.";
+        } else {
+            const std::size_t fitted = present.size() - count;
+            std::string how_many;
+            if (present.size() == 1)
+                how_many = fitted ? "fitted" : "not fitted";
+            else if (fitted == 0)
+                how_many = "none of them fitted";
+            else if (fitted == present.size())
+                how_many = "all of them fitted";
+            else
+                how_many = std::to_string(fitted) + " of them fitted";
+            line += ": " + std::to_string(present.size()) +
+                    (present.size() == 1 ? " index value in " : " index values in ") +
+                    runs_text(present) + ", " + how_many + ".";
+        }
+        lines.push_back(line);
+        for (const auto& [reason, years] : left_out)
+            lines.push_back("  Left out in " + runs_text(years) + ": " + reason + ".");
+    }
+    if (!any_left_out) return {};
+    lines.insert(lines.begin(), {"", "Biomass data coverage", ""});
+    return lines;
 }
 
 std::vector<StockSummaryYear> stock_summary_rows(const FitResult& r, int first_year) {

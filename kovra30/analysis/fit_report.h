@@ -55,11 +55,13 @@ class FitReport {
     // Labels and mode from the fit's arguments.
     FitReport(TextOutput& out, const FitArgs& args);
 
-    // Before the minimisation: the indices the model is fitted to, and how many series
-    // have a cell that enters the fit at each age and year.
+    // Before the minimisation: the indices the model is fitted to, how many series have a
+    // cell that enters the fit at each age and year, and the biomass index values that
+    // the fit leaves out, with the reason.
     void mean_standardised_indices(ArrayView<const double, 3> survey);
     void data_coverage(const SurveyData& data);
-    // The minimisation, and the lines around the re-run question.
+    // The minimisation, and the lines around the re-run question; every line written
+    // before the minimisation shows while it runs.
     void fitting_model();
     void poor_convergence();
     void refitting_model();
@@ -78,8 +80,17 @@ class FitReport {
     TextOutput& out_;
     FitMode mode_;
     int first_age_, first_year_, mean_f_first_age_, mean_f_last_age_;
+    std::vector<std::string> bsurvey_names_;
     NumberFormat format_;
 };
+
+// The biomass index values of the model window that the fit leaves out, and why: a
+// heading, then per biomass series how many of its index values are fitted, and for
+// each set of years left out for the same reasons those years and the reasons. No lines
+// when every value enters the fit. `names` are the series' names, where known.
+std::vector<std::string> biomass_coverage_notice(const SurveyData& data, int first_age,
+                                                 int first_year,
+                                                 const std::vector<std::string>& names);
 
 // The stock summary of a fit, one row per model year from first_year.
 std::vector<StockSummaryYear> stock_summary_rows(const FitResult& result, int first_year);

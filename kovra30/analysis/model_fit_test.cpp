@@ -326,6 +326,7 @@ TEST_F(ModelFit, StandardReportAndFiles) {
         }
     }
     EXPECT_EQ(L.front(), "");
+    EXPECT_EQ(find("Biomass data coverage"), long(L.size()));  // every value is fitted
     const auto ages = find("Age effects:");
     EXPECT_EQ(L[ages + 2], "age       est       se  initial");
     EXPECT_EQ(L[ages + 4], "   3   1.0000       NA   1.0000");  // the reference age
@@ -384,6 +385,57 @@ TEST_F(ModelFit, StandardReportAndFiles) {
         EXPECT_EQ(bline.substr(0, 12), "     2  " + std::to_string(2000 + y));
     }
     EXPECT_EQ(res[3].substr(42), "   -9.90000E+01");  // the missing index at age 4 in 2004
+}
+
+// Biomass index values that cannot enter the fit are told before it: per series how many
+// are fitted, then the years left out for the same reasons, with the reasons. The
+// residual table shows them as missing.
+TEST_F(ModelFit, BiomassValuesLeftOutAreToldBeforeTheFit) {
+    FitTestData d(6, 10, 1, 2);
+    d.first_year = 1991;
+    d.ref_age = 2;
+    generate(d, testing::smooth_effects(6, 10, 2));
+    d.survey(1, 6, 1) = kMissing;  // year class 1985 is seen only at age 6 in 1991
+    d.stockwt(6, 3) = d.stockwt(6, 5) = kMissing;
+    d.stockwt(5, 4) = d.stockwt(6, 4) = d.maturity(5, 4) = d.maturity(6, 4) = kMissing;
+    d.bsurvey(1, 7) = 0.0;
+    d.bsurvey_wts(1, 8) = kMissing;
+    d.bsurvey(1, 10) = kMissing;  // no index value: nothing to leave out
+    FitArgs args = d.args(FitMode::standard);
+    args.bsurvey_names = {"ACOUSTIC  "};
+    LineBuffer out;
+    ScriptedPrompts prompts(false);
+    kovra_model_fit(args, out, prompts);
+    EXPECT_EQ(d.error.ifail, 0);
+
+    const std::string cannot = ", so the spawning biomass cannot be predicted.";
+    const std::vector<std::string> notice = {
+        "",
+        "Biomass data coverage",
+        "",
+        "Biomass index 1 (ACOUSTIC): 9 index values in 1991-1999, 3 of them fitted.",
+        "  Left out in 1991: year class 1985 has no age-structured index" + cannot,
+        "  Left out in 1993, 1995: no stock weight at age 6" + cannot,
+        "  Left out in 1994: no stock weight or maturity at ages 5-6" + cannot,
+        "  Left out in 1997: the index value is 0 or below.",
+        "  Left out in 1998: its weight is missing or below 0.",
+        "Biomass index 2: 10 index values in 1991-2000, 6 of them fitted.",
+        "  Left out in 1991: year class 1985 has no age-structured index" + cannot,
+        "  Left out in 1993, 1995: no stock weight at age 6" + cannot,
+        "  Left out in 1994: no stock weight or maturity at ages 5-6" + cannot,
+        ""};
+    const auto& L = out.lines;
+    const auto at = std::find(L.begin(), L.end(), "Biomass data coverage");
+    ASSERT_NE(at, L.end());
+    ASSERT_GE(L.end() - at, long(notice.size()) - 1);
+    EXPECT_EQ(std::vector<std::string>(at - 1, at - 1 + long(notice.size())), notice);
+    EXPECT_EQ(*(at - 1 + long(notice.size())), "Fitting model...");
+
+    for (int y = 1; y <= 10; ++y) {
+        const bool year_out = y == 1 || (y >= 3 && y <= 5);
+        EXPECT_EQ(is_missing(d.bresiduals(1, y)), year_out || y == 7 || y == 8 || y == 10) << y;
+        EXPECT_EQ(is_missing(d.bresiduals(2, y)), year_out) << y;
+    }
 }
 
 // The fit computes a value and leaves the data model alone; storing writes it there.

@@ -4,6 +4,8 @@
 // with a verdict.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -127,6 +129,66 @@ TEST_P(RealDataSet, StandardAnalysisMatchesGoldenFiles) {
         ADD_FAILURE() << name << " differs from " << file << " at line " << i + 1
                       << ":\n  golden: " << (i < want.size() ? want[i] : "<end of file>")
                       << "\n  now:    " << (i < got.size() ? got[i] : "<end of file>");
+    }
+}
+
+// The larval biomass index of the Irish Sea herring set is compared with the spawning
+// biomass, which needs the stock weights and maturities of every model age. With the
+// dialog's defaults the catch data are read without their last age (a plus group) while
+// the survey reaches it: the report says before the fit that the index is not fitted in
+// any year, and why. With the catch plus group off the index is fitted in every year
+// but the first, whose oldest year class no survey has seen.
+TEST(RealDataIrishSea, BiomassIndexLeftOutIsToldAndFittedWithAllCatchAges) {
+    const fs::path folder = fs::path(SHARED_DATA_DIR) / "lowestoft" / "her.27.nirs_IrishSea";
+    if (!fs::exists(folder)) GTEST_SKIP() << "no real data at " << folder;
+    const testing::RealDataCopy copy(folder);
+    AnswerNo answers;
+    const std::string notice = "Biomass index 1 (NINEL): 23 index values in 1993-2015, ";
+    const std::string cannot = ", so the spawning biomass cannot be predicted.";
+    const std::string no_age_8 =
+        "no stock weight, maturity or proportion of Z before spawning at age 8";
+    auto lines_before_fit = [](const LineBuffer& out) {
+        const auto fitting = std::find(out.lines.begin(), out.lines.end(), "Fitting model...");
+        return std::vector<std::string>(out.lines.begin(), fitting);
+    };
+    auto has = [](const std::vector<std::string>& lines, const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+
+    for (const bool plus_group : {true, false}) {
+        SCOPED_TRACE(plus_group ? "catch plus group on" : "catch plus group off");
+        DataModel dm;
+        LineBuffer out;
+        ASSERT_TRUE(
+            copy.import_data(dm, out,
+                             [&](import::SeriesSettings& s) { s.catch_plus_group = plus_group; })
+                .loaded);
+        ASSERT_EQ(dm.num_bsurveys, 1);
+        ASSERT_EQ(dm.model_first_year, 1993);
+        ASSERT_EQ(dm.model_last_age, 8);
+        dm.run_retro = false;
+        out.lines.clear();
+        standard_analysis(dm, out, answers);
+        const auto before = lines_before_fit(out);
+        if (plus_group) {
+            EXPECT_TRUE(has(before, notice + "none of them fitted."));
+            EXPECT_TRUE(has(before, "  Left out in 1993: " + no_age_8 +
+                                        "; year class 1985 has no age-structured index" + cannot));
+            EXPECT_TRUE(has(before, "  Left out in 1994-2015: " + no_age_8 + cannot));
+        } else {
+            EXPECT_TRUE(has(before, notice + "22 of them fitted."));
+            EXPECT_TRUE(
+                has(before,
+                    "  Left out in 1993: year class 1985 has no age-structured index" + cannot));
+        }
+        for (int y = 1993; y <= 2022; ++y) {
+            const double r = dm.bresiduals(1, y);
+            const bool fitted = !plus_group && y >= 1994 && y <= 2015;
+            EXPECT_EQ(is_missing(r), !fitted) << y;
+            if (fitted) {
+                EXPECT_LT(std::fabs(r), 5.0) << y;
+            }
+        }
     }
 }
 

@@ -87,20 +87,23 @@ SurveyModel::SurveyModel(SurveyData data) : data_(std::move(data)) {
     z_.assign(std::size_t(na * ny), 0.0);
     lnn_.assign(std::size_t(na * ny), 0.0);
     year_ok_.assign(std::size_t(ny + 1), 0);
-    for (int y = 1; y <= ny; ++y) year_ok_[std::size_t(y)] = year_has_biomass(y);
+    for (int y = 1; y <= ny; ++y) year_ok_[std::size_t(y)] = !biomass_year_gaps(data_, y).any();
 }
 
-// The spawning biomass of year y can be predicted when every cohort of that year is
-// observed and the stock weight, maturity and timing of spawning are known at every age.
-bool SurveyModel::year_has_biomass(int y) const {
-    for (int a = 1; a <= data_.shape.num_ages; ++a) {
-        const std::size_t c = data_.age_year(a, y);
-        if (cohort_missing_[std::size_t(data_.shape.cohort(a, y))]) return false;
-        if (is_missing(data_.stockwt[c]) || is_missing(data_.maturity[c]) ||
-            is_missing(data_.zprop[c]))
-            return false;
+BiomassYearGaps biomass_year_gaps(const SurveyData& d, int y) {
+    BiomassYearGaps g;
+    bool mature = false;
+    for (int a = 1; a <= d.shape.num_ages; ++a) {
+        const std::size_t c = d.age_year(a, y);
+        const int k = d.shape.cohort(a, y);
+        if (d.coverage[std::size_t(k - 1)] == 0.0) g.unobserved_cohorts.push_back(k);
+        if (is_missing(d.stockwt[c])) g.no_stockwt.push_back(a);
+        if (is_missing(d.maturity[c])) g.no_maturity.push_back(a);
+        if (is_missing(d.zprop[c])) g.no_zprop.push_back(a);
+        if (d.stockwt[c] * d.maturity[c] != 0.0) mature = true;
     }
-    return true;
+    g.no_mature_biomass = !mature;
+    return g;
 }
 
 void SurveyModel::effects(std::span<const double> xc) {

@@ -95,6 +95,21 @@ struct SurveyData {
 // taken as unobserved rather than left as a free parameter that no residual moves.
 SurveyData pack_survey_data(const FitArgs& args, int ref_position);
 
+// Why the spawning biomass of a year cannot be predicted, from the data alone: it needs
+// every cohort of the year observed, the stock weight, maturity and proportion of Z
+// before spawning at every age, and mature biomass at some age. Biomass indices of such
+// a year are left out of the fit.
+struct BiomassYearGaps {
+    std::vector<int> unobserved_cohorts;                 // cohorts of the year
+    std::vector<int> no_stockwt, no_maturity, no_zprop;  // age positions
+    bool no_mature_biomass = false;  // stock weight times maturity is 0 at every age
+    bool any() const {
+        return !unobserved_cohorts.empty() || !no_stockwt.empty() || !no_maturity.empty() ||
+               !no_zprop.empty() || no_mature_biomass;
+    }
+};
+BiomassYearGaps biomass_year_gaps(const SurveyData& data, int y);
+
 // The residual function with its analytic Jacobian. It keeps work arrays between calls,
 // but every call starts afresh from the parameters and the data.
 class SurveyModel {
@@ -118,7 +133,6 @@ class SurveyModel {
     class Derivatives;
 
     void effects(std::span<const double> xc);
-    bool year_has_biomass(int y) const;
     bool log_biomass(int y, double& log_bhat) const;
     void index_derivatives(const Derivatives& d) const;
     void biomass_derivatives(const Derivatives& d) const;

@@ -1,8 +1,10 @@
 // kovra30: survey-based assessment of fish stocks.
 #include <QApplication>
 
+#include "build_date.h"
 #include "gui/kit/dialogs.h"
 #include "gui/main_window.h"
+#include "gui/shell_texts.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -10,7 +12,10 @@ int main(int argc, char** argv) {
     app.setQuitOnLastWindowClosed(false);
 
     kovra::kit::SystemDialogs dialogs;
-    kovra::MainWindow window({dialogs, kovra::kit::local_now, {}});
+    kovra::MainWindow window({dialogs,
+                              kovra::kit::local_now,
+                              {},
+                              kovra::run_date_text(kBuildYear, kBuildMonth, kBuildDay)});
     window.start();
     return app.exec();
 }

@@ -3,7 +3,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <array>
 
 #include "gui/kit/dialog_layout.h"
 
@@ -14,12 +13,6 @@ namespace {
 using kit::DialogUnits;
 using kit::place;
 
-// Contact details shown under "For more information on KOVRA, contact:".
-constexpr std::array<const char*, 6> kContactLines = {
-    "KOVRA maintainers", "(organisation)",   "(address line 1)",
-    "(address line 2)",  "(address line 3)", "E-mail: (address)",
-};
-
 // A borderless field the user can select and copy from but not change.
 QLabel* read_only_field(const QString& text, QWidget* parent) {
     auto* field = new QLabel(text, parent);
@@ -29,7 +22,7 @@ QLabel* read_only_field(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-AboutDialog::AboutDialog(const QString& version, const QString& run_date, const QIcon& icon,
+AboutDialog::AboutDialog(const QString& version, const QString& build_date, const QIcon& icon,
                          QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowTitle(QStringLiteral("About KOVRA ") + version);
@@ -55,16 +48,23 @@ AboutDialog::AboutDialog(const QString& version, const QString& run_date, const 
 
     place(read_only_field(QStringLiteral("Version ") + version, this), 1085,
           du.rect(96, 40, 120, 8));
-    place(read_only_field(QStringLiteral("Last compiled ") + run_date, this), 1086,
+    place(read_only_field(QStringLiteral("Last compiled ") + build_date, this), 1086,
           du.rect(96, 56, 120, 8));
-    place(new QLabel(QStringLiteral("For more information on KOVRA, contact:"), this), 1087,
-          du.rect(36, 82, 174, 9));
 
-    const std::array<int, 6> rows = {103, 113, 123, 133, 143, 158};
-    for (std::size_t i = 0; i < kContactLines.size(); ++i) {
-        place(new QLabel(QString::fromLatin1(kContactLines[i]), this), 1089 + static_cast<int>(i),
-              du.rect(54, rows[i], 120, 8));
-    }
+    // What the program does, and the terms it comes with.
+    auto* does = place(
+        new QLabel(QStringLiteral("It fits a separable model of total mortality, age effect times "
+                                  "year effect, to research-vessel survey indices and reports "
+                                  "mortality, abundance, recruitment and stock biomass, with "
+                                  "retrospective runs and a sensitivity scan."),
+                   this),
+        1087, du.rect(10, 86, 212, 40));
+    does->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    does->setWordWrap(true);
+    auto* terms =
+        place(new QLabel(QStringLiteral("Provided as is, without warranty of any kind."), this),
+              1089, du.rect(10, 140, 212, 9));
+    terms->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     auto* ok = place(new QPushButton(QStringLiteral("OK"), this), 1, du.rect(98, 178, 40, 14));
     ok->setDefault(true);

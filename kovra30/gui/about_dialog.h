@@ -1,5 +1,5 @@
-// The about box: what KOVRA is, its version, the date the run started and whom to
-// contact.
+// The about box: what KOVRA is and does, its version, the date it was built and the
+// terms it comes with.
 #pragma once
 
 #include <QDialog>
@@ -11,8 +11,8 @@ class AboutDialog : public QDialog {
     Q_OBJECT
 
   public:
-    // `run_date` is the run's date text, e.g. " 7 March 2001".
-    AboutDialog(const QString& version, const QString& run_date, const QIcon& icon,
+    // `build_date` is the date the program was built, e.g. " 7 March 2001".
+    AboutDialog(const QString& version, const QString& build_date, const QIcon& icon,
                 QWidget* parent);
 };
 

@@ -2,6 +2,7 @@
 // Lowestoft data set, the standard analysis, the sensitivity scan and the plot window.
 #pragma once
 
+#include <QString>
 #include <string>
 
 #include "gui/kit/dialogs.h"
@@ -22,6 +23,9 @@ struct CommandContext {
     kit::Dialogs& dialogs;     // file choosers and message boxes
     kit::MenuRegistry& menus;  // the main window's menu entries by id (menu_ids.h)
     QWidget* window;           // the main window, parent of the command's dialogs
+    // Where the import's file dialog starts: the folder of the index file of a failed
+    // import, which the current directory no longer is; empty: the current directory.
+    QString* index_folder = nullptr;
 };
 
 // Lowestoft VPA files: reads the data set through the import's dialogs, then reports

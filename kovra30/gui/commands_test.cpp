@@ -73,7 +73,7 @@ struct WindowHarness {
     kit::ScriptedDialogs dialogs;
     std::vector<int> exits;
     MainWindow window{{dialogs, [] { return kit::LocalDateTime{2001, 3, 7, 9, 5, 3}; },
-                       [this](int s) { exits.push_back(s); }}};
+                       [this](int s) { exits.push_back(s); }, " 1 January 2001"}};
 
     WindowHarness() {
         window.start();
@@ -101,6 +101,7 @@ class CommandsTest : public QObject {
     void aFailedImportPrintsItsMessageAndClearsDataLoaded();
     void onlyACompleteImportEnablesAnalysisAndPlot();
     void importOfLowestoftFilesThroughItsDialogs();
+    void aFailedImportKeepsTheFolderOfTheDataSetLoaded();
     void analysisCommandsFromTheMenu();
     void unwritableResultFileEndsOnlyTheCommand();
 
@@ -165,6 +166,42 @@ void CommandsTest::importOfLowestoftFilesThroughItsDialogs() {
     QVERIFY(!f.model.data_loaded);
     QCOMPARE(f.model.num_surveys, 2);
     QVERIFY(f.analysis.isEnabled() && f.plot.isEnabled());
+}
+
+// After a failed import the data set loaded before stays, and so does its folder: the
+// analyses write their result files beside it, not beside the data set that failed.
+// The next file dialog opens at the failed data set, for the user to mend and retry.
+void CommandsTest::aFailedImportKeepsTheFolderOfTheDataSetLoaded() {
+    test_helpers::TempCurrentDir start;
+    test_helpers::TempDir loaded("kovra-loaded"), failed("kovra-failed");
+    for (const auto* dir : {&loaded, &failed})
+        std::filesystem::copy(std::filesystem::path(IMPORT_FIXTURES) / "tiny", dir->path(),
+                              std::filesystem::copy_options::recursive);
+    std::filesystem::resize_file(failed.path() / "cn.dat", 23);  // title and codes only
+    Fixture f;
+    QString index_folder;
+    f.context.index_folder = &index_folder;
+
+    f.dialogs.open_names.push_back(file_in(loaded, "index.txt"));
+    press_ok_in_series_dialog();
+    import_lowestoft_files(f.context);
+    QVERIFY(f.model.data_loaded);
+    QVERIFY(index_folder.isEmpty());
+
+    f.dialogs.open_names.push_back(file_in(failed, "index.txt"));
+    import_lowestoft_files(f.context);
+    QVERIFY(!f.model.data_loaded);
+    QCOMPARE(std::filesystem::current_path(), std::filesystem::canonical(loaded.path()));
+    run_standard_analysis(f.context);
+    QVERIFY(f.model.model_fitted);
+    for (const char* name : {"kovra_sum.dat", "kovra_res.dat", "kovravar.dat"}) {
+        QVERIFY2(QFile::exists(file_in(loaded, name)), name);
+        QVERIFY2(!QFile::exists(file_in(failed, name)), name);
+    }
+
+    f.dialogs.open_names.push_back(std::nullopt);
+    import_lowestoft_files(f.context);
+    QCOMPARE(QDir(f.dialogs.choosers.back().start), QDir(qpath(failed)));
 }
 
 // Standard, then Scan settings, chosen as from the menu: the text window shows the

@@ -33,15 +33,24 @@ QString qs(const std::string& s) {
 
 }  // namespace
 
-// Greys the menus of both windows while a command runs, so that no second command
-// can start before the first has returned.
+// While a command runs: the menus of both windows are greyed, the user's input to the
+// two windows is dropped and their close boxes do nothing, so that no second command
+// can start before the first has returned; meanwhile every line of output is followed
+// by the pending events, which keeps the windows painted and the output visible. The
+// dialogs and question boxes that the command opens take input as usual.
 class MainWindow::BusyGuard {
   public:
-    explicit BusyGuard(MainWindow& w) : w_(w) {
+    explicit BusyGuard(MainWindow& w)
+        : w_(w), block_([&w](const QWidget* window) {
+              return window == &w || window == w.text_window_.data();
+          }) {
         w_.busy_ = true;
         w_.set_menus_enabled(false);
+        w_.output_.set_keep_painted(true);
+        kit::process_pending_events();  // the greyed menus, and what a menu covered
     }
     ~BusyGuard() {
+        w_.output_.set_keep_painted(false);
         w_.busy_ = false;
         w_.set_menus_enabled(true);
     }
@@ -50,6 +59,7 @@ class MainWindow::BusyGuard {
 
   private:
     MainWindow& w_;
+    kit::InputBlock block_;
 };
 
 MainWindow::MainWindow(Services services)
@@ -117,9 +127,6 @@ void MainWindow::create_menus() {
 }
 
 void MainWindow::start() {
-    const kit::LocalDateTime now = services_.clock();
-    run_date_text_ = run_date_text(now.year, now.month, now.day);
-
     setWindowTitle(qs(main_window_title(model_.version)));
     move(0, 0);
     resize(kMainClientWidth,
@@ -133,6 +140,9 @@ void MainWindow::start() {
     // change fail, the run goes on in the folder it was started in.
     working_directory_ = QDir::toNativeSeparators(QDir::homePath());
     kit::change_directory(working_directory_);
+    // The two captions show whole; the folder is cut at its part's edge when long.
+    status_->keep_whole(1);
+    status_->keep_whole(3);
     status_->set_text(1, QStringLiteral("Working directory:"));
     status_->set_text(2, working_directory_);
     status_->set_text(3, QStringLiteral("Filename:"));
@@ -142,12 +152,12 @@ void MainWindow::start() {
 }
 
 CommandContext MainWindow::command_context() {
-    return {model_, output_, prompts_, services_.dialogs, menus_, this};
+    return {model_, output_, prompts_, services_.dialogs, menus_, this, &index_folder_};
 }
 
 void MainWindow::set_menus_enabled(bool enabled) {
     menuBar()->setEnabled(enabled);
-    if (text_window_) text_window_->menuBar()->setEnabled(enabled);
+    if (text_window_) text_window_->set_busy(!enabled);
 }
 
 void MainWindow::dispatch(int id) {
@@ -238,6 +248,7 @@ void MainWindow::select_working_directory() {
         return;
     }
     working_directory_ = folder;
+    index_folder_.clear();  // the import's file dialog starts in the new folder
     output_.select();
     output_.text("Working directory: " + folder.toStdString());
     raise();
@@ -246,7 +257,7 @@ void MainWindow::select_working_directory() {
 }
 
 void MainWindow::show_about() {
-    AboutDialog about(qs(model_.version), qs(run_date_text_), program_icon(), this);
+    AboutDialog about(qs(model_.version), qs(services_.build_date), program_icon(), this);
     about.exec();
 }
 

@@ -15,6 +15,7 @@
 #include "gui/kit/dialogs.h"
 #include "gui/kit/editor_output.h"
 #include "gui/kit/environment.h"
+#include "gui/kit/input_block.h"
 #include "gui/kit/menu_registry.h"
 #include "gui/kit/status_bar.h"
 #include "model/data_model.h"
@@ -34,14 +35,16 @@ class MainWindow : public QMainWindow {
         kit::Clock clock = kit::local_now;
         // Ends the event loop with the program's exit status.
         std::function<void(int status)> quit;
+        // The date the program was built, as the about box shows it (" 7 March 2001").
+        std::string build_date;
     };
 
     explicit MainWindow(Services services);
     ~MainWindow() override;
 
-    // Start-up: the run date is taken, the main window opens at the top left of the
-    // screen, the home folder becomes the working directory and the text output
-    // window opens with its run heading.
+    // Start-up: the main window opens at the top left of the screen, the home folder
+    // becomes the working directory and the text output window opens with its run
+    // heading.
     void start();
 
     // Runs the command of a menu id; ids without a command, and any id while a
@@ -94,7 +97,7 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<kit::PartStatusBar> status_;
     QPointer<TextOutputWindow> text_window_;
     QString working_directory_;
-    std::string run_date_text_;
+    QString index_folder_;  // where the import's file dialog starts, when not the current one
     bool busy_ = false;
     bool ended_ = false;
 };

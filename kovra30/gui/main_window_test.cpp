@@ -37,7 +37,8 @@ struct Harness {
     kit::ScriptedDialogs dialogs;
     std::vector<int> exits;
     kit::LocalDateTime now{2001, 3, 7, 9, 5, 3};
-    MainWindow window{{dialogs, [this] { return now; }, [this](int s) { exits.push_back(s); }}};
+    MainWindow window{
+        {dialogs, [this] { return now; }, [this](int s) { exits.push_back(s); }, "12 May 2024"}};
 
     Harness() { window.start(); }
     QStringList lines() const { return window.text_window()->editor()->toPlainText().split('\n'); }
@@ -69,7 +70,7 @@ class MainWindowTest : public QObject {
     void entriesWithoutCommandsDoNothing();
     void selectWorkingDirectory();
     void clearTextWindowStartsAFreshHeading();
-    void aboutBoxShowsVersionAndRunDate();
+    void aboutBoxShowsVersionBuildDateAndTerms();
     void mainWindowExitDiscardsWithoutAsking();
     void textWindowExitAsksAboutUnsavedText_data();
     void textWindowExitAsksAboutUnsavedText();
@@ -112,6 +113,10 @@ void MainWindowTest::startsWithMenusStatusBarAndHeading() {
     QCOMPARE(w.status_parts().text(2), home);
     QCOMPARE(w.status_parts().text(3), QString("Filename:"));
     QCOMPARE(w.status_parts().text(4), QString());
+    for (int part : {1, 3}) {  // the captions show whole in the 500-pixel window
+        const QLabel* label = w.status_parts().label(part);
+        QVERIFY(label->width() >= label->sizeHint().width());
+    }
     QCOMPARE(QDir::currentPath(), QDir(qpath(home_)).canonicalPath());
     QCOMPARE(w.working_directory(), home);
 
@@ -198,29 +203,42 @@ void MainWindowTest::clearTextWindowStartsAFreshHeading() {
     QCOMPARE(h.lines().at(4), QString("next line"));
 }
 
-void MainWindowTest::aboutBoxShowsVersionAndRunDate() {
+void MainWindowTest::aboutBoxShowsVersionBuildDateAndTerms() {
     Harness h;
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
+    // What the box shows, taken as soon as it is up; then OK closes it.
+    QString title, version, built, terms;
+    QStringList texts;
+    bool icon = false, ok_default = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* about = qobject_cast<AboutDialog*>(QApplication::activeModalWidget());
-        QVERIFY(about);
-        seen = true;
+        if (!about) return;
+        poll.stop();
         auto text = [about](const char* id) {
             auto* label = about->findChild<QLabel*>(id);
             return label ? label->text() : QString("<missing %1>").arg(id);
         };
-        // The version of the program and the date the run started.
-        QCOMPARE(about->windowTitle(), QString("About KOVRA 3.0 "));
-        QCOMPARE(text("1085"), QString("Version 3.0 "));
-        QCOMPARE(text("1086"), QString("Last compiled  7 March 2001"));
-        QVERIFY(!about->findChild<QLabel*>("1062")->pixmap().isNull());
+        title = about->windowTitle();
+        version = text("1085");
+        built = text("1086");
+        terms = text("1089");
+        for (const QLabel* label : about->findChildren<QLabel*>()) texts << label->text();
+        icon = !about->findChild<QLabel*>("1062")->pixmap().isNull();
         auto* ok = about->findChild<QPushButton*>("1");
-        QCOMPARE(ok->text(), QString("OK"));
-        QVERIFY(ok->isDefault());
+        ok_default = ok->text() == "OK" && ok->isDefault();
         ok->click();
     });
+    poll.start(10);
     h.window.dispatch(menu_id::about);
-    QVERIFY(seen);
+    // The version of the program, the date it was built (not the date of the run) and
+    // its terms; no made-up contact lines.
+    QCOMPARE(title, QString("About KOVRA 3.0 "));
+    QCOMPARE(version, QString("Version 3.0 "));
+    QCOMPARE(built, QString("Last compiled 12 May 2024"));
+    QCOMPARE(terms, QString("Provided as is, without warranty of any kind."));
+    for (const QString& t : texts) QVERIFY2(!t.contains('('), qPrintable(t));
+    QVERIFY(icon);
+    QVERIFY(ok_default);
     QVERIFY(h.exits.empty());
 }
 
@@ -337,25 +355,56 @@ void MainWindowTest::failuresEndWithAnErrorStatus() {
     }
 }
 
+// While a command runs, lines of output and flushes before long work are followed by
+// the pending events, so the windows stay painted; the user's input to the two windows
+// is dropped meanwhile, and neither menus, shortcuts nor close boxes can start anything.
 void MainWindowTest::noSecondCommandWhileOneRuns() {
     Harness h;
+    h.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&h.window));
     TextOutputWindow* t = h.window.text_window();
-    bool ran = false;
+    t->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(t));
+    const QString text_before = t->editor()->toPlainText();
+    bool ran = false, handled_by_line = false, handled_by_flush = false;
     h.window.run_command([&] {
         ran = true;
         QVERIFY(h.window.busy());
         QVERIFY(!h.window.menuBar()->isEnabled());
         QVERIFY(!t->menuBar()->isEnabled());
+        bool handled = false;
+        QTimer::singleShot(0, [&] { handled = true; });
+        QTest::qSleep(kit::kLinesPaintedEvery + 5);
+        h.window.text_output().text("a line");
+        handled_by_line = handled;
+        handled = false;
+        QTimer::singleShot(0, [&] { handled = true; });
+        h.window.text_output().flush();  // before long work
+        handled_by_flush = handled;
+
         h.window.dispatch(menu_id::clear_text_window);
         h.window.dispatch(menu_id::exit);
         menu_action(t, "E&xit")->trigger();
         h.window.close();
+        t->close();
+        QTest::keyClick(t->editor(), Qt::Key_S, Qt::ControlModifier);  // File Save
+        QTest::keyClicks(t->editor(), "typed");
+        QTest::mouseClick(t->editor()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     });
     QVERIFY(ran);
+    QVERIFY(handled_by_line);
+    QVERIFY(handled_by_flush);
     QCOMPARE(h.window.text_window(), t);
     QVERIFY(h.exits.empty());
+    QVERIFY(h.dialogs.boxes.empty());     // no question about unsaved text
+    QVERIFY(h.dialogs.choosers.empty());  // no save dialog
+    QCOMPARE(t->editor()->toPlainText(), text_before + "a line\n");
     QVERIFY(h.window.menuBar()->isEnabled());
     QVERIFY(t->menuBar()->isEnabled());
+
+    // Afterwards the same keys work again.
+    QTest::keyClick(t->editor(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(h.dialogs.choosers.size(), std::size_t{1});
 }
 
 QTEST_MAIN(MainWindowTest)

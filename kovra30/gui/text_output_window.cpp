@@ -274,6 +274,7 @@ void TextOutputWindow::find_again() {
 }
 
 void TextOutputWindow::exit_command() {
+    if (busy_) return;  // the program cannot end while a command runs
     if (is_modified()) {
         const std::string question = save_changes_question(file_name_.toStdString());
         const kit::Answer answer = dialogs_.message_box(
@@ -293,6 +294,11 @@ void TextOutputWindow::offer_save_before_end() {
                    kit::Icon::exclamation, kit::Answer::yes});
         if (answer != kit::Answer::yes || save()) return;
     }
+}
+
+void TextOutputWindow::set_busy(bool busy) {
+    busy_ = busy;
+    menuBar()->setEnabled(!busy);
 }
 
 void TextOutputWindow::closeEvent(QCloseEvent* event) {

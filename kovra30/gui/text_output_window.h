@@ -54,6 +54,10 @@ class TextOutputWindow : public QMainWindow {
     // again after a failed or cancelled save, until it is saved or declined.
     void offer_save_before_end();
 
+    // While a command of the program runs: the menus are greyed, and File Exit and a
+    // close forced by the window manager do nothing.
+    void set_busy(bool busy);
+
   signals:
     void close_requested();
 
@@ -77,6 +81,7 @@ class TextOutputWindow : public QMainWindow {
     QString file_name_;
     QString last_search_;
     bool last_match_case_ = false;
+    bool busy_ = false;
 };
 
 // The font of the text window: Courier New 8 points, or the system's fixed-pitch font

@@ -112,6 +112,7 @@ void biomass_data_pass(const BiomassFiles& files, DataModel& dm, ImportContext& 
     for (int m = 0; m < index.num_series; ++m) {
         if (!index.selected[m]) continue;
         ++s;
+        dm.bsurvey_names.push_back(index.series_name[m]);
         for (const BiomassRow& row : index.rows) {
             double value = row.columns[index.series_column[m] - 2];
             // A negative index is missing, as in the series' years and the tuning files.

@@ -29,6 +29,10 @@ ImportResult LowestoftImport::run(DataModel& dm, ImportPrompts& prompts, TextOut
     biomass_ = {};
 
     ImportResult result;
+    // A failed import leaves the data set that was loaded, and with it the folder into
+    // which the analyses of that data set write their result files.
+    std::error_code ignored;
+    const std::filesystem::path folder_before = std::filesystem::current_path(ignored);
     const std::optional<std::filesystem::path> chosen = prompts.choose_index_file();
     if (!chosen) {
         result.cancelled = true;
@@ -52,7 +56,10 @@ ImportResult LowestoftImport::run(DataModel& dm, ImportPrompts& prompts, TextOut
         result.status = kStatusCheckFailed;
         result.message = "Not enough memory for the data set.";
     }
-    if (!result.loaded) dm.data_loaded = false;
+    if (!result.loaded) {
+        dm.data_loaded = false;
+        if (!folder_before.empty()) std::filesystem::current_path(folder_before, ignored);
+    }
     dm.import_status = result.status;
     dm.import_message = result.message;
     return result;

@@ -53,7 +53,9 @@ class LowestoftImport {
     // set, data_loaded is true and model_fitted false; the caller then enables the
     // Analysis and Plot commands and computes the regressions between ages. On failure
     // `dm` keeps the data set it held, with data_loaded false; the caller prints the
-    // message. The current directory becomes the index file's folder once one is chosen.
+    // message. The current directory is the index file's folder while the import runs
+    // and stays so after a complete import, so that the analyses' result files go beside
+    // the data set; a failed import goes back to the folder of the data set it keeps.
     ImportResult run(DataModel& dm, ImportPrompts& prompts, TextOutput& out);
 
     // The records of the last import, as far as it got.

@@ -728,6 +728,7 @@ TEST_P(RefusedEdit, EndsTheImportWithItsStatusAndMessage) {
     const BadEdit& e = GetParam();
     DataSetCopy tiny;
     tiny.edit(e.file, e.line, e.text);
+    const fs::path folder_before = fs::current_path();
     ImportRun run(tiny.path("index.txt"));
     const ImportResult& r = run.go();
     EXPECT_EQ(r.status, e.status) << r.detail;
@@ -735,6 +736,8 @@ TEST_P(RefusedEdit, EndsTheImportWithItsStatusAndMessage) {
     EXPECT_FALSE(r.loaded);
     EXPECT_FALSE(run.dm.data_loaded);
     EXPECT_FALSE(run.dm.arrays_exist());
+    // The result files of the data set still loaded must not land beside this one.
+    EXPECT_EQ(fs::current_path(), folder_before);
 }
 
 const BadEdit kBadEdits[] = {

@@ -174,6 +174,7 @@ void import_deallocation(DataModel& dm) {
     std::sort(order.begin(), order.end(),
               [](const Entry* a, const Entry* b) { return a->release_rank < b->release_rank; });
     for (const Entry* e : order) e->release(dm);
+    dm.bsurvey_names.clear();
 }
 
 AllocationResult import_allocation(DataModel& dm, const AllocationFailureHandler& on_failure) {

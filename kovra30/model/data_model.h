@@ -66,6 +66,7 @@ struct DataModel {
 
     // Biomass index data (B = selected biomass series).
     Array<double, 2> bsurvey, bsurvey_wts, bresiduals;  // B, Y
+    std::vector<std::string> bsurvey_names;             // B, for the reports
 
     // Catch and biological data.
     Array<double, 1> landings;                                                            // Y

@@ -11,10 +11,13 @@ namespace kovra {
 class TextOutput {
   public:
     virtual ~TextOutput() = default;
-    // Appends one line; it is visible before the call returns.
+    // Appends one line; it shows soon, at the latest at the next flush().
     virtual void text(std::string_view line) = 0;
     // Makes the text window current and brings it to the front.
     virtual void select() {}
+    // Shows every line written so far; called before long work, during which the
+    // window could not show lines that are still waiting to be painted.
+    virtual void flush() {}
 };
 
 // Collects lines in memory, for tests and for building output off screen.

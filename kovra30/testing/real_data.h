@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -14,23 +15,32 @@
 
 namespace kovra::testing {
 
+// Changes a user makes to the series dialog's defaults.
+using SeriesChoices = std::function<void(import::SeriesSettings&)>;
+
 // Answers the import's questions with the given index file and the series dialog's
-// defaults; an array that cannot be created stops the import.
+// defaults, changed by `choices` when given; an array that cannot be created stops the
+// import.
 class DefaultImportAnswers : public import::ImportPrompts {
   public:
-    explicit DefaultImportAnswers(std::filesystem::path index) : index_(std::move(index)) {}
+    explicit DefaultImportAnswers(std::filesystem::path index, SeriesChoices choices = {})
+        : index_(std::move(index)), choices_(std::move(choices)) {}
     std::optional<std::filesystem::path> choose_index_file() override { return index_; }
     import::SeriesSettings choose_series(const import::SeriesDialogSetup& setup) override {
-        return setup.defaults;
+        import::SeriesSettings settings = setup.defaults;
+        if (choices_) choices_(settings);
+        return settings;
     }
     bool allocation_failed(const std::string&) override { return false; }
 
   private:
     std::filesystem::path index_;
+    SeriesChoices choices_;
 };
 
 // A data set's folder copied into a fresh temporary folder, the current directory for
-// the scope; `import_data` reads its index file "index-kovra.txt" into a data model.
+// the scope; `import_data` reads its index file "index-kovra.txt" into a data model,
+// with the dialog's defaults or the user's choices.
 class RealDataCopy {
   public:
     explicit RealDataCopy(const std::filesystem::path& folder) {
@@ -38,8 +48,9 @@ class RealDataCopy {
     }
     const std::filesystem::path& dir() const { return dir_.path(); }
 
-    import::ImportResult import_data(DataModel& dm, TextOutput& out) const {
-        DefaultImportAnswers answers(dir() / "index-kovra.txt");
+    import::ImportResult import_data(DataModel& dm, TextOutput& out,
+                                     SeriesChoices choices = {}) const {
+        DefaultImportAnswers answers(dir() / "index-kovra.txt", std::move(choices));
         return import::LowestoftImport().run(dm, answers, out);
     }
 

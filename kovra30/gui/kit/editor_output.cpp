@@ -4,6 +4,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "input_block.h"
+
 namespace kovra::kit {
 
 void append_program_line(QPlainTextEdit& editor, std::string_view line) {
@@ -23,7 +25,6 @@ void append_program_line(QPlainTextEdit& editor, std::string_view line) {
 
     editor.moveCursor(QTextCursor::End);
     editor.ensureCursorVisible();
-    if (editor.isVisible()) editor.viewport()->repaint();
 }
 
 void EditorTextOutput::attach(QPlainTextEdit* editor, QWidget* window) {
@@ -31,8 +32,21 @@ void EditorTextOutput::attach(QPlainTextEdit* editor, QWidget* window) {
     window_ = window;
 }
 
+void EditorTextOutput::set_keep_painted(bool on) {
+    keep_painted_ = on;
+    since_painted_.start();
+}
+
 void EditorTextOutput::text(std::string_view line) {
-    if (editor_) append_program_line(*editor_, line);
+    if (!editor_) return;
+    append_program_line(*editor_, line);
+    if (keep_painted_ && since_painted_.elapsed() >= kLinesPaintedEvery) flush();
+}
+
+void EditorTextOutput::flush() {
+    if (!keep_painted_) return;
+    process_pending_events();
+    since_painted_.start();
 }
 
 void EditorTextOutput::select() {

@@ -19,6 +19,7 @@ PartStatusBar::PartStatusBar(QStatusBar& bar, const std::vector<int>& widths) {
         const int stretch = w > 0 ? w : std::max(1, kStatusBarSpan - used);
         bar.addWidget(label, stretch);
         labels_.push_back(label);
+        whole_.push_back(false);
     }
 }
 
@@ -29,6 +30,18 @@ QLabel* PartStatusBar::label(int part) const {
 
 void PartStatusBar::set_text(int part, const QString& text) {
     label(part)->setText(text);
+    fit(part);
+}
+
+void PartStatusBar::keep_whole(int part) {
+    label(part);  // checks the number
+    whole_[static_cast<std::size_t>(part - 1)] = true;
+    fit(part);
+}
+
+void PartStatusBar::fit(int part) {
+    QLabel* l = label(part);
+    l->setMinimumWidth(whole_[static_cast<std::size_t>(part - 1)] ? l->sizeHint().width() : 1);
 }
 
 QString PartStatusBar::text(int part) const {

@@ -15,13 +15,19 @@ class PartStatusBar {
     // Splits `bar` into parts of the given widths. Parts are numbered from 1.
     PartStatusBar(QStatusBar& bar, const std::vector<int>& widths);
 
+    // A text wider than its part is cut at the part's edge, unless the part keeps its
+    // text whole: then the part grows to show it, narrowing the parts that do not.
     void set_text(int part, const QString& text);
+    void keep_whole(int part);
     QString text(int part) const;
     int parts() const { return static_cast<int>(labels_.size()); }
     QLabel* label(int part) const;
 
   private:
+    void fit(int part);
+
     std::vector<QLabel*> labels_;
+    std::vector<bool> whole_;
 };
 
 }  // namespace kovra::kit
