@@ -40,7 +40,8 @@ class ClassSeries {
                                    std::string_view times = {}) const {
         const ResultTable& t = table_named(tables_, name);
         const int c = column(t, key);
-        const ResultTable* factor_table = times_table ? &table_named(tables_, times_table) : nullptr;
+        const ResultTable* factor_table =
+            times_table ? &table_named(tables_, times_table) : nullptr;
         const int f = factor_table ? column(*factor_table, times) : 0;
         std::vector<ChartPoint> out;
         for (std::size_t i = 0; i < x_.size(); ++i) {
@@ -88,7 +89,8 @@ Rows block(const ResultTable& t, std::string_view title) {
         const Cell& c = t.cell(r, 0);
         if (!c.has_number() && c.label() == title) return year_rows(t, r + 1);
     }
-    throw std::out_of_range("no block \"" + std::string(title) + "\" in table \"" + t.name() + "\"");
+    throw std::out_of_range("no block \"" + std::string(title) + "\" in table \"" + t.name() +
+                            "\"");
 }
 
 void add_points(const ResultTable& t, const Rows& rows, int c, std::vector<ChartPoint>& out) {
@@ -170,7 +172,8 @@ GraphSource transition_graph_source(const ResultTable& t) {
     };
     // The means start from the state of year 0; the modes and the limits at year 1.
     const Rows means = block(t, "Means"), modes = block(t, "Modes");
-    for (std::size_t q = 0; q < names.size(); ++q) add("Mean " + names[q], {start, means}, columns[q]);
+    for (std::size_t q = 0; q < names.size(); ++q)
+        add("Mean " + names[q], {start, means}, columns[q]);
     for (std::size_t q = 0; q < names.size(); ++q) add("Mode " + names[q], {modes}, columns[q]);
     return source;
 }

@@ -21,8 +21,8 @@ inline constexpr const char* kPlotVsTime = "Choose one or more series to plot vs
 inline constexpr const char* kNothingToDraw = "Nothing to draw!";
 
 struct GraphSource {
-    std::string prompt;           // above the check list
-    std::vector<ChartItem> items; // in the order of the check list
+    std::string prompt;            // above the check list
+    std::vector<ChartItem> items;  // in the order of the check list
     // When not empty, the assistant cannot chart the window and shows this instead.
     std::string refusal;
 };

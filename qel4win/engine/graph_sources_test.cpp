@@ -37,12 +37,25 @@ TEST(FullResultsGraphSource, ItemsInTheirOrderWithTheValuesOfEachClass) {
     const GraphSource source = full_results_of(d);
     EXPECT_EQ(source.prompt, kPlotVsClass);
     EXPECT_TRUE(source.refusal.empty());
-    const std::vector<std::string> expected = {
-        "Lower Age",          "Mean Age",           "Lower Length",     "Mean Length",
-        "Indiv Lower Weight", "Indiv. Mean Weight", "Natural Mortality", "Maturity Ratio",
-        "Total Catch (Nb)",   "Catch (Nb) per gear 1", "Total Catch (Wt)", "Catch (Wt) per gear 1",
-        "VPA-Initial Number", "VPA-Mean Number",    "VPA-Initial Weight", "VPA-Mean Weight",
-        "Z",                  "Total F",            "F of gear 1"};
+    const std::vector<std::string> expected = {"Lower Age",
+                                               "Mean Age",
+                                               "Lower Length",
+                                               "Mean Length",
+                                               "Indiv Lower Weight",
+                                               "Indiv. Mean Weight",
+                                               "Natural Mortality",
+                                               "Maturity Ratio",
+                                               "Total Catch (Nb)",
+                                               "Catch (Nb) per gear 1",
+                                               "Total Catch (Wt)",
+                                               "Catch (Wt) per gear 1",
+                                               "VPA-Initial Number",
+                                               "VPA-Mean Number",
+                                               "VPA-Initial Weight",
+                                               "VPA-Mean Weight",
+                                               "Z",
+                                               "Total F",
+                                               "F of gear 1"};
     EXPECT_EQ(texts(source), expected);
     // The legend takes the first 20 characters of the text.
     EXPECT_EQ(source.items[9].series.at(0).title, "Catch (Nb) per gear ");
@@ -61,7 +74,8 @@ TEST(FullResultsGraphSource, ItemsInTheirOrderWithTheValuesOfEachClass) {
         EXPECT_EQ(source.items[0].series[0].points[i].x, d.lo_limit + i * d.class_int);
         EXPECT_EQ(column(0)[i], d.age_limit[i]);
         EXPECT_EQ(column(6)[i], d.M[i]);
-        EXPECT_EQ(column(11)[i], static_cast<long double>(d.raised_catch.at(i, 0)) * d.mean_weight[i]);
+        EXPECT_EQ(column(11)[i],
+                  static_cast<long double>(d.raised_catch.at(i, 0)) * d.mean_weight[i]);
         EXPECT_EQ(column(12)[i], d.N[i]);
         EXPECT_EQ(column(13)[i], number_years(d, i));
         EXPECT_EQ(column(14)[i], static_cast<long double>(d.N[i]) * d.weight_limit[i]);
@@ -112,8 +126,8 @@ TEST(TransitionGraphSource, DeterministicYearsFromZero) {
     const TransitionResult r = run(d, s);
     const GraphSource source = transition_graph_source(transition_table(r));
     EXPECT_EQ(source.prompt, kPlotVsTime);
-    EXPECT_EQ(texts(source),
-              (std::vector<std::string>{"Y/R", "B/R", "SSB/R", "Y/R for gear 1", "Y/R for gear 2"}));
+    EXPECT_EQ(texts(source), (std::vector<std::string>{"Y/R", "B/R", "SSB/R", "Y/R for gear 1",
+                                                       "Y/R for gear 2"}));
     for (std::size_t c = 0; c < source.items.size(); ++c) {
         ASSERT_EQ(source.items[c].series.size(), 1u);
         const ChartSeries& line = source.items[c].series[0];

@@ -99,10 +99,9 @@ TEST(UserNumbers, ReadInTheUserConventions) {
         std::optional<long double> expected;
     };
     const Case cases[] = {
-        {"0.5", ".", 0.5L},   {" 2,25 ", ",", 2.25L}, {"-1e-3", ".", -0.001L},
-        {"0.5", ",", {}},     {"1,5", ".", {}},       {"", ".", {}},
-        {"1.5x", ".", {}},    {"1 000", ".", {}},     {"inf", ".", {}},
-        {"nan", ".", {}},     {"1e5000", ".", {}},
+        {"0.5", ".", 0.5L}, {" 2,25 ", ",", 2.25L}, {"-1e-3", ".", -0.001L}, {"0.5", ",", {}},
+        {"1,5", ".", {}},   {"", ".", {}},          {"1.5x", ".", {}},       {"1 000", ".", {}},
+        {"inf", ".", {}},   {"nan", ".", {}},       {"1e5000", ".", {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(read_user_number(c.text, c.decimal_point), c.expected) << c.text;

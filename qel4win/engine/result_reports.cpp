@@ -304,8 +304,9 @@ ResultTable class_values(const AssessmentData& d) {
     set_keys(t, {"class", "lower_limit", "M"});
     t.set_row(0, {"Class", "Lower limit", "M"});
     for (int i = 0; i < n; ++i)
-        t.set_row(i + 1, {class_label(d, i), Cell(d.lo_limit + i * d.class_int, general_format(15, 0)),
-                          Cell(d.M.at(i), general_format(15, 0))});
+        t.set_row(i + 1,
+                  {class_label(d, i), Cell(d.lo_limit + i * d.class_int, general_format(15, 0)),
+                   Cell(d.M.at(i), general_format(15, 0))});
     return t;
 }
 

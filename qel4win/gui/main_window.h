@@ -20,6 +20,7 @@ class QMenu;
 
 namespace qel {
 
+class GraphAssistant;
 class ResultWindow;
 
 class MainWindow : public QMainWindow {
@@ -62,9 +63,11 @@ class MainWindow : public QMainWindow {
     QWidget* open_general_info();
     QWidget* open_summary();
     QWidget* open_full_results();
+    QWidget* open_transition();
     void copy_active();
     void print_active();
-    void graph_active();
+    // Opens a graph assistant on the active window; null when it cannot chart it.
+    QWidget* graph_active();
     void tile_vertical();
     void tile_horizontal();
     void arrange_icons();
@@ -83,6 +86,7 @@ class MainWindow : public QMainWindow {
     // active child window.
     void update_menus();
     ResultWindow* active_result_window() const;
+    GraphAssistant* active_graph_assistant() const;
     // Runs the data set's check; tells why and returns false when it fails.
     bool validate();
     void run_vpa_command(VpaMethod method);

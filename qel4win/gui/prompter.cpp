@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTextDocument>
@@ -34,6 +35,10 @@ void Prompter::tell(const Outcome& outcome) {
                 break;
         }
     }
+}
+
+bool Prompter::print_picture(const QString&, const std::function<void(QPainter&, const QRectF&)>&) {
+    return false;
 }
 
 void offer_help(QMessageBox& box, int help_context) {
@@ -106,6 +111,19 @@ bool WidgetPrompter::print_text(const QString& title, const QString& text) {
     QTextDocument document;
     document.setPlainText(text);
     document.print(&printer);
+    return true;
+}
+
+bool WidgetPrompter::print_picture(const QString& title,
+                                   const std::function<void(QPainter&, const QRectF&)>& paint) {
+    QPrinter printer;
+    printer.setDocName(title);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPrintDialog dialog(&printer, parent_);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    paint(painter, QRectF(QPointF(0, 0), printer.pageRect(QPrinter::DevicePixel).size()));
     return true;
 }
 

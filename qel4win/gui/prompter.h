@@ -4,11 +4,14 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "session.h"
 
 class QMessageBox;
+class QPainter;
+class QRectF;
 class QWidget;
 
 namespace qel {
@@ -36,6 +39,11 @@ class Prompter {
     // Prints `text` as one document titled `title` after the print dialog; false when
     // the dialog was cancelled.
     virtual bool print_text(const QString& title, const QString& text) = 0;
+    // Prints a picture as one document titled `title` after the print dialog: `paint`
+    // draws it into the rectangle it is given on the page. False when the dialog was
+    // cancelled; a prompter that does not print answers as if it was.
+    virtual bool print_picture(const QString& title,
+                               const std::function<void(QPainter&, const QRectF&)>& paint);
 
     // Tells the user the notices of a command, in their order.
     void tell(const Outcome& outcome);
@@ -55,6 +63,8 @@ class WidgetPrompter : public Prompter {
     QString open_file_name(const QString& filter) override;
     QString save_file_name(const QString& filter, const QString& default_suffix) override;
     bool print_text(const QString& title, const QString& text) override;
+    bool print_picture(const QString& title,
+                       const std::function<void(QPainter&, const QRectF&)>& paint) override;
 
   private:
     QWidget* parent_;

@@ -3,11 +3,14 @@
 // tables. The tables are made once, when the window is opened, and never refreshed.
 //
 // A window for a new analysis derives from ResultWindow, takes its tables, and lays
-// them out on pages with add_page() and ResultGrid.
+// them out on pages with add_page() and ResultGrid. A window whose results the graph
+// assistant can chart says so with graph_source().
 #pragma once
 
 #include <QWidget>
+#include <optional>
 
+#include "graph_sources.h"
 #include "result_table.h"
 
 class QTabWidget;
@@ -28,11 +31,16 @@ class ResultWindow : public QWidget {
     // The size that shows the whole tab row and the whole of the first page.
     QSize sizeHint() const override;
 
+    // What the graph assistant charts from this window, made from its own tables;
+    // nothing for a window that it does not chart.
+    virtual std::optional<GraphSource> graph_source() const { return std::nullopt; }
+
   protected:
     const ResultTable& table(const char* name) const;
     // A new page captioned `caption` showing `content`, which scrolls when the window is
     // smaller than it.
     void add_page(const QString& caption, QWidget* content);
+    void set_tables(ResultTables tables) { tables_ = std::move(tables); }
 
   private:
     ResultTables tables_;
