@@ -35,7 +35,7 @@ class GraphAssistant : public QWidget {
     // Draws the checked series afresh; with none checked, empties the chart and says so.
     void plot();
 
-    QSize sizeHint() const override { return {690, 420}; }
+    QSize sizeHint() const override { return {880, 540}; }
 
   private:
     GraphSource source_;

@@ -89,6 +89,7 @@ ParametersAssistant::ParametersAssistant(const ParametersAssistantSetup& setup, 
     connect(value_, &QLineEdit::returnPressed, this, &ParametersAssistant::try_value);
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     resize(518, 466);
+    value_->setFocus();
 }
 
 std::optional<long double> ParametersAssistant::accepted_value() {
@@ -161,6 +162,7 @@ VarianceAssistant::VarianceAssistant(RecruitModel model, const ModelParameters& 
     connect(value_, &QLineEdit::returnPressed, this, &VarianceAssistant::try_value);
     connect(ok_, &QPushButton::clicked, this, &VarianceAssistant::accept);
     resize(555, 346);
+    value_->setFocus();
 }
 
 std::optional<long double> VarianceAssistant::accepted_value() {

@@ -22,6 +22,23 @@ QList<QPointF> points_of(const ChartSeries& series) {
     return points;
 }
 
+// Ticks at round values, about five over the axis's range, whatever its limits.
+void round_ticks(QValueAxis* axis) {
+    const qreal span = axis->max() - axis->min();
+    if (!(span > 0)) return;
+    const qreal raw = span / 5;
+    const qreal magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    qreal step = magnitude;
+    for (const qreal f : {1.0, 2.0, 2.5, 5.0, 10.0})
+        if (f * magnitude >= raw) {
+            step = f * magnitude;
+            break;
+        }
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(step);
+}
+
 }  // namespace
 
 SeriesChart::SeriesChart(QWidget* parent)
@@ -92,12 +109,14 @@ void SeriesChart::fit_x() {
         high += 0.5;
     }
     x_axis_->setRange(low, high);
+    round_ticks(x_axis_);
 }
 
 void SeriesChart::set_ranges(qreal min, qreal max) {
     fit_x();
     if (!(max > min)) max = min + 1;
     y_axis_->setRange(min, max);
+    round_ticks(y_axis_);
 }
 
 void SeriesChart::fit_from_zero() {
@@ -111,6 +130,7 @@ void SeriesChart::fit_from_zero() {
     y_axis_->setRange(0, high);
     y_axis_->applyNiceNumbers();
     y_axis_->setMin(0);
+    round_ticks(y_axis_);
 }
 
 QImage SeriesChart::picture(QSize size) const {

@@ -82,12 +82,13 @@ TransitionWindow::TransitionWindow(Session& session, Prompter& prompter, QWidget
     auto* layout = new QVBoxLayout(content);
     layout->addWidget(fishing_panel());
     layout->addWidget(simulation_panel());
-    results_layout_ = new QVBoxLayout;
-    layout->addLayout(results_layout_);
+    // What the user must know about the last run, right above its rows.
     notes_ = new QLabel;
     notes_->setWordWrap(true);
     notes_->hide();
     layout->addWidget(notes_);
+    results_layout_ = new QVBoxLayout;
+    layout->addLayout(results_layout_);
     layout->addStretch();
     // One page whose tab row is never seen: the window scrolls as a whole.
     add_page(tr("Transition"), content);
