@@ -237,9 +237,14 @@ class ChartWindowsTest : public QObject {
         QCOMPARE(QGuiApplication::clipboard()->text(), w->text_copy());
         QVERIFY(w->text_copy().startsWith("Year\tY/R\tB/R\tSSB/R\tY/R Gear 1\tY/R Gear 2\n0\t"));
 
-        // Size classes have no years to project: the item is off after the next run.
+        // Size classes have no years to project: the item is off after the next run, and
+        // the open window, its factor cells following the one gear, refuses.
         open_and_run("fixture_b");
         QVERIFY(!window->actions().transition->isEnabled());
+        QCOMPARE(w->factor_grid()->rowCount(), 1 + 1);
+        set_factors(w, {"1"});
+        w->proceed();
+        QCOMPARE(prompter->last(), QString(kTransitionNeedsAgeClasses));
     }
 
     // Settings that make no run are refused with their messages before anything runs;
@@ -573,14 +578,24 @@ class ChartWindowsTest : public QObject {
         QCOMPARE(static_cast<QLineSeries*>(series[2])->at(4).y(),
                  double(t.cell(4 * 6 + 1, 1).number()));  // upper limits: rows 20..25
 
+        // The choice of the window's controls is not its results: an assistant opened
+        // after choosing "Deterministic" still charts the stochastic run shown.
+        w->simulation()->button(0)->click();
+        GraphAssistant* same = graph(w);
+        QVERIFY(same);
+        QCOMPARE(same->series_list()->count(), 10);
         // A deterministic run in the window: this assistant keeps its items; a new one
         // offers the deterministic ones.
-        w->simulation()->button(0)->click();
         w->proceed();
         QCOMPARE(a->series_list()->count(), 10);
         GraphAssistant* b = graph(w);
         QVERIFY(b);
         QCOMPARE(b->series_list()->count(), 3 + 2);
+        QPointer<QMdiSubWindow> b_window = qobject_cast<QMdiSubWindow*>(b->parentWidget());
+        for (QPushButton* button : b->findChildren<QPushButton*>())
+            if (button->text() == "&Exit") button->click();
+        QApplication::processEvents();
+        QVERIFY(!b_window || !b_window->isVisible());
         qobject_cast<QMdiSubWindow*>(w->parentWidget())->close();
         QApplication::processEvents();
         a->plot();

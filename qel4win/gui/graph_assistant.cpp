@@ -41,7 +41,7 @@ GraphAssistant::GraphAssistant(GraphSource source, Prompter& prompter, QWidget* 
     auto* left = new QVBoxLayout;
     for (const ChartItem& item : source_.items) {
         auto* entry = new QListWidgetItem(QString::fromStdString(item.text), list_);
-        entry->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        entry->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         entry->setCheckState(Qt::Unchecked);
     }
     list_->setMinimumWidth(list_->sizeHintForColumn(0) + 30);

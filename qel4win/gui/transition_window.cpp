@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -121,32 +122,44 @@ QWidget* TransitionWindow::fishing_panel() {
         0, Qt::AlignTop);
 
     // The factor of each gear, typed in column 1; the cells start empty.
-    const int g = std::max(session_.data().num_gears, 0);
-    factors_ = new QTableWidget(g + 1, 2);
+    factors_ = new QTableWidget(1, 2);
     factors_->horizontalHeader()->hide();
     factors_->verticalHeader()->hide();
     factors_->setObjectName("factor grid");
-    const auto heading = [this](int row, int column, const QString& text) {
-        auto* cell = new QTableWidgetItem(text);
-        cell->setFlags(Qt::ItemIsEnabled);
-        cell->setBackground(factors_->palette().button());
-        factors_->setItem(row, column, cell);
-    };
-    heading(0, 0, QString());
-    heading(0, 1, tr("Factor"));
-    for (int k = 1; k <= g; ++k) {
-        heading(k, 0, tr("Gear %1").arg(k));
-        factors_->setItem(k, 1, new QTableWidgetItem);
-    }
-    int height = 2 * factors_->frameWidth();
-    for (int r = 0; r < std::min(g + 1, 4); ++r) height += factors_->rowHeight(r);
-    factors_->setFixedSize(
-        2 * factors_->frameWidth() + factors_->columnWidth(0) + factors_->columnWidth(1) +
-            (g + 1 > 4 ? factors_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0),
-        height);
+    set_heading(0, 0, QString());
+    set_heading(0, 1, tr("Factor"));
+    fit_factor_grid();
+    // A data set of another number of gears changes the rows.
+    connect(&session_, &Session::data_changed, this, &TransitionWindow::fit_factor_grid);
     layout->addWidget(factors_, 0, Qt::AlignTop);
     layout->addStretch();
     return panel;
+}
+
+void TransitionWindow::set_heading(int row, int column, const QString& text) {
+    auto* cell = new QTableWidgetItem(text);
+    cell->setFlags(Qt::ItemIsEnabled);
+    cell->setBackground(factors_->palette().button());
+    factors_->setItem(row, column, cell);
+}
+
+void TransitionWindow::fit_factor_grid() {
+    const int g = std::max(session_.data().num_gears, 0);
+    const int rows = factors_->rowCount();
+    if (rows == g + 1) return;
+    factors_->setRowCount(g + 1);
+    for (int k = rows; k <= g; ++k) {
+        set_heading(k, 0, tr("Gear %1").arg(k));
+        factors_->setItem(k, 1, new QTableWidgetItem);
+    }
+    // At most four rows in view; more scroll.
+    int height = 2 * factors_->frameWidth();
+    for (int r = 0; r < std::min(g + 1, 4); ++r) height += factors_->rowHeight(r);
+    const int scroll_bar =
+        g + 1 > 4 ? factors_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    factors_->setFixedSize(2 * factors_->frameWidth() + factors_->columnWidth(0) +
+                               factors_->columnWidth(1) + scroll_bar,
+                           height);
 }
 
 QWidget* TransitionWindow::simulation_panel() {

@@ -75,6 +75,9 @@ class TransitionWindow : public ResultWindow {
     // The open dialog: true when a transition file was chosen.
     bool choose_file();
     void show_factor_grid(bool shown);
+    void set_heading(int row, int column, const QString& text);
+    // One row for each gear of the data set.
+    void fit_factor_grid();
     void show_results(const TransitionResult& result);
     RecruitModel chosen_model() const;
     bool stochastic() const;
