@@ -78,7 +78,7 @@ copy_button=(202 41); print_button=(243 41); graph_button=(283 41)
 # A transition window, at the top left of the frame:
 gear_1=(650 143); gear_2=(650 173); first_year=(273 137); each_year=(273 163); modify=(31 163)
 stochastic=(31 261); beverton_holt=(236 261)
-years=(608 263); variance_assistant=(603 235); proceed=(460 325)
+years=(608 263); proceed=(460 325)
 # A graph assistant, at the top left of the frame: the check box of its first item, the
 # height of an item in tenths of a pixel, and Plot.
 first_item=(24 130); item_height=133; plot=(82 581)
@@ -134,7 +134,8 @@ xdotool type --delay 20 0.05
 keys alt+t
 shot parameters_assistant
 keys alt+o
-click "${variance_assistant[@]}"
+# Alt+V in the transition window is its Variance assistant, not the Run VPA menu.
+keys alt+v
 xdotool type --delay 20 0.3
 keys alt+t
 shot variance_assistant
@@ -151,7 +152,8 @@ keys alt+a t
 click "${each_year[@]}"
 pick "$data/transition_factors.dat"
 edit "${years[@]}" 6
-click "${proceed[@]}"
+# Alt+R in the transition window is its Proceed, not the Results menu.
+keys alt+r
 shot transition_factors_file
 # The same window: new values of F from transition_mortalities.dat, first year only.
 click "${first_year[@]}"

@@ -390,6 +390,24 @@ class ChartWindowsTest : public QObject {
         QCOMPARE(first->text_copy(), first_copy);
         QCOMPARE(row_texts(first->results_grid(), 5), first_last);
         QVERIFY(second->text_copy() != first_copy);
+        // Alt+R in the window is its Proceed, not the main window's Results menu: the
+        // window takes the key before the shortcuts, then presses the button.
+        second->years_edit()->setText("3");
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        second->years_edit()->setFocus();
+        QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_R, Qt::AltModifier, "r");
+        override.ignore();
+        QApplication::sendEvent(second->years_edit(), &override);
+        QVERIFY(override.isAccepted());
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_R, Qt::AltModifier, "r");
+        QApplication::sendEvent(second->years_edit(), &press);
+        QTRY_COMPARE(second->results_grid()->rowCount(), 3 + 3);
+        QCOMPARE(second->years_edit()->text(), QString("3"));
+        QKeyEvent other(QEvent::ShortcutOverride, Qt::Key_F, Qt::AltModifier, "f");
+        other.ignore();
+        QApplication::sendEvent(second->years_edit(), &other);
+        QVERIFY(!other.isAccepted());  // the File menu's
 
         activate(first);
         window->copy_active();

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -96,11 +97,37 @@ TransitionWindow::TransitionWindow(Session& session, Prompter& prompter, QWidget
     pages()->tabBar()->hide();
     pages()->setDocumentMode(true);
 
+    qApp->installEventFilter(this);
     connect(f_change_, &QButtonGroup::idClicked, this, &TransitionWindow::f_change_clicked);
     connect(apply_, &QButtonGroup::idClicked, this, &TransitionWindow::apply_clicked);
 }
 
 TransitionWindow::~TransitionWindow() = default;
+
+QPushButton* TransitionWindow::button_of(const QKeyEvent* key) const {
+    if (key->modifiers() != Qt::AltModifier) return nullptr;
+    const QKeySequence pressed(key->modifiers() | key->key());
+    for (QPushButton* button : findChildren<QPushButton*>())
+        if (button->isVisible() && button->isEnabled() &&
+            QKeySequence::mnemonic(button->text()) == pressed)
+            return button;
+    return nullptr;
+}
+
+bool TransitionWindow::eventFilter(QObject* watched, QEvent* e) {
+    if ((e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) &&
+        watched == QApplication::focusWidget() && isAncestorOf(QApplication::focusWidget())) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (QPushButton* button = button_of(key)) {
+            // Taken before the shortcuts, the key press follows and presses the button
+            // without reaching the focused field.
+            e->accept();
+            if (e->type() == QEvent::KeyPress) button->animateClick();
+            return true;
+        }
+    }
+    return ResultWindow::eventFilter(watched, e);
+}
 
 void TransitionWindow::set_clock(std::unique_ptr<Clock> clock) {
     clock_ = std::move(clock);

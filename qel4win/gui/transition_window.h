@@ -15,6 +15,7 @@
 #include "transition.h"
 
 class QButtonGroup;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -67,7 +68,13 @@ class TransitionWindow : public ResultWindow {
 
     QSize sizeHint() const override;
 
+  protected:
+    // While the focus is in this window, Alt and an underlined letter presses its button,
+    // before a menu of the main window with the same letter ("P&roceed" and "&Results").
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    QPushButton* button_of(const QKeyEvent* key) const;
     QWidget* fishing_panel();
     QWidget* simulation_panel();
     void f_change_clicked(int id);
