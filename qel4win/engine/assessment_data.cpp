@@ -1,5 +1,7 @@
 #include "assessment_data.h"
 
+#include <algorithm>
+
 namespace qel {
 
 void fill_class_limits(AssessmentData& d) {
@@ -53,6 +55,22 @@ void create_data_structure(AssessmentData& d) {
     d.gear_percent = Vector(g);
     d.YR_gear = Vector(g);
     d.structure_exists = true;
+}
+
+void resize_data_structure(AssessmentData& d) {
+    const AssessmentData old = d;
+    create_data_structure(d);
+    const auto keep = [](const Vector& from, Vector& to) {
+        if (!from.created()) return;
+        for (int i = 0; i < std::min(from.size(), to.size()); ++i) to[i] = from[i];
+    };
+    if (old.frequency.created())
+        for (int i = 0; i < std::min(old.frequency.rows(), d.frequency.rows()); ++i)
+            keep(old.frequency.row(i), d.frequency.row(i));
+    keep(old.M, d.M);
+    keep(old.maturity, d.maturity);
+    keep(old.gear_factor, d.gear_factor);
+    keep(old.gear_percent, d.gear_percent);
 }
 
 }  // namespace qel

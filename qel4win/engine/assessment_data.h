@@ -96,6 +96,11 @@ struct AssessmentData {
 // for counts below 0 or above kMaxClasses / kMaxGears.
 void create_data_structure(AssessmentData& d);
 
+// Re-creates the arrays for new numbers of classes and gears as create_data_structure
+// does, but keeps the catch, M, maturity and gear values of the classes and gears that
+// remain; the results are lost.
+void resize_data_structure(AssessmentData& d);
+
 // Whether the catch table has num_classes rows of num_gears values (trivially so for a data
 // set without classes).
 bool catch_fits_counts(const AssessmentData& d);

@@ -42,6 +42,40 @@ TEST(CreateDataStructure, RecreationDiscardsClassAndGearValues) {
     EXPECT_EQ(d.Linf, 50);
 }
 
+TEST(ResizeDataStructure, KeepsTheValuesOfTheClassesAndGearsThatRemain) {
+    AssessmentData d;
+    d.num_classes = 3, d.num_gears = 2, d.class_code = kSizeClasses;
+    d.lo_limit = 10, d.class_int = 2;
+    create_data_structure(d);
+    for (int i = 0; i < 3; ++i) {
+        d.M[i] = 0.1 * (i + 1), d.maturity[i] = i;
+        for (int j = 0; j < 2; ++j) d.frequency.at(i, j) = 10 * i + j;
+    }
+    d.gear_factor[1] = 7, d.gear_percent[0] = 60, d.N[0] = 99;
+    d.num_classes = 4, d.num_gears = 1, d.class_int = 5;
+    resize_data_structure(d);
+    EXPECT_EQ(d.frequency.rows(), 4);
+    EXPECT_EQ(d.frequency.row(0).size(), 1);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(d.frequency.at(i, 0), 10 * i);
+        EXPECT_EQ(d.M[i], 0.1 * (i + 1));
+        EXPECT_EQ(d.maturity[i], i);
+    }
+    EXPECT_EQ(d.frequency.at(3, 0), 0);
+    EXPECT_EQ(d.M[3], 0);
+    EXPECT_EQ(d.gear_factor.size(), 1);
+    EXPECT_EQ(d.gear_percent[0], 60);
+    EXPECT_EQ(d.N.size(), 4);
+    EXPECT_EQ(d.N[0], 0);  // results are not kept
+    EXPECT_EQ(d.length_limit[4], 30);
+
+    AssessmentData none;  // no arrays yet: made as by create_data_structure
+    none.num_classes = 2, none.num_gears = 2;
+    resize_data_structure(none);
+    EXPECT_TRUE(none.structure_exists);
+    EXPECT_EQ(none.frequency.at(1, 1), 0);
+}
+
 TEST(CreateDataStructure, RefusesCountsOutOfRange) {
     for (auto [n, g] : {std::pair{-1, 1}, {1, -1}, {kMaxClasses + 1, 1}, {1, kMaxGears + 1}}) {
         AssessmentData d;

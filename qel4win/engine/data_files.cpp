@@ -102,7 +102,6 @@ bool read_whole_file(const std::string& path, std::string& text) {
 
 FileResult parse_data_file(std::string_view text, AssessmentData& d) {
     const FileResult erroneous = FileResult::failure(kErroneousDataFile, kHelpDataFile);
-    d.structure_exists = false;
     TokenReader in(text);
     try {
         std::string title = in.read_line();
@@ -141,10 +140,7 @@ FileResult parse_data_file(std::string_view text, AssessmentData& d) {
 
 FileResult read_data_file(const std::string& path, AssessmentData& d) {
     std::string text;
-    if (!read_whole_file(path, text)) {
-        d.structure_exists = false;
-        return FileResult::failure(kErroneousDataFile, kHelpDataFile);
-    }
+    if (!read_whole_file(path, text)) return FileResult::failure(kErroneousDataFile, kHelpDataFile);
     return parse_data_file(text, d);
 }
 

@@ -28,9 +28,10 @@ struct FileResult {
     }
 };
 
-// Reads a data file into the data set: clears structure_exists, reads the title and
-// header, re-creates the arrays from the header (create_data_structure) and reads the
-// frequencies. A failure in the header changes nothing else; a failure in the
+// Reads a data file into the data set: reads the title and header, re-creates the arrays
+// from the header (create_data_structure) and reads the frequencies. A file that cannot
+// be read or a failure in the header leaves the data set as it was, flags included, so
+// the data set in use survives an attempt to open a damaged file; a failure in the
 // frequencies leaves the new arrays partly filled and clears data_loaded. Success sets
 // data_loaded.
 FileResult parse_data_file(std::string_view text, AssessmentData& d);

@@ -25,7 +25,7 @@ TEST(DataFile, ShortLinesCarryOverAndTheEndOfFileReadsAsZero) {
 TEST(DataFile, ErrorsInTheHeaderAndInTheFrequencies) {
     struct Case {
         const char* text;
-        bool structure_exists;
+        bool header_read;
     };
     const Case cases[] = {
         {"t\n10.0 1 2 6 2 1\n", false},        // an integer field written as a real
@@ -36,18 +36,34 @@ TEST(DataFile, ErrorsInTheHeaderAndInTheFrequencies) {
         {"t\n1 1 2 1e9999 2 1\n", false},      // out of range
         {"t\n2 1 2 6 2 1\n5\nabc\n", true},    // bad frequency: arrays made, data not loaded
     };
+    // The data set in use, read from another file.
+    AssessmentData in_use;
+    in_use.title = "in use";
+    in_use.data_loaded = true;
+    in_use.num_classes = 1, in_use.num_gears = 1, in_use.class_code = kAgeClasses;
+    create_data_structure(in_use);
+    in_use.frequency.at(0, 0) = 42;
     for (const auto& c : cases) {
-        AssessmentData d;
-        d.data_loaded = true;
+        AssessmentData d = in_use;
         const auto r = parse_data_file(c.text, d);
         EXPECT_FALSE(r.ok) << c.text;
         EXPECT_EQ(r.message, kErroneousDataFile);
         EXPECT_EQ(r.help_context, kHelpDataFile);
-        EXPECT_EQ(d.structure_exists, c.structure_exists) << c.text;
-        EXPECT_EQ(d.data_loaded, !c.structure_exists) << c.text;
+        EXPECT_EQ(d.data_loaded, !c.header_read) << c.text;
+        if (c.header_read) {
+            EXPECT_EQ(d.num_classes, 2) << c.text;
+            EXPECT_TRUE(d.structure_exists) << c.text;
+        } else {  // a damaged header leaves the data set in use as it was
+            EXPECT_EQ(d.title, "in use") << c.text;
+            EXPECT_EQ(d.num_classes, 1) << c.text;
+            EXPECT_TRUE(d.structure_exists) << c.text;
+            EXPECT_EQ(d.frequency.at(0, 0), 42) << c.text;
+        }
     }
-    AssessmentData d;
+    AssessmentData d = in_use;
     EXPECT_FALSE(read_data_file("/nonexistent/qel/file.dat", d).ok);
+    EXPECT_TRUE(d.structure_exists);
+    EXPECT_EQ(d.frequency.at(0, 0), 42);
 }
 
 TEST(DataFile, WrittenLayout) {

@@ -1,10 +1,12 @@
 #include "graph_sources.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
 
 #include "result_reports.h"
+#include "yield_per_recruit.h"
 
 namespace qel {
 
@@ -134,6 +136,34 @@ GraphSource full_results_graph_source(const ResultTables& tables) {
     for (int j = 1; j <= g; ++j)
         add("F of gear " + std::to_string(j),
             s.points(kMortalityTable, "F_gear_" + std::to_string(j)));
+    return source;
+}
+
+GraphSource ypr_points_graph_source(const ResultTables& tables) {
+    GraphSource source;
+    source.prompt = kPlotVsEffortFactor;
+    const auto points = std::find_if(tables.begin(), tables.end(), [](const ResultTable& t) {
+        return t.name() == kYprPointsTable;
+    });
+    if (points == tables.end()) {
+        source.refusal = kIndependentGears;
+        return source;
+    }
+    const ResultTable& t = *points;
+    std::vector<std::string> names = {"Y/R", "B/R", "SSB/R"};
+    std::vector<std::string> keys = {kYieldKey, kBiomassKey, kSsbKey};
+    for (int j = 0; t.column_of(yield_gear_key(j)); ++j) {
+        names.push_back("Y/R for gear " + std::to_string(j + 1));
+        keys.push_back(yield_gear_key(j));
+    }
+    const int factor = column(t, kFactorKey);
+    for (std::size_t q = 0; q < names.size(); ++q) {
+        const int c = column(t, keys[q]);
+        std::vector<ChartPoint> line;
+        for (int r = 1; r < t.rows(); ++r)
+            line.push_back({t.cell(r, factor).number(), t.cell(r, c).number()});
+        source.items.push_back(line_item(names[q], std::move(line)));
+    }
     return source;
 }
 

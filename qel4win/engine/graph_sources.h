@@ -33,6 +33,15 @@ struct GraphSource {
 // Throws std::out_of_range when a table or column is missing.
 GraphSource full_results_graph_source(const ResultTables& tables);
 
+// A yield-per-recruit window of points over the effort factor, from its tables
+// (ypr_window_tables()): against the factor, Y/R, B/R, SSB/R and the Y/R of each gear.
+// With the factor acting on each gear alone there is no single series to chart: the
+// source then holds a refusal that says so.
+inline constexpr const char* kIndependentGears =
+    "The Graphics Assistant cannot handle the problem of independent gear interaction. "
+    "Please, export data to another application";
+GraphSource ypr_points_graph_source(const ResultTables& tables);
+
 // A transition window, from its table (transition_table()): against the year, Y/R, B/R,
 // SSB/R and the Y/R of each gear of a deterministic run (years 0..Y); for a stochastic run
 // the means (years 0..Y) and then the modes (years 1..Y), each with its lower and upper

@@ -10,6 +10,7 @@
 #include "result_reports.h"
 #include "stock_recruitment_assistants.h"
 #include "transition.h"
+#include "yield_per_recruit.h"
 
 namespace qel {
 namespace {
@@ -104,6 +105,42 @@ TEST(FullResultsGraphSource, ComesFromTheTablesNotTheDataSet) {
     const GraphSource source = full_results_graph_source(tables);
     EXPECT_EQ(source.items[12].series[0].points[0].y, first_N);
     EXPECT_EQ(source.items[6].series[0].points[0].y, d.M[0] / 2);
+}
+
+// The points of a yield-per-recruit window against the effort factor; none when the
+// factor acts on each gear alone.
+TEST(YprPointsGraphSource, SeriesAgainstTheEffortFactor) {
+    AssessmentData d = test::after_vpa("hake_age");  // two gears
+    YprOptions options;
+    options.point_count = 8;
+    options.max_factor = 2;
+    for (const EffortScaling scaling : {EffortScaling::all_gears, EffortScaling::inverse}) {
+        options.scaling = scaling;
+        const YprPoints points = points_analysis(d, options);
+        const GraphSource source = ypr_points_graph_source(ypr_window_tables(points));
+        EXPECT_EQ(source.prompt, kPlotVsEffortFactor);
+        EXPECT_TRUE(source.refusal.empty());
+        EXPECT_EQ(texts(source), (std::vector<std::string>{"Y/R", "B/R", "SSB/R", "Y/R for gear 1",
+                                                           "Y/R for gear 2"}));
+        const std::vector<YprRow>& rows = points.pages.at(0).rows;
+        for (std::size_t item = 0; item < source.items.size(); ++item) {
+            const ChartSeries& line = source.items[item].series.at(0);
+            ASSERT_EQ(line.points.size(), 9u);
+            for (std::size_t p = 0; p < rows.size(); ++p) {
+                EXPECT_EQ(line.points[p].x, rows[p].factor);
+                const YprRow& r = rows[p];
+                const long double values[] = {r.yield, r.biomass, r.ssb, r.yield_gear.at(0),
+                                              r.yield_gear.at(1)};
+                EXPECT_EQ(line.points[p].y, values[item]);
+            }
+        }
+        EXPECT_EQ(source.items[0].series[0].points.back().x, 2);
+    }
+    options.scaling = EffortScaling::each_gear;
+    const GraphSource each =
+        ypr_points_graph_source(ypr_window_tables(points_analysis(d, options)));
+    EXPECT_EQ(each.refusal, kIndependentGears);
+    EXPECT_TRUE(each.items.empty());
 }
 
 TransitionResult run(AssessmentData& d, TransitionSettings s, std::uint32_t seed = 1) {

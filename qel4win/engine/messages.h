@@ -31,6 +31,13 @@ inline constexpr const char* kNoGraphSource =
 inline constexpr const char* kNoDataStructure =
     "A data structure does not exist: create or open a data file";
 
+// The editors.
+inline constexpr const char* kEnterANumber = "Please, enter a numerical value";
+inline constexpr const char* kVectorIllDefined = "Vector ill-defined";
+inline constexpr const char* kAskGears = "Please, fill in number of gears";
+inline constexpr const char* kAskClasses = "Please fill in number of classes";
+inline constexpr const char* kModified = "Modified";
+
 inline constexpr const char* kPlusClassHint =
     "You can set the method for dealing with plus class in VPA Options - Default is the "
     "traditional method";

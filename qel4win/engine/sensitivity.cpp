@@ -195,25 +195,33 @@ SensitivityResult run_sensitivity(AssessmentData& d, const SensitivityOptions& o
     return result;
 }
 
-LabelledTable sensitivity_table(const SensitivityResult& r) {
-    LabelledTable t;
-    t.label_heading = "Parameters";
-    t.columns = {{"Y/R", "", CellFormat::number(8, 2)},
-                 {"Biomass", "", CellFormat::number(8, 2)},
-                 {"SSB", "", CellFormat::number(8, 2)}};
-    for (int j = 1; j <= r.num_gears; ++j)
-        t.columns.push_back({"Y/R G. " + std::to_string(j), "", CellFormat::number(6, 2)});
+ResultTable sensitivity_table(const SensitivityResult& r) {
+    const int g = r.num_gears;
+    ResultTable t(kSensitivityTable, static_cast<int>(r.lines.size()) + 1, g + 4);
+    CellRow heading = {"Parameters", "Y/R", "Biomass", "SSB"};
+    for (int j = 1; j <= g; ++j) heading.emplace_back("Y/R G. " + std::to_string(j));
+    t.put_row(0, std::move(heading));
+    int row = 1;
     for (const SensitivityLine& line : r.lines) {
-        TableRow row{"'" + line.pattern + "'", {}};
-        row.cells.resize(t.columns.size());
+        CellRow cells = {"'" + line.pattern + "'"};
+        cells.resize(g + 4);
         if (!line.failed) {
-            row.cells[0] = line.yield;
-            row.cells[1] = line.biomass;
-            row.cells[2] = line.ssb;
-            for (int j = 0; j < r.num_gears; ++j) row.cells[3 + j] = line.yield_gear.at(j);
+            cells[1] = Cell(line.yield, number_format(8, 2));
+            cells[2] = Cell(line.biomass, number_format(8, 2));
+            cells[3] = Cell(line.ssb, number_format(8, 2));
+            for (int j = 0; j < g; ++j)
+                cells[4 + j] = Cell(line.yield_gear.at(j), number_format(6, 2));
         }
-        t.rows.push_back(std::move(row));
+        t.put_row(row++, std::move(cells));
     }
+    return t;
+}
+
+ResultTable sensitivity_opening_table(int num_gears) {
+    ResultTable t(kSensitivityTable, 1, num_gears + 4);
+    CellRow heading = {"Parameters ", "Y/R        ", "Biomass    ", "SSB        "};
+    for (int j = 1; j <= num_gears; ++j) heading.emplace_back("Y/R G.    " + std::to_string(j));
+    t.put_row(0, std::move(heading));
     return t;
 }
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "assessment_data.h"
-#include "labelled_table.h"
+#include "result_table.h"
 
 namespace qel {
 
@@ -76,8 +76,13 @@ struct SensitivityResult {
 // and ComputeError or ArrayError when the last pass with the parameters put back fails.
 SensitivityResult run_sensitivity(AssessmentData& d, const SensitivityOptions& options);
 
-// The lines as the window shows them: label "'pattern'", Y/R, Biomass and SSB in
-// number(8, 2), each gear's Y/R in number(6, 2); a failed line has empty cells.
-LabelledTable sensitivity_table(const SensitivityResult& result);
+// The result text of the Sensitivity window, as a table: the heading row "Parameters",
+// "Y/R", "Biomass", "SSB", "Y/R G. " and each gear's number, then a row per line labelled
+// "'pattern'" with Y/R, B/R and SSB/R in number(8, 2) and each gear's Y/R in number(6, 2);
+// a failed line has empty cells.
+inline constexpr const char* kSensitivityTable = "Sensitivity";
+ResultTable sensitivity_table(const SensitivityResult& result);
+// The text before the first run: the heading alone, its texts padded with blanks.
+ResultTable sensitivity_opening_table(int num_gears);
 
 }  // namespace qel

@@ -193,13 +193,18 @@ TEST(Sensitivity, FailedCasesAreMarkedAndTheRunGoesOn) {
     expect_line(r.lines[2], expected_line(before, "+ooooooo", 0.4L));
     expect_same_data_set(d, before, "after failed cases");
 
-    const LabelledTable t = sensitivity_table(r);
-    ASSERT_EQ(t.rows.size(), 17u);
-    EXPECT_EQ(t.rows[1].label, "'-ooooooo'");
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(t.rows[1].cells[0]));
-    EXPECT_EQ(std::get<long double>(t.rows[2].cells[0]), r.lines[2].yield);
-    EXPECT_EQ(t.columns.back().heading, "Y/R G. 1");
-    EXPECT_EQ(t.columns.back().format.kind, CellFormat::Kind::number);
+    const ResultTable t = sensitivity_table(r);
+    ASSERT_EQ(t.rows(), 18);
+    const std::vector<std::string> copy = t.copy_texts();
+    ASSERT_EQ(copy.size(), 18u);
+    EXPECT_EQ(copy[0], "Parameters\tY/R\tBiomass\tSSB\tY/R G. 1");
+    EXPECT_EQ(copy[2], "'-ooooooo'\t\t\t\t");
+    EXPECT_EQ(t.cell(3, 1).number(), r.lines[2].yield);
+    EXPECT_EQ(t.cell(3, 4).format(), number_format(6, 2));
+    EXPECT_EQ(copy[3], "'+ooooooo'\t" + t.text(3, 1) + "\t" + t.text(3, 2) + "\t" + t.text(3, 3) +
+                           "\t" + t.text(3, 4));
+    EXPECT_EQ(sensitivity_opening_table(2).copy_texts().front(),
+              "Parameters \tY/R        \tBiomass    \tSSB        \tY/R G.    1\tY/R G.    2");
 
     // Parameters changed after the last pass so that no pass succeeds: the run ends
     // with the error of its last pass, and the data set is as it was, results included.

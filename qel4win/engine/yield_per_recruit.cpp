@@ -1,5 +1,6 @@
 #include "yield_per_recruit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -79,29 +80,34 @@ class YprRun {
     Vector slope_weights_;
 };
 
-std::vector<Cell> row_cells(const YprRow& r) {
-    std::vector<Cell> cells = {r.factor, r.yield, r.biomass, r.ssb};
-    for (long double y : r.yield_gear) cells.emplace_back(y);
+// The cells of a row after its label: φ, Y/R, B/R, SSB/R and each gear's Y/R in
+// fixed(8, 3).
+CellRow value_cells(const YprRow& r) {
+    const NumberFormat f = fixed_format(8, 3);
+    CellRow cells = {Cell(r.factor, f), Cell(r.yield, f), Cell(r.biomass, f), Cell(r.ssb, f)};
+    for (long double y : r.yield_gear) cells.emplace_back(y, f);
     return cells;
 }
 
-// Factor, Y/R, B/R, SSB and the gears' Y/R in fixed(8, 3); the grid names the biomass
-// column "Biomass" and the gear columns "Y/R gear" where `grid_names_biomass` is set.
-std::vector<TableColumn> row_columns(int num_gears, bool grid_names_biomass) {
-    const CellFormat f = CellFormat::fixed(8, 3);
-    std::vector<TableColumn> columns = {
-        {"Factor", "", f},
-        {"Y/R", "", f},
-        {grid_names_biomass ? "Biomass" : "B/R", grid_names_biomass ? "B/R" : "", f},
-        {"SSB", "", f}};
-    for (int j = 1; j <= num_gears; ++j) {
-        const std::string copy = "Y/R Gear " + std::to_string(j);
-        if (grid_names_biomass)
-            columns.push_back({"Y/R gear " + std::to_string(j), copy, f});
-        else
-            columns.push_back({copy, "", f});
-    }
-    return columns;
+CellRow labelled(Cell label, CellRow cells) {
+    cells.insert(cells.begin(), std::move(label));
+    return cells;
+}
+
+// Headings of the value columns: "Factor", "Y/R", then `biomass`, "SSB" and `gear`
+// followed by each gear's number.
+CellRow value_headings(int num_gears, const char* biomass, const char* gear) {
+    CellRow cells = {"Factor", "Y/R", biomass, "SSB"};
+    for (int j = 1; j <= num_gears; ++j) cells.emplace_back(gear + std::to_string(j));
+    return cells;
+}
+
+// Keys of the value columns, the factor in column `first`.
+void set_value_keys(ResultTable& t, int first, int num_gears) {
+    int c = first;
+    for (const char* key : {kFactorKey, kYieldKey, kBiomassKey, kSsbKey})
+        t.set_column_key(c++, key);
+    for (int j = 0; j < num_gears; ++j) t.set_column_key(c++, yield_gear_key(j));
 }
 
 }  // namespace
@@ -230,47 +236,93 @@ std::string weight_method_text(PerRecruitWeights weights) {
     return "";
 }
 
-LabelledTable ypr_summary_table(const YprSummary& s) {
-    LabelledTable t;
-    t.label_column = LabelColumn::none;
-    t.columns = {{"Slope at origin", "", CellFormat::fixed(8, 4)},
-                 {"Virgin biomass", "", CellFormat::fixed(10, 2)},
-                 {"Method", "", CellFormat::text()},
-                 {"Num points", "Num_points", CellFormat::integer()},
-                 {"Resolution", "", CellFormat::fixed(8, 3)},
-                 {"Max factor of effort", "", CellFormat::fixed(8, 3)}};
-    t.rows.push_back({"",
-                      {s.slope_origin, s.virgin_biomass, weight_method_text(s.weights),
-                       static_cast<long double>(s.point_count), s.resolution(), s.max_factor}});
+std::string yield_gear_key(int gear) {
+    return "Y/R_gear_" + std::to_string(gear + 1);
+}
+
+ResultTable ypr_summary_table(const YprSummary& s) {
+    ResultTable t(kYprSummaryTable, 2, 6, 1, 0);
+    t.set_row(0, {"Slope at origin", "Virgin biomass", "Method", "Num points", "Resolution",
+                  "Max factor of effort"});
+    t.add_copy_line({"Slope at origin", "Virgin biomass", "Method", "Num_points", "Resolution",
+                     "Max factor of effort"});
+    t.put_row(
+        1, {Cell(s.slope_origin, fixed_format(8, 4)), Cell(s.virgin_biomass, fixed_format(10, 2)),
+            weight_method_text(s.weights), Cell(s.point_count, general_format(15, 0)),
+            Cell(s.resolution(), fixed_format(8, 3)), Cell(s.max_factor, fixed_format(8, 3))});
     return t;
 }
 
-LabelledTable ypr_reference_points_table(const YprReferencePoints& r,
-                                         const std::string& decimal_point) {
-    LabelledTable t;
-    t.label_heading = "___";
-    t.columns = row_columns(r.num_gears, true);
-    for (const YprRow& row : r.rows) {
-        std::string label = row.label;
-        if (row.label_number)
-            label += localise(general_text(*row.label_number, 15, 0), decimal_point, "");
-        t.rows.push_back({label, row_cells(row)});
+ResultTable ypr_reference_points_table(const YprReferencePoints& r) {
+    const int g = r.num_gears;
+    const int rows = std::max(g + 6, static_cast<int>(r.rows.size()) + 1);
+    ResultTable t(kYprReferencePointsTable, rows, g + 5);
+    t.set_row(0, labelled("___", value_headings(g, "Biomass", "Y/R gear ")));
+    t.add_copy_line({});
+    t.add_copy_line(labelled("___", value_headings(g, "B/R", "Y/R Gear ")));
+    set_value_keys(t, 1, g);
+    int row = 1;
+    for (const YprRow& y : r.rows) {
+        Cell label =
+            y.label_number ? Cell(y.label, *y.label_number, general_format(15, 0)) : Cell(y.label);
+        t.put_row(row++, labelled(std::move(label), value_cells(y)));
     }
     return t;
 }
 
-std::vector<LabelledTable> ypr_points_tables(const YprPoints& r) {
-    std::vector<LabelledTable> tables;
-    const bool each_gear = r.scaling == EffortScaling::each_gear;
+ResultTables ypr_points_tables(const YprPoints& r) {
+    const int g = r.num_gears;
+    ResultTables tables;
     for (const YprPointsPage& page : r.pages) {
-        LabelledTable t;
-        if (each_gear) t.title = "Y/R Gear" + std::to_string(page.gear + 1);
-        t.label_column = LabelColumn::copy_only;
-        t.label_heading = r.scaling == EffortScaling::all_gears ? "point" : "";
-        t.columns = row_columns(r.num_gears, each_gear);
-        for (const YprRow& row : page.rows) t.rows.push_back({row.label, row_cells(row)});
-        tables.push_back(std::move(t));
+        const int rows = static_cast<int>(page.rows.size()) + 1;
+        switch (r.scaling) {
+            case EffortScaling::all_gears: {
+                ResultTable t(kYprPointsTable, rows, g + 4);
+                t.set_row(0, value_headings(g, "B/R", "Y/R Gear "));
+                // The copy's heading numbers the points and ends with a tab.
+                CellRow heading = labelled("point", value_headings(g, "B/R", "Y/R Gear "));
+                heading.emplace_back();
+                t.add_copy_line({});
+                t.add_copy_line(std::move(heading));
+                tables.push_back(std::move(t));
+                break;
+            }
+            case EffortScaling::each_gear: {
+                const std::string name = "Y/R Gear" + std::to_string(page.gear + 1);
+                ResultTable t(name, rows, g + 4);
+                t.set_row(0, value_headings(g, "Biomass", "Y/R gear "));
+                t.add_copy_line({name});
+                t.add_copy_line(labelled("", value_headings(g, "B/R", "Y/R Gear ")));
+                tables.push_back(std::move(t));
+                break;
+            }
+            case EffortScaling::inverse: {
+                ResultTable t(kYprPointsTable, rows, g + 4);
+                t.set_row(0, value_headings(g, "B/R", "Y/R Gear "));
+                t.add_copy_line({});
+                t.add_copy_line(labelled("", value_headings(g, "B/R", "Y/R Gear ")));
+                tables.push_back(std::move(t));
+                break;
+            }
+        }
+        ResultTable& t = tables.back();
+        set_value_keys(t, 0, g);
+        int row = 1;
+        for (const YprRow& y : page.rows) {
+            t.set_row(row++, value_cells(y));
+            t.add_copy_line(labelled(y.label, value_cells(y)));
+        }
     }
+    return tables;
+}
+
+ResultTables ypr_window_tables(const YprReferencePoints& r) {
+    return {ypr_summary_table(r.summary), ypr_reference_points_table(r)};
+}
+
+ResultTables ypr_window_tables(const YprPoints& r) {
+    ResultTables tables = ypr_points_tables(r);
+    tables.insert(tables.begin(), ypr_summary_table(r.summary));
     return tables;
 }
 

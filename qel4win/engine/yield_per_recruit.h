@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "assessment_data.h"
-#include "labelled_table.h"
 #include "per_recruit.h"
+#include "result_table.h"
 
 namespace qel {
 
@@ -33,8 +33,10 @@ struct YprOptions {
     long double max_factor = 2;                        // φmax
 };
 
-// More points than this make a table nobody reads and take memory without limit.
-inline constexpr int kMaxYprPoints = 1000000;
+// More points than this make a table nobody reads: the analysis would keep the program
+// busy for minutes and its window would take gigabytes (100000 points take some seconds
+// and some hundred megabytes).
+inline constexpr int kMaxYprPoints = 100000;
 
 // Why the options make no analysis for a data set of `num_gears` gears ("" when they do).
 std::string check_ypr_options(const YprOptions& options, int num_gears);
@@ -86,11 +88,33 @@ YprPoints points_analysis(AssessmentData& d, const YprOptions& options);
 // Text of a weight choice in the summary: "Calc. Mean wt.", "Initial wt.", "Mean wt. from VPA".
 std::string weight_method_text(PerRecruitWeights weights);
 
-// The results as the YPR window shows them. `decimal_point` is the user's, for the one
-// label that holds a number ("phi=" and φmax).
-LabelledTable ypr_summary_table(const YprSummary& summary);
-LabelledTable ypr_reference_points_table(const YprReferencePoints& result,
-                                         const std::string& decimal_point);
-std::vector<LabelledTable> ypr_points_tables(const YprPoints& result);
+// The results as the YPR window shows them: the summary above, then the reference
+// points or the points, each a table of its own in the order of the window's text copy.
+inline constexpr const char* kYprSummaryTable = "Summary";
+inline constexpr const char* kYprReferencePointsTable = "Reference points";
+// The points of the factor on all gears, or on two gears inversely. With the factor on
+// each gear alone, there is a table per gear instead, named after its page: "Y/R Gear1",
+// "Y/R Gear2", ….
+inline constexpr const char* kYprPointsTable = "Points";
+
+// Column keys of the reference-point and point tables, for the charts: the effort factor,
+// Y/R, B/R, SSB/R and the Y/R of each gear (yield_gear_key(0) for the first).
+inline constexpr const char* kFactorKey = "factor";
+inline constexpr const char* kYieldKey = "Y/R";
+inline constexpr const char* kBiomassKey = "B/R";
+inline constexpr const char* kSsbKey = "SSB/R";
+std::string yield_gear_key(int gear);
+
+// Row 1 holds the six values under the headings of row 0.
+ResultTable ypr_summary_table(const YprSummary& summary);
+// A row per reference point found, from row 1 on; the grid keeps room for every point
+// (g + 5 rows), and rows that receive nothing stay empty.
+ResultTable ypr_reference_points_table(const YprReferencePoints& result);
+// Point p in row p + 1, one table per page.
+ResultTables ypr_points_tables(const YprPoints& result);
+
+// Every table of a YPR window, the summary first.
+ResultTables ypr_window_tables(const YprReferencePoints& result);
+ResultTables ypr_window_tables(const YprPoints& result);
 
 }  // namespace qel

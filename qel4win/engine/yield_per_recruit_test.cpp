@@ -333,33 +333,104 @@ TEST(YieldPerRecruit, ReferencePointsAtUnusualFactors) {
     EXPECT_EQ(count(rows, "F(0.1)"), 0);
 }
 
+// The grid texts of row `row` from column `first` on, joined by tabs.
+std::string grid_line(const ResultTable& t, int row, int first = 0) {
+    std::string line;
+    for (int c = first; c < t.columns(); ++c) line += (c > first ? "\t" : "") + t.text(row, c);
+    return line;
+}
+
 TEST(YieldPerRecruit, TablesAsTheWindowShowsThem) {
     AssessmentData d = after_vpa("hake_gears");
     const YprReferencePoints r =
         reference_points_analysis(d, {YprAnalysis::reference_points, PerRecruitWeights::calculated,
                                       EffortScaling::all_gears, 200, 1.5L});
-    const LabelledTable t = ypr_reference_points_table(r, ",");
-    ASSERT_EQ(t.columns.size(), 6u);
-    EXPECT_EQ(t.columns[2].heading, "Biomass");
-    EXPECT_EQ(t.columns[2].copy_heading, "B/R");
-    EXPECT_EQ(t.rows.size(), r.rows.size());
-    EXPECT_EQ(t.rows[1].label, "F(0.1)");
-    EXPECT_EQ(t.rows.back().label, "phi=1,5");
-    EXPECT_EQ(std::get<long double>(t.rows.back().cells[0]), r.rows.back().factor);
-    EXPECT_EQ(std::get<long double>(t.rows.back().cells[5]), r.rows.back().yield_gear[1]);
+    const ResultTables window = ypr_window_tables(r);
+    ASSERT_EQ(window.size(), 2u);
+    const ResultTable& summary = window[0];
+    EXPECT_EQ(summary.text(0, 3), "Num points");
+    EXPECT_EQ(summary.text(1, 2), "Calc. Mean wt.");
+    EXPECT_EQ(summary.cell(1, 4).number(), 1.5L / 200);
 
-    const LabelledTable s = ypr_summary_table(r.summary);
-    ASSERT_EQ(s.rows.size(), 1u);
-    EXPECT_EQ(std::get<std::string>(s.rows[0].cells[2]), "Calc. Mean wt.");
-    EXPECT_EQ(std::get<long double>(s.rows[0].cells[4]), 1.5L / 200);
+    // The grid keeps room for g + 5 data rows; "phi=" shows φmax in the user's
+    // conventions.
+    const ResultTable& t = window[1];
+    ASSERT_EQ(t.rows(), 8);
+    ASSERT_EQ(t.columns(), 7);
+    EXPECT_EQ(grid_line(t, 0), "___\tFactor\tY/R\tBiomass\tSSB\tY/R gear 1\tY/R gear 2");
+    EXPECT_EQ(t.text(2, 0), "F(0.1)");
+    EXPECT_EQ(t.text(7, 0, {",", "."}), "phi=1,5");
+    EXPECT_EQ(t.cell(7, 1).number(), r.rows.back().factor);
+    EXPECT_EQ(t.cell(7, *t.column_of(yield_gear_key(1))).number(), r.rows.back().yield_gear[1]);
+    for (const char* key : {kFactorKey, kYieldKey, kBiomassKey, kSsbKey})
+        EXPECT_TRUE(t.column_of(key)) << key;
 
-    const YprPoints each = points_analysis(
-        d, {YprAnalysis::points, PerRecruitWeights::calculated, EffortScaling::each_gear, 10, 2});
-    const auto pages = ypr_points_tables(each);
-    ASSERT_EQ(pages.size(), 2u);
-    EXPECT_EQ(pages[1].title, "Y/R Gear2");
-    EXPECT_EQ(pages[1].rows.size(), 11u);
-    EXPECT_EQ(pages[1].label_column, LabelColumn::copy_only);
+    // The text copy: the summary, an empty line, the copy's headings, then each row as
+    // the grid shows it.
+    const std::vector<std::string> lines = [&] {
+        std::vector<std::string> out;
+        for (const ResultTable& table : window)
+            for (const std::string& line : table.copy_texts()) out.push_back(line);
+        return out;
+    }();
+    ASSERT_EQ(lines.size(), 4 + r.rows.size());
+    EXPECT_EQ(
+        lines[0],
+        "Slope at origin\tVirgin biomass\tMethod\tNum_points\tResolution\tMax factor of effort");
+    EXPECT_EQ(lines[1], grid_line(summary, 1));
+    EXPECT_EQ(lines[2], "");
+    EXPECT_EQ(lines[3], "___\tFactor\tY/R\tB/R\tSSB\tY/R Gear 1\tY/R Gear 2");
+    for (std::size_t i = 0; i < r.rows.size(); ++i)
+        EXPECT_EQ(lines[4 + i], grid_line(t, static_cast<int>(i) + 1)) << i;
+
+    // Points: the factor is the grid's first column; the copy labels the points by their
+    // number and its heading ends with a tab. Each gear alone: a page per gear; the copy
+    // names it and labels no point.
+    struct Case {
+        EffortScaling scaling;
+        std::vector<std::string> names;
+        std::vector<std::string> copy_head;  // of the first table
+        std::string first_label;
+    };
+    const Case cases[] = {
+        {EffortScaling::all_gears,
+         {kYprPointsTable},
+         {"", "point\tFactor\tY/R\tB/R\tSSB\tY/R Gear 1\tY/R Gear 2\t"},
+         "0\t"},
+        {EffortScaling::each_gear,
+         {"Y/R Gear1", "Y/R Gear2"},
+         {"Y/R Gear1", "\tFactor\tY/R\tB/R\tSSB\tY/R Gear 1\tY/R Gear 2"},
+         "\t"},
+        {EffortScaling::inverse,
+         {kYprPointsTable},
+         {"", "\tFactor\tY/R\tB/R\tSSB\tY/R Gear 1\tY/R Gear 2"},
+         "\t"},
+    };
+    for (const Case& c : cases) {
+        const YprPoints p = points_analysis(
+            d, {YprAnalysis::points, PerRecruitWeights::calculated, c.scaling, 10, 2});
+        const ResultTables tables = ypr_points_tables(p);
+        ASSERT_EQ(tables.size(), c.names.size());
+        for (std::size_t k = 0; k < tables.size(); ++k) {
+            const ResultTable& pt = tables[k];
+            EXPECT_EQ(pt.name(), c.names[k]);
+            ASSERT_EQ(pt.rows(), 12);
+            EXPECT_EQ(pt.column_of(kFactorKey), 0);
+            EXPECT_EQ(pt.column_of(yield_gear_key(1)), 5);
+            EXPECT_EQ(pt.text(0, 2), c.scaling == EffortScaling::each_gear ? "Biomass" : "B/R");
+            const std::vector<std::string> copy = pt.copy_texts();
+            ASSERT_EQ(copy.size(), 13u);
+            if (k == 0) {
+                EXPECT_EQ(copy[0], c.copy_head[0]);
+                EXPECT_EQ(copy[1], c.copy_head[1]);
+            }
+            EXPECT_EQ(copy[2], c.first_label + grid_line(pt, 1));
+            for (int row = 1; row <= 11; ++row) {
+                EXPECT_EQ(pt.cell(row, 0).number(), p.pages[k].rows[row - 1].factor);
+                EXPECT_TRUE(copy[row + 1].ends_with(grid_line(pt, row)));
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include "series_chart.h"
 #include "stock_recruitment_assistants.h"
 #include "transition_window.h"
+#include "yield_per_recruit.h"
 
 namespace qel {
 
@@ -74,6 +75,14 @@ class Recorder : public Prompter {
         return path;
     }
     QString save_file_name(const QString&, const QString&) override { return {}; }
+    int ask_count(const QString&, int default_value, int) override { return default_value; }
+    std::optional<YprOptions> choose_ypr_options(int) override {
+        if (ypr_options.empty()) return std::nullopt;
+        const YprOptions o = ypr_options.front();
+        ypr_options.pop_front();
+        return o;
+    }
+    std::deque<YprOptions> ypr_options;
     bool print_text(const QString&, const QString&) override { return true; }
     bool print_picture(const QString& title,
                        const std::function<void(QPainter&, const QRectF&)>& paint) override {
@@ -618,6 +627,59 @@ class ChartWindowsTest : public QObject {
         QApplication::processEvents();
         a->plot();
         QCOMPARE(a->chart()->chart()->series().size(), 6);
+    }
+
+    // Yield-per-recruit windows of points, each charted from its own points; the
+    // reference points are no source, the factor on each gear alone is refused.
+    void graphOfYieldPerRecruitPoints() {
+        open_and_run("hake_age");  // two gears
+        const auto options = [](YprAnalysis analysis, EffortScaling scaling, int points,
+                                long double max_factor) {
+            YprOptions o;
+            o.analysis = analysis;
+            o.scaling = scaling;
+            o.point_count = points;
+            o.max_factor = max_factor;
+            return o;
+        };
+        prompter->ypr_options = {
+            options(YprAnalysis::points, EffortScaling::all_gears, 10, 2),
+            options(YprAnalysis::points, EffortScaling::inverse, 20, 1),
+            options(YprAnalysis::points, EffortScaling::each_gear, 5, 1),
+            options(YprAnalysis::reference_points, EffortScaling::all_gears, 200, 2)};
+        QWidget* all = window->open_yield_per_recruit();
+        QWidget* inverse = window->open_yield_per_recruit();
+        QWidget* each = window->open_yield_per_recruit();
+        QWidget* reference = window->open_yield_per_recruit();
+        QVERIFY(all && inverse && each && reference);
+        GraphAssistant* from_all = graph(all);
+        GraphAssistant* from_inverse = graph(inverse);
+        QVERIFY(from_all && from_inverse);
+        QCOMPARE(from_all->prompt()->text(), QString(kPlotVsEffortFactor));
+        QCOMPARE(from_all->series_list()->count(), 3 + 2);
+        QCOMPARE(from_all->series_list()->item(4)->text(), QString("Y/R for gear 2"));
+        for (GraphAssistant* a : {from_all, from_inverse}) {
+            a->check(0);
+            a->plot();
+        }
+        const auto* line_all = static_cast<QXYSeries*>(from_all->chart()->chart()->series().at(0));
+        const auto* line_inverse =
+            static_cast<QXYSeries*>(from_inverse->chart()->chart()->series().at(0));
+        QCOMPARE(line_all->count(), 11);
+        QCOMPARE(line_all->at(10).x(), 2.0);
+        QCOMPARE(line_inverse->count(), 21);
+        QCOMPARE(line_inverse->at(20).x(), 1.0);
+        // Y/R at the factor 1 of the first window, as its points table holds it.
+        const ResultTable& t =
+            table_named(static_cast<ResultWindow*>(all)->tables(), kYprPointsTable);
+        QCOMPARE(line_all->at(5).y(), double(t.cell(6, *t.column_of(kYieldKey)).number()));
+
+        prompter->boxes.clear();
+        QVERIFY(!graph(each));
+        QCOMPARE(prompter->last(), QString(kIndependentGears));
+        QCOMPARE(prompter->boxes.back().kind, QString("information"));
+        QVERIFY(!graph(reference));
+        QCOMPARE(prompter->last(), QString(kNoGraphSource));
     }
 
     // Copy puts the chart on the clipboard as a picture; Print prints it.

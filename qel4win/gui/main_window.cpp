@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -17,16 +18,26 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabWidget>
 #include <QToolBar>
 
+#include "about_box.h"
+#include "busy_cursor.h"
+#include "data_editor.h"
 #include "full_results_window.h"
 #include "general_info_window.h"
 #include "graph_assistant.h"
+#include "help_topics.h"
+#include "help_viewer.h"
 #include "messages.h"
 #include "number_format.h"
+#include "parameter_editor.h"
+#include "sensitivity_window.h"
 #include "series_chart.h"
 #include "summary_window.h"
 #include "transition_window.h"
+#include "vpa_options_dialog.h"
+#include "ypr_window.h"
 
 namespace qel {
 
@@ -38,20 +49,6 @@ const QString kSaveDataFilter = QStringLiteral("ASCII Data files (*.dat)");
 const QString kSaveParameterFilter = QStringLiteral("Parameter files (*.ini)");
 constexpr int kStatusWidths[] = {80, 300, 200, 50};
 const QKeySequence kCloseChild(Qt::CTRL | Qt::Key_F4);
-
-// The busy cursor for the lifetime of the guard; release() before a modal box.
-class BusyCursor {
-  public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { release(); }
-    void release() {
-        if (active_) QApplication::restoreOverrideCursor();
-        active_ = false;
-    }
-
-  private:
-    bool active_ = true;
-};
 
 // A tool bar glyph: a short word on a light button face.
 QIcon text_icon(const QString& word) {
@@ -82,17 +79,20 @@ MainWindow::MainWindow(Session& session, std::unique_ptr<Prompter> prompter, QWi
     create_menus();
     create_tool_bar();
     create_status_bar();
+    connect_analysis_commands();
     setGeometry(212, 187, 690, 525);
     connect(mdi_, &QMdiArea::subWindowActivated, this, &MainWindow::update_menus);
     connect(&session_, &Session::data_changed, this, &MainWindow::update_menus);
     connect(&session_, &Session::results_changed, this, &MainWindow::update_menus);
     update_menus();
-    // The VPA options start at a precision of 1e-12 and say so.
-    set_status(2, "VPA Precision set to " + QString::fromStdString(one_digit_scientific_text(
-                                                session_.data().vpa_precision)));
+    create_options_help_and_about();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The frame's children go after this part of the window: their last signals (the
+    // active child changing as they close) must not reach it.
+    mdi_->disconnect(this);
+}
 
 void MainWindow::create_actions() {
     auto make = [this](const QString& text, auto handler) {
@@ -120,7 +120,7 @@ void MainWindow::create_actions() {
     a.yield_per_recruit = later(tr("&Yield per Recruit"));
     a.transition = make(tr("&Transition"), &MainWindow::open_transition);
     a.sensitivity = later(tr("&Sensitivity"));
-    a.vpa_options = later(tr("&VPA options"));
+    a.vpa_options = make(tr("&VPA options"), &MainWindow::show_vpa_options);
     a.size_to_age = later(tr("&Size --> Age"));
     a.tile_vertical = make(tr("&Tile Vertical"), &MainWindow::tile_vertical);
     a.tile_horizontal = make(tr("&Tile Horizontal"), &MainWindow::tile_horizontal);
@@ -136,8 +136,8 @@ void MainWindow::create_actions() {
     connect(a.close_child, &QAction::triggered, mdi_, &QMdiArea::closeActiveSubWindow);
     addAction(a.close_child);
 
-    a.help = later(tr("&Help"));
-    a.about = later(tr("&About"));
+    a.help = make(tr("&Help"), &MainWindow::show_help_contents);
+    a.about = make(tr("&About"), &MainWindow::show_about);
 
     const auto tool = [this](const QIcon& icon, const QString& hint, auto handler) {
         auto* action = new QAction(icon, hint, this);
@@ -156,6 +156,13 @@ void MainWindow::create_actions() {
     a.tool_copy = tool(text_icon("Copy"), tr("Copy Data"), &MainWindow::copy_active);
     a.tool_print = tool(text_icon("Print"), tr("Print Data"), &MainWindow::print_active);
     a.tool_graph = tool(text_icon("Graph"), tr("Graph Assistant"), &MainWindow::graph_active);
+}
+
+void MainWindow::connect_analysis_commands() {
+    const Actions& a = actions_;
+    connect(a.yield_per_recruit, &QAction::triggered, this, &MainWindow::open_yield_per_recruit);
+    connect(a.sensitivity, &QAction::triggered, this, &MainWindow::open_sensitivity);
+    connect(a.size_to_age, &QAction::triggered, this, &MainWindow::convert_size_to_age);
 }
 
 void MainWindow::create_menus() {
@@ -255,7 +262,13 @@ GraphAssistant* MainWindow::active_graph_assistant() const {
 void MainWindow::new_file() {
     const auto kind = prompter_->choose_file_type(tr("New"));
     if (!kind) return;
-    prompter_->tell(*kind == FileKind::data ? session_.new_data_set() : session_.new_parameters());
+    if (*kind == FileKind::data) {
+        prompter_->tell(session_.new_data_set());
+        open_data_editor(QString());
+    } else {
+        prompter_->tell(session_.new_parameters());
+        open_parameter_editor(QString());
+    }
 }
 
 void MainWindow::open_file() {
@@ -266,8 +279,15 @@ void MainWindow::open_file() {
     const Outcome outcome =
         is_data ? session_.open_data_file(path) : session_.open_parameter_file(path);
     if (outcome.ok) {
+        if (is_data)
+            open_data_editor(QFileInfo(path).fileName());
+        else
+            open_parameter_editor(QFileInfo(path).fileName());
         set_status(1, folder_of(path));
-        if (is_data) set_status(2, QString());
+        if (is_data) {
+            set_status(2, QString());
+            show_options_of_data_set();
+        }
     }
     prompter_->tell(outcome);
 }
@@ -282,9 +302,48 @@ void MainWindow::save_file() {
         is_data ? session_.save_data_file(path) : session_.save_parameter_file(path);
     if (outcome.ok) {
         set_status(1, folder_of(path));
-        if (is_data) set_status(2, QString());
+        const QString name = QFileInfo(path).fileName();
+        if (is_data) {
+            if (data_editor_) data_editor_->setWindowTitle(name);
+            set_status(2, QString());
+            show_options_of_data_set();
+        } else if (parameter_editor_) {
+            parameter_editor_->setWindowTitle(name);
+        }
     }
     prompter_->tell(outcome);
+}
+
+DataEditor* MainWindow::data_editor() const {
+    return data_editor_;
+}
+
+ParameterEditor* MainWindow::parameter_editor() const {
+    return parameter_editor_;
+}
+
+void MainWindow::open_data_editor(const QString& caption) {
+    // The editor of the data set just replaced goes: it has nothing left to show.
+    if (data_editor_)
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(data_editor_->parentWidget())) sub->close();
+    auto* editor = new DataEditor(session_, *prompter_);
+    if (!caption.isEmpty()) editor->setWindowTitle(caption);
+    connect(editor, &DataEditor::general_information_requested, this,
+            &MainWindow::open_general_info);
+    connect(editor, &DataEditor::save_requested, this, &MainWindow::save_file);
+    data_editor_ = editor;
+    QMdiSubWindow* sub = add_child(editor, editor->sizeHint());
+    if (!sub->isMaximized()) sub->move(0, 0);
+}
+
+void MainWindow::open_parameter_editor(const QString& caption) {
+    auto* editor = new ParameterEditor(session_, *prompter_);
+    if (!caption.isEmpty()) editor->setWindowTitle(caption);
+    connect(editor, &ParameterEditor::modified, this,
+            [this] { set_status(0, QString::fromLatin1(kModified)); });
+    parameter_editor_ = editor;
+    add_child(editor, editor->sizeHint());
+    set_status(0, QString());
 }
 
 // VPA commands ------------------------------------------------------------------
@@ -321,8 +380,18 @@ void MainWindow::run_vpa_command(VpaMethod method) {
     // Choosing a menu item has already moved its check; a refused command puts it back.
     update_menus();
     prompter_->tell(outcome);
-    // With no parameter editor open to take the correction, the user is told where.
-    if (outcome.linf_too_small) prompter_->information(kReenterLinf);
+    if (!outcome.linf_too_small) return;
+    // Linf is corrected in the parameter editor; with none open the user is told where.
+    if (parameter_editor_ && parameter_editor_->isVisible()) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(parameter_editor_->parentWidget());
+        if (sub) mdi_->setActiveSubWindow(sub);
+        QLineEdit* linf = parameter_editor_->field("ELinf");
+        parameter_editor_->pages()->setCurrentIndex(0);
+        linf->setFocus(Qt::OtherFocusReason);
+        linf->selectAll();
+        return;
+    }
+    prompter_->information(kReenterLinf);
 }
 
 void MainWindow::vpa_button() {
@@ -407,11 +476,55 @@ QWidget* MainWindow::open_full_results() {
                               [](ResultTables t) { return new FullResultsWindow(std::move(t)); });
 }
 
+QWidget* MainWindow::open_yield_per_recruit() {
+    const std::optional<YprOptions> options =
+        prompter_->choose_ypr_options(session_.data().num_gears);
+    if (!options) return nullptr;
+    const YprOptions o = *options;
+    return open_result_window(
+        [this, o](ResultTables& t) { return session_.yield_per_recruit_tables(o, t); },
+        [o](ResultTables t) { return new YprWindow(o, std::move(t)); });
+}
+
 QWidget* MainWindow::open_transition() {
     auto* window = new TransitionWindow(session_, *prompter_);
     QMdiSubWindow* sub = add_child(window, window->sizeHint());
     if (!sub->isMaximized()) sub->move(0, 0);
     return window;
+}
+
+QWidget* MainWindow::open_sensitivity() {
+    // The VPA results are to match the parameters as they stand before the first run.
+    BusyCursor busy;
+    const Outcome outcome = session_.sensitivity_opening_pass();
+    busy.release();
+    if (!outcome.ok) {
+        prompter_->tell(outcome);
+        return nullptr;
+    }
+    auto* window = new SensitivityWindow(session_, *prompter_);
+    QMdiSubWindow* sub = add_child(window, window->sizeHint());
+    if (!sub->isMaximized()) sub->move(0, 0);
+    window->setFocus();
+    return window;
+}
+
+void MainWindow::convert_size_to_age() {
+    AgeConversion conversion;
+    BusyCursor busy;
+    const Outcome converted = session_.convert_size_to_age(conversion);
+    busy.release();
+    if (!converted.ok) {
+        prompter_->tell(converted);
+        return;
+    }
+    // Both dialogs are shown; a cancelled one writes nothing.
+    const QString data_path =
+        prompter_->save_file_name_as(tr("Save data file"), kSaveDataFilter, "dat");
+    prompter_->tell(session_.save_age_data_file(data_path, conversion));
+    const QString parameter_path =
+        prompter_->save_file_name_as(tr("Save parameter file"), kSaveParameterFilter, "ini");
+    prompter_->tell(session_.save_age_parameter_file(parameter_path, conversion));
 }
 
 // Tool bar ----------------------------------------------------------------------
@@ -511,6 +624,47 @@ void MainWindow::rebuild_window_menu() {
         connect(action, &QAction::triggered, this, [this, w] { mdi_->setActiveSubWindow(w); });
         window_list_.append(action);
     }
+}
+
+// Options, help and about ---------------------------------------------------------
+
+void MainWindow::create_options_help_and_about() {
+    about_ = new AboutBox(this);
+    options_ = new VpaOptionsDialog(this);
+    connect(options_, &VpaOptionsDialog::options_changed, this, [this](const VpaOptions& o) {
+        session_.modify([&o](AssessmentData& d) {
+            d.vpa_precision = o.precision;
+            d.plus_method = static_cast<PlusMethod>(o.plus_method);
+            d.younger_ages = o.younger_ages;
+        });
+    });
+    connect(options_, &VpaOptionsDialog::status_changed, this, &MainWindow::set_status);
+    show_options_of_data_set();
+    set_status(2, VpaOptionsDialog::precision_status(session_.data().vpa_precision));
+    // F1 anywhere in the frame opens the page of the VPA options.
+    auto* help_key = new QAction(tr("Help"), this);
+    help_key->setShortcut(QKeySequence::HelpContents);
+    connect(help_key, &QAction::triggered, this,
+            [] { HelpViewer::show_topic(QLatin1String(help::kMainWindowF1Topic)); });
+    addAction(help_key);
+}
+
+void MainWindow::show_options_of_data_set() {
+    const AssessmentData& d = session_.data();
+    options_->set_options({d.vpa_precision, d.plus_method, d.younger_ages});
+}
+
+void MainWindow::show_vpa_options() {
+    show_options_of_data_set();
+    options_->exec();
+}
+
+void MainWindow::show_help_contents() {
+    HelpViewer::show_contents();
+}
+
+void MainWindow::show_about() {
+    about_->exec();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

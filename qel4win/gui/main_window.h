@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <functional>
 #include <memory>
@@ -20,8 +21,12 @@ class QMenu;
 
 namespace qel {
 
+class AboutBox;
+class DataEditor;
 class GraphAssistant;
+class ParameterEditor;
 class ResultWindow;
+class VpaOptionsDialog;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -63,7 +68,12 @@ class MainWindow : public QMainWindow {
     QWidget* open_general_info();
     QWidget* open_summary();
     QWidget* open_full_results();
+    // Analyses: each opens a new window, or tells why it cannot.
+    QWidget* open_yield_per_recruit();
     QWidget* open_transition();
+    QWidget* open_sensitivity();
+    // Writes the data set converted to age classes as a data file and a parameter file.
+    void convert_size_to_age();
     void copy_active();
     void print_active();
     // Opens a graph assistant on the active window; null when it cannot chart it.
@@ -72,12 +82,23 @@ class MainWindow : public QMainWindow {
     void tile_horizontal();
     void arrange_icons();
     void close_all();
+    void show_vpa_options();
+    void show_help_contents();
+    void show_about();
+
+    // The windows made at start-up and kept for the whole run.
+    VpaOptionsDialog* vpa_options_dialog() const { return options_; }
+    AboutBox* about_box() const { return about_; }
+    // The data and parameter editors opened last, while they are open.
+    DataEditor* data_editor() const;
+    ParameterEditor* parameter_editor() const;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
 
   private:
     void create_actions();
+    void connect_analysis_commands();
     void create_menus();
     void create_tool_bar();
     void create_status_bar();
@@ -105,6 +126,15 @@ class MainWindow : public QMainWindow {
     void tile(Qt::Orientation direction);
     void rebuild_window_menu();
     static QString folder_of(const QString& path);
+    // The options dialog, the about box and the help keys, made at start-up.
+    void create_options_help_and_about();
+    // The options dialog shows the options of the data set, which opening or saving a
+    // data file resets.
+    void show_options_of_data_set();
+    // A new data editor over the data set, in place of the one open; `caption` is its
+    // file's name, if any.
+    void open_data_editor(const QString& caption);
+    void open_parameter_editor(const QString& caption);
 
     Session& session_;
     std::unique_ptr<Prompter> prompter_;
@@ -116,6 +146,10 @@ class MainWindow : public QMainWindow {
     QMenu* window_menu_ = nullptr;
     QList<QAction*> window_list_;
     std::array<QLabel*, 4> status_{};
+    VpaOptionsDialog* options_ = nullptr;
+    AboutBox* about_ = nullptr;
+    QPointer<DataEditor> data_editor_;
+    QPointer<ParameterEditor> parameter_editor_;
 };
 
 }  // namespace qel

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -16,70 +17,31 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
 #include <deque>
 
+#include "about_box.h"
+#include "data_editor.h"
 #include "file_type_chooser.h"
 #include "full_results_window.h"
 #include "general_info_window.h"
+#include "help_topics.h"
+#include "help_viewer.h"
 #include "messages.h"
 #include "number_text.h"
+#include "parameter_editor.h"
+#include "recording_prompter.h"
 #include "result_grid.h"
 #include "result_reports.h"
 #include "summary_window.h"
+#include "temp_dir.h"
+#include "vpa_options_dialog.h"
 
 namespace qel {
-
-// Answers the main window's questions from queues and records every box it shows.
-class RecordingPrompter : public Prompter {
-  public:
-    struct Box {
-        QString kind;  // "error", "internal error" or "information"
-        QString text;
-        int help_context = 0;
-    };
-    std::vector<Box> boxes;
-    std::deque<std::optional<FileKind>> kinds;
-    std::deque<QString> files;
-    bool exit_answer = false;
-    int beeps = 0;
-    QString printed_title, printed_text;
-
-    void error(const QString& text, int context, const QString&) override {
-        boxes.push_back({"error", text, context});
-    }
-    void internal_error(const QString& text, const QString&) override {
-        boxes.push_back({"internal error", text, 0});
-    }
-    void information(const QString& text) override { boxes.push_back({"information", text, 0}); }
-    bool confirm_exit() override { return exit_answer; }
-    void beep() override { ++beeps; }
-    std::optional<FileKind> choose_file_type(const QString&) override { return take(kinds); }
-    QString open_file_name(const QString&) override { return take(files); }
-    QString save_file_name(const QString&, const QString&) override { return take(files); }
-    bool print_text(const QString& title, const QString& text) override {
-        printed_title = title, printed_text = text;
-        return true;
-    }
-
-    QStringList texts() const {
-        QStringList out;
-        for (const auto& b : boxes) out << b.text;
-        return out;
-    }
-
-  private:
-    template <class T>
-    static T take(std::deque<T>& queue) {
-        if (queue.empty()) return T{};
-        T value = queue.front();
-        queue.pop_front();
-        return value;
-    }
-};
 
 namespace {
 
@@ -151,6 +113,16 @@ DialogAnswers::Handler acknowledge(const QString& expected_text) {
     };
 }
 
+// Whether a window is blocked by a modal box, from the events that say so.
+struct BlockedWatch : QObject {
+    bool blocked = false;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::WindowBlocked) blocked = true;
+        if (event->type() == QEvent::WindowUnblocked) blocked = false;
+        return false;
+    }
+};
+
 bool results_enabled(const MainWindow& w) {
     return w.results_menu()->menuAction()->isEnabled() &&
            w.analyses_menu()->menuAction()->isEnabled() && w.actions().tool_graph->isEnabled();
@@ -180,9 +152,17 @@ class MainWindowTest : public QObject {
         prompter->files.push_back(path);
         window->open_file();
     }
+    // Opens a data file and its parameter file, then closes the editors they opened.
     void open_fixture(const QString& name) {
         open(FileKind::data, fixture(name + ".dat"));
         open(FileKind::parameters, fixture(name + ".ini"));
+        close_editors();
+    }
+    void close_editors() {
+        for (QWidget* editor : {static_cast<QWidget*>(window->data_editor()),
+                                static_cast<QWidget*>(window->parameter_editor())})
+            if (editor) sub_window_of(editor)->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     void activate(QWidget* child) { window->mdi_area()->setActiveSubWindow(sub_window_of(child)); }
 
@@ -272,6 +252,8 @@ class MainWindowTest : public QObject {
         // A new data file: no results, but the open Summary can still be copied.
         open(FileKind::data, fixture("fixture_b.dat"));
         QVERIFY(!results_enabled(*window));
+        QVERIFY(!copy_enabled(*window));  // its data editor is active
+        activate(summary);
         QVERIFY(copy_enabled(*window));
         activate(info);
         QVERIFY(!copy_enabled(*window));
@@ -377,6 +359,7 @@ class MainWindowTest : public QObject {
 
     // The real chooser, file dialogs, message boxes and error box, answered as a user would.
     void userPathWithRealDialogs() {
+        HelpViewer::set_collection_file(QStringLiteral(QEL_HELP_COLLECTION));
         Session real_session;
         MainWindow real(real_session);
         real.show();
@@ -385,9 +368,14 @@ class MainWindowTest : public QObject {
             QVERIFY(box);
             QCOMPARE(box->text(), QString(kNoGraphSource));
             QCOMPARE(box->property("help_context").toInt(), int(kHelpGraphSource));
-            // No Help button that would only close the box.
-            for (QAbstractButton* b : box->buttons())
-                QVERIFY(box->buttonRole(b) != QMessageBox::HelpRole || !b->isEnabled());
+            // Help opens the topic of the box's context and leaves the box open.
+            QAbstractButton* help = box->button(QMessageBox::Help);
+            QVERIFY(help);
+            help->click();
+            QVERIFY(box->isVisible());
+            QVERIFY(HelpViewer::instance());
+            QCOMPARE(HelpViewer::instance()->current_url(),
+                     HelpViewer::topic_url(help::topic_for_context(kHelpGraphSource)));
             QTest::keyClick(box, Qt::Key_Escape);
         };
         const auto confirm_exit = [](QWidget* w) {
@@ -410,7 +398,7 @@ class MainWindowTest : public QObject {
         real.actions().tool_graph->trigger();  // General Information is no graph source
         real.actions().summary->trigger();
         real.actions().full_results->trigger();
-        QCOMPARE(real.mdi_area()->subWindowList().size(), 3);
+        QCOMPARE(real.mdi_area()->subWindowList().size(), 5);  // with the two editors
         real.actions().tool_copy->trigger();
         QVERIFY(QGuiApplication::clipboard()->text().startsWith("Class\tLower Age\t"));
         QVERIFY(real.close());
@@ -456,6 +444,238 @@ class MainWindowTest : public QObject {
         const auto count = prompter->boxes.size();
         window->graph_active();
         QCOMPARE(prompter->boxes.size(), count);
+    }
+
+    // New and Open open the editors over the data set; Save names them after their file.
+    void filesOpenTheEditors() {
+        prompter->kinds = {FileKind::data};
+        window->new_file();
+        DataEditor* typed = window->data_editor();
+        QVERIFY(typed);
+        QVERIFY(!typed->read_only());
+        QCOMPARE(typed->windowTitle(), QString("Data File"));
+        QCOMPARE(window->mdi_area()->activeSubWindow(), sub_window_of(typed));
+
+        // A data file opened in its place: the editor of the data set replaced goes.
+        QPointer<DataEditor> replaced = typed;
+        open(FileKind::data, fixture("fixture_a.dat"));
+        QApplication::processEvents();
+        QVERIFY(!replaced || !replaced->isVisible());
+        DataEditor* read = window->data_editor();
+        QVERIFY(read && read->read_only());
+        QCOMPARE(read->windowTitle(), QString("fixture_a.dat"));
+        // The plus-class message comes once the editor is open.
+        QCOMPARE(prompter->texts(), QStringList{kPlusClassHint});
+
+        open(FileKind::parameters, fixture("fixture_a.ini"));
+        ParameterEditor* parameters = window->parameter_editor();
+        QVERIFY(parameters);
+        QCOMPARE(parameters->windowTitle(), QString("fixture_a.ini"));
+        QVERIFY(window->status_text(0).isEmpty());
+        parameters->field("Ek")->setText("0.4");
+        emit parameters->field("Ek")->textEdited("0.4");
+        QCOMPARE(window->status_text(0), QString(kModified));
+        QCOMPARE(session->data().k, static_cast<long double>(0.4));
+
+        test_helpers::TempDir dir("qel-main-window");
+        const QString dat = QString::fromStdString((dir / "saved.dat").string());
+        const QString ini = QString::fromStdString((dir / "saved.ini").string());
+        prompter->kinds = {FileKind::data, FileKind::parameters};
+        prompter->files = {dat, ini};
+        window->save_file();
+        window->save_file();
+        QCOMPARE(read->windowTitle(), QString("saved.dat"));
+        QCOMPARE(parameters->windowTitle(), QString("saved.ini"));
+
+        // A cancelled Open Data keeps the data set and its arrays: a parameter editor
+        // opened after it finds them as they were.
+        const double m = session->data().M[1];
+        open(FileKind::data, QString());
+        QVERIFY(session->data().structure_exists);
+        prompter->kinds = {FileKind::parameters};
+        window->new_file();
+        QCOMPARE(session->data().M[1], m);
+        QVERIFY(prompter->count_prompts.isEmpty());
+        QCOMPARE(prompter->boxes.size(), size_t(1));
+
+        // The files written read back as the data set that was saved.
+        Session reread;
+        QVERIFY(reread.open_data_file(dat).ok);
+        QVERIFY(reread.open_parameter_file(ini).ok);
+        QCOMPARE(reread.data().k, static_cast<long double>(0.4));
+        QCOMPARE(reread.data().frequency.at(3, 1), session->data().frequency.at(3, 1));
+    }
+
+    // A data set and its parameters typed from scratch in the editors, run and saved.
+    void dataSetFromScratchRuns() {
+        prompter->kinds = {FileKind::data};
+        window->new_file();
+        DataEditor* data = window->data_editor();
+        const QStringList header[] = {{"ETitle", "Scratch"},
+                                      {"Enum_classes", "3"},
+                                      {"Enum_gears", "1"},
+                                      {"Elo_limit", "20"},
+                                      {"Eclass_int", "20"}};
+        for (const QStringList& f : header) {
+            data->field(f[0])->setText(f[1]);
+            emit data->field(f[0])->textEdited(f[1]);
+        }
+        data->plus_class()->button(0)->click();
+        data->pages()->setCurrentIndex(1);
+        QCOMPARE(data->grid()->rowCount(), 3);
+        const double catches[] = {300, 200, 100};
+        for (int i = 0; i < 3; ++i)
+            session->modify([&](AssessmentData& d) { d.frequency.at(i, 0) = catches[i]; });
+        data->create_button()->click();
+
+        prompter->kinds = {FileKind::parameters};
+        window->new_file();
+        ParameterEditor* parameters = window->parameter_editor();
+        QVERIFY(prompter->count_prompts.isEmpty());  // the data editor made the arrays
+        const QStringList values[] = {{"ELinf", "100"}, {"Ek", "0.5"}, {"Et0", "0"},
+                                      {"Ea", "0.01"},   {"Eb", "3"},   {"EFterm", "0.5"}};
+        for (const QStringList& f : values) {
+            parameters->field(f[0])->setText(f[1]);
+            emit parameters->field(f[0])->textEdited(f[1]);
+        }
+        session->modify([](AssessmentData& d) { d.gear_factor[0] = 1; });
+        window->run_standard_vpa();
+        QVERIFY2(results_enabled(*window), qPrintable(prompter->texts().join("|")));
+        QCOMPARE(session->data().N[0], 700.0);  // M = 0: the catches summed
+        QCOMPARE(session->data().N[2], 200.0);
+    }
+
+    // The options dialog, made at start-up, sets the options of the data set and the
+    // status panels; opening or saving a data file puts the precision back to 1e-12, and
+    // the dialog shows it.
+    void vpaOptionsFollowTheDataSet() {
+        VpaOptionsDialog* options = window->vpa_options_dialog();
+        QVERIFY(options);
+        QVERIFY(!options->isVisible());
+        options->precision_spin()->setValue(6);
+        QVERIFY(session->data().vpa_precision == 1e-6L);
+        QCOMPARE(window->status_text(2), QString("VPA Precision set to 1E-06"));
+        options->method_group()->button(kPlusAverage)->click();
+        QCOMPARE(session->data().plus_method, kPlusAverage);
+        QCOMPARE(session->data().younger_ages, 3);
+        QCOMPARE(window->status_text(3), QString("3"));
+        options->method_group()->button(kPlusIgnore)->click();
+        QCOMPARE(session->data().plus_method, kPlusIgnore);
+        QVERIFY(window->status_text(3).isEmpty());
+
+        open(FileKind::data, fixture("fixture_a.dat"));
+        QVERIFY(session->data().vpa_precision == kDefaultVpaPrecision);
+        QVERIFY(window->status_text(2).isEmpty());
+        QCOMPARE(options->precision_spin()->value(), 12);
+        QCOMPARE(session->data().plus_method, kPlusIgnore);  // the method stays
+
+        options->precision_spin()->setValue(3);
+        test_helpers::TempDir dir("qel-main-window");
+        prompter->kinds = {FileKind::data};
+        prompter->files = {QString::fromStdString((dir / "a.dat").string())};
+        window->save_file();
+        QVERIFY(session->data().vpa_precision == kDefaultVpaPrecision);
+        QCOMPARE(options->precision_spin()->value(), 12);
+
+        // The method chosen is the one the run uses: "ignore" gives the plus class
+        // ln(N2 / N3) in place of the terminal F.
+        open(FileKind::parameters, fixture("fixture_a.ini"));
+        window->run_standard_vpa();
+        QVERIFY(results_enabled(*window));
+        QCOMPARE(session->data().F[3], std::log(2.0));
+    }
+
+    // Linf too small: the parameter editor takes the correction.
+    void linfIsCorrectedInTheParameterEditor() {
+        open(FileKind::data, fixture("fixture_b.dat"));
+        open(FileKind::parameters, fixture("fixture_b.ini"));
+        session->modify([](AssessmentData& d) { d.Linf = 80; });
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window->run_standard_vpa();
+        QCOMPARE(prompter->texts().last(), QString(kLinfTooSmallStandard));
+        QCOMPARE(window->mdi_area()->activeSubWindow(), sub_window_of(window->parameter_editor()));
+        QCOMPARE(QApplication::focusWidget(), window->parameter_editor()->field("ELinf"));
+    }
+
+    // Every place that names a help topic opens it: Help > Help the contents, F1 in the
+    // frame the page of the VPA options, and the Help button and F1 of an error box the
+    // topic of its context, for each context.
+    void helpOpensFromEveryPlace() {
+        QStringList problems;
+        HelpViewer::set_problem_handler([&](const QString& text) { problems << text; });
+        HelpViewer::set_collection_file(QStringLiteral(QEL_HELP_COLLECTION));
+        const auto shown = [] {
+            return HelpViewer::instance() ? HelpViewer::instance()->current_url() : QUrl();
+        };
+        window->actions().help->trigger();
+        QCOMPARE(shown(), HelpViewer::topic_url(help::kContentsTopic));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window.get(), Qt::Key_F1);
+        QCOMPARE(shown(), HelpViewer::topic_url("015options.htm"));
+
+        for (int context = kHelpDataFile; context <= kHelpGraphSource; ++context) {
+            for (bool by_key : {false, true}) {
+                HelpViewer::show_contents();
+                QMessageBox box;
+                prepare_error_box(box, "An error", context, QString());
+                box.show();
+                QVERIFY(QTest::qWaitForWindowActive(&box));
+                if (by_key)
+                    QTest::keyClick(&box, Qt::Key_F1);
+                else
+                    box.button(QMessageBox::Help)->click();
+                QCOMPARE(shown(), HelpViewer::topic_url(help::topic_for_context(context)));
+                QVERIFY(box.isVisible());
+                QCOMPARE(box.defaultButton(), box.button(QMessageBox::Ok));
+            }
+        }
+        // A fault of the program has no help topic: no Help button.
+        QMessageBox internal;
+        prepare_error_box(internal, "Internal error", 0, "detail");
+        QVERIFY(!internal.button(QMessageBox::Help));
+        QVERIFY(problems.isEmpty());
+    }
+
+    // Help asked for from a modal box can be used while the box waits for its answer: the
+    // help window is not blocked by the box, though it was opened before it.
+    void helpFromAModalBoxIsNotBlocked() {
+        HelpViewer::set_collection_file(QStringLiteral(QEL_HELP_COLLECTION));
+        HelpViewer::show_contents();
+        HelpViewer* viewer = HelpViewer::instance();
+        BlockedWatch watch;
+        viewer->installEventFilter(&watch);
+        bool blocked_before_help = false, blocked_after_help = true;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            blocked_before_help = watch.blocked;
+            box->button(QMessageBox::Help)->click();
+            blocked_after_help = watch.blocked;
+            QCOMPARE(viewer->current_url(),
+                     HelpViewer::topic_url(help::topic_for_context(kHelpDataFile)));
+            box->accept();
+        });
+        QMessageBox box(window.get());
+        prepare_error_box(box, kErroneousDataFile, kHelpDataFile, QString());
+        box.exec();
+        QVERIFY(blocked_before_help);
+        QVERIFY(!blocked_after_help);
+    }
+
+    void aboutBoxFromTheHelpMenu() {
+        AboutBox* about = window->about_box();
+        QVERIFY(about);
+        QVERIFY(!about->isVisible());
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            seen = QApplication::activeModalWidget() == about;
+            about->accept();
+        });
+        window->actions().about->trigger();
+        QVERIFY(seen);
+        QVERIFY(!about->picture_label()->pixmap().isNull());
     }
 
     void exitAsksFirst() {

@@ -2,13 +2,21 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
+#include <algorithm>
 
 #include "file_type_chooser.h"
+#include "help_viewer.h"
+#include "ypr_options_dialog.h"
 
 namespace qel {
 
@@ -41,8 +49,72 @@ bool Prompter::print_picture(const QString&, const std::function<void(QPainter&,
     return false;
 }
 
+std::optional<YprOptions> Prompter::choose_ypr_options(int) {
+    return std::nullopt;
+}
+
+bool Prompter::ask(const QString&) {
+    return false;
+}
+
+QString Prompter::save_file_name_as(const QString&, const QString& filter,
+                                    const QString& default_suffix) {
+    return save_file_name(filter, default_suffix);
+}
+
+void lay_out_for_print(QTextDocument& document, const QString& text) {
+    document.clear();
+    QTextCursor cursor(&document);
+    QTextTableFormat format;
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_None);
+    format.setCellPadding(1);
+    format.setCellSpacing(0);
+    format.setLeftMargin(0);
+    // Room between the columns.
+    QTextTableCellFormat spaced;
+    spaced.setRightPadding(12);
+    const QStringList lines = text.split('\n');
+    bool first = true;
+    for (qsizetype i = 0; i < lines.size();) {
+        if (!lines[i].contains('\t')) {
+            if (!first) cursor.insertBlock();
+            cursor.insertText(lines[i++]);
+            first = false;
+            continue;
+        }
+        // The run of lines split by tabs, as one table.
+        qsizetype end = i;
+        int columns = 0;
+        while (end < lines.size() && lines[end].contains('\t'))
+            columns = std::max(columns, static_cast<int>(lines[end++].count('\t')) + 1);
+        if (!first) cursor.insertBlock();
+        QTextTable* table = cursor.insertTable(static_cast<int>(end - i), columns, format);
+        for (qsizetype row = i; row < end; ++row) {
+            const QStringList fields = lines[row].split('\t');
+            for (int c = 0; c < fields.size(); ++c) {
+                QTextTableCell cell = table->cellAt(static_cast<int>(row - i), c);
+                cell.setFormat(spaced);
+                cell.firstCursorPosition().insertText(fields[c]);
+            }
+        }
+        cursor.movePosition(QTextCursor::End);
+        first = false;
+        i = end;
+    }
+}
+
 void offer_help(QMessageBox& box, int help_context) {
     box.setProperty("help_context", help_context);
+    if (help_context <= 0) return;
+    const auto show_help = [help_context] { HelpViewer::show_context(help_context); };
+    QPushButton* help = box.addButton(QMessageBox::Help);
+    help->setText(QObject::tr("&Help"));
+    help->setAutoDefault(false);
+    // Help answers nothing: the box does not hear of the click and stays open.
+    QObject::disconnect(help, &QAbstractButton::clicked, nullptr, nullptr);
+    QObject::connect(help, &QAbstractButton::clicked, &box, show_help);
+    auto* f1 = new QShortcut(QKeySequence::HelpContents, &box);
+    QObject::connect(f1, &QShortcut::activated, &box, show_help);
 }
 
 void prepare_error_box(QMessageBox& box, const QString& text, int help_context,
@@ -52,6 +124,7 @@ void prepare_error_box(QMessageBox& box, const QString& text, int help_context,
     box.setText(text);
     if (!detail.isEmpty()) box.setInformativeText(detail);
     box.setStandardButtons(QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     offer_help(box, help_context);
 }
@@ -96,11 +169,23 @@ QString WidgetPrompter::open_file_name(const QString& filter) {
 }
 
 QString WidgetPrompter::save_file_name(const QString& filter, const QString& default_suffix) {
-    QFileDialog dialog(parent_, QString(), QString(), filter);
+    return save_file_name_as(QString(), filter, default_suffix);
+}
+
+QString WidgetPrompter::save_file_name_as(const QString& title, const QString& filter,
+                                          const QString& default_suffix) {
+    QFileDialog dialog(parent_, title, QString(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(default_suffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();
+}
+
+int WidgetPrompter::ask_count(const QString& prompt, int default_value, int maximum) {
+    bool ok = false;
+    const int value = QInputDialog::getInt(parent_, QStringLiteral("QEL"), prompt, default_value, 1,
+                                           maximum, 1, &ok);
+    return ok ? value : default_value;
 }
 
 bool WidgetPrompter::print_text(const QString& title, const QString& text) {
@@ -109,7 +194,7 @@ bool WidgetPrompter::print_text(const QString& title, const QString& text) {
     QPrintDialog dialog(&printer, parent_);
     if (dialog.exec() != QDialog::Accepted) return false;
     QTextDocument document;
-    document.setPlainText(text);
+    lay_out_for_print(document, text);
     document.print(&printer);
     return true;
 }
@@ -125,6 +210,18 @@ bool WidgetPrompter::print_picture(const QString& title,
     if (!painter.begin(&printer)) return false;
     paint(painter, QRectF(QPointF(0, 0), printer.pageRect(QPrinter::DevicePixel).size()));
     return true;
+}
+
+std::optional<YprOptions> WidgetPrompter::choose_ypr_options(int num_gears) {
+    YprOptionsDialog dialog(num_gears, parent_);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.options();
+}
+
+bool WidgetPrompter::ask(const QString& text) {
+    QMessageBox box(QMessageBox::Information, kTitle, text, QMessageBox::Yes | QMessageBox::No,
+                    parent_);
+    return box.exec() == QMessageBox::Yes;
 }
 
 }  // namespace qel

@@ -8,10 +8,12 @@
 #include <optional>
 
 #include "session.h"
+#include "yield_per_recruit.h"
 
 class QMessageBox;
 class QPainter;
 class QRectF;
+class QTextDocument;
 class QWidget;
 
 namespace qel {
@@ -36,6 +38,9 @@ class Prompter {
     // Empty when cancelled.
     virtual QString open_file_name(const QString& filter) = 0;
     virtual QString save_file_name(const QString& filter, const QString& default_suffix) = 0;
+    // An input box titled "QEL" asking for a count from 1 to `maximum`; Cancel gives
+    // `default_value`.
+    virtual int ask_count(const QString& prompt, int default_value, int maximum) = 0;
     // Prints `text` as one document titled `title` after the print dialog; false when
     // the dialog was cancelled.
     virtual bool print_text(const QString& title, const QString& text) = 0;
@@ -44,6 +49,17 @@ class Prompter {
     // cancelled; a prompter that does not print answers as if it was.
     virtual bool print_picture(const QString& title,
                                const std::function<void(QPainter&, const QRectF&)>& paint);
+
+    // Questions of the analyses. A prompter that does not offer one answers as if it was
+    // cancelled, and saves through the untitled save dialog.
+
+    // "Choose Y/R Options" for a data set of `num_gears` gears; nothing when cancelled.
+    virtual std::optional<YprOptions> choose_ypr_options(int num_gears);
+    // An information box with Yes and No; true for Yes.
+    virtual bool ask(const QString& text);
+    // A save dialog titled `title`; empty when cancelled.
+    virtual QString save_file_name_as(const QString& title, const QString& filter,
+                                      const QString& default_suffix);
 
     // Tells the user the notices of a command, in their order.
     void tell(const Outcome& outcome);
@@ -65,14 +81,23 @@ class WidgetPrompter : public Prompter {
     bool print_text(const QString& title, const QString& text) override;
     bool print_picture(const QString& title,
                        const std::function<void(QPainter&, const QRectF&)>& paint) override;
+    int ask_count(const QString& prompt, int default_value, int maximum) override;
+    std::optional<YprOptions> choose_ypr_options(int num_gears) override;
+    bool ask(const QString& text) override;
+    QString save_file_name_as(const QString& title, const QString& filter,
+                              const QString& default_suffix) override;
 
   private:
     QWidget* parent_;
 };
 
-// The one place where an error box gets its help: it keeps `help_context` with the box
-// (property "help_context"). There is no help system yet, so the box offers no Help
-// button; once there is, this function adds the button and opens the topic.
+// A window's text copy laid out on paper: every run of lines split by tab characters is a
+// table whose columns line up, every other line a paragraph of its own.
+void lay_out_for_print(QTextDocument& document, const QString& text);
+
+// The one place where an error box gets its help: for a help context above 0 it adds a
+// Help button, and F1, that open the context's topic in the help window while the box
+// stays open; the context is kept with the box (property "help_context").
 void offer_help(QMessageBox& box, int help_context);
 
 // The error box of the program: OK only (Escape closes it too), the help context kept

@@ -28,6 +28,15 @@ const ResultTable& ResultWindow::table(const char* name) const {
     return table_named(tables_, name);
 }
 
+void ResultWindow::set_header(QWidget* header) {
+    if (header_) {
+        layout()->removeWidget(header_);
+        delete header_;
+    }
+    header_ = header;
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, header_);
+}
+
 void ResultWindow::add_page(const QString& caption, QWidget* content) {
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
@@ -37,14 +46,23 @@ void ResultWindow::add_page(const QString& caption, QWidget* content) {
 }
 
 QSize ResultWindow::sizeHint() const {
-    const QSize bar = pages_->tabBar()->sizeHint();
+    // A tab row hidden while there is only one page takes no room.
+    const QSize bar = pages_->tabBar()->isHidden() ? QSize(0, 0) : pages_->tabBar()->sizeHint();
     QSize first;
     if (auto* scroll = qobject_cast<QScrollArea*>(pages_->widget(0)))
         first = scroll->widget()->sizeHint();
+    else if (pages_->widget(0))
+        first = pages_->widget(0)->sizeHint();
     // The frame of the tab widget around its pages.
     const int frame = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this) + 4;
-    return {std::max(bar.width() + frame, first.width() + frame),
-            bar.height() + first.height() + frame};
+    QSize hint(std::max(bar.width() + frame, first.width() + frame),
+               bar.height() + first.height() + frame);
+    if (header_) {
+        const QSize top = header_->sizeHint();
+        hint = QSize(std::max(hint.width(), top.width()),
+                     hint.height() + top.height() + layout()->spacing());
+    }
+    return hint;
 }
 
 }  // namespace qel

@@ -1,6 +1,8 @@
 // A result window: a child window of the main frame that shows result tables on tab
-// pages. Its text copy, on which the tool bar's Copy and Print act, is made from the same
-// tables. The tables are made once, when the window is opened, and never refreshed.
+// pages, below a header that belongs to all of them when it has one. Its text copy, on
+// which the tool bar's Copy and Print act, is made from the same tables. The tables are
+// made when the window is opened and never refreshed; only a window that runs its
+// analysis again on the user's request replaces them (set_tables()).
 //
 // A window for a new analysis derives from ResultWindow, takes its tables, and lays
 // them out on pages with add_page() and ResultGrid. A window whose results the graph
@@ -28,7 +30,7 @@ class ResultWindow : public QWidget {
     QString text_copy() const;
     QTabWidget* pages() const { return pages_; }
 
-    // The size that shows the whole tab row and the whole of the first page.
+    // The size that shows the header, the whole tab row and the whole of the first page.
     QSize sizeHint() const override;
 
     // What the graph assistant charts from this window, made from its own tables;
@@ -40,11 +42,15 @@ class ResultWindow : public QWidget {
     // A new page captioned `caption` showing `content`, which scrolls when the window is
     // smaller than it.
     void add_page(const QString& caption, QWidget* content);
+    // Shows `header` above the pages.
+    void set_header(QWidget* header);
+    QWidget* header() const { return header_; }
     void set_tables(ResultTables tables) { tables_ = std::move(tables); }
 
   private:
     ResultTables tables_;
     QTabWidget* pages_;
+    QWidget* header_ = nullptr;
 };
 
 }  // namespace qel

@@ -1,6 +1,7 @@
 #include "session.h"
 
 #include <QFile>
+#include <QStringList>
 
 #include "data_files.h"
 #include "messages.h"
@@ -99,7 +100,6 @@ Outcome Session::new_parameters() {
 }
 
 Outcome Session::open_data_file(const QString& path) {
-    data_.structure_exists = false;
     data_file_name_ = path;
     Outcome outcome = guarded(tr("opening the data file"), [&]() -> Outcome {
         if (path.isEmpty()) return {false, {}, false};
@@ -122,8 +122,6 @@ Outcome Session::open_parameter_file(const QString& path) {
         if (path.isEmpty()) return {false, {}, false};
         const FileResult result = read_parameter_file(local_path(path), data_);
         if (!result.ok) return file_failure(result);
-        // Weight conversion when the total catch in weight is known.
-        data_.convert_mode = data_.total_catch != 0 ? kConvertWeight : kConvertNumber;
         return {};
     });
     emit data_changed();
@@ -153,6 +151,19 @@ Outcome Session::save_parameter_file(const QString& path) {
     });
 }
 
+Outcome Session::make_arrays(bool keep_values) {
+    Outcome outcome = guarded(tr("making the arrays of the data set"), [&]() -> Outcome {
+        if (keep_values)
+            resize_data_structure(data_);
+        else
+            create_data_structure(data_);
+        return {};
+    });
+    emit data_changed();
+    set_has_results(false);
+    return outcome;
+}
+
 // Analyses ------------------------------------------------------------------------
 
 Outcome Session::validate() const {
@@ -173,6 +184,15 @@ Outcome Session::run_vpa(VpaMethod method) {
         data_.vpa_method = method;
         emit data_changed();
     }
+    // The Number conversion sets the total catch to 0: windows that show it follow.
+    const long double total_catch = data_.total_catch;
+    struct TotalCatchFollows {
+        Session* session;
+        long double before;
+        ~TotalCatchFollows() {
+            if (session->data_.total_catch != before) emit session->data_changed();
+        }
+    } follows{this, total_catch};
     try {
         const PreRunCheck check = check_before_run(data_);
         if (check.t0_above_first_age) outcome.notices.push_back(information(kT0LargerThanFirstAge));
@@ -210,6 +230,83 @@ Outcome Session::full_results_tables(ResultTables& tables) const {
     tables.clear();
     return guarded(tr("the Full Results window"), [&]() -> Outcome {
         tables = qel::full_results_tables(data_, statistics_);
+        return {};
+    });
+}
+
+// Yield per recruit, sensitivity, size to age ------------------------------------------
+
+Outcome Session::yield_per_recruit_tables(const YprOptions& options, ResultTables& tables) {
+    tables.clear();
+    const std::string problem = check_ypr_options(options, data_.num_gears);
+    if (!problem.empty()) return failed(information(QString::fromStdString(problem)));
+    return guarded(tr("the yield per recruit analysis"), [&]() -> Outcome {
+        if (options.analysis == YprAnalysis::reference_points)
+            tables = ypr_window_tables(reference_points_analysis(data_, options));
+        else
+            tables = ypr_window_tables(points_analysis(data_, options));
+        return {};
+    });
+}
+
+Outcome Session::sensitivity_opening_pass() {
+    return guarded(tr("the sensitivity analysis"), [&]() -> Outcome {
+        qel::sensitivity_opening_pass(data_);
+        return {};
+    });
+}
+
+bool Session::sensitivity_asks_about_linf(const SensitivityOptions& options) const {
+    return qel::sensitivity_asks_about_linf(data_, options);
+}
+
+Outcome Session::run_sensitivity(const SensitivityOptions& options, ResultTables& tables) {
+    tables.clear();
+    const std::string problem = check_sensitivity_options(options, data_.num_gears);
+    if (!problem.empty()) return failed(information(QString::fromStdString(problem)));
+    return guarded(tr("the sensitivity analysis"), [&]() -> Outcome {
+        const SensitivityResult result = qel::run_sensitivity(data_, options);
+        tables = {sensitivity_table(result)};
+        Outcome outcome;
+        if (result.any_failed()) {
+            QStringList cases;
+            for (const SensitivityLine& line : result.lines)
+                if (line.failed) cases << "'" + QString::fromStdString(line.pattern) + "'";
+            outcome.notices.push_back({Notice::Kind::error, kComputingErrors, kHelpDataSet,
+                                       tr("The cases %1 have no values: their computation failed.")
+                                           .arg(cases.join(", "))});
+        }
+        return outcome;
+    });
+}
+
+Outcome Session::convert_size_to_age(AgeConversion& conversion) const {
+    const ConversionCheck check = check_size_to_age(data_);
+    if (!check.message.empty()) {
+        const QString text = QString::fromStdString(check.message);
+        return failed(check.help_context ? error(text, check.help_context) : information(text));
+    }
+    return guarded(tr("the size to age conversion"), [&]() -> Outcome {
+        conversion = qel::convert_size_to_age(data_);
+        return {};
+    });
+}
+
+Outcome Session::save_age_data_file(const QString& path, const AgeConversion& c) const {
+    if (path.isEmpty()) return {false, {}, false};
+    return guarded(tr("saving the age data file"), [&]() -> Outcome {
+        const FileResult result = write_text_file(local_path(path), format_age_data_file(c));
+        if (!result.ok) return failed(error(QString::fromStdString(result.message), kHelpDataFile));
+        return {};
+    });
+}
+
+Outcome Session::save_age_parameter_file(const QString& path, const AgeConversion& c) const {
+    if (path.isEmpty()) return {false, {}, false};
+    return guarded(tr("saving the age parameter file"), [&]() -> Outcome {
+        const FileResult result = write_text_file(local_path(path), format_age_parameter_file(c));
+        if (!result.ok)
+            return failed(error(QString::fromStdString(result.message), kHelpParameterFile));
         return {};
     });
 }

@@ -30,6 +30,9 @@
 #include "assessment_data.h"
 #include "global_statistics.h"
 #include "result_table.h"
+#include "sensitivity.h"
+#include "size_to_age.h"
+#include "yield_per_recruit.h"
 
 namespace qel {
 
@@ -84,13 +87,21 @@ class Session : public QObject {
     const QString& parameter_file_name() const { return parameter_file_name_; }
 
     // File commands. An empty path stands for a cancelled file dialog: opening then only
-    // forgets the file name (and, for a data file, that the arrays fit the header).
+    // forgets the file name. A data file that cannot be read, or whose header is damaged,
+    // leaves the data set as it was.
     Outcome new_data_set();
     Outcome new_parameters();
     Outcome open_data_file(const QString& path);
     Outcome open_parameter_file(const QString& path);
     Outcome save_data_file(const QString& path);
     Outcome save_parameter_file(const QString& path);
+
+    // Makes the arrays of the data set for its numbers of classes and gears, as the
+    // editors do once the header is known, and discards the results of the last run.
+    // `keep_values` keeps the catch, M, maturity and gear values of the classes and gears
+    // that remain (the numbers changed after the arrays were made); otherwise every array
+    // starts at zero.
+    Outcome make_arrays(bool keep_values);
 
     // The check made before every analysis; refuses with a beep and an error box.
     Outcome validate() const;
@@ -102,6 +113,28 @@ class Session : public QObject {
     // leaves `tables` empty and says why.
     Outcome summary_tables(ResultTables& tables) const;
     Outcome full_results_tables(ResultTables& tables) const;
+
+    // Analyses of the last run. Each works on the data set and puts it back as it found
+    // it, VPA results included, whether it succeeds or fails; options that make no
+    // analysis are refused with their reason.
+
+    // The tables of a new yield-per-recruit window.
+    Outcome yield_per_recruit_tables(const YprOptions& options, ResultTables& tables);
+    // The VPA pass of the Sensitivity command, so that the results match the parameters
+    // as they stand before the window opens.
+    Outcome sensitivity_opening_pass();
+    // Whether a sensitivity run with `options` is to ask first whether to go on with a
+    // Linf that the VPA cannot take.
+    bool sensitivity_asks_about_linf(const SensitivityOptions& options) const;
+    // A sensitivity run; its lines go to `tables` (one table). Cases that lead to
+    // computing errors keep their line without values and are named in an error box.
+    Outcome run_sensitivity(const SensitivityOptions& options, ResultTables& tables);
+
+    // The data set of size classes converted to whole ages; the data set is not changed.
+    Outcome convert_size_to_age(AgeConversion& conversion) const;
+    // The age-class data file and parameter file of a conversion.
+    Outcome save_age_data_file(const QString& path, const AgeConversion& conversion) const;
+    Outcome save_age_parameter_file(const QString& path, const AgeConversion& conversion) const;
 
   signals:
     void data_changed();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -119,10 +120,10 @@ TEST(Session, ResultsFollowTheLastRunAndTheData) {
     s.modify([](AssessmentData& d) { d.Linf = 100; });
     EXPECT_TRUE(s.run_vpa(VpaMethod::standard).ok);
     EXPECT_TRUE(s.has_results());
-    // A cancelled open dialog forgets the file name and keeps the results.
+    // A cancelled open dialog forgets the file name and keeps the data set and results.
     EXPECT_FALSE(s.open_data_file(QString()).ok);
     EXPECT_TRUE(s.data_file_name().isEmpty());
-    EXPECT_FALSE(s.data().structure_exists);
+    EXPECT_TRUE(s.data().structure_exists);
     EXPECT_TRUE(s.has_results());
     // A new data file makes the arrays anew.
     EXPECT_TRUE(s.open_data_file(fixture("fixture_b.dat")).ok);
@@ -231,6 +232,117 @@ TEST(Session, SaveAndReopenGivesTheSameDataSet) {
     }
 }
 
+// Neither a cancelled dialog nor a damaged data file costs the data set in use: the
+// arrays still fit its header, so the parameter editor keeps them.
+TEST(Session, CancelledOrFailedOpenKeepsTheDataSet) {
+    test_helpers::TempDir dir("qel-session");
+    const auto bad = (dir / "bad.dat").string();
+    { std::ofstream(bad, std::ios::binary) << "title\r\n2 x 2 6 2 1\r\n"; }
+    Session s;
+    s.modify(
+        [](AssessmentData& d) { d.num_classes = 2, d.num_gears = 1, d.class_code = kSizeClasses; });
+    EXPECT_TRUE(s.make_arrays(false).ok);
+    s.modify([](AssessmentData& d) { d.frequency.at(1, 0) = 250; });
+    for (const QString& path : {QString(), QString::fromStdString(bad)}) {
+        s.open_data_file(path);
+        EXPECT_TRUE(s.data().structure_exists) << path.toStdString();
+        EXPECT_EQ(s.data().num_gears, 1);
+        EXPECT_EQ(s.data().frequency.at(1, 0), 250);
+    }
+}
+
+// The arrays made from the editors' header: anew, or keeping what still fits.
+TEST(Session, MakeArrays) {
+    Watched w;
+    Session& s = w.session;
+    w.open("fixture_c");
+    EXPECT_TRUE(s.run_vpa(VpaMethod::standard).ok);
+    const double catch_1 = s.data().frequency.at(1, 0);
+    const double m_1 = s.data().M[1];
+    const int changes = w.data_changes;
+    s.modify([](AssessmentData& d) { d.num_classes = 6; });
+    EXPECT_TRUE(s.make_arrays(true).ok);
+    EXPECT_FALSE(s.has_results());
+    EXPECT_EQ(w.data_changes, changes + 2);
+    EXPECT_EQ(s.data().frequency.rows(), 6);
+    EXPECT_EQ(s.data().frequency.at(1, 0), catch_1);
+    EXPECT_EQ(s.data().M[1], m_1);
+    EXPECT_TRUE(s.make_arrays(false).ok);
+    EXPECT_EQ(s.data().frequency.at(1, 0), 0);
+    EXPECT_EQ(s.data().M[1], 0);
+    // Counts no array can be made for are an internal error: the editors refuse them first.
+    s.modify([](AssessmentData& d) { d.num_classes = -1; });
+    const Outcome refused = s.make_arrays(false);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.notices.at(0).kind, Notice::Kind::internal_error);
+}
+
+// The options of the VPA options dialog, as set on the data set, change the run.
+TEST(Session, VpaOptionsChangeTheRun) {
+    Session s;
+    EXPECT_TRUE(s.open_data_file(fixture("fixture_a.dat")).ok);
+    EXPECT_TRUE(s.open_parameter_file(fixture("fixture_a.ini")).ok);
+    const int last = s.data().num_classes - 1;
+    std::vector<double> plus_f;
+    for (PlusMethod method : {kPlusTraditional, kPlusIgnore, kPlusAverage}) {
+        s.modify([&](AssessmentData& d) { d.plus_method = method; });
+        ASSERT_TRUE(s.run_vpa(VpaMethod::standard).ok) << method;
+        plus_f.push_back(s.data().F[last]);
+    }
+    EXPECT_DOUBLE_EQ(plus_f[0], 0.5);            // Fterm
+    EXPECT_DOUBLE_EQ(plus_f[1], std::log(2.0));  // ln(N2 / N3) with M = 0
+    EXPECT_NE(plus_f[2], plus_f[0]);
+    EXPECT_NE(plus_f[2], plus_f[1]);
+
+    // The younger ages of the "average" method, and too many of them for the classes.
+    EXPECT_TRUE(s.open_data_file(fixture("hake.dat")).ok);
+    EXPECT_TRUE(s.open_parameter_file(fixture("hake.ini")).ok);
+    std::vector<double> average_f;
+    for (int younger : {3, 5}) {
+        s.modify([&](AssessmentData& d) { d.younger_ages = younger; });
+        ASSERT_TRUE(s.run_vpa(VpaMethod::standard).ok) << younger;
+        average_f.push_back(s.data().F[13]);
+    }
+    EXPECT_NE(average_f[0], average_f[1]);
+    s.modify([](AssessmentData& d) { d.younger_ages = 11; });
+    const Outcome too_many = s.run_vpa(VpaMethod::standard);
+    EXPECT_FALSE(too_many.ok);
+    EXPECT_TRUE(too_many.notices.at(0).detail.contains("11 younger ages"));
+
+    // A coarse precision stops the solver earlier.
+    s.modify([](AssessmentData& d) { d.plus_method = kPlusTraditional; });
+    ASSERT_TRUE(s.run_vpa(VpaMethod::standard).ok);
+    const double fine = s.data().F[0];
+    s.modify([](AssessmentData& d) { d.vpa_precision = 1e-1L; });
+    ASSERT_TRUE(s.run_vpa(VpaMethod::standard).ok);
+    EXPECT_NE(s.data().F[0], fine);
+    EXPECT_NEAR(s.data().F[0], fine, 0.1 * fine);
+}
+
+// The parameter editor chooses the catch conversion; opening a parameter file does not.
+// A run in Number sets the total catch to 0, and windows that show it are told.
+TEST(Session, ConversionIsNotChosenByTheParameterFile) {
+    Watched w;
+    Session& s = w.session;
+    EXPECT_TRUE(s.open_data_file(fixture("fixture_a.dat")).ok);
+    s.modify([](AssessmentData& d) { d.convert_mode = kConvertNumber; });
+    test_helpers::TempDir dir("qel-session");
+    const QString ini = QString::fromStdString((dir / "weight.ini").string());
+    s.modify([](AssessmentData& d) { d.total_catch = 1500; });
+    ASSERT_TRUE(s.open_parameter_file(fixture("fixture_a.ini")).ok);
+    s.modify([](AssessmentData& d) { d.total_catch = 1500; });
+    ASSERT_TRUE(s.save_parameter_file(ini).ok);
+    ASSERT_TRUE(s.open_parameter_file(ini).ok);
+    EXPECT_EQ(s.data().total_catch, 1500);
+    EXPECT_EQ(s.data().convert_mode, kConvertNumber);
+    const int changes = w.data_changes;
+    ASSERT_TRUE(s.run_vpa(VpaMethod::standard).ok);
+    EXPECT_EQ(s.data().total_catch, 0);
+    EXPECT_EQ(w.data_changes, changes + 1);
+    ASSERT_TRUE(s.run_vpa(VpaMethod::standard).ok);
+    EXPECT_EQ(w.data_changes, changes + 1);
+}
+
 TEST(Session, RunNotices) {
     {  // The Weight conversion tells how far it is from the total catch.
         Session s;
@@ -262,6 +374,68 @@ TEST(Session, RunNotices) {
         EXPECT_EQ(texts(o), QStringList{kLinfTooSmallCohort});
         EXPECT_FALSE(s.has_results());
     }
+}
+
+// The analyses tell why they refuse or fail, as the VPA commands do.
+TEST(Session, AnalysisNotices) {
+    Watched w;
+    Session& s = w.session;
+    w.open("hake");
+    ASSERT_TRUE(s.run_vpa(VpaMethod::standard).ok);
+    const int data_changes = w.data_changes;
+
+    ResultTables tables;
+    YprOptions options;
+    options.point_count = 0;
+    Outcome o = s.yield_per_recruit_tables(options, tables);
+    EXPECT_FALSE(o.ok);
+    ASSERT_EQ(o.notices.size(), 1u);
+    EXPECT_EQ(o.notices[0].kind, Notice::Kind::information);
+    EXPECT_EQ(o.notices[0].text.toStdString(), check_ypr_options(options, 1));
+    EXPECT_TRUE(tables.empty());
+    options.point_count = 20;
+    EXPECT_TRUE(s.yield_per_recruit_tables(options, tables).ok);
+    EXPECT_EQ(tables.size(), 2u);
+
+    // Linf lowered by 40% lies below the last class: those cases have no values, and the
+    // error box names them.
+    EXPECT_TRUE(s.sensitivity_asks_about_linf({SensitivityMode::automatic, 0.4L, {}}));
+    o = s.run_sensitivity({SensitivityMode::automatic, 0.4L, {}}, tables);
+    EXPECT_TRUE(o.ok);
+    ASSERT_EQ(o.notices.size(), 1u);
+    EXPECT_EQ(o.notices[0].text, QString(kComputingErrors));
+    EXPECT_EQ(o.notices[0].help_context, kHelpDataSet);
+    EXPECT_TRUE(o.notices[0].detail.contains("'-ooooooo'"));
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0].rows(), 18);
+    o = s.run_sensitivity({SensitivityMode::combination, 0.1L, {true}}, tables);
+    EXPECT_EQ(texts(o), QStringList{kCheckTwoParameters});
+    EXPECT_TRUE(tables.empty());
+    EXPECT_EQ(w.data_changes, data_changes);
+
+    // M = 0 in every class: no fishing leaves no mortality at all.
+    Session b;
+    EXPECT_TRUE(b.open_data_file(fixture("fixture_b.dat")).ok);
+    EXPECT_TRUE(b.open_parameter_file(fixture("fixture_b.ini")).ok);
+    ASSERT_TRUE(b.run_vpa(VpaMethod::standard).ok);
+    o = b.yield_per_recruit_tables({}, tables);
+    EXPECT_FALSE(o.ok);
+    ASSERT_EQ(o.notices.size(), 1u);
+    EXPECT_EQ(o.notices[0].kind, Notice::Kind::error);
+    EXPECT_EQ(o.notices[0].text, QString(kComputingErrors));
+
+    // Size to age needs size classes; Linf must lie beyond the last limit.
+    AgeConversion conversion;
+    EXPECT_TRUE(b.convert_size_to_age(conversion).ok);
+    EXPECT_EQ(conversion.num_ages(), 4);
+    b.modify([](AssessmentData& d) { d.Linf = 80; });
+    EXPECT_EQ(texts(b.convert_size_to_age(conversion)), QStringList{kLinfTooSmallStandard});
+    Session c;
+    EXPECT_TRUE(c.open_data_file(fixture("fixture_c.dat")).ok);
+    o = c.convert_size_to_age(conversion);
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(texts(o), QStringList{kSizeToAgeNeedsSizeClasses});
+    EXPECT_EQ(o.notices[0].help_context, kHelpDataSet);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QTextDocument>
 #include <QToolBar>
+#include <QWindow>
 
 #include "help_topics.h"
 
@@ -195,6 +196,17 @@ bool HelpViewer::show_url(const QUrl& url) {
     // A page the help file does not hold: its contents instead of an empty page.
     const bool known = !viewer->engine_->fileData(page).isEmpty();
     viewer->browser_->setSource(known ? url : topic_url(QLatin1String(help::kContentsTopic)));
+    // Asked for from a modal box or dialog, the help belongs to it, so that it can be
+    // read and used while the box waits for its answer.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != viewer) {
+        viewer->winId();
+        QWindow* window = viewer->windowHandle();
+        if (window->transientParent() != modal->windowHandle()) {
+            viewer->hide();  // shown again below, no longer blocked by the box
+            window->setTransientParent(modal->windowHandle());
+        }
+    }
     viewer->show();
     viewer->raise();
     viewer->activateWindow();

@@ -1,0 +1,489 @@
+// The analysis windows as a user drives them through the main window: yield per recruit
+// with its options dialog, sensitivity, and the size-to-age conversion.
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QtTest>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+
+#include "long_result_grid.h"
+#include "main_window.h"
+#include "messages.h"
+#include "number_text.h"
+#include "result_grid.h"
+#include "sensitivity_window.h"
+#include "temp_dir.h"
+#include "ypr_options_dialog.h"
+#include "ypr_window.h"
+
+namespace qel {
+
+namespace {
+
+// Answers the questions of the main window and its analysis windows from queues and
+// records every box.
+class AnswersPrompter : public Prompter {
+  public:
+    struct Box {
+        QString kind;  // "error", "internal error" or "information"
+        QString text;
+        int help_context = 0;
+        QString detail;
+    };
+    std::vector<Box> boxes;
+    std::deque<std::optional<YprOptions>> ypr_options;
+    std::deque<bool> answers;  // of ask()
+    QStringList questions;
+    std::deque<QString> files;
+    QStringList save_titles;
+    QString printed_title, printed_text;
+
+    void error(const QString& text, int context, const QString& detail) override {
+        boxes.push_back({"error", text, context, detail});
+    }
+    void internal_error(const QString& text, const QString& detail) override {
+        boxes.push_back({"internal error", text, 0, detail});
+    }
+    void information(const QString& text) override {
+        boxes.push_back({"information", text, 0, {}});
+    }
+    bool confirm_exit() override { return true; }
+    int ask_count(const QString&, int default_value, int) override { return default_value; }
+    void beep() override {}
+    std::optional<FileKind> choose_file_type(const QString&) override { return std::nullopt; }
+    QString open_file_name(const QString&) override { return take(files); }
+    QString save_file_name(const QString&, const QString&) override { return take(files); }
+    bool print_text(const QString& title, const QString& text) override {
+        printed_title = title, printed_text = text;
+        return true;
+    }
+    std::optional<YprOptions> choose_ypr_options(int) override { return take(ypr_options); }
+    bool ask(const QString& text) override {
+        questions << text;
+        return take(answers);
+    }
+    QString save_file_name_as(const QString& title, const QString&, const QString&) override {
+        save_titles << title;
+        return take(files);
+    }
+
+    QStringList texts() const {
+        QStringList out;
+        for (const auto& b : boxes) out << b.text;
+        return out;
+    }
+
+  private:
+    template <class T>
+    static T take(std::deque<T>& queue) {
+        if (queue.empty()) return T{};
+        T value = queue.front();
+        queue.pop_front();
+        return value;
+    }
+};
+
+QString fixture(const QString& name) {
+    return QStringLiteral(QEL_TEST_DATA_DIR "/") + name;
+}
+
+bool same_bits(const Vector& a, const Vector& b) {
+    if (a.created() != b.created() || a.size() != b.size()) return false;
+    for (int i = 0; i < a.size(); ++i)
+        if (std::bit_cast<std::uint64_t>(a.at(i)) != std::bit_cast<std::uint64_t>(b.at(i)))
+            return false;
+    return true;
+}
+
+bool same_bits(const Matrix& a, const Matrix& b) {
+    if (a.created() != b.created() || a.rows() != b.rows()) return false;
+    for (int i = 0; i < a.rows(); ++i)
+        if (!same_bits(a.row(i), b.row(i))) return false;
+    return true;
+}
+
+// The fields of the data set, parameters and VPA results, that differ between a and b.
+QStringList differences(const AssessmentData& a, const AssessmentData& b) {
+    QStringList out;
+    const auto scalar = [&](const char* name, long double x, long double y) {
+        if (x != y) out << name;
+    };
+    scalar("Linf", a.Linf, b.Linf);
+    scalar("k", a.k, b.k);
+    scalar("t0", a.t0, b.t0);
+    scalar("a", a.a, b.a);
+    scalar("b", a.b, b.b);
+    scalar("Fterm", a.Fterm, b.Fterm);
+    const std::pair<const char*, Vector AssessmentData::*> vectors[] = {
+        {"M", &AssessmentData::M},
+        {"maturity", &AssessmentData::maturity},
+        {"gear_factor", &AssessmentData::gear_factor},
+        {"age_limit", &AssessmentData::age_limit},
+        {"length_limit", &AssessmentData::length_limit},
+        {"weight_limit", &AssessmentData::weight_limit},
+        {"mean_age", &AssessmentData::mean_age},
+        {"mean_length", &AssessmentData::mean_length},
+        {"mean_weight", &AssessmentData::mean_weight},
+        {"N", &AssessmentData::N},
+        {"Z", &AssessmentData::Z},
+        {"F", &AssessmentData::F},
+        {"class_catch", &AssessmentData::class_catch},
+        {"duration", &AssessmentData::duration}};
+    for (const auto& [name, field] : vectors)
+        if (!same_bits(a.*field, b.*field)) out << name;
+    const std::pair<const char*, Matrix AssessmentData::*> matrices[] = {
+        {"frequency", &AssessmentData::frequency},
+        {"F_gear", &AssessmentData::F_gear},
+        {"raised_catch", &AssessmentData::raised_catch}};
+    for (const auto& [name, field] : matrices)
+        if (!same_bits(a.*field, b.*field)) out << name;
+    return out;
+}
+
+YprOptions ypr(YprAnalysis analysis, PerRecruitWeights weights, EffortScaling scaling, int points,
+               long double max_factor) {
+    return {analysis, weights, scaling, points, max_factor};
+}
+
+// Every cell of every grid of `window` shows the text of its table's cell.
+void expect_grids_show_tables(const ResultWindow& window) {
+    int grids = 0;
+    for (const ResultGrid* grid : window.findChildren<ResultGrid*>()) {
+        const ResultTable& t = table_named(window.tables(), grid->objectName().toStdString());
+        QCOMPARE(grid->rowCount(), t.rows());
+        for (int r = 0; r < t.rows(); ++r)
+            for (int c = 0; c < t.columns(); ++c)
+                QCOMPARE(grid->text(r, c), cell_text(t.cell(r, c)));
+        ++grids;
+    }
+    for (const LongResultGrid* grid : window.findChildren<LongResultGrid*>()) {
+        const ResultTable& t = table_named(window.tables(), grid->objectName().toStdString());
+        QCOMPARE(grid->model()->rowCount() + 1, t.rows());
+        for (int r = 0; r < t.rows(); ++r)
+            for (int c = 0; c < t.columns(); ++c)
+                QCOMPARE(grid->text(r, c), cell_text(t.cell(r, c)));
+        ++grids;
+    }
+    QCOMPARE(grids, static_cast<int>(window.tables().size()));
+}
+
+}  // namespace
+
+class AnalysisWindowsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Session> session;
+    std::unique_ptr<MainWindow> window;
+    AnswersPrompter* prompter = nullptr;
+
+    void open_and_run(const QString& name) {
+        QVERIFY(session->open_data_file(fixture(name + ".dat")).ok);
+        QVERIFY(session->open_parameter_file(fixture(name + ".ini")).ok);
+        window->run_standard_vpa();
+        QVERIFY(session->has_results());
+        prompter->boxes.clear();
+    }
+    void activate(QWidget* child) {
+        window->mdi_area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(child->parentWidget()));
+    }
+
+  private slots:
+    void init() {
+        session = std::make_unique<Session>();
+        auto answers = std::make_unique<AnswersPrompter>();
+        prompter = answers.get();
+        window = std::make_unique<MainWindow>(*session, std::move(answers));
+        window->resize(1000, 800);
+        window->show();
+    }
+    void cleanup() {
+        window.reset();
+        session.reset();
+    }
+
+    void optionsDialogRefusesWhatMakesNoAnalysis() {
+        YprOptionsDialog one_gear(1);
+        QCOMPARE(one_gear.factor_group()->buttons().size(), 2);
+        YprOptionsDialog dialog(2);
+        QCOMPARE(dialog.factor_group()->buttons().size(), 3);
+        dialog.show();
+        // The series of points is chosen, with the number of points in its caption.
+        QCOMPARE(dialog.select_group()->checkedButton()->text(), QString("200 points"));
+        QVERIFY(dialog.factor_box()->isVisible());
+        dialog.points_edit()->setText("50");
+        QCOMPARE(dialog.select_group()->checkedButton()->text(), QString("50 points"));
+        dialog.select_group()->button(0)->click();
+        QVERIFY(!dialog.factor_box()->isVisible());
+        dialog.select_group()->button(1)->click();
+        QVERIFY(dialog.factor_box()->isVisible());
+
+        QStringList messages;
+        dialog.set_message_handler([&](const QString& text) { messages << text; });
+        struct Case {
+            QString points, max_factor, message;
+            QLineEdit* faulty;
+        };
+        YprOptions refused;
+        refused.point_count = 0;
+        const std::string no_points = check_ypr_options(refused, 2);
+        refused.point_count = 200;
+        refused.max_factor = 0;
+        const std::string no_factor = check_ypr_options(refused, 2);
+        const Case cases[] = {
+            {"0", "2", QString::fromStdString(no_points), dialog.points_edit()},
+            {"-3", "2", QString::fromStdString(no_points), dialog.points_edit()},
+            {"", "2", kPointsNotWhole, dialog.points_edit()},
+            {"2.5", "2", kPointsNotWhole, dialog.points_edit()},
+            {"abc", "2", kPointsNotWhole, dialog.points_edit()},
+            {"200", "0", QString::fromStdString(no_factor), dialog.max_factor_edit()},
+            {"200", "-1", QString::fromStdString(no_factor), dialog.max_factor_edit()},
+            {"200", "x", kMaxFactorNotNumber, dialog.max_factor_edit()},
+            {"200", "2,5", kMaxFactorNotNumber, dialog.max_factor_edit()},
+        };
+        for (const Case& c : cases) {
+            messages.clear();
+            dialog.points_edit()->setText(c.points);
+            dialog.max_factor_edit()->setText(c.max_factor);
+            dialog.accept();
+            QCOMPARE(messages, QStringList{c.message});
+            QVERIFY2(dialog.isVisible(), qPrintable(c.points + " " + c.max_factor));
+            QCOMPARE(dialog.focusWidget(), c.faulty);
+        }
+        // Accepted: the options as chosen.
+        dialog.weight_group()->button(2)->click();
+        dialog.factor_group()->button(2)->click();
+        dialog.points_edit()->setText(" 40 ");
+        dialog.max_factor_edit()->setText("1.5");
+        messages.clear();
+        dialog.accept();
+        QVERIFY(messages.isEmpty());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        const YprOptions o = *dialog.options();
+        QCOMPARE(o.analysis, YprAnalysis::points);
+        QCOMPARE(o.weights, PerRecruitWeights::vpa_means);
+        QCOMPARE(o.scaling, EffortScaling::inverse);
+        QCOMPARE(o.point_count, 40);
+        QCOMPARE(double(o.max_factor), 1.5);
+    }
+
+    // Two windows side by side, each with its own options and rows; the data set is the
+    // VPA's after each analysis.
+    void yprWindowsKeepTheirOwnContent() {
+        open_and_run("hake_gears");
+        const AssessmentData vpa = session->data();
+        QVERIFY(!window->open_yield_per_recruit());  // the dialog cancelled
+        QCOMPARE(window->mdi_area()->subWindowList().size(), 0);
+
+        prompter->ypr_options = {ypr(YprAnalysis::reference_points, PerRecruitWeights::initial,
+                                     EffortScaling::all_gears, 200, 2),
+                                 ypr(YprAnalysis::points, PerRecruitWeights::calculated,
+                                     EffortScaling::each_gear, 20, 1.5L)};
+        auto* reference = qobject_cast<YprWindow*>(window->open_yield_per_recruit());
+        QVERIFY(reference);
+        QCOMPARE(differences(session->data(), vpa), QStringList());
+        const QString reference_copy = reference->text_copy();
+        auto* points = qobject_cast<YprWindow*>(window->open_yield_per_recruit());
+        QVERIFY(points);
+        QCOMPARE(differences(session->data(), vpa), QStringList());
+        QVERIFY(prompter->boxes.empty());
+        window->tile_vertical();
+
+        // The first window is as it was made.
+        QCOMPARE(reference->text_copy(), reference_copy);
+        QCOMPARE(reference->options().weights, PerRecruitWeights::initial);
+        QVERIFY(reference_copy.contains("\nF(0.1)\t"));
+        QVERIFY(reference_copy.contains("Initial wt."));
+        QCOMPARE(points->pages()->count(), 2);
+        QCOMPARE(points->pages()->tabText(1), QString("Y/R Gear2"));
+        QVERIFY(points->text_copy().contains("Calc. Mean wt.\t20\t0.075\t1.500"));
+        for (const YprWindow* w : {reference, points}) expect_grids_show_tables(*w);
+
+        // Copy and Print put out the active window's text copy; the graph assistant takes
+        // the points only, and not those of the factor on each gear alone.
+        window->copy_active();
+        QCOMPARE(QGuiApplication::clipboard()->text(), points->text_copy());
+        QVERIFY(!window->graph_active());
+        QCOMPARE(prompter->texts(), QStringList{kIndependentGears});
+        prompter->boxes.clear();
+        activate(reference);
+        window->print_active();
+        QCOMPARE(prompter->printed_title, QString("YPR"));
+        QCOMPARE(prompter->printed_text, reference_copy);
+        window->graph_active();
+        QCOMPARE(prompter->texts(), QStringList{kNoGraphSource});
+
+        // A later VPA with other parameters changes neither window.
+        session->modify([](AssessmentData& d) { d.Fterm = 0.7L; });
+        window->run_standard_vpa();
+        QCOMPARE(reference->text_copy(), reference_copy);
+    }
+
+    void yprFailureIsToldAndPutsTheDataSetBack() {
+        // No natural mortality: without fishing nothing dies.
+        open_and_run("fixture_b");
+        const AssessmentData vpa = session->data();
+        prompter->ypr_options = {YprOptions{}};
+        QVERIFY(!window->open_yield_per_recruit());
+        QCOMPARE(prompter->boxes.size(), size_t(1));
+        QCOMPARE(prompter->boxes[0].text, QString(kComputingErrors));
+        QCOMPARE(prompter->boxes[0].help_context, int(kHelpDataSet));
+        QCOMPARE(window->mdi_area()->subWindowList().size(), 0);
+        QCOMPARE(differences(session->data(), vpa), QStringList());
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void sensitivityRunsAndRefuses() {
+        open_and_run("hake");
+        auto* sensitivity = qobject_cast<SensitivityWindow*>(window->open_sensitivity());
+        QVERIFY(sensitivity);
+        const AssessmentData before = session->data();
+        QPlainTextEdit* text = sensitivity->result_text();
+        const QString opening = text->toPlainText();
+        QVERIFY(opening.startsWith("Parameters \tY/R        \t"));
+        QCOMPARE(sensitivity->parameter_list()->count(), 8);
+        QVERIFY(!sensitivity->parameter_list()->isEnabled());
+
+        // A factor that is no number in the user's conventions changes nothing.
+        for (const QString& factor : {QString("abc"), QString("0,1"), QString()}) {
+            sensitivity->factor_edit()->setText(factor);
+            sensitivity->proceed();
+            QCOMPARE(prompter->texts().last(), QString(kEnterProportion));
+            QCOMPARE(text->toPlainText(), opening);
+        }
+        QCOMPARE(sensitivity->focusWidget(), sensitivity->factor_edit());
+
+        // Combinations need two parameters; "k" and "M" give four lines after the base.
+        sensitivity->mode_group()->button(2)->click();
+        QListWidget* list = sensitivity->parameter_list();
+        QVERIFY(list->isEnabled());
+        for (int i = 0; i < list->count(); ++i)
+            QCOMPARE(list->item(i)->checkState(), Qt::Unchecked);
+        list->item(1)->setCheckState(Qt::Checked);
+        sensitivity->factor_edit()->setText("0.1");
+        sensitivity->proceed();
+        QCOMPARE(prompter->texts().last(), QString(kCheckTwoParameters));
+        QCOMPARE(text->toPlainText(), QString("Parameters\tY/R\tBiomass\tSSB\tY/R G. 1"));
+        list->item(5)->setCheckState(Qt::Checked);
+        const auto boxes = prompter->boxes.size();
+        sensitivity->proceed();
+        QCOMPARE(prompter->boxes.size(), boxes);
+        QStringList lines = text->toPlainText().split('\n');
+        QCOMPARE(lines.size(), 6);
+        QStringList labels;
+        for (const QString& line : lines.mid(1)) labels << line.section('\t', 0, 0);
+        QCOMPARE(labels, (QStringList{"'oooooooo'", "'o-ooo-oo'", "'o-ooo+oo'", "'o+ooo-oo'",
+                                      "'o+ooo+oo'"}));
+        QCOMPARE(differences(session->data(), before), QStringList());
+        QCOMPARE(text->toPlainText(), sensitivity->text_copy());
+        window->copy_active();
+        QCOMPARE(QGuiApplication::clipboard()->text(), text->toPlainText());
+
+        // Linf lowered by 40% lies below the last class: No stops the run after its
+        // heading; Yes runs it, and the cases that fail are told.
+        sensitivity->mode_group()->button(1)->click();
+        sensitivity->factor_edit()->setText("0.4");
+        prompter->answers = {false, true};
+        sensitivity->proceed();
+        QCOMPARE(prompter->questions, QStringList{kLinfBelowLastClass});
+        QCOMPARE(text->toPlainText(), QString("Parameters\tY/R\tBiomass\tSSB\tY/R G. 1"));
+        sensitivity->proceed();
+        lines = text->toPlainText().split('\n');
+        QCOMPARE(lines.size(), 18);
+        QCOMPARE(lines[2], QString("'-ooooooo'\t\t\t\t"));
+        QCOMPARE(prompter->boxes.back().text, QString(kComputingErrors));
+        QVERIFY(prompter->boxes.back().detail.contains("'-ooooooo'"));
+        QCOMPARE(differences(session->data(), before), QStringList());
+        QVERIFY(!QApplication::overrideCursor());
+
+        // Another data set, with other gears and no results yet: the window refuses.
+        QVERIFY(session->open_data_file(fixture("hake_gears.dat")).ok);
+        const QString last = text->toPlainText();
+        sensitivity->proceed();
+        QCOMPARE(prompter->texts().last(), QString(kSensitivityDataSetChanged));
+        QCOMPARE(text->toPlainText(), last);
+    }
+
+    // On paper the columns of a text copy line up: each run of tab-separated lines is a
+    // table.
+    void printedTextLinesUpItsColumns() {
+        QTextDocument document;
+        lay_out_for_print(document, "VPA Results\na\tbb\nccc\td\n\nx\ty\tz");
+        QList<QTextTable*> tables;
+        for (QTextFrame* frame : document.rootFrame()->childFrames())
+            if (auto* table = qobject_cast<QTextTable*>(frame)) tables << table;
+        QCOMPARE(tables.size(), 2);
+        QCOMPARE(tables[0]->rows(), 2);
+        QCOMPARE(tables[0]->columns(), 2);
+        const auto text = [](QTextTable* t, int r, int c) {
+            QTextCursor cursor = t->cellAt(r, c).firstCursorPosition();
+            cursor.setPosition(t->cellAt(r, c).lastPosition(), QTextCursor::KeepAnchor);
+            return cursor.selectedText();
+        };
+        QCOMPARE(text(tables[0], 1, 0), QString("ccc"));
+        QCOMPARE(text(tables[1], 0, 2), QString("z"));
+        QCOMPARE(document.begin().text(), QString("VPA Results"));
+    }
+
+    void sizeToAgeWritesFilesThatOpenAsAnAgeDataSet() {
+        test_helpers::TempDir dir("qel-size-to-age");
+        const auto path = [&](const char* name) {
+            return QString::fromStdString((dir / name).string());
+        };
+        open_and_run("hake");
+        QVERIFY(window->actions().size_to_age->isEnabled());
+        const AssessmentData before = session->data();
+        prompter->files = {path("age.dat"), path("age.ini")};
+        window->actions().size_to_age->trigger();
+        QCOMPARE(prompter->save_titles, (QStringList{"Save data file", "Save parameter file"}));
+        QVERIFY(prompter->boxes.empty());
+        QCOMPARE(differences(session->data(), before), QStringList());
+
+        Session ages;
+        QVERIFY(ages.open_data_file(path("age.dat")).ok);
+        QVERIFY(ages.open_parameter_file(path("age.ini")).ok);
+        QCOMPARE(ages.data().class_code, kAgeClasses);
+        QCOMPARE(ages.data().num_classes, 11);
+        QVERIFY(ages.run_vpa(VpaMethod::standard).ok);
+
+        // A cancelled dialog writes nothing; the second is shown all the same.
+        std::filesystem::remove(dir / "age.dat");
+        std::filesystem::remove(dir / "age.ini");
+        prompter->files = {QString(), path("age.ini")};
+        window->convert_size_to_age();
+        QVERIFY(!std::filesystem::exists(dir / "age.dat"));
+        QVERIFY(std::filesystem::exists(dir / "age.ini"));
+        // A folder that does not exist: the error names the file.
+        prompter->files = {path("none/age.dat"), QString()};
+        window->convert_size_to_age();
+        QCOMPARE(prompter->boxes.size(), size_t(1));
+        QCOMPARE(prompter->boxes[0].help_context, int(kHelpDataFile));
+
+        // An age data set has nothing to convert.
+        prompter->boxes.clear();
+        QVERIFY(session->open_data_file(fixture("fixture_c.dat")).ok);
+        QVERIFY(!window->actions().size_to_age->isEnabled());
+        window->convert_size_to_age();
+        QCOMPARE(prompter->texts(), QStringList{kSizeToAgeNeedsSizeClasses});
+    }
+};
+
+}  // namespace qel
+
+QTEST_MAIN(qel::AnalysisWindowsTest)
+#include "analysis_windows_test.moc"

@@ -1,0 +1,373 @@
+#include "data_editor.h"
+
+#include <QButtonGroup>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <vector>
+
+#include "messages.h"
+#include "prompter.h"
+#include "session.h"
+
+namespace qel {
+
+namespace {
+
+const char* const kFieldNames[] = {"ETitle", "Enum_classes", "Enum_gears", "Elo_limit",
+                                   "Eclass_int"};
+
+QButtonGroup* radio_group(QGroupBox* box, const QStringList& items) {
+    auto* group = new QButtonGroup(box);
+    auto* layout = new QVBoxLayout(box);
+    for (int i = 0; i < items.size(); ++i) {
+        auto* button = new QRadioButton(items[i]);
+        group->addButton(button, i);
+        layout->addWidget(button);
+    }
+    return group;
+}
+
+// The text of a value in a field, unless the field already reads that value.
+void show_value(QLineEdit* field, long double value) {
+    const auto shown = user_number(field->text());
+    if (!shown || *shown != static_cast<long double>(static_cast<double>(value)) ||
+        field->text().trimmed().isEmpty())
+        field->setText(editor_number_text(value));
+}
+
+void show_count(QLineEdit* field, int value) {
+    const auto shown = user_integer(field->text());
+    if (!shown || *shown != value) field->setText(QString::number(value));
+}
+
+bool is_partial_number(const QString& text) {
+    const QString t = text.trimmed();
+    return t.isEmpty() || t == QLatin1String("-");
+}
+
+}  // namespace
+
+DataEditor::DataEditor(Session& session, Prompter& prompter, QWidget* parent)
+    : QWidget(parent),
+      session_(session),
+      prompter_(prompter),
+      checks_(new FieldChecks(prompter, this)) {
+    setWindowTitle(tr("Data File"));
+    build();
+    connect(&session_, &Session::data_changed, this, [this] {
+        if (!changing_) refresh();
+    });
+    refresh();
+    // A new data set: nothing of its header has made its arrays yet; typing starts with
+    // its title.
+    if (!read_only_) {
+        header_changed();
+        field("ETitle")->setFocus();
+        field("ETitle")->selectAll();
+    }
+}
+
+QLineEdit* DataEditor::field(const QString& name) const {
+    return findChild<QLineEdit*>(name);
+}
+
+void DataEditor::build() {
+    pages_ = new QTabWidget;
+
+    auto* header = new QWidget;
+    auto* form = new QFormLayout;
+    const QString labels[] = {tr("Title"), tr("Number of classes"), tr("Number of fishing gears"),
+                              tr("Lower limit of first class"), tr("Class interval")};
+    QLineEdit* edits[5];
+    for (int i = 0; i < 5; ++i) {
+        auto* edit = edits[i] = new QLineEdit;
+        edit->setObjectName(kFieldNames[i]);
+        if (i > 0) edit->setMaximumWidth(120);
+        form->addRow(labels[i], edit);
+        connect(edit, &QLineEdit::textEdited, this, [this, i] {
+            if (read_only_ || filling_) return;
+            header_typed();
+            if (i > 0) header_changed();
+        });
+    }
+    const auto integer = [](const QString& t) { return user_integer(t).has_value(); };
+    const auto number = [](const QString& t) { return user_number(t).has_value(); };
+    checks_->add(edits[1], integer);
+    checks_->add(edits[2], integer);
+    checks_->add(edits[3], number);
+    checks_->add(edits[4], number);
+
+    auto* type_box = new QGroupBox(tr("Class type"));
+    class_type_ = radio_group(type_box, {tr("Age"), tr("Size")});
+    auto* plus_box = new QGroupBox(tr("Class +"));
+    plus_class_ = radio_group(plus_box, {tr("No class +"), tr("Class +")});
+    connect(class_type_, &QButtonGroup::idClicked, this, [this](int id) {
+        change([id](AssessmentData& d) { d.class_code = static_cast<ClassCode>(id + 1); });
+        header_changed();
+    });
+    connect(plus_class_, &QButtonGroup::idClicked, this, [this](int id) {
+        change([id](AssessmentData& d) { d.plus_class = static_cast<PlusClass>(id + 1); });
+        header_changed();
+    });
+    auto* radios = new QHBoxLayout;
+    radios->addWidget(type_box);
+    radios->addWidget(plus_box);
+    radios->addStretch();
+    auto* header_layout = new QVBoxLayout(header);
+    header_layout->addLayout(form);
+    header_layout->addLayout(radios);
+    header_layout->addStretch();
+    pages_->addTab(header, tr("Header"));
+
+    auto* frequency = new QWidget;
+    grid_ = new NumberGrid;
+    grid_->horizontalHeader()->setDefaultSectionSize(90);
+    create_ = new QPushButton(tr("&Create data"));
+    general_info_ = new QPushButton(tr("&General information"));
+    save_ = new QPushButton(tr("&Save data"));
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(create_);
+    buttons->addWidget(general_info_);
+    buttons->addWidget(save_);
+    buttons->addStretch();
+    auto* frequency_layout = new QHBoxLayout(frequency);
+    frequency_layout->addWidget(grid_, 1);
+    frequency_layout->addLayout(buttons);
+    pages_->addTab(frequency, tr("Frequency"));
+
+    connect(grid_, &NumberGrid::edit_started, this, [this](int row, int column) {
+        cell_before_edit_ = session_.data().frequency.at(row, column);
+    });
+    connect(grid_, &NumberGrid::text_typed, this, &DataEditor::cell_typed);
+    connect(grid_, &NumberGrid::edit_finished, this, &DataEditor::cell_finished);
+    connect(grid_, &NumberGrid::edit_cancelled, this, &DataEditor::cell_cancelled);
+    connect(create_, &QPushButton::clicked, this, &DataEditor::create_data);
+    connect(general_info_, &QPushButton::clicked, this, [this] {
+        if (in_sync_ || create_data()) emit general_information_requested();
+    });
+    connect(save_, &QPushButton::clicked, this, [this] {
+        if (in_sync_ || create_data()) emit save_requested();
+    });
+    connect(pages_, &QTabWidget::currentChanged, this, &DataEditor::page_changed);
+
+    // The pages scroll when the window is smaller than they are.
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(pages_);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    pages_->setMinimumSize(pages_->sizeHint());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+}
+
+void DataEditor::change(const std::function<void(AssessmentData&)>& what) {
+    changing_ = true;
+    session_.modify(what);
+    changing_ = false;
+}
+
+void DataEditor::refresh() {
+    const AssessmentData& d = session_.data();
+    filling_ = true;
+    if (field("ETitle")->text() != QString::fromStdString(d.title))
+        field("ETitle")->setText(QString::fromStdString(d.title));
+    show_count(field("Enum_classes"), d.num_classes);
+    show_count(field("Enum_gears"), d.num_gears);
+    show_value(field("Elo_limit"), d.lo_limit);
+    show_value(field("Eclass_int"), d.class_int);
+    for (QButtonGroup* group : {class_type_, plus_class_}) group->setExclusive(false);
+    for (QAbstractButton* b : class_type_->buttons()) b->setChecked(false);
+    for (QAbstractButton* b : plus_class_->buttons()) b->setChecked(false);
+    if (QAbstractButton* b = class_type_->button(d.class_code - 1)) b->setChecked(true);
+    if (QAbstractButton* b = plus_class_->button(d.plus_class - 1)) b->setChecked(true);
+    for (QButtonGroup* group : {class_type_, plus_class_}) group->setExclusive(true);
+    filling_ = false;
+    set_read_only(d.data_loaded);
+    if (read_only_ || in_sync_) {
+        fill_grid();
+        in_sync_ = true;
+    }
+}
+
+void DataEditor::set_read_only(bool read_only) {
+    read_only_ = read_only;
+    for (const char* name : kFieldNames) field(name)->setReadOnly(read_only);
+    for (QButtonGroup* group : {class_type_, plus_class_})
+        for (QAbstractButton* b : group->buttons()) b->setEnabled(!read_only);
+    grid_->set_editable(!read_only);
+    create_->setVisible(!read_only);
+    save_->setVisible(!read_only);
+}
+
+void DataEditor::header_typed() {
+    const QString title = field("ETitle")->text();
+    const auto classes = user_integer(field("Enum_classes")->text());
+    const auto gears = user_integer(field("Enum_gears")->text());
+    const auto lo_limit = user_number(field("Elo_limit")->text());
+    const auto class_int = user_number(field("Eclass_int")->text());
+    change([&](AssessmentData& d) {
+        d.title = title.toStdString();
+        if (classes) d.num_classes = *classes;
+        if (gears) d.num_gears = *gears;
+        if (lo_limit) d.lo_limit = *lo_limit;
+        if (class_int) d.class_int = *class_int;
+    });
+}
+
+void DataEditor::header_changed() {
+    in_sync_ = false;
+    create_->setEnabled(true);
+}
+
+bool DataEditor::header_acceptable() {
+    if (checks_->refuse_first([this](QLineEdit*) { pages_->setCurrentIndex(0); })) return false;
+    struct Rule {
+        const char* name;
+        bool ok;
+        QString why;
+    };
+    const int classes = *user_integer(field("Enum_classes")->text());
+    const int gears = *user_integer(field("Enum_gears")->text());
+    const long double width = *user_number(field("Eclass_int")->text());
+    const Rule rules[] = {
+        {"Enum_classes", classes >= 1 && classes <= kMaxClasses,
+         tr("The number of classes must be a whole number from 1 to %1.").arg(kMaxClasses)},
+        {"Enum_gears", gears >= 1 && gears <= kMaxGears,
+         tr("The number of fishing gears must be a whole number from 1 to %1.").arg(kMaxGears)},
+        {"Eclass_int", width > 0, tr("The class interval must be greater than 0.")},
+    };
+    for (const Rule& rule : rules) {
+        if (rule.ok) continue;
+        prompter_.error(QString::fromLatin1(kVectorIllDefined), 0, rule.why);
+        pages_->setCurrentIndex(0);
+        field(rule.name)->setFocus(Qt::OtherFocusReason);
+        field(rule.name)->selectAll();
+        return false;
+    }
+    if (!class_type_->checkedButton() || !plus_class_->checkedButton()) {
+        prompter_.error(QString::fromLatin1(kVectorIllDefined), 0,
+                        tr("Choose the class type and whether the last class is a plus class."));
+        pages_->setCurrentIndex(0);
+        return false;
+    }
+    return true;
+}
+
+bool DataEditor::store_header() {
+    if (!header_acceptable()) return false;
+    header_typed();
+    const AssessmentData& d = session_.data();
+    if (!d.structure_exists || !catch_fits_counts(d) || !parameters_fit_counts(d)) {
+        changing_ = true;
+        const Outcome outcome = session_.make_arrays(d.structure_exists);
+        changing_ = false;
+        prompter_.tell(outcome);
+        if (!outcome.ok) return false;
+    }
+    return true;
+}
+
+void DataEditor::page_changed(int index) {
+    const int left = current_page_;
+    current_page_ = index;
+    if (read_only_ || left != 0 || index == 0) return;
+    if (!store_header()) {
+        QSignalBlocker quiet(pages_);
+        pages_->setCurrentIndex(0);
+        current_page_ = 0;
+        return;
+    }
+    if (!in_sync_) fill_grid();
+    // The catch is typed next, from the first cell on.
+    if (grid_->rowCount() > 0 && grid_->columnCount() > 0) {
+        grid_->setCurrentCell(0, 0);
+        grid_->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void DataEditor::fill_grid() {
+    const AssessmentData& d = session_.data();
+    QStringList gears, classes;
+    for (int j = 1; j <= d.num_gears; ++j) gears << tr("Gear %1").arg(j);
+    for (int i = 1; i <= d.num_classes; ++i)
+        classes << (i == d.num_classes && d.has_plus_class() ? QStringLiteral("+")
+                                                             : QString::number(i));
+    grid_->lay_out(tr("Class"), gears, classes);
+    if (!catch_fits_counts(d)) return;
+    for (int i = 0; i < d.num_classes; ++i)
+        for (int j = 0; j < d.num_gears; ++j) show_cell(i, j);
+}
+
+void DataEditor::show_cell(int row, int column) {
+    grid_->set_text(row, column, editor_number_text(session_.data().frequency.at(row, column)));
+}
+
+void DataEditor::cell_typed(int row, int column, const QString& text) {
+    if (read_only_ || is_partial_number(text)) return;
+    if (const auto value = user_number(text))
+        change(
+            [&](AssessmentData& d) { d.frequency.at(row, column) = static_cast<double>(*value); });
+}
+
+void DataEditor::cell_finished(int row, int column, const QString& text) {
+    if (read_only_) return;
+    const auto value = is_partial_number(text) ? std::nullopt : user_number(text);
+    if (value) {
+        change(
+            [&](AssessmentData& d) { d.frequency.at(row, column) = static_cast<double>(*value); });
+    } else {
+        // Nothing that is a number: the cell keeps the value it had.
+        const double before = cell_before_edit_;
+        change([&](AssessmentData& d) { d.frequency.at(row, column) = before; });
+        if (!is_partial_number(text))
+            QTimer::singleShot(
+                0, this, [this] { prompter_.information(QString::fromLatin1(kEnterANumber)); });
+    }
+    show_cell(row, column);
+}
+
+void DataEditor::cell_cancelled(int row, int column) {
+    const double before = cell_before_edit_;
+    change([&](AssessmentData& d) { d.frequency.at(row, column) = before; });
+    show_cell(row, column);
+}
+
+bool DataEditor::create_data() {
+    if (read_only_) return true;
+    if (!store_header()) return false;
+    if (!in_sync_) fill_grid();
+    // The grid's cells into the catch table.
+    const AssessmentData& d = session_.data();
+    std::vector<std::vector<double>> values(d.num_classes, std::vector<double>(d.num_gears));
+    for (int i = 0; i < d.num_classes; ++i)
+        for (int j = 0; j < d.num_gears; ++j) {
+            const auto value = user_number(grid_->text(i, j));
+            if (!value) {
+                prompter_.information(QString::fromLatin1(kEnterANumber));
+                pages_->setCurrentIndex(1);
+                grid_->setCurrentCell(i, j);
+                return false;
+            }
+            values[i][j] = static_cast<double>(*value);
+        }
+    change([&](AssessmentData& data) {
+        for (int i = 0; i < data.num_classes; ++i)
+            for (int j = 0; j < data.num_gears; ++j) data.frequency.at(i, j) = values[i][j];
+    });
+    in_sync_ = true;
+    create_->setEnabled(false);
+    session_.discard_results();
+    return true;
+}
+
+}  // namespace qel

@@ -1,0 +1,89 @@
+// The data editor: the header and the catch by class and gear of the session's data set,
+// on two pages, "Header" and "Frequency". After a data file was read it shows the data
+// read-only; for a new data set the user types the header, and leaving the "Header" page
+// makes the arrays (keeping the values typed so far when the numbers of classes or gears
+// change), then the catch in the grid. Every accepted value goes into the data set as it
+// is typed; the editor follows the data set when something else changes it.
+#pragma once
+
+#include <QWidget>
+
+#include "assessment_data.h"
+#include "editor_fields.h"
+
+class QButtonGroup;
+class QPushButton;
+class QTabWidget;
+
+namespace qel {
+
+class Prompter;
+class Session;
+
+class DataEditor : public QWidget {
+    Q_OBJECT
+  public:
+    DataEditor(Session& session, Prompter& prompter, QWidget* parent = nullptr);
+
+    QTabWidget* pages() const { return pages_; }
+    NumberGrid* grid() const { return grid_; }
+    // The header fields by name: "ETitle", "Enum_classes", "Enum_gears", "Elo_limit",
+    // "Eclass_int".
+    QLineEdit* field(const QString& name) const;
+    QButtonGroup* class_type() const { return class_type_; }  // Age 0, Size 1
+    QButtonGroup* plus_class() const { return plus_class_; }  // no plus class 0, plus class 1
+    QPushButton* create_button() const { return create_; }
+    QPushButton* general_info_button() const { return general_info_; }
+    QPushButton* save_button() const { return save_; }
+    bool read_only() const { return read_only_; }
+
+    // "Create data": the header and the grid into the data set; the results of the last
+    // run no longer belong to it. False when the header or a cell is refused.
+    bool create_data();
+
+    QSize sizeHint() const override { return {497, 354}; }
+
+  signals:
+    void general_information_requested();
+    void save_requested();
+
+  private:
+    void build();
+    void refresh();
+    void set_read_only(bool read_only);
+    // What the header fields say is stored as it is typed.
+    void header_typed();
+    void header_changed();
+    // The checks of the header before the "Header" page is left; false (and the user
+    // told) when one fails.
+    bool header_acceptable();
+    // Leaving the "Header" page: the header into the data set and its arrays made.
+    bool store_header();
+    void page_changed(int index);
+    void fill_grid();
+    void show_cell(int row, int column);
+    void cell_typed(int row, int column, const QString& text);
+    void cell_finished(int row, int column, const QString& text);
+    void cell_cancelled(int row, int column);
+    void change(const std::function<void(AssessmentData&)>& what);
+
+    Session& session_;
+    Prompter& prompter_;
+    FieldChecks* checks_;
+    QTabWidget* pages_ = nullptr;
+    NumberGrid* grid_ = nullptr;
+    QButtonGroup* class_type_ = nullptr;
+    QButtonGroup* plus_class_ = nullptr;
+    QPushButton* create_ = nullptr;
+    QPushButton* general_info_ = nullptr;
+    QPushButton* save_ = nullptr;
+    bool read_only_ = false;
+    // The grid and the data set hold the same catch table (no header change since).
+    bool in_sync_ = false;
+    bool changing_ = false;  // while this editor changes the data set
+    bool filling_ = false;   // while the fields are filled from the data set
+    int current_page_ = 0;
+    double cell_before_edit_ = 0;
+};
+
+}  // namespace qel

@@ -1,0 +1,92 @@
+// What the data and parameter editors share: numbers typed in the user's conventions, the
+// grid their numbers are typed in, and the check made when a field is left.
+//
+// Numbers are read with the system's decimal mark and without thousands separators, so a
+// "1,5" typed where the mark is "." is refused rather than read as 15.
+#pragma once
+
+#include <QLineEdit>
+#include <QTableWidget>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace qel {
+
+class Prompter;
+
+// The number a user typed; nothing for a text that is no finite number.
+std::optional<long double> user_number(const QString& text);
+// A whole number; nothing otherwise.
+std::optional<int> user_integer(const QString& text);
+// A number shown in an editor: up to 15 significant digits, the system's decimal mark.
+QString editor_number_text(long double value);
+
+// The grid of an editor: numbers in cells under headings that stay in view, the corner
+// naming the rows. Rows and columns count the cells below and beside the headings from
+// 0. Every text typed in a cell is passed on at once, so that its value can be taken
+// while it is typed; how the editing of a cell ends is passed on too.
+class NumberGrid : public QTableWidget {
+    Q_OBJECT
+  public:
+    explicit NumberGrid(QWidget* parent = nullptr);
+
+    // Lays the grid out anew: `rows` and `columns` empty cells under these headings.
+    void lay_out(const QString& corner, const QStringList& column_headings,
+                 const QStringList& row_headings);
+    QString corner_text() const { return corner_; }
+    void set_editable(bool editable);
+    QString text(int row, int column) const;
+    void set_text(int row, int column, const QString& text);
+
+  signals:
+    void edit_started(int row, int column);
+    void text_typed(int row, int column, const QString& text);
+    // The editing of a cell ended with Enter, Tab or by leaving the cell.
+    void edit_finished(int row, int column, const QString& text);
+    // The editing of a cell was cancelled with Escape.
+    void edit_cancelled(int row, int column);
+
+  protected:
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    friend class NumberGridDelegate;
+    QString corner_;
+    int editing_row_ = -1, editing_column_ = -1;
+};
+
+// The fields of an editor whose text must be a number: the text is taken while it is
+// typed (`typed`), and leaving the field by the keyboard or the mouse with a text that
+// `acceptable` refuses shows "Please, enter a numerical value" and puts the focus back.
+class FieldChecks : public QObject {
+    Q_OBJECT
+  public:
+    FieldChecks(Prompter& prompter, QObject* parent);
+
+    // Adds the field, or replaces its check.
+    void add(QLineEdit* field, std::function<bool(const QString&)> acceptable);
+    // The first field whose text is refused, or null. Shows the message and gives that
+    // field the focus (after `reveal`, which brings its page up) unless there is none.
+    QLineEdit* refuse_first(const std::function<void(QLineEdit*)>& reveal);
+    bool acceptable(QLineEdit* field) const;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void check_later(QLineEdit* field);
+
+    struct Check {
+        QLineEdit* field;
+        std::function<bool(const QString&)> acceptable;
+    };
+    const Check* find(const QLineEdit* field) const;
+
+    Prompter& prompter_;
+    std::vector<Check> checks_;  // in the order of the fields
+    bool telling_ = false;
+};
+
+}  // namespace qel

@@ -1,0 +1,399 @@
+// The data and parameter editors, driven as a user would with the keyboard and the mouse,
+// over a session and a recording prompter.
+#include <QButtonGroup>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QtTest>
+#include <memory>
+
+#include "data_editor.h"
+#include "data_files.h"
+#include "messages.h"
+#include "parameter_editor.h"
+#include "recording_prompter.h"
+#include "session.h"
+
+namespace qel {
+
+namespace {
+
+QString fixture(const QString& name) {
+    return QStringLiteral(QEL_TEST_DATA_DIR "/") + name;
+}
+
+// Replaces the text of a field as typed.
+void type_into(QLineEdit* field, const QString& text) {
+    field->setFocus();
+    field->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(field, Qt::Key_Delete);
+    else
+        QTest::keyClicks(field, text);
+}
+
+// Types `text` into a cell and ends with `end` (Return commits, Escape cancels).
+void type_into_cell(NumberGrid* grid, int row, int column, const QString& text,
+                    Qt::Key end = Qt::Key_Return) {
+    grid->setFocus();
+    grid->setCurrentCell(row, column);
+    grid->editItem(grid->item(row, column));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    editor->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(editor, Qt::Key_Delete);
+    else
+        QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, end);
+    QTest::qWait(10);
+}
+
+QStringList headings(QTableWidget* grid, Qt::Orientation o) {
+    QStringList out;
+    const int count = o == Qt::Horizontal ? grid->columnCount() : grid->rowCount();
+    for (int i = 0; i < count; ++i)
+        out << (o == Qt::Horizontal ? grid->horizontalHeaderItem(i) : grid->verticalHeaderItem(i))
+                   ->text();
+    return out;
+}
+
+}  // namespace
+
+class EditorsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Session> session;
+    std::unique_ptr<RecordingPrompter> prompter;
+
+    template <class Editor>
+    std::unique_ptr<Editor> open_editor() {
+        auto editor = std::make_unique<Editor>(*session, *prompter);
+        editor->show();
+        editor->activateWindow();
+        if (!QTest::qWaitForWindowActive(editor.get())) qWarning("editor not active");
+        return editor;
+    }
+
+    // A new data set's editor with its header typed.
+    std::unique_ptr<DataEditor> new_data_editor(const QString& classes, const QString& gears,
+                                                const QString& width, bool plus) {
+        session->new_data_set();
+        auto editor = open_editor<DataEditor>();
+        type_into(editor->field("ETitle"), "Typed data");
+        type_into(editor->field("Enum_classes"), classes);
+        type_into(editor->field("Enum_gears"), gears);
+        type_into(editor->field("Elo_limit"), "10");
+        type_into(editor->field("Eclass_int"), width);
+        editor->plus_class()->button(plus ? 1 : 0)->click();
+        return editor;
+    }
+
+  private slots:
+    void init() {
+        session = std::make_unique<Session>();
+        prompter = std::make_unique<RecordingPrompter>();
+    }
+
+    // A data set typed from scratch: the header makes the arrays when its page is left,
+    // the cells go into the catch as they are typed, and the file written reads back.
+    void newDataSetFromScratch() {
+        auto editor = new_data_editor("3", "2", "2", false);
+        QVERIFY(!editor->read_only());
+        QVERIFY(editor->create_button()->isEnabled());
+        QVERIFY(!session->data().structure_exists);
+        editor->pages()->setCurrentIndex(1);
+        QCOMPARE(editor->pages()->currentIndex(), 1);
+        QVERIFY(prompter->boxes.empty());
+        const AssessmentData& d = session->data();
+        QVERIFY(d.structure_exists);
+        QCOMPARE(d.class_code, kSizeClasses);  // a new data set has size classes
+        QCOMPARE(d.length_limit.at(3), 16.0);
+        NumberGrid* grid = editor->grid();
+        QCOMPARE(grid->corner_text(), QString("Class"));
+        QCOMPARE(headings(grid, Qt::Horizontal), (QStringList{"Gear 1", "Gear 2"}));
+        QCOMPARE(headings(grid, Qt::Vertical), (QStringList{"1", "2", "3"}));
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 2; ++c) QCOMPARE(grid->text(r, c), QString("0"));
+
+        const double values[3][2] = {{1500, 200}, {820.5, 90}, {140, 12}};
+        QLocale locale = QLocale::system();
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 2; ++c) {
+                type_into_cell(grid, r, c, locale.toString(values[r][c], 'g', 15));
+            }
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 2; ++c) QCOMPARE(d.frequency.at(r, c), values[r][c]);
+        QVERIFY(prompter->boxes.empty());
+
+        // "Create data": the results of the last run are gone with the data they came from.
+        session->modify([](AssessmentData& data) {
+            data.Linf = 100, data.k = 0.5, data.a = 0.01, data.b = 3, data.Fterm = 0.5;
+            data.gear_factor.fill(1);
+        });
+        QVERIFY(session->run_vpa(VpaMethod::standard).ok);
+        QVERIFY(session->has_results());
+        editor->create_button()->click();
+        QVERIFY(!editor->create_button()->isEnabled());
+        QVERIFY(!session->has_results());
+
+        // Save data asks the main window to save; the file written reads back the same.
+        QSignalSpy save(editor.get(), &DataEditor::save_requested);
+        editor->save_button()->click();
+        QCOMPARE(save.size(), 1);
+        AssessmentData back;
+        QVERIFY(parse_data_file(format_data_file(d), back).ok);
+        QCOMPARE(back.title, std::string("Typed data"));
+        QCOMPARE(back.num_classes, 3);
+        QCOMPARE(back.lo_limit, 10.0L);
+        QCOMPARE(back.class_int, 2.0L);
+        QCOMPARE(back.plus_class, kNoPlusClass);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 2; ++c) QCOMPARE(back.frequency.at(r, c), values[r][c]);
+    }
+
+    void cellsTakeNumbersOnly() {
+        auto editor = new_data_editor("2", "1", "5", true);
+        editor->pages()->setCurrentIndex(1);
+        NumberGrid* grid = editor->grid();
+        QCOMPARE(headings(grid, Qt::Vertical), (QStringList{"1", "+"}));
+        const Matrix& f = session->data().frequency;
+        type_into_cell(grid, 0, 0, "-5");
+        QCOMPARE(f.at(0, 0), -5.0);
+        // A lone minus sign or an empty cell stores nothing: the cell keeps its value.
+        type_into_cell(grid, 0, 0, "-");
+        QCOMPARE(f.at(0, 0), -5.0);
+        QCOMPARE(grid->text(0, 0), QString("-5"));
+        type_into_cell(grid, 0, 0, "");
+        QCOMPARE(grid->text(0, 0), QString("-5"));
+        QVERIFY(prompter->boxes.empty());
+        // No number: told, and the value before the edit stays, though a part of the
+        // text typed was a number.
+        type_into_cell(grid, 1, 0, "12x");
+        QCOMPARE(f.at(1, 0), 0.0);
+        QCOMPARE(grid->text(1, 0), QString("0"));
+        QCOMPARE(prompter->texts(), QStringList{kEnterANumber});
+        // Escape gives the value back too.
+        type_into_cell(grid, 1, 0, "77", Qt::Key_Escape);
+        QCOMPARE(f.at(1, 0), 0.0);
+        QCOMPARE(grid->text(1, 0), QString("0"));
+        // Thousands separators are no decimal mark: "1,5" is refused where "." is the mark.
+        if (QLocale::system().decimalPoint() == QLatin1String(".")) {
+            type_into_cell(grid, 1, 0, "1,5");
+            QCOMPARE(f.at(1, 0), 0.0);
+        }
+    }
+
+    // The header must give at least one class and one gear and a width above 0; every
+    // count and number must be one.
+    void headerChecksBeforeTheGrid() {
+        struct Case {
+            const char* classes;
+            const char* gears;
+            const char* width;
+            const char* message;
+            const char* field;  // that keeps the focus
+        };
+        const Case cases[] = {
+            {"0", "2", "2", kVectorIllDefined, "Enum_classes"},
+            {"3", "0", "2", kVectorIllDefined, "Enum_gears"},
+            {"-3", "2", "2", kVectorIllDefined, "Enum_classes"},
+            {"3", "2", "0", kVectorIllDefined, "Eclass_int"},
+            {"3", "2", "-1", kVectorIllDefined, "Eclass_int"},
+            {"3", "20000", "2", kVectorIllDefined, "Enum_gears"},
+            {"", "2", "2", kEnterANumber, "Enum_classes"},
+            {"3", "2.5", "2", kEnterANumber, "Enum_gears"},
+            {"3", "2", "abc", kEnterANumber, "Eclass_int"},
+        };
+        for (const Case& c : cases) {
+            auto editor = new_data_editor(c.classes, c.gears, c.width, false);
+            prompter->boxes.clear();
+            editor->pages()->setCurrentIndex(1);
+            QApplication::processEvents();
+            const QString what = QString("%1 %2 %3").arg(c.classes, c.gears, c.width);
+            QVERIFY2(editor->pages()->currentIndex() == 0, qPrintable(what));
+            QVERIFY2(!prompter->boxes.empty(), qPrintable(what));
+            QCOMPARE(prompter->boxes.front().text, QString(c.message));
+            QVERIFY2(prompter->boxes.size() == 1,
+                     qPrintable(what + ": " + prompter->texts().join("|")));
+            QCOMPARE(QApplication::focusWidget(), editor->field(c.field));
+            QVERIFY2(!session->data().structure_exists, qPrintable(what));
+        }
+    }
+
+    // Leaving a number field with something else in it: told, and the focus stays.
+    void leavingAFieldWithNoNumber() {
+        auto editor = new_data_editor("3", "2", "2", false);
+        type_into(editor->field("Elo_limit"), "ten");
+        QTest::keyClick(editor->field("Elo_limit"), Qt::Key_Tab);
+        QApplication::processEvents();
+        QCOMPARE(prompter->texts(), QStringList{kEnterANumber});
+        QCOMPARE(QApplication::focusWidget(), editor->field("Elo_limit"));
+        QCOMPARE(session->data().lo_limit, 10.0L);  // what was typed before stays
+        type_into(editor->field("Elo_limit"), "12");
+        QTest::keyClick(editor->field("Elo_limit"), Qt::Key_Tab);
+        QApplication::processEvents();
+        QCOMPARE(prompter->boxes.size(), size_t(1));
+        QCOMPARE(session->data().lo_limit, 12.0L);
+    }
+
+    // Numbers of classes or gears changed after the grid was made: the arrays follow, and
+    // the values typed so far that still have a place are kept.
+    void changedCountsKeepTheValuesTyped() {
+        auto editor = new_data_editor("2", "2", "2", false);
+        editor->pages()->setCurrentIndex(1);
+        type_into_cell(editor->grid(), 1, 1, "33");
+        session->modify([](AssessmentData& d) { d.M[1] = 0.3; });
+        editor->pages()->setCurrentIndex(0);
+        type_into(editor->field("Enum_classes"), "4");
+        editor->pages()->setCurrentIndex(1);
+        const AssessmentData& d = session->data();
+        QCOMPARE(d.frequency.rows(), 4);
+        QCOMPARE(d.frequency.at(1, 1), 33.0);
+        QCOMPARE(d.M[1], 0.3);
+        QCOMPARE(editor->grid()->rowCount(), 4);
+        QCOMPARE(editor->grid()->text(1, 1), QString("33"));
+        QCOMPARE(editor->grid()->text(3, 1), QString("0"));
+        QVERIFY(prompter->boxes.empty());
+    }
+
+    void dataFromAFileIsReadOnly() {
+        QVERIFY(session->open_data_file(fixture("fixture_a.dat")).ok);
+        auto editor = open_editor<DataEditor>();
+        QVERIFY(editor->read_only());
+        QVERIFY(editor->field("Enum_classes")->isReadOnly());
+        QVERIFY(!editor->class_type()->button(0)->isEnabled());
+        QVERIFY(editor->class_type()->button(0)->isChecked());  // age classes
+        QVERIFY(editor->plus_class()->button(1)->isChecked());
+        QVERIFY(editor->create_button()->isHidden());
+        QVERIFY(editor->save_button()->isHidden());
+        QCOMPARE(editor->field("Elo_limit")->text(), QString("1"));
+        NumberGrid* grid = editor->grid();
+        QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QCOMPARE(headings(grid, Qt::Vertical), (QStringList{"1", "2", "3", "+"}));
+        QCOMPARE(grid->text(0, 0), QString("200"));
+        QCOMPARE(grid->text(3, 1), QString("30"));
+        editor->pages()->setCurrentIndex(1);
+        QCOMPARE(editor->pages()->currentIndex(), 1);
+        QSignalSpy info(editor.get(), &DataEditor::general_information_requested);
+        editor->general_info_button()->click();
+        QCOMPARE(info.size(), 1);
+        // The editor follows the data set when something else changes it.
+        session->modify([](AssessmentData& d) { d.frequency.at(0, 0) = 250; });
+        QCOMPARE(grid->text(0, 0), QString("250"));
+    }
+
+    void parameterEditorShowsTheConversionOfTheTotalCatch() {
+        QVERIFY(session->open_data_file(fixture("fixture_a.dat")).ok);
+        QVERIFY(session->open_parameter_file(fixture("fixture_a.ini")).ok);
+        {
+            auto editor = open_editor<ParameterEditor>();
+            QCOMPARE(session->data().convert_mode, kConvertNumber);
+            QVERIFY(editor->conversion()->button(kConvertNumber)->isChecked());
+            QVERIFY(!editor->field("Ebiomassa_total")->isEnabled());
+            QVERIFY(!editor->total_catch_label()->isEnabled());
+            QVERIFY(editor->field("Ebiomassa_total")->text().isEmpty());
+            QCOMPARE(headings(editor->gear_grid(), Qt::Horizontal), QStringList{"Proportion"});
+            QCOMPARE(editor->gear_grid()->corner_text(), QString("Gear"));
+            QCOMPARE(editor->field("ELinf")->text(), QString("100"));
+            QCOMPARE(editor->field("Ea")->text(), QString("0.01"));
+            QCOMPARE(headings(editor->class_grid(), Qt::Horizontal), (QStringList{"Fec", "M"}));
+            QCOMPARE(headings(editor->class_grid(), Qt::Vertical),
+                     (QStringList{"1", "2", "3", "+"}));
+            QCOMPARE(editor->class_grid()->text(1, 0), QString("0.5"));
+
+            // Weight with no total catch: the heading follows the choice, the values
+            // typed still go to the raising factors.
+            editor->conversion()->button(kConvertWeight)->click();
+            QCOMPARE(session->data().convert_mode, kConvertWeight);
+            QCOMPARE(headings(editor->gear_grid(), Qt::Horizontal), QStringList{"Percentage"});
+            type_into_cell(editor->gear_grid(), 0, 0, "2");
+            QCOMPARE(session->data().gear_factor[0], 2.0);
+            // An emptied gear cell is 0.
+            type_into_cell(editor->gear_grid(), 1, 0, "");
+            QCOMPARE(session->data().gear_factor[1], 0.0);
+            QCOMPARE(editor->gear_grid()->text(1, 0), QString("0"));
+
+            // A total catch given: the grid shows the percentages, which take what is typed.
+            session->modify([](AssessmentData& d) { d.gear_percent[1] = 40; });
+            type_into(editor->field("Ebiomassa_total"), "1500");
+            QCOMPARE(session->data().total_catch, 1500.0L);
+            QCOMPARE(editor->gear_grid()->text(1, 0), QString("40"));
+            type_into_cell(editor->gear_grid(), 0, 0, "60");
+            QCOMPARE(session->data().gear_percent[0], 60.0);
+            QCOMPARE(session->data().gear_factor[0], 2.0);
+            QVERIFY(prompter->boxes.empty());
+        }
+        // Opened again with a total catch: Weight, the total shown.
+        auto editor = open_editor<ParameterEditor>();
+        QVERIFY(editor->conversion()->button(kConvertWeight)->isChecked());
+        QVERIFY(editor->field("Ebiomassa_total")->isEnabled());
+        QCOMPARE(editor->field("Ebiomassa_total")->text(), QString("1500"));
+        QCOMPARE(editor->gear_grid()->text(0, 0), QString("60"));
+    }
+
+    void parameterEditsGoIntoTheDataSet() {
+        QVERIFY(session->open_data_file(fixture("fixture_a.dat")).ok);
+        QVERIFY(session->open_parameter_file(fixture("fixture_a.ini")).ok);
+        auto editor = open_editor<ParameterEditor>();
+        QSignalSpy modified(editor.get(), &ParameterEditor::modified);
+        // A lone minus sign keeps t0 but says it was modified; "-1" sets it.
+        type_into(editor->field("Et0"), "-");
+        QCOMPARE(session->data().t0, 0.0L);
+        QCOMPARE(modified.size(), 1);
+        QTest::keyClicks(editor->field("Et0"), "1");
+        QCOMPARE(session->data().t0, -1.0L);
+        type_into(editor->field("Ek"), "0.25");
+        QCOMPARE(session->data().k, 0.25L);
+        QVERIFY(modified.size() >= 3);
+        // No number: nothing stored; leaving the field tells the user and keeps the focus.
+        type_into(editor->field("ELinf"), "12q");
+        QCOMPARE(session->data().Linf, 12.0L);
+        QTest::keyClick(editor->field("ELinf"), Qt::Key_Tab);
+        QApplication::processEvents();
+        QCOMPARE(prompter->texts(), QStringList{kEnterANumber});
+        QCOMPARE(QApplication::focusWidget(), editor->field("ELinf"));
+        // Maturity and M by class.
+        type_into_cell(editor->class_grid(), 2, 0, "0.75");
+        type_into_cell(editor->class_grid(), 3, 1, "0.2");
+        QCOMPARE(session->data().maturity[2], 0.75);
+        QCOMPARE(session->data().M[3], 0.2);
+        type_into_cell(editor->class_grid(), 3, 1, "");
+        QCOMPARE(session->data().M[3], 0.2);
+        QCOMPARE(editor->class_grid()->text(3, 1), QString("0.2"));
+        // The editor follows the data set.
+        session->modify([](AssessmentData& d) { d.b = 2.9L; });
+        QCOMPARE(editor->field("Eb")->text(), QString("2.9"));
+    }
+
+    // Parameters with no data file: the numbers of gears and then of classes are asked
+    // for, and the arrays made; with a data file read nothing is asked.
+    void parametersBeforeAnyData() {
+        prompter->counts = {3};  // gears; the classes keep their default of 10
+        auto editor = open_editor<ParameterEditor>();
+        QCOMPARE(prompter->count_prompts, (QStringList{kAskGears, kAskClasses}));
+        const AssessmentData& d = session->data();
+        QCOMPARE(d.num_gears, 3);
+        QCOMPARE(d.num_classes, 10);
+        QVERIFY(d.structure_exists);
+        QCOMPARE(editor->class_grid()->rowCount(), 10);
+        QCOMPARE(editor->gear_grid()->rowCount(), 3);
+        QVERIFY(prompter->boxes.empty());
+
+        init();
+        QVERIFY(session->open_data_file(fixture("fixture_c.dat")).ok);
+        auto loaded = open_editor<ParameterEditor>();
+        QVERIFY(prompter->count_prompts.isEmpty());
+        QCOMPARE(loaded->class_grid()->rowCount(), session->data().num_classes);
+    }
+};
+
+}  // namespace qel
+
+QTEST_MAIN(qel::EditorsTest)
+#include "editors_test.moc"

@@ -1,0 +1,362 @@
+#include "parameter_editor.h"
+
+#include <QButtonGroup>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "messages.h"
+#include "prompter.h"
+#include "session.h"
+
+namespace qel {
+
+namespace {
+
+struct Field {
+    const char* name;
+    long double AssessmentData::*value;
+};
+const Field kFields[] = {
+    {"ELinf", &AssessmentData::Linf},
+    {"Ek", &AssessmentData::k},
+    {"Et0", &AssessmentData::t0},
+    {"Ea", &AssessmentData::a},
+    {"Eb", &AssessmentData::b},
+    {"EFterm", &AssessmentData::Fterm},
+    {"Ebiomassa_total", &AssessmentData::total_catch},
+};
+
+bool is_partial_number(const QString& text) {
+    const QString t = text.trimmed();
+    return t.isEmpty() || t == QLatin1String("-");
+}
+
+}  // namespace
+
+ParameterEditor::ParameterEditor(Session& session, Prompter& prompter, QWidget* parent)
+    : QWidget(parent),
+      session_(session),
+      prompter_(prompter),
+      checks_(new FieldChecks(prompter, this)) {
+    setWindowTitle(tr("Parameters"));
+    build();
+    make_arrays();
+    // The conversion follows the total catch given: Weight when it is known.
+    const int mode = session_.data().total_catch != 0 ? kConvertWeight : kConvertNumber;
+    change([mode](AssessmentData& d) { d.convert_mode = static_cast<ConvertMode>(mode); });
+    refresh();
+    connect(&session_, &Session::data_changed, this, [this] {
+        if (!changing_) refresh();
+    });
+    field("ELinf")->setFocus();
+    field("ELinf")->selectAll();
+}
+
+QSize ParameterEditor::sizeHint() const {
+    return pages_->minimumSizeHint().expandedTo(pages_->sizeHint()).expandedTo(QSize(349, 447));
+}
+
+QLineEdit* ParameterEditor::field(const QString& name) const {
+    return findChild<QLineEdit*>(name);
+}
+
+void ParameterEditor::build() {
+    pages_ = new QTabWidget;
+    const auto new_field = [this](const char* name) {
+        auto* edit = new QLineEdit;
+        edit->setObjectName(name);
+        edit->setFixedWidth(90);
+        connect(edit, &QLineEdit::textEdited, this, [this, edit] { field_typed(edit); });
+        checks_->add(edit, [](const QString& t) { return user_number(t).has_value(); });
+        return edit;
+    };
+
+    auto* header = new QWidget;
+    auto* growth = new QGroupBox(tr("von Bertalanffy's growth equation"));
+    auto* growth_form = new QFormLayout(growth);
+    growth_form->addRow(tr("L inf"), new_field("ELinf"));
+    growth_form->addRow(tr("k"), new_field("Ek"));
+    growth_form->addRow(tr("t0"), new_field("Et0"));
+    auto* weight = new QGroupBox(tr("Length-weight relationship"));
+    auto* weight_form = new QFormLayout(weight);
+    weight_form->addRow(tr("a"), new_field("Ea"));
+    weight_form->addRow(tr("b"), new_field("Eb"));
+    auto* fterm_form = new QFormLayout;
+    fterm_form->addRow(tr("Terminal Fishing Mortality"), new_field("EFterm"));
+
+    auto* proportions = new QGroupBox(tr("Proportions"));
+    auto* convert_box = new QGroupBox(tr("Convert according to"));
+    auto* convert_layout = new QHBoxLayout(convert_box);
+    conversion_ = new QButtonGroup(this);
+    for (int mode : {kConvertNumber, kConvertWeight}) {
+        auto* button = new QRadioButton(mode == kConvertNumber ? tr("Number") : tr("Weight"));
+        conversion_->addButton(button, mode);
+        convert_layout->addWidget(button);
+    }
+    connect(conversion_, &QButtonGroup::idClicked, this, &ParameterEditor::conversion_chosen);
+    total_catch_label_ = new QLabel(tr("Total Catch (in weight)"));
+    total_catch_label_->setToolTip(tr("enter total catch if known, or 0"));
+    // An unknown total catch shows as an empty field: empty is 0.
+    QLineEdit* total = new_field("Ebiomassa_total");
+    checks_->add(total, [](const QString& t) {
+        return t.trimmed().isEmpty() || user_number(t).has_value();
+    });
+    total->setToolTip(tr("Enter 0 if unknown"));
+    total_catch_label_->setBuddy(total);
+    gear_grid_ = new NumberGrid;
+    gear_grid_->setToolTip(tr("Enter percent or proportion by gear"));
+    gear_grid_->horizontalHeader()->setDefaultSectionSize(90);
+    gear_grid_->verticalHeader()->setDefaultSectionSize(25);
+    auto* total_row = new QHBoxLayout;
+    total_row->addWidget(total_catch_label_);
+    total_row->addWidget(total);
+    total_row->addStretch();
+    auto* proportions_layout = new QVBoxLayout(proportions);
+    proportions_layout->addWidget(convert_box);
+    proportions_layout->addLayout(total_row);
+    proportions_layout->addWidget(gear_grid_);
+
+    auto* header_layout = new QVBoxLayout(header);
+    auto* top = new QHBoxLayout;
+    top->addWidget(growth);
+    top->addWidget(weight);
+    header_layout->addLayout(top);
+    header_layout->addLayout(fterm_form);
+    header_layout->addWidget(proportions, 1);
+    pages_->addTab(header, tr("Header"));
+
+    auto* classes = new QWidget;
+    class_grid_ = new NumberGrid;
+    class_grid_->horizontalHeader()->setDefaultSectionSize(90);
+    auto* classes_layout = new QHBoxLayout(classes);
+    classes_layout->addWidget(class_grid_);
+    pages_->addTab(classes, tr("Maturity and Natural Mortality"));
+
+    // Gear cells: an empty cell or a lone minus sign is a value of 0.
+    const auto gear_value = [](const QString& text) -> std::optional<long double> {
+        if (is_partial_number(text)) return 0.0L;
+        return user_number(text);
+    };
+    connect(gear_grid_, &NumberGrid::edit_started, this,
+            [this](int row, int) { cell_before_edit_ = gear_values(session_.data()).at(row); });
+    connect(gear_grid_, &NumberGrid::text_typed, this,
+            [this, gear_value](int row, int, const QString& text) {
+                if (const auto value = gear_value(text)) {
+                    change([&](AssessmentData& d) {
+                        gear_values(d).at(row) = static_cast<double>(*value);
+                    });
+                    emit modified();
+                }
+            });
+    connect(gear_grid_, &NumberGrid::edit_finished, this,
+            [this, gear_value](int row, int column, const QString& text) {
+                if (!gear_value(text)) {
+                    const double before = cell_before_edit_;
+                    change([&](AssessmentData& d) { gear_values(d).at(row) = before; });
+                    QTimer::singleShot(0, this, [this] {
+                        prompter_.information(QString::fromLatin1(kEnterANumber));
+                    });
+                }
+                gear_grid_->set_text(row, column,
+                                     editor_number_text(gear_values(session_.data()).at(row)));
+            });
+    connect(gear_grid_, &NumberGrid::edit_cancelled, this, [this](int row, int column) {
+        const double before = cell_before_edit_;
+        change([&](AssessmentData& d) { gear_values(d).at(row) = before; });
+        gear_grid_->set_text(row, column, editor_number_text(before));
+    });
+
+    const auto class_value = [](AssessmentData& d, int column) -> Vector& {
+        return column == 0 ? d.maturity : d.M;
+    };
+    connect(class_grid_, &NumberGrid::edit_started, this, [this, class_value](int row, int column) {
+        cell_before_edit_ = class_value(session_.data(), column).at(row);
+    });
+    connect(class_grid_, &NumberGrid::text_typed, this,
+            [this, class_value](int row, int column, const QString& text) {
+                if (is_partial_number(text)) return;
+                if (const auto value = user_number(text)) {
+                    change([&](AssessmentData& d) {
+                        class_value(d, column).at(row) = static_cast<double>(*value);
+                    });
+                    emit modified();
+                }
+            });
+    connect(class_grid_, &NumberGrid::edit_finished, this,
+            [this, class_value](int row, int column, const QString& text) {
+                if (is_partial_number(text) || !user_number(text)) {
+                    const double before = cell_before_edit_;
+                    change([&](AssessmentData& d) { class_value(d, column).at(row) = before; });
+                    if (!is_partial_number(text))
+                        QTimer::singleShot(0, this, [this] {
+                            prompter_.information(QString::fromLatin1(kEnterANumber));
+                        });
+                }
+                class_grid_->set_text(
+                    row, column, editor_number_text(class_value(session_.data(), column).at(row)));
+            });
+    connect(class_grid_, &NumberGrid::edit_cancelled, this,
+            [this, class_value](int row, int column) {
+                const double before = cell_before_edit_;
+                change([&](AssessmentData& d) { class_value(d, column).at(row) = before; });
+                class_grid_->set_text(row, column, editor_number_text(before));
+            });
+
+    // A field left with no number keeps its page in view; on the second page the values
+    // are typed from its first cell on.
+    connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
+        const bool refused = checks_->refuse_first([this](QLineEdit*) {
+            QSignalBlocker quiet(pages_);
+            pages_->setCurrentIndex(0);
+        });
+        if (refused || index != 1 || class_grid_->rowCount() == 0) return;
+        class_grid_->setCurrentCell(0, 0);
+        class_grid_->setFocus(Qt::OtherFocusReason);
+    });
+
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(pages_);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    pages_->setMinimumSize(pages_->sizeHint());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+}
+
+void ParameterEditor::change(const std::function<void(AssessmentData&)>& what) {
+    changing_ = true;
+    session_.modify(what);
+    changing_ = false;
+}
+
+Vector& ParameterEditor::gear_values(AssessmentData& d) {
+    return d.total_catch != 0 ? d.gear_percent : d.gear_factor;
+}
+
+const Vector& ParameterEditor::gear_values(const AssessmentData& d) {
+    return d.total_catch != 0 ? d.gear_percent : d.gear_factor;
+}
+
+void ParameterEditor::make_arrays() {
+    const AssessmentData& d = session_.data();
+    if (d.data_loaded) return;
+    if (d.num_gears <= 0) {
+        const int gears = prompter_.ask_count(QString::fromLatin1(kAskGears), 2, kMaxGears);
+        change([gears](AssessmentData& data) { data.num_gears = gears; });
+    }
+    if (d.num_classes <= 0) {
+        const int classes = prompter_.ask_count(QString::fromLatin1(kAskClasses), 10, kMaxClasses);
+        change([classes](AssessmentData& data) { data.num_classes = classes; });
+    }
+    // Arrays made for other numbers (changed in the data editor's header since) keep the
+    // values of the classes and gears that remain.
+    if (!d.structure_exists || !catch_fits_counts(d) || !parameters_fit_counts(d)) {
+        changing_ = true;
+        const Outcome outcome = session_.make_arrays(d.structure_exists);
+        changing_ = false;
+        prompter_.tell(outcome);
+    }
+}
+
+void ParameterEditor::refresh() {
+    const AssessmentData& d = session_.data();
+    filling_ = true;
+    for (const Field& f : kFields) {
+        QLineEdit* edit = field(f.name);
+        const long double value = d.*f.value;
+        if (f.value == &AssessmentData::total_catch && value == 0) {
+            // An unknown total catch shows as an empty field.
+            if (user_number(edit->text()).value_or(0) != 0) edit->clear();
+            continue;
+        }
+        const auto shown = user_number(edit->text());
+        if (!shown || *shown != static_cast<long double>(static_cast<double>(value)))
+            edit->setText(editor_number_text(value));
+    }
+    filling_ = false;
+    show_conversion(d.convert_mode);
+    fill_gear_grid();
+    fill_class_grid();
+}
+
+void ParameterEditor::fill_gear_grid() {
+    const AssessmentData& d = session_.data();
+    QStringList gears;
+    for (int j = 1; j <= d.num_gears; ++j) gears << QString::number(j);
+    const QString heading = d.convert_mode == kConvertWeight ? tr("Percentage") : tr("Proportion");
+    gear_grid_->lay_out(tr("Gear"), {heading}, gears);
+    const Vector& values = gear_values(d);
+    if (!values.created() || values.size() != d.num_gears) return;
+    for (int j = 0; j < d.num_gears; ++j)
+        gear_grid_->set_text(j, 0, editor_number_text(values.at(j)));
+}
+
+void ParameterEditor::fill_class_grid() {
+    const AssessmentData& d = session_.data();
+    QStringList classes;
+    for (int i = 1; i <= d.num_classes; ++i)
+        classes << (i == d.num_classes && d.has_plus_class() ? QStringLiteral("+")
+                                                             : QString::number(i));
+    class_grid_->lay_out(tr("Class"), {tr("Fec"), tr("M")}, classes);
+    if (!parameters_fit_counts(d)) {
+        if (!told_no_structure_) prompter_.information(QString::fromLatin1(kNoDataStructure));
+        told_no_structure_ = true;
+        return;
+    }
+    told_no_structure_ = false;
+    for (int i = 0; i < d.num_classes; ++i) {
+        class_grid_->set_text(i, 0, editor_number_text(d.maturity.at(i)));
+        class_grid_->set_text(i, 1, editor_number_text(d.M.at(i)));
+    }
+}
+
+void ParameterEditor::conversion_chosen(int mode) {
+    change([mode](AssessmentData& d) { d.convert_mode = static_cast<ConvertMode>(mode); });
+    show_conversion(mode);
+}
+
+void ParameterEditor::show_conversion(int mode) {
+    if (QAbstractButton* button = conversion_->button(mode)) button->setChecked(true);
+    const bool weight = mode == kConvertWeight;
+    total_catch_label_->setEnabled(weight);
+    field("Ebiomassa_total")->setEnabled(weight);
+    // The heading follows the choice; the values shown are those in use.
+    if (auto* heading = gear_grid_->horizontalHeaderItem(0))
+        heading->setText(weight ? tr("Percentage") : tr("Proportion"));
+}
+
+void ParameterEditor::field_typed(QLineEdit* edit) {
+    if (filling_) return;
+    const QString text = edit->text();
+    const QString name = edit->objectName();
+    for (const Field& f : kFields) {
+        if (name != QLatin1String(f.name)) continue;
+        // A lone minus sign is a negative t0 being typed.
+        if (f.value == &AssessmentData::t0 && text.trimmed() == QLatin1String("-")) {
+            emit modified();
+            return;
+        }
+        auto value = user_number(text);
+        if (!value && f.value == &AssessmentData::total_catch && text.trimmed().isEmpty())
+            value = 0.0L;
+        if (!value) return;
+        const bool was_known = session_.data().total_catch != 0;
+        change([&](AssessmentData& d) { d.*f.value = *value; });
+        emit modified();
+        // Given or taken away, a total catch changes which gear values are in use.
+        if ((session_.data().total_catch != 0) != was_known) fill_gear_grid();
+        return;
+    }
+}
+
+}  // namespace qel

@@ -1,0 +1,73 @@
+// The parameter editor: growth and length-weight parameters, terminal F, the catch
+// conversion, the total catch in weight and the gear values on the "Header" page, and
+// maturity and natural mortality by class on the second page. Every accepted value goes
+// into the data set as it is typed and is announced with modified(); the editor follows
+// the data set when something else changes it. With no data file read it makes the
+// arrays, asking for the numbers of gears and classes when they are not known.
+#pragma once
+
+#include <QWidget>
+
+#include "assessment_data.h"
+#include "editor_fields.h"
+
+class QButtonGroup;
+class QLabel;
+class QTabWidget;
+
+namespace qel {
+
+class Prompter;
+class Session;
+
+class ParameterEditor : public QWidget {
+    Q_OBJECT
+  public:
+    ParameterEditor(Session& session, Prompter& prompter, QWidget* parent = nullptr);
+
+    QTabWidget* pages() const { return pages_; }
+    // The fields by name: "ELinf", "Ek", "Et0", "Ea", "Eb", "EFterm", "Ebiomassa_total".
+    QLineEdit* field(const QString& name) const;
+    QButtonGroup* conversion() const { return conversion_; }  // Number 0, Weight 1
+    QLabel* total_catch_label() const { return total_catch_label_; }
+    NumberGrid* gear_grid() const { return gear_grid_; }
+    NumberGrid* class_grid() const { return class_grid_; }
+
+    // Room for the whole of the first page, and no less than 349 x 447.
+    QSize sizeHint() const override;
+
+  signals:
+    // A value was changed in this editor.
+    void modified();
+
+  private:
+    void build();
+    // The arrays the editor needs, made when no data file was read.
+    void make_arrays();
+    void refresh();
+    void fill_gear_grid();
+    void fill_class_grid();
+    void conversion_chosen(int mode);
+    void show_conversion(int mode);
+    void field_typed(QLineEdit* edit);
+    // The gear values in use: the percentages while a total catch is given, else the
+    // raising factors.
+    static Vector& gear_values(AssessmentData& d);
+    static const Vector& gear_values(const AssessmentData& d);
+    void change(const std::function<void(AssessmentData&)>& what);
+
+    Session& session_;
+    Prompter& prompter_;
+    FieldChecks* checks_;
+    QTabWidget* pages_ = nullptr;
+    QButtonGroup* conversion_ = nullptr;
+    QLabel* total_catch_label_ = nullptr;
+    NumberGrid* gear_grid_ = nullptr;
+    NumberGrid* class_grid_ = nullptr;
+    bool changing_ = false;
+    bool filling_ = false;
+    double cell_before_edit_ = 0;
+    bool told_no_structure_ = false;
+};
+
+}  // namespace qel

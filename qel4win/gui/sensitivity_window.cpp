@@ -1,0 +1,188 @@
+#include "sensitivity_window.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "busy_cursor.h"
+#include "prompter.h"
+#include "session.h"
+
+namespace qel {
+
+namespace {
+
+constexpr int kPanelHeight = 176;
+constexpr int kAutomatic = static_cast<int>(SensitivityMode::automatic);
+constexpr int kCombination = static_cast<int>(SensitivityMode::combination);
+constexpr double kStartFactor = 0.1;
+
+// Numbers as the user writes them: the system's decimal mark, no thousands separators.
+QLocale user_locale() {
+    QLocale locale = QLocale::system();
+    locale.setNumberOptions(QLocale::RejectGroupSeparator);
+    return locale;
+}
+
+}  // namespace
+
+SensitivityWindow::SensitivityWindow(Session& session, Prompter& prompter, QWidget* parent)
+    : ResultWindow(tr("Sensitivity"), {}, parent),
+      session_(session),
+      prompter_(prompter),
+      num_gears_(session.data().num_gears) {
+    list_ = new QListWidget;
+    list_->setObjectName("parameters");
+    for (const std::string& name : sensitivity_parameter_names(num_gears_)) {
+        auto* item = new QListWidgetItem(QString::fromStdString(name), list_);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Checked);
+    }
+
+    auto* mode_box = new QGroupBox(tr("Select analysis mode"));
+    auto* mode_layout = new QVBoxLayout(mode_box);
+    modes_ = new QButtonGroup(this);
+    const std::pair<int, QString> modes[] = {
+        {kAutomatic, tr("Automatic analysis for each factor")},
+        {kCombination, tr("Manual choice and combination of parameters")}};
+    for (const auto& [id, text] : modes) {
+        auto* button = new QRadioButton(text);
+        modes_->addButton(button, id);
+        mode_layout->addWidget(button);
+    }
+    modes_->button(kAutomatic)->setChecked(true);
+    // The automatic analysis changes every parameter: nothing to choose.
+    list_->setEnabled(false);
+
+    factor_ = new QLineEdit(user_locale().toString(kStartFactor));
+    factor_->setMaximumWidth(80);
+    auto* factor_label = new QLabel(tr("Factor"));
+    factor_label->setBuddy(factor_);
+    proceed_ = new QPushButton(tr("&Proceed"));
+
+    auto* panel = new QWidget;
+    panel->setFixedHeight(kPanelHeight);
+    auto* panel_layout = new QGridLayout(panel);
+    panel_layout->addWidget(list_, 0, 0, 3, 1);
+    panel_layout->addWidget(mode_box, 0, 1, 1, 3);
+    panel_layout->addWidget(factor_label, 1, 1);
+    panel_layout->addWidget(factor_, 1, 2);
+    panel_layout->addWidget(proceed_, 2, 1, 1, 2, Qt::AlignLeft);
+    panel_layout->setColumnStretch(3, 1);
+    panel_layout->setRowStretch(2, 1);
+    set_header(panel);
+
+    text_ = new QPlainTextEdit;
+    text_->setObjectName("result_text");
+    text_->setReadOnly(true);
+    text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text_->setFocusPolicy(Qt::ClickFocus);
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPixelSize(12);
+    text_->setFont(font);
+    // A tab stop a little wider than the longest pattern and the number fields.
+    const int stop = std::max(12, 7 + num_gears_ + 4);
+    text_->setTabStopDistance(text_->fontMetrics().horizontalAdvance(QString(stop, ' ')));
+    pages()->setTabBarAutoHide(true);
+    pages()->addTab(text_, tr("Results"));
+
+    // The keyboard starts on Proceed when the window becomes active.
+    setFocusProxy(proceed_);
+    connect(modes_, &QButtonGroup::idClicked, this, &SensitivityWindow::mode_chosen);
+    connect(proceed_, &QPushButton::clicked, this, &SensitivityWindow::proceed);
+    show_tables({sensitivity_opening_table(num_gears_)});
+}
+
+QSize SensitivityWindow::sizeHint() const {
+    // The panel, and the whole text of an automatic run: the heading, the base line and
+    // two lines per parameter.
+    const QFontMetrics metrics = text_->fontMetrics();
+    const int lines = 2 + 2 * list_->count();
+    const int scroll_bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int width = static_cast<int>(text_->tabStopDistance()) * (5 + num_gears_) +
+                      2 * text_->frameWidth() + scroll_bar + 12;
+    const int height = kPanelHeight + metrics.lineSpacing() * lines +
+                       static_cast<int>(2 * text_->document()->documentMargin()) +
+                       2 * text_->frameWidth() + scroll_bar + 8;
+    return {std::max(width, header()->sizeHint().width()), height};
+}
+
+void SensitivityWindow::mode_chosen(int mode) {
+    const bool automatic = mode == kAutomatic;
+    for (int i = 0; i < list_->count(); ++i)
+        list_->item(i)->setCheckState(automatic ? Qt::Checked : Qt::Unchecked);
+    list_->setEnabled(!automatic);
+    proceed_->setFocus();
+}
+
+void SensitivityWindow::show_tables(ResultTables tables) {
+    set_tables(std::move(tables));
+    text_->setPlainText(text_copy());
+}
+
+SensitivityOptions SensitivityWindow::chosen_options(long double factor) const {
+    SensitivityOptions o;
+    o.mode = modes_->checkedId() == kCombination ? SensitivityMode::combination
+                                                 : SensitivityMode::automatic;
+    o.factor = factor;
+    for (int i = 0; i < list_->count(); ++i)
+        o.checked.push_back(list_->item(i)->checkState() == Qt::Checked);
+    return o;
+}
+
+void SensitivityWindow::proceed() {
+    // The parameters and gears listed are those of the data set the window was opened
+    // for, and the base line is that of its last VPA run.
+    if (!session_.has_results() || session_.data().num_gears != num_gears_) {
+        prompter_.information(tr(kSensitivityDataSetChanged));
+        return;
+    }
+    bool ok = false;
+    const double factor = user_locale().toDouble(factor_->text().trimmed(), &ok);
+    if (!ok) {
+        prompter_.information(kEnterProportion);
+        factor_->setFocus();
+        factor_->selectAll();
+        return;
+    }
+    const SensitivityOptions options = chosen_options(factor);
+    // The heading of the run, alone until the run gives its lines.
+    show_tables({sensitivity_table({num_gears_, {}})});
+    if (const std::string why = check_sensitivity_options(options, num_gears_); !why.empty()) {
+        prompter_.information(QString::fromStdString(why));
+        if (why == kEnterProportion) {
+            factor_->setFocus();
+            factor_->selectAll();
+        } else {
+            list_->setFocus();
+        }
+        return;
+    }
+    if (session_.sensitivity_asks_about_linf(options) && !prompter_.ask(kLinfBelowLastClass)) {
+        factor_->setFocus();
+        return;
+    }
+    ResultTables tables;
+    Outcome outcome;
+    {
+        BusyCursor busy;
+        outcome = session_.run_sensitivity(options, tables);
+    }
+    if (!tables.empty()) show_tables(std::move(tables));
+    prompter_.tell(outcome);
+}
+
+}  // namespace qel

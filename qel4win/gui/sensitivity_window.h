@@ -1,0 +1,60 @@
+// "Sensitivity": how the per-recruit results respond when the input parameters change by
+// a proportion. The panel at the top chooses the parameters, the mode (each parameter
+// alone, or every combination of the chosen ones) and the factor; Proceed runs the
+// analysis on the session's data set, which ends as it was, and its lines replace the
+// result text below. Copy and Print act on that text.
+#pragma once
+
+#include "result_window.h"
+#include "sensitivity.h"
+
+class QButtonGroup;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace qel {
+
+class Prompter;
+class Session;
+
+// Proceed without the results of a VPA run of the data set the window was opened for.
+inline constexpr const char* kSensitivityDataSetChanged =
+    "The data set has changed since this window was opened, or has no VPA results: run a "
+    "VPA and open the Sensitivity window again";
+
+class SensitivityWindow : public ResultWindow {
+    Q_OBJECT
+  public:
+    // Works on `session` and asks and tells through `prompter`; both outlive the window.
+    SensitivityWindow(Session& session, Prompter& prompter, QWidget* parent = nullptr);
+
+    // The analysis of the Proceed button.
+    void proceed();
+
+    QListWidget* parameter_list() const { return list_; }
+    QButtonGroup* mode_group() const { return modes_; }
+    QLineEdit* factor_edit() const { return factor_; }
+    QPushButton* proceed_button() const { return proceed_; }
+    QPlainTextEdit* result_text() const { return text_; }
+
+    QSize sizeHint() const override;
+
+  private:
+    void mode_chosen(int mode);
+    // Shows the tables' text copy as the result text.
+    void show_tables(ResultTables tables);
+    SensitivityOptions chosen_options(long double factor) const;
+
+    Session& session_;
+    Prompter& prompter_;
+    int num_gears_;
+    QListWidget* list_ = nullptr;
+    QButtonGroup* modes_ = nullptr;
+    QLineEdit* factor_ = nullptr;
+    QPushButton* proceed_ = nullptr;
+    QPlainTextEdit* text_ = nullptr;
+};
+
+}  // namespace qel

@@ -1,0 +1,158 @@
+#include "ypr_options_dialog.h"
+
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace qel {
+
+namespace {
+
+const QString kStartPoints = QStringLiteral("200");
+constexpr double kStartMaxFactor = 2;
+constexpr int kReferencePoints = 0;
+constexpr int kPoints = 1;
+
+// A group box of radio buttons numbered from 0 in `group`, the first one chosen.
+QGroupBox* radio_box(const QString& title, const QStringList& items, QButtonGroup* group) {
+    auto* box = new QGroupBox(title);
+    auto* layout = new QVBoxLayout(box);
+    for (int i = 0; i < items.size(); ++i) {
+        auto* button = new QRadioButton(items[i]);
+        group->addButton(button, i);
+        layout->addWidget(button);
+    }
+    group->button(0)->setChecked(true);
+    return box;
+}
+
+// Numbers as the user writes them: the system's decimal mark, no thousands separators.
+QLocale user_locale() {
+    QLocale locale = QLocale::system();
+    locale.setNumberOptions(QLocale::RejectGroupSeparator);
+    return locale;
+}
+
+}  // namespace
+
+YprOptionsDialog::YprOptionsDialog(int num_gears, QWidget* parent)
+    : QDialog(parent), num_gears_(num_gears) {
+    setWindowTitle(tr("Choose Y/R Options"));
+    message_ = [this](const QString& text) {
+        QMessageBox::warning(this, QStringLiteral("QELwin"), text);
+    };
+
+    weights_ = new QButtonGroup(this);
+    QGroupBox* weight_box = radio_box(tr("Computation of weight"),
+                                      {tr("Mean weights computed for each class"),
+                                       tr("Initial weights"), tr("Mean weights from current VPA")},
+                                      weights_);
+    QStringList factor_items = {tr("The factor affects all gears homogeneously"),
+                                tr("The factor affects each gear independently")};
+    if (num_gears == 2) factor_items << tr("The factor varies inversely for the two gears");
+    factors_ = new QButtonGroup(this);
+    factor_box_ = radio_box(tr("Factor of effort"), factor_items, factors_);
+    // The dialog keeps its size when the factor is not asked for.
+    QSizePolicy keep = factor_box_->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    factor_box_->setSizePolicy(keep);
+
+    select_ = new QButtonGroup(this);
+    QGroupBox* select_box =
+        radio_box(tr("Select"), {tr("Current F, maxima and F(0.1)"), tr("points")}, select_);
+    select_->button(kPoints)->setChecked(true);
+
+    points_ = new QLineEdit(kStartPoints);
+    max_factor_ = new QLineEdit(user_locale().toString(kStartMaxFactor));
+    auto* edits = new QFormLayout;
+    edits->addRow(tr("Number of points"), points_);
+    edits->addRow(tr("Maximum factor"), max_factor_);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, this, &YprOptionsDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &YprOptionsDialog::reject);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(select_box);
+    right->addLayout(edits);
+    right->addStretch();
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(weight_box, 0, 0);
+    grid->addWidget(factor_box_, 1, 0);
+    grid->addLayout(right, 0, 1, 2, 1);
+    grid->addWidget(buttons, 2, 0, 1, 2);
+
+    connect(select_, &QButtonGroup::idClicked, this, &YprOptionsDialog::analysis_chosen);
+    connect(points_, &QLineEdit::textChanged, this, &YprOptionsDialog::points_changed);
+    points_changed();
+    analysis_chosen();
+}
+
+void YprOptionsDialog::set_message_handler(std::function<void(const QString&)> handler) {
+    message_ = std::move(handler);
+}
+
+void YprOptionsDialog::analysis_chosen() {
+    factor_box_->setVisible(select_->checkedId() == kPoints);
+}
+
+void YprOptionsDialog::points_changed() {
+    // The second analysis says how many points it gives.
+    select_->button(kPoints)->setText(points_->text() + tr(" points"));
+}
+
+std::optional<YprOptions> YprOptionsDialog::options() const {
+    const QLocale locale = user_locale();
+    bool points_ok = false, factor_ok = false;
+    const int points = locale.toInt(points_->text().trimmed(), &points_ok);
+    const double max_factor = locale.toDouble(max_factor_->text().trimmed(), &factor_ok);
+    if (!points_ok || !factor_ok) return std::nullopt;
+    YprOptions o;
+    o.analysis = select_->checkedId() == kReferencePoints ? YprAnalysis::reference_points
+                                                          : YprAnalysis::points;
+    o.weights = static_cast<PerRecruitWeights>(weights_->checkedId());
+    o.scaling = static_cast<EffortScaling>(factors_->checkedId());
+    o.point_count = points;
+    o.max_factor = max_factor;
+    return o;
+}
+
+QString YprOptionsDialog::problem() const {
+    bool ok = false;
+    user_locale().toInt(points_->text().trimmed(), &ok);
+    if (!ok) return QString(kPointsNotWhole);
+    user_locale().toDouble(max_factor_->text().trimmed(), &ok);
+    if (!ok) return QString(kMaxFactorNotNumber);
+    return QString::fromStdString(check_ypr_options(*options(), num_gears_));
+}
+
+QLineEdit* YprOptionsDialog::faulty_edit() const {
+    if (problem().isEmpty()) return nullptr;
+    bool ok = false;
+    const int points = user_locale().toInt(points_->text().trimmed(), &ok);
+    YprOptions probe;
+    probe.point_count = points;
+    return !ok || !check_ypr_options(probe, num_gears_).empty() ? points_ : max_factor_;
+}
+
+void YprOptionsDialog::accept() {
+    const QString why = problem();
+    if (why.isEmpty()) {
+        QDialog::accept();
+        return;
+    }
+    message_(why);
+    if (QLineEdit* edit = faulty_edit()) {
+        edit->setFocus();
+        edit->selectAll();
+    }
+}
+
+}  // namespace qel
