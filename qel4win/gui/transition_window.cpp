@@ -21,6 +21,7 @@
 #include <cmath>
 #include <limits>
 
+#include "busy_cursor.h"
 #include "number_format.h"
 #include "number_text.h"
 #include "prompter.h"
@@ -54,20 +55,6 @@ QString fixed_8_5(long double v) {
     return QString::fromStdString(
         localise(fixed_text(v, 8, 5), user_number_conventions().decimal_point, ""));
 }
-
-// The busy cursor for the lifetime of the guard; release() before a modal box.
-class BusyCursor {
-  public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { release(); }
-    void release() {
-        if (active_) QApplication::restoreOverrideCursor();
-        active_ = false;
-    }
-
-  private:
-    bool active_ = true;
-};
 
 }  // namespace
 
