@@ -9,7 +9,7 @@
 # prints it to a PDF through the print dialog ("Graph Assistant.pdf", and print.png made
 # from it with ghostscript); runs a stochastic Beverton and Holt transition whose A, B and variance
 # come from the two assistants and charts it; runs transitions from the two transition
-# files; and charts the full results. Needs the program built, xvfb-run, xdotool,
+# files; and charts the full results and the points of a yield per recruit. Needs the program built, xvfb-run, xdotool,
 # ImageMagick's import, xclip and ghostscript.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -75,6 +75,8 @@ xdotool windowfocus --sync "$main"
 
 # Places in the windows, from the top left corner of the main window. Tool bar:
 copy_button=(202 41); print_button=(243 41); graph_button=(283 41)
+# The Results menu:
+results_menu=(131 8)
 # A transition window, at the top left of the frame:
 gear_1=(650 143); gear_2=(650 173); first_year=(273 137); each_year=(273 163); modify=(31 163)
 stochastic=(31 261); beverton_holt=(236 261)
@@ -162,12 +164,25 @@ pick "$data/transition_mortalities.dat"
 click "${proceed[@]}"
 shot transition_mortalities_file
 
-# Results > Full Results, charted: total F and the F of each gear against the age.
-keys alt+r f
+# Results > Full Results, charted: total F and the F of each gear against the age. The
+# menu is opened with the mouse: with the focus in a transition window, Alt+R is its
+# Proceed.
+click "${results_menu[@]}"
+keys f
 click "${graph_button[@]}"
 item 20; item 21; item 22
 click "${plot[@]}"
 shot graph_full_results
+
+# Analyses > Yield per Recruit with the options as they come (200 points up to a factor
+# of 2 on all gears), charted: Y/R and the Y/R of each gear against the effort factor.
+keys alt+a y
+keys Return
+shot ypr_points
+click "${graph_button[@]}"
+item 0; item 3; item 4
+click "${plot[@]}"
+shot graph_ypr_points
 
 # The Graph button on a window it cannot chart: its error box.
 keys alt+r s
