@@ -225,4 +225,38 @@ std::string localise(const std::string& text, const std::string& decimal_point,
     return integer + rest;
 }
 
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+std::optional<long double> read_user_number(std::string_view text,
+                                            const std::string& decimal_point) {
+    std::string t(trimmed(text));
+    if (decimal_point != ".") {
+        if (t.find('.') != std::string::npos) return std::nullopt;
+        if (const auto at = t.find(decimal_point); at != std::string::npos)
+            t.replace(at, decimal_point.size(), ".");
+    }
+    long double v = 0;
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<int> read_user_integer(std::string_view text) {
+    const std::string_view t = trimmed(text);
+    int v = 0;
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size()) return std::nullopt;
+    return v;
+}
+
 }  // namespace qel

@@ -5,7 +5,9 @@
 // format live in one place and can be tested without a display.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace qel {
 
@@ -35,5 +37,13 @@ std::string one_digit_scientific_text(long double v);
 // not empty, also groups the integer digits of a fixed-notation text by three.
 std::string localise(const std::string& text, const std::string& decimal_point,
                      const std::string& group_separator);
+
+// A number typed by the user, with `decimal_point` as its decimal mark and blanks around
+// it allowed; nothing when the text is not one finite number.
+std::optional<long double> read_user_number(std::string_view text,
+                                            const std::string& decimal_point);
+// A whole number typed by the user, blanks around it allowed; nothing when the text is
+// not one that an int holds.
+std::optional<int> read_user_integer(std::string_view text);
 
 }  // namespace qel

@@ -92,5 +92,24 @@ TEST(WindowFormats, Localise) {
     EXPECT_EQ(localise("1.5E+006", ",", "."), "1,5E+006");
 }
 
+TEST(UserNumbers, ReadInTheUserConventions) {
+    struct Case {
+        const char* text;
+        const char* decimal_point;
+        std::optional<long double> expected;
+    };
+    const Case cases[] = {
+        {"0.5", ".", 0.5L}, {" 2,25 ", ",", 2.25L}, {"-1e-3", ".", -0.001L}, {"0.5", ",", {}},
+        {"1,5", ".", {}},   {"", ".", {}},          {"1.5x", ".", {}},       {"1 000", ".", {}},
+        {"inf", ".", {}},   {"nan", ".", {}},       {"1e5000", ".", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(read_user_number(c.text, c.decimal_point), c.expected) << c.text;
+    EXPECT_EQ(read_user_integer(" 20 "), 20);
+    EXPECT_EQ(read_user_integer("-3"), -3);
+    for (const char* bad : {"", "2.5", "20a", "99999999999"})
+        EXPECT_FALSE(read_user_integer(bad)) << bad;
+}
+
 }  // namespace
 }  // namespace qel

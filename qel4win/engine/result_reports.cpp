@@ -298,6 +298,18 @@ ResultTable biomass_ratios(const GlobalStatistics& s) {
     return t;
 }
 
+ResultTable class_values(const AssessmentData& d) {
+    const int n = d.num_classes;
+    ResultTable t(kClassValuesTable, n + 1, 3);
+    set_keys(t, {"class", "lower_limit", "M"});
+    t.set_row(0, {"Class", "Lower limit", "M"});
+    for (int i = 0; i < n; ++i)
+        t.set_row(i + 1,
+                  {class_label(d, i), Cell(d.lo_limit + i * d.class_int, general_format(15, 0)),
+                   Cell(d.M.at(i), general_format(15, 0))});
+    return t;
+}
+
 }  // namespace
 
 ResultTables summary_tables(const AssessmentData& d, const GlobalStatistics& s) {
@@ -320,6 +332,7 @@ ResultTables full_results_tables(const AssessmentData& d, const GlobalStatistics
     tables.push_back(balance(s));
     tables.push_back(biomass_equation(s));
     tables.push_back(biomass_ratios(s));
+    tables.push_back(class_values(d));
     return tables;
 }
 

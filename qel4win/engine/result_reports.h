@@ -31,6 +31,11 @@ inline constexpr const char* kBalanceTable = "Total Biomass balance";
 inline constexpr const char* kBiomassEquationTable = "General Biomass Equation";
 inline constexpr const char* kBiomassRatiosTable = "Biomass ratios";
 
+// The last table, "Class values", is neither shown nor copied: it holds what only the
+// charts take, the lower limit of each class in the units of the data (age or length)
+// and its natural mortality, keys "lower_limit" and "M".
+inline constexpr const char* kClassValuesTable = "Class values";
+
 // Column keys of the class tables, for the charts: "age_limit", "mean_age",
 // "length_limit", "mean_length", "weight_limit", "mean_weight", "maturity" (Global data);
 // "total" and "gear_1" ... (the two catch tables); "initial_number", "mean_number" (VPA --

@@ -69,7 +69,7 @@ TEST(SummaryTables, WithoutRecruitsIsAComputingError) {
 TEST(FullResultsTables, ClassLabelsBoundRowAndTextCopy) {
     const auto [d, s] = analyse("fixture_a");  // plus class, two gears
     const ResultTables tables = full_results_tables(d, s);
-    ASSERT_EQ(tables.size(), 10u);
+    ASSERT_EQ(tables.size(), 11u);
     const ResultTable& global = table_named(tables, kGlobalDataTable);
     EXPECT_EQ(global.rows(), 6);
     EXPECT_EQ(global.text(4, 0), "+");
@@ -138,6 +138,15 @@ TEST(FullResultsTables, ColumnsKeepTheNumbersOfTheirSeries) {
     }
     const ResultTable& mortality = table_named(tables, kMortalityTable);
     EXPECT_EQ(mortality.cell(3, *mortality.column_of("F_gear_1")).number(), d.F_gear.at(2, 0));
+    // The values that only the charts take: the lower limit of each class in the units of
+    // the data, and natural mortality; they add nothing to the text copy.
+    const ResultTable& values = table_named(tables, kClassValuesTable);
+    ASSERT_EQ(values.rows(), d.num_classes + 1);
+    EXPECT_TRUE(values.copy_lines().empty());
+    const int last = d.num_classes;
+    EXPECT_EQ(values.cell(last, *values.column_of("lower_limit")).number(),
+              d.lo_limit + (last - 1) * d.class_int);
+    EXPECT_EQ(values.cell(last, *values.column_of("M")).number(), d.M[last - 1]);
 }
 
 }  // namespace

@@ -212,38 +212,13 @@ TransitionResult project(AssessmentData& d, const PreparedTransition& p, std::ui
     return r;
 }
 
-std::vector<Cell> row_cells(const TransitionYearValues& v) {
-    std::vector<Cell> cells = {v.yield, v.biomass, v.ssb};
-    for (long double y : v.gear_yield) cells.emplace_back(y);
+// A result row: the year, Y/R, B/R, SSB/R and the Y/R of each gear.
+CellRow year_row(int year, const TransitionYearValues& v) {
+    const NumberFormat f = fixed_format(8, 3);
+    CellRow cells = {Cell(year, general_format(15, 0)), Cell(v.yield, f), Cell(v.biomass, f),
+                     Cell(v.ssb, f)};
+    for (long double y : v.gear_yield) cells.emplace_back(y, f);
     return cells;
-}
-
-// The quantity in column c (0 Y/R, 1 B/R, 2 SSB/R, 3 + j gear j) of a year's values.
-long double quantity(const TransitionYearValues& v, int c) {
-    switch (c) {
-        case 0:
-            return v.yield;
-        case 1:
-            return v.biomass;
-        case 2:
-            return v.ssb;
-        default:
-            return v.gear_yield.at(static_cast<std::size_t>(c - 3));
-    }
-}
-
-std::vector<std::string> quantity_names(int num_gears) {
-    std::vector<std::string> names = {"Y/R", "B/R", "SSB/R"};
-    for (int j = 1; j <= num_gears; ++j) names.push_back("Y/R for gear " + std::to_string(j));
-    return names;
-}
-
-// Years 1..Y of a summary block, column c.
-std::vector<ChartPoint> block_points(const std::vector<TransitionYearValues>& block, int c) {
-    std::vector<ChartPoint> points;
-    for (std::size_t y = 0; y < block.size(); ++y)
-        points.push_back({static_cast<long double>(y + 1), quantity(block[y], c)});
-    return points;
 }
 
 }  // namespace
@@ -311,61 +286,43 @@ std::vector<std::string> transition_notes(const TransitionResult& r,
     return notes;
 }
 
-LabelledTable transition_table(const TransitionResult& r) {
-    const CellFormat f = CellFormat::fixed(8, 3);
-    LabelledTable t;
-    t.label_heading = "Year";
-    t.columns = {{"Y/R", "", f}, {"B/R", "", f}, {"SSB/R", "", f}};
-    for (int j = 1; j <= r.num_gears; ++j)
-        t.columns.push_back({"Y/R G. " + std::to_string(j), "Y/R Gear " + std::to_string(j), f});
-    t.rows.push_back({"0", row_cells(r.base)});
+ResultTable transition_table(const TransitionResult& r) {
+    const int g = r.num_gears, Y = r.years;
+    const int rows = r.stochastic ? 5 * Y + 7 : Y + 3;
+    ResultTable t(kTransitionTable, rows, g + 4);
+    t.set_column_key(0, "year");
+    t.set_column_key(1, "yield");
+    t.set_column_key(2, "biomass");
+    t.set_column_key(3, "ssb");
+    CellRow headings = {"Year", "Y/R", "B/R", "SSB/R"};
+    CellRow copy_headings = headings;
+    for (int j = 1; j <= g; ++j) {
+        t.set_column_key(3 + j, "yield_gear_" + std::to_string(j));
+        headings.emplace_back("Y/R G. " + std::to_string(j));
+        copy_headings.emplace_back("Y/R Gear " + std::to_string(j));
+    }
+    t.set_row(0, std::move(headings));
+    t.add_copy_line(std::move(copy_headings));
+    t.put_row(1, year_row(0, r.base));
     if (!r.stochastic) {
-        for (std::size_t y = 0; y < r.year_values.size(); ++y)
-            t.rows.push_back({std::to_string(y + 1), row_cells(r.year_values[y])});
+        for (int y = 1; y <= static_cast<int>(r.year_values.size()); ++y)
+            t.put_row(y + 1, year_row(y, r.year_values.at(y - 1)));
         return t;
     }
-    const auto block = [&](const char* title, const std::vector<TransitionYearValues>& values,
-                           const char* copy_title) {
-        t.rows.push_back({title, std::vector<Cell>(t.columns.size()), copy_title});
-        for (std::size_t y = 0; y < values.size(); ++y)
-            t.rows.push_back({std::to_string(y + 1), row_cells(values[y])});
+    int row = 2;
+    const auto block = [&](const char* title, const char* copy_title,
+                           const std::vector<TransitionYearValues>& values) {
+        t.set_row(row++, {title});
+        t.add_copy_line({copy_title});
+        for (int y = 1; y <= static_cast<int>(values.size()); ++y)
+            t.put_row(row++, year_row(y, values.at(y - 1)));
     };
-    block("Means", r.summary.means, "");
-    block("Variances", r.summary.variances, "");
-    block("Lower 95%", r.summary.lower, "");
-    block("Upper 95%", r.summary.upper, "");
-    block("Modes", r.summary.modes, "Mode");
+    block("Means", "Means", r.summary.means);
+    block("Variances", "Variances", r.summary.variances);
+    block("Lower 95%", "Lower 95%", r.summary.lower);
+    block("Upper 95%", "Upper 95%", r.summary.upper);
+    block("Modes", "Mode", r.summary.modes);
     return t;
-}
-
-std::vector<ChartItem> transition_chart_items(const TransitionResult& r) {
-    std::vector<ChartItem> items;
-    const std::vector<std::string> names = quantity_names(r.num_gears);
-    const int columns = static_cast<int>(names.size());
-    if (!r.stochastic) {
-        for (int c = 0; c < columns; ++c) {
-            ChartSeries line{legend_title(names[c]), {{0, quantity(r.base, c)}}, false};
-            for (std::size_t y = 0; y < r.year_values.size(); ++y)
-                line.points.push_back(
-                    {static_cast<long double>(y + 1), quantity(r.year_values[y], c)});
-            items.push_back({names[c], {std::move(line)}});
-        }
-        return items;
-    }
-    const auto item = [&](const std::string& text, std::vector<ChartPoint> points, int c) {
-        ChartItem it{text, {}};
-        it.series.push_back({legend_title(text), std::move(points), false});
-        it.series.push_back({"Lower 95%", block_points(r.summary.lower, c), true});
-        it.series.push_back({"Upper 95%", block_points(r.summary.upper, c), true});
-        items.push_back(std::move(it));
-    };
-    for (int c = 0; c < columns; ++c) {
-        std::vector<ChartPoint> points = {{0, quantity(r.base, c)}};
-        for (const ChartPoint& p : block_points(r.summary.means, c)) points.push_back(p);
-        item("Mean " + names[c], std::move(points), c);
-    }
-    for (int c = 0; c < columns; ++c) item("Mode " + names[c], block_points(r.summary.modes, c), c);
-    return items;
 }
 
 }  // namespace qel

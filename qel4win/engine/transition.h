@@ -28,10 +28,9 @@
 #include <vector>
 
 #include "assessment_data.h"
-#include "chart_series.h"
-#include "labelled_table.h"
 #include "random_generator.h"
 #include "recruitment.h"
+#include "result_table.h"
 #include "stochastic_summary.h"
 #include "transition_file.h"
 
@@ -123,15 +122,18 @@ TransitionResult run_transition_from_seed(AssessmentData& d, const PreparedTrans
 std::vector<std::string> transition_notes(const TransitionResult& r,
                                           const std::string& decimal_point);
 
-// The results as the transition window shows them: the year-0 row, then the years
-// (deterministic) or the blocks of means, variances, lower and upper limits and modes,
-// each under a title row.
-LabelledTable transition_table(const TransitionResult& r);
+// Name of the table of a transition window.
+inline constexpr const char* kTransitionTable = "Transition";
 
-// The series that the graph assistant offers for the result, in its check-list order:
-// against the year, Y/R, B/R, SSB/R and the Y/R of each gear (years 0..Y); for a
-// stochastic run the means (years 0..Y) and then the modes (years 1..Y), each with its
-// lower and upper 95% limits (years 1..Y).
-std::vector<ChartItem> transition_chart_items(const TransitionResult& r);
+// The results as the transition window shows them: the heading row "Year", "Y/R", "B/R",
+// "SSB/R", "Y/R G. " and each gear's number; row 1 holds year 0, then come the years
+// (deterministic: rows 2..Y + 1, and an empty row Y + 2) or five blocks, each a title row
+// ("Means", "Variances", "Lower 95%", "Upper 95%", "Modes") and a row per year (5Y + 7
+// rows). Years are numbers; the values are in fixed(8, 3). The text copy has the heading
+// "Year\tY/R\tB/R\tSSB/R\tY/R Gear 1...", the year-0 line, then the years or the blocks
+// under the titles "Means", "Variances", "Lower 95%", "Upper 95%" and "Mode".
+//
+// Column keys: "year", "yield", "biomass", "ssb" and "yield_gear_1" ... for the charts.
+ResultTable transition_table(const TransitionResult& r);
 
 }  // namespace qel

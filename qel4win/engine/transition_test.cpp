@@ -12,6 +12,7 @@
 
 #include "analysis_support.h"
 #include "messages.h"
+#include "number_format.h"
 #include "qmath.h"
 #include "stock_recruitment_assistants.h"
 #include "temp_dir.h"
@@ -413,65 +414,47 @@ TEST(Transition, NotesForAYearThatIsNotOneTimeUnitAndForValuesPastTheEndOfTheFil
     EXPECT_NE(half[0].find("0,5"), std::string::npos) << half[0];
 }
 
-TEST(Transition, TableRowsAndChartSeries) {
+TEST(Transition, TableRowsAndTextCopy) {
     AssessmentData d = after_vpa("fixture_a");
     const int Y = 4, g = 2;
     const TransitionResult det = run(d, unchanged(d, Y));
-    const LabelledTable t = transition_table(det);
-    ASSERT_EQ(t.columns.size(), 3u + g);
-    ASSERT_EQ(t.rows.size(), static_cast<std::size_t>(Y + 1));
-    for (int y = 0; y <= Y; ++y) EXPECT_EQ(t.rows[y].label, std::to_string(y));
-    EXPECT_EQ(std::get<long double>(t.rows[Y].cells[3 + 1]), det.year_values[Y - 1].gear_yield[1]);
-
-    const auto det_items = transition_chart_items(det);
-    ASSERT_EQ(det_items.size(), 3u + g);
-    for (const ChartItem& item : det_items) {
-        ASSERT_EQ(item.series.size(), 1u);
-        EXPECT_EQ(item.series[0].points.size(), static_cast<std::size_t>(Y + 1));
-    }
-    EXPECT_EQ(det_items[2].series[0].points[0].y, det.base.ssb);
-    EXPECT_EQ(det_items[4].series[0].points[Y].y, det.year_values[Y - 1].gear_yield[1]);
+    const ResultTable t = transition_table(det);
+    ASSERT_EQ(t.columns(), 4 + g);
+    ASSERT_EQ(t.rows(), Y + 3);
+    EXPECT_EQ(t.text(0, 4 + 1), "Y/R G. 2");
+    for (int y = 0; y <= Y; ++y) EXPECT_EQ(t.text(y + 1, 0), std::to_string(y));
+    EXPECT_EQ(t.cell(Y + 1, *t.column_of("yield_gear_2")).number(),
+              det.year_values[Y - 1].gear_yield[1]);
+    EXPECT_TRUE(t.cell(Y + 2, 0).empty());
+    const auto lines = t.copy_texts();
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(Y + 2));
+    EXPECT_EQ(lines[0], "Year\tY/R\tB/R\tSSB/R\tY/R Gear 1\tY/R Gear 2");
+    EXPECT_EQ(lines[1], "0\t" + t.text(1, 1) + "\t" + t.text(1, 2) + "\t" + t.text(1, 3) + "\t" +
+                            t.text(1, 4) + "\t" + t.text(1, 5));
+    EXPECT_EQ(t.text(1, 1), fixed_text(det.base.yield, 8, 3));
 
     const TransitionResult sto = run(d, stochastic_bh(d, 0.4L, Y, 3), 17);
-    const LabelledTable st = transition_table(sto);
-    // Year 0, then five blocks of a title row and Y years: grid rows of the window 1..5Y+6.
-    ASSERT_EQ(st.rows.size(), static_cast<std::size_t>(5 * Y + 6));
+    const ResultTable st = transition_table(sto);
+    ASSERT_EQ(st.rows(), 5 * Y + 7);
     const std::vector<const std::vector<TransitionYearValues>*> blocks = {
         &sto.summary.means, &sto.summary.variances, &sto.summary.lower, &sto.summary.upper,
         &sto.summary.modes};
+    const char* titles[] = {"Means", "Variances", "Lower 95%", "Upper 95%", "Modes"};
     for (int b = 0; b < 5; ++b) {
-        const std::size_t title = static_cast<std::size_t>(1 + b * (Y + 1));
-        for (const Cell& c : st.rows[title].cells)
-            EXPECT_TRUE(std::holds_alternative<std::monostate>(c));
+        const int title = 2 + b * (Y + 1);
+        EXPECT_EQ(st.text(title, 0), titles[b]);
+        for (int c = 1; c < st.columns(); ++c) EXPECT_TRUE(st.cell(title, c).empty());
         for (int y = 1; y <= Y; ++y) {
-            const TableRow& row = st.rows[title + static_cast<std::size_t>(y)];
-            EXPECT_EQ(row.label, std::to_string(y));
-            EXPECT_EQ(std::get<long double>(row.cells[1]), (*blocks[b])[y - 1].biomass);
+            EXPECT_EQ(st.text(title + y, 0), std::to_string(y));
+            EXPECT_EQ(st.cell(title + y, 2).number(), (*blocks[b])[y - 1].biomass);
         }
     }
-    EXPECT_NE(st.rows[1 + 4 * (Y + 1)].label, st.rows[1 + 4 * (Y + 1)].copy_label);
-
-    const auto items = transition_chart_items(sto);
-    ASSERT_EQ(items.size(), 6u + 2 * g);
-    for (std::size_t r = 0; r < items.size(); ++r) {
-        const int c = static_cast<int>(r % (3 + g));
-        const bool mean = r < 3u + g;
-        ASSERT_EQ(items[r].series.size(), 3u);
-        const auto& line = items[r].series[0].points;
-        ASSERT_EQ(line.size(), static_cast<std::size_t>(mean ? Y + 1 : Y));
-        EXPECT_EQ(line.front().x, mean ? 0 : 1);
-        EXPECT_EQ(line.back().x, Y);
-        for (int k = 1; k <= 2; ++k) {
-            EXPECT_TRUE(items[r].series[k].bound);
-            const auto& bound = items[r].series[k].points;
-            ASSERT_EQ(bound.size(), static_cast<std::size_t>(Y));
-            const auto& block = k == 1 ? sto.summary.lower : sto.summary.upper;
-            EXPECT_EQ(bound[Y - 1].y, values_of(block[Y - 1])[c]);
-        }
-        const auto& source = mean ? sto.summary.means : sto.summary.modes;
-        EXPECT_EQ(line.back().y, values_of(source[Y - 1])[c]);
-    }
-    EXPECT_EQ(items[0].series[0].points[0].y, sto.base.yield);
+    // The copy has the same lines, but the last block is titled "Mode".
+    const auto copy = st.copy_texts();
+    ASSERT_EQ(copy.size(), static_cast<std::size_t>(5 * Y + 7));
+    EXPECT_EQ(copy[2], "Means");
+    EXPECT_EQ(copy[2 + 4 * (Y + 1)], "Mode");
+    EXPECT_EQ(copy.back().substr(0, 2), std::to_string(Y) + "\t");
 }
 
 }  // namespace

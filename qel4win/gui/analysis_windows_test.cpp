@@ -315,11 +315,12 @@ class AnalysisWindowsTest : public QObject {
         for (const YprWindow* w : {reference, points}) expect_grids_show_tables(*w);
 
         // Copy and Print put out the active window's text copy; the graph assistant takes
-        // the points only.
+        // the points only, and not those of the factor on each gear alone.
         window->copy_active();
         QCOMPARE(QGuiApplication::clipboard()->text(), points->text_copy());
-        window->graph_active();
-        QVERIFY(prompter->boxes.empty());
+        QVERIFY(!window->graph_active());
+        QCOMPARE(prompter->texts(), QStringList{kIndependentGears});
+        prompter->boxes.clear();
         activate(reference);
         window->print_active();
         QCOMPARE(prompter->printed_title, QString("YPR"));

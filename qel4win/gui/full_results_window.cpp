@@ -37,6 +37,10 @@ FullResultsWindow::FullResultsWindow(ResultTables tables, QWidget* parent)
     pages()->setCurrentIndex(0);
 }
 
+std::optional<GraphSource> FullResultsWindow::graph_source() const {
+    return full_results_graph_source(tables());
+}
+
 QWidget* FullResultsWindow::global_results_page() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);

@@ -17,6 +17,10 @@ class FullResultsWindow : public ResultWindow {
 
     QLabel* balance_label() const { return balance_; }
 
+    // Against the class: its limits and means, natural mortality, maturity, catch, VPA
+    // numbers and biomass, and the mortality rates, as this window's tables hold them.
+    std::optional<GraphSource> graph_source() const override;
+
   private:
     QWidget* global_results_page();
 

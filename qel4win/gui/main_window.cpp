@@ -26,13 +26,16 @@
 #include "data_editor.h"
 #include "full_results_window.h"
 #include "general_info_window.h"
+#include "graph_assistant.h"
 #include "help_topics.h"
 #include "help_viewer.h"
 #include "messages.h"
 #include "number_format.h"
 #include "parameter_editor.h"
 #include "sensitivity_window.h"
+#include "series_chart.h"
 #include "summary_window.h"
+#include "transition_window.h"
 #include "vpa_options_dialog.h"
 #include "ypr_window.h"
 
@@ -115,7 +118,7 @@ void MainWindow::create_actions() {
     a.summary = make(tr("&Summary"), &MainWindow::open_summary);
     a.full_results = make(tr("&Full Results"), &MainWindow::open_full_results);
     a.yield_per_recruit = later(tr("&Yield per Recruit"));
-    a.transition = later(tr("&Transition"));
+    a.transition = make(tr("&Transition"), &MainWindow::open_transition);
     a.sensitivity = later(tr("&Sensitivity"));
     a.vpa_options = make(tr("&VPA options"), &MainWindow::show_vpa_options);
     a.size_to_age = later(tr("&Size --> Age"));
@@ -149,7 +152,7 @@ void MainWindow::create_actions() {
     a.tool_save = tool(style()->standardIcon(QStyle::SP_DialogSaveButton), tr("Save..."),
                        &MainWindow::save_file);
     a.tool_vpa = tool(text_icon("VPA"), tr("VPA"), &MainWindow::vpa_button);
-    // The hints of a window's text copy; a chart would be "Copy graph" and "Print graph".
+    // The hints of a window's text copy; update_menus() changes them for a chart.
     a.tool_copy = tool(text_icon("Copy"), tr("Copy Data"), &MainWindow::copy_active);
     a.tool_print = tool(text_icon("Print"), tr("Print Data"), &MainWindow::print_active);
     a.tool_graph = tool(text_icon("Graph"), tr("Graph Assistant"), &MainWindow::graph_active);
@@ -231,9 +234,12 @@ void MainWindow::update_menus() {
     results_menu_->menuAction()->setEnabled(results);
     analyses_menu_->menuAction()->setEnabled(results);
     actions_.tool_graph->setEnabled(results);
-    const bool copyable = active_result_window() != nullptr;
+    const bool chart = active_graph_assistant() != nullptr;
+    const bool copyable = chart || active_result_window() != nullptr;
     actions_.tool_copy->setEnabled(copyable);
     actions_.tool_print->setEnabled(copyable);
+    actions_.tool_copy->setToolTip(chart ? tr("Copy graph") : tr("Copy Data"));
+    actions_.tool_print->setToolTip(chart ? tr("Print graph") : tr("Print Data"));
     // Transition projects age classes, the conversion turns size classes into ages.
     actions_.transition->setEnabled(d.class_code != kSizeClasses);
     actions_.size_to_age->setEnabled(d.class_code != kAgeClasses);
@@ -244,6 +250,11 @@ void MainWindow::update_menus() {
 ResultWindow* MainWindow::active_result_window() const {
     QMdiSubWindow* active = mdi_->activeSubWindow();
     return active ? qobject_cast<ResultWindow*>(active->widget()) : nullptr;
+}
+
+GraphAssistant* MainWindow::active_graph_assistant() const {
+    QMdiSubWindow* active = mdi_->activeSubWindow();
+    return active ? qobject_cast<GraphAssistant*>(active->widget()) : nullptr;
 }
 
 // File commands -----------------------------------------------------------------
@@ -475,6 +486,13 @@ QWidget* MainWindow::open_yield_per_recruit() {
         [o](ResultTables t) { return new YprWindow(o, std::move(t)); });
 }
 
+QWidget* MainWindow::open_transition() {
+    auto* window = new TransitionWindow(session_, *prompter_);
+    QMdiSubWindow* sub = add_child(window, window->sizeHint());
+    if (!sub->isMaximized()) sub->move(0, 0);
+    return window;
+}
+
 QWidget* MainWindow::open_sensitivity() {
     // The VPA results are to match the parameters as they stand before the first run.
     BusyCursor busy;
@@ -512,24 +530,38 @@ void MainWindow::convert_size_to_age() {
 // Tool bar ----------------------------------------------------------------------
 
 void MainWindow::copy_active() {
-    if (ResultWindow* window = active_result_window())
+    if (GraphAssistant* assistant = active_graph_assistant())
+        QGuiApplication::clipboard()->setImage(assistant->chart()->picture());
+    else if (ResultWindow* window = active_result_window())
         QGuiApplication::clipboard()->setText(window->text_copy());
 }
 
 void MainWindow::print_active() {
-    if (ResultWindow* window = active_result_window())
+    if (GraphAssistant* assistant = active_graph_assistant())
+        prompter_->print_picture(assistant->windowTitle(),
+                                 [assistant](QPainter& painter, const QRectF& page) {
+                                     assistant->chart()->paint(painter, page);
+                                 });
+    else if (ResultWindow* window = active_result_window())
         prompter_->print_text(window->windowTitle(), window->text_copy());
 }
 
-void MainWindow::graph_active() {
-    QMdiSubWindow* active = mdi_->activeSubWindow();
-    const auto* ypr = active ? qobject_cast<YprWindow*>(active->widget()) : nullptr;
-    if (active &&
-        (qobject_cast<FullResultsWindow*>(active->widget()) || (ypr && ypr->shows_points()))) {
-        // The graph assistant comes with a later version.
-        return;
+QWidget* MainWindow::graph_active() {
+    // The assistant charts the series of the window active now, as that window holds them.
+    const ResultWindow* source = active_result_window();
+    const std::optional<GraphSource> series = source ? source->graph_source() : std::nullopt;
+    if (!series) {
+        prompter_->error(kNoGraphSource, kHelpGraphSource, QString());
+        return nullptr;
     }
-    prompter_->error(kNoGraphSource, kHelpGraphSource, QString());
+    if (!series->refusal.empty()) {
+        prompter_->information(QString::fromStdString(series->refusal));
+        return nullptr;
+    }
+    auto* assistant = new GraphAssistant(*series, *prompter_);
+    QMdiSubWindow* sub = add_child(assistant, assistant->sizeHint());
+    if (!sub->isMaximized()) sub->move(0, 0);
+    return assistant;
 }
 
 // Window menu -------------------------------------------------------------------

@@ -23,6 +23,7 @@ namespace qel {
 
 class AboutBox;
 class DataEditor;
+class GraphAssistant;
 class ParameterEditor;
 class ResultWindow;
 class VpaOptionsDialog;
@@ -69,12 +70,14 @@ class MainWindow : public QMainWindow {
     QWidget* open_full_results();
     // Analyses: each opens a new window, or tells why it cannot.
     QWidget* open_yield_per_recruit();
+    QWidget* open_transition();
     QWidget* open_sensitivity();
     // Writes the data set converted to age classes as a data file and a parameter file.
     void convert_size_to_age();
     void copy_active();
     void print_active();
-    void graph_active();
+    // Opens a graph assistant on the active window; null when it cannot chart it.
+    QWidget* graph_active();
     void tile_vertical();
     void tile_horizontal();
     void arrange_icons();
@@ -104,6 +107,7 @@ class MainWindow : public QMainWindow {
     // active child window.
     void update_menus();
     ResultWindow* active_result_window() const;
+    GraphAssistant* active_graph_assistant() const;
     // Runs the data set's check; tells why and returns false when it fails.
     bool validate();
     void run_vpa_command(VpaMethod method);

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -42,6 +43,10 @@ void Prompter::tell(const Outcome& outcome) {
                 break;
         }
     }
+}
+
+bool Prompter::print_picture(const QString&, const std::function<void(QPainter&, const QRectF&)>&) {
+    return false;
 }
 
 std::optional<YprOptions> Prompter::choose_ypr_options(int) {
@@ -191,6 +196,19 @@ bool WidgetPrompter::print_text(const QString& title, const QString& text) {
     QTextDocument document;
     lay_out_for_print(document, text);
     document.print(&printer);
+    return true;
+}
+
+bool WidgetPrompter::print_picture(const QString& title,
+                                   const std::function<void(QPainter&, const QRectF&)>& paint) {
+    QPrinter printer;
+    printer.setDocName(title);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPrintDialog dialog(&printer, parent_);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    paint(painter, QRectF(QPointF(0, 0), printer.pageRect(QPrinter::DevicePixel).size()));
     return true;
 }
 

@@ -4,12 +4,15 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "session.h"
 #include "yield_per_recruit.h"
 
 class QMessageBox;
+class QPainter;
+class QRectF;
 class QTextDocument;
 class QWidget;
 
@@ -41,6 +44,11 @@ class Prompter {
     // Prints `text` as one document titled `title` after the print dialog; false when
     // the dialog was cancelled.
     virtual bool print_text(const QString& title, const QString& text) = 0;
+    // Prints a picture as one document titled `title` after the print dialog: `paint`
+    // draws it into the rectangle it is given on the page. False when the dialog was
+    // cancelled; a prompter that does not print answers as if it was.
+    virtual bool print_picture(const QString& title,
+                               const std::function<void(QPainter&, const QRectF&)>& paint);
 
     // Questions of the analyses. A prompter that does not offer one answers as if it was
     // cancelled, and saves through the untitled save dialog.
@@ -71,6 +79,8 @@ class WidgetPrompter : public Prompter {
     QString open_file_name(const QString& filter) override;
     QString save_file_name(const QString& filter, const QString& default_suffix) override;
     bool print_text(const QString& title, const QString& text) override;
+    bool print_picture(const QString& title,
+                       const std::function<void(QPainter&, const QRectF&)>& paint) override;
     int ask_count(const QString& prompt, int default_value, int maximum) override;
     std::optional<YprOptions> choose_ypr_options(int num_gears) override;
     bool ask(const QString& text) override;

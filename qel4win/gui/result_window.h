@@ -5,11 +5,14 @@
 // analysis again on the user's request replaces them (set_tables()).
 //
 // A window for a new analysis derives from ResultWindow, takes its tables, and lays
-// them out on pages with add_page() and ResultGrid.
+// them out on pages with add_page() and ResultGrid. A window whose results the graph
+// assistant can chart says so with graph_source().
 #pragma once
 
 #include <QWidget>
+#include <optional>
 
+#include "graph_sources.h"
 #include "result_table.h"
 
 class QTabWidget;
@@ -29,6 +32,10 @@ class ResultWindow : public QWidget {
 
     // The size that shows the header, the whole tab row and the whole of the first page.
     QSize sizeHint() const override;
+
+    // What the graph assistant charts from this window, made from its own tables;
+    // nothing for a window that it does not chart.
+    virtual std::optional<GraphSource> graph_source() const { return std::nullopt; }
 
   protected:
     const ResultTable& table(const char* name) const;

@@ -48,4 +48,9 @@ YprWindow::YprWindow(const YprOptions& options, ResultTables tables, QWidget* pa
     }
 }
 
+std::optional<GraphSource> YprWindow::graph_source() const {
+    if (!shows_points()) return std::nullopt;
+    return ypr_points_graph_source(tables());
+}
+
 }  // namespace qel

@@ -20,6 +20,10 @@ class YprWindow : public ResultWindow {
     // Whether the window shows points over the effort factor, which a chart can take.
     bool shows_points() const { return options_.analysis == YprAnalysis::points; }
 
+    // Against the effort factor, for a window of points; with the factor on each gear
+    // alone, a refusal that says why.
+    std::optional<GraphSource> graph_source() const override;
+
   private:
     YprOptions options_;
 };

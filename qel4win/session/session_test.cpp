@@ -69,7 +69,7 @@ TEST(Session, OpenRunAndSignal) {
 
     ResultTables tables;
     EXPECT_TRUE(s.full_results_tables(tables).ok);
-    EXPECT_EQ(tables.size(), 10u);
+    EXPECT_EQ(tables.size(), 11u);
     EXPECT_TRUE(s.summary_tables(tables).ok);
     EXPECT_EQ(tables.size(), 3u);
 }

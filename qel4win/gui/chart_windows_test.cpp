@@ -1,0 +1,720 @@
+// The transition window, its two assistants and the graph assistant, driven headless as
+// a user would through the main window.
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QClipboard>
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QValueAxis>
+#include <QtTest>
+#include <cstdio>
+#include <deque>
+
+#include "data_files.h"
+#include "fixtures.h"
+#include "full_results_window.h"
+#include "graph_assistant.h"
+#include "main_window.h"
+#include "messages.h"
+#include "number_format.h"
+#include "number_text.h"
+#include "recruitment_assistants.h"
+#include "result_grid.h"
+#include "series_chart.h"
+#include "stock_recruitment_assistants.h"
+#include "transition_window.h"
+#include "yield_per_recruit.h"
+
+namespace qel {
+
+namespace {
+
+// Records every box and answers the file dialogs from a queue.
+class Recorder : public Prompter {
+  public:
+    struct Box {
+        QString kind;
+        QString text;
+        int help_context = 0;
+        QString detail;
+    };
+    std::vector<Box> boxes;
+    std::deque<QString> files;
+    QString printed_title;
+    QImage printed;
+
+    void error(const QString& text, int context, const QString& detail) override {
+        boxes.push_back({"error", text, context, detail});
+    }
+    void internal_error(const QString& text, const QString& detail) override {
+        boxes.push_back({"internal error", text, 0, detail});
+    }
+    void information(const QString& text) override {
+        boxes.push_back({"information", text, 0, {}});
+    }
+    bool confirm_exit() override { return true; }
+    void beep() override {}
+    std::optional<FileKind> choose_file_type(const QString&) override { return std::nullopt; }
+    QString open_file_name(const QString&) override {
+        if (files.empty()) return {};
+        const QString path = files.front();
+        files.pop_front();
+        return path;
+    }
+    QString save_file_name(const QString&, const QString&) override { return {}; }
+    int ask_count(const QString&, int default_value, int) override { return default_value; }
+    std::optional<YprOptions> choose_ypr_options(int) override {
+        if (ypr_options.empty()) return std::nullopt;
+        const YprOptions o = ypr_options.front();
+        ypr_options.pop_front();
+        return o;
+    }
+    std::deque<YprOptions> ypr_options;
+    bool print_text(const QString&, const QString&) override { return true; }
+    bool print_picture(const QString& title,
+                       const std::function<void(QPainter&, const QRectF&)>& paint) override {
+        printed_title = title;
+        printed = QImage(800, 560, QImage::Format_ARGB32);
+        printed.fill(Qt::white);
+        QPainter painter(&printed);
+        paint(painter, QRectF(0, 0, 800, 560));
+        return true;
+    }
+
+    QString last() const { return boxes.empty() ? QString() : boxes.back().text; }
+};
+
+QString fixture(const QString& name) {
+    return QStringLiteral(QEL_TEST_DATA_DIR "/") + name;
+}
+
+class FixedClock : public Clock {
+  public:
+    TimeOfDay now() const override { return {9, 8, 7, 654}; }
+};
+
+// Everything of the data set that an analysis could change, bit for bit: the inputs as
+// their files hold them, the VPA results in hexadecimal.
+QString fingerprint(const AssessmentData& d) {
+    QString out = QString::fromStdString(format_data_file(d) + format_parameter_file(d));
+    const auto add = [&out](const Vector& v) {
+        for (int i = 0; i < v.size(); ++i) {
+            char text[40];
+            std::snprintf(text, sizeof text, "%a ", v.at(i));
+            out += text;
+        }
+        out += '\n';
+    };
+    for (const Vector* v :
+         {&d.age_limit, &d.length_limit, &d.weight_limit, &d.mean_age, &d.mean_length,
+          &d.mean_weight, &d.N, &d.Z, &d.F, &d.class_catch, &d.duration})
+        add(*v);
+    for (const Matrix* m : {&d.F_gear, &d.raised_catch})
+        for (int i = 0; i < m->rows(); ++i) add(m->row(i));
+    return out;
+}
+
+// Runs `handle` on the next modal dialog that opens.
+void on_next_dialog(std::function<void(QDialog*)> handle) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, handle] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        timer->stop();
+        timer->deleteLater();
+        handle(dialog);
+    });
+    timer->start(10);
+}
+
+// Closes the dialog when the handler ends, whatever happened in it.
+struct CloseAtEnd {
+    QPointer<QDialog> dialog;
+    explicit CloseAtEnd(QDialog* d) : dialog(d) {}
+    ~CloseAtEnd() {
+        if (dialog && dialog->isVisible()) dialog->reject();
+    }
+};
+
+QStringList row_texts(const ResultGrid* grid, int row) {
+    QStringList out;
+    for (int c = 0; c < grid->columnCount(); ++c) out << grid->text(row, c);
+    return out;
+}
+
+void set_factors(TransitionWindow* w, const QStringList& factors) {
+    for (int k = 0; k < factors.size(); ++k) w->factor_grid()->item(k + 1, 1)->setText(factors[k]);
+}
+
+}  // namespace
+
+class ChartWindowsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Session> session;
+    std::unique_ptr<MainWindow> window;
+    Recorder* prompter = nullptr;
+
+    void open_and_run(const QString& name, VpaMethod method = VpaMethod::standard) {
+        QVERIFY(session->open_data_file(fixture(name + ".dat")).ok);
+        QVERIFY(session->open_parameter_file(fixture(name + ".ini")).ok);
+        if (method == VpaMethod::standard)
+            window->run_standard_vpa();
+        else
+            window->run_cohort_analysis();
+        QVERIFY(session->has_results());
+    }
+    TransitionWindow* open_transition() {
+        window->actions().transition->trigger();
+        auto* w = qobject_cast<TransitionWindow*>(window->mdi_area()->activeSubWindow()->widget());
+        if (w) w->set_clock(std::make_unique<FixedClock>());
+        return w;
+    }
+    void activate(QWidget* child) {
+        window->mdi_area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(child->parentWidget()));
+    }
+    GraphAssistant* graph(QWidget* source) {
+        activate(source);
+        return qobject_cast<GraphAssistant*>(window->graph_active());
+    }
+
+  private slots:
+    void init() {
+        session = std::make_unique<Session>();
+        auto recorder = std::make_unique<Recorder>();
+        prompter = recorder.get();
+        window = std::make_unique<MainWindow>(*session, std::move(recorder));
+        window->resize(1100, 800);
+        window->show();
+    }
+    void cleanup() {
+        window.reset();
+        session.reset();
+    }
+
+    // The menu item opens a window of its own each time; a run from a seeded clock shows
+    // the rows of the engine's run from that seed, and leaves the data set as it was.
+    void aRunShowsTheEnginesRows() {
+        open_and_run("fixture_a");
+        QVERIFY(window->actions().transition->isEnabled());
+        TransitionWindow* w = open_transition();
+        QVERIFY(w);
+        QVERIFY(!w->results_grid());
+        QVERIFY(w->text_copy().isEmpty());
+        const AssessmentData before = session->data();
+        set_factors(w, {"0.8", "1.2"});
+        w->years_edit()->setText("6");
+        w->simulation()->button(1)->click();  // stochastic
+        w->model()->button(1)->click();       // Beverton and Holt
+        w->a_edit()->setText("0.5");
+        w->b_edit()->setText("0.1");
+        w->variance_edit()->setText("0.3");
+        w->iterations_edit()->setText("4");
+        w->proceed();
+        QCOMPARE(prompter->boxes.size(), size_t(0));
+        QCOMPARE(fingerprint(session->data()), fingerprint(before));
+
+        // The same run by the engine, from the seed of the same clock.
+        TransitionSettings s = *w->settings();
+        AssessmentData copy = before;
+        const TransitionResult expected = run_transition_from_seed(
+            copy, prepare_transition(copy, s), transition_seed(before.N[0], FixedClock().now()));
+        const ResultTable table = transition_table(expected);
+        ResultGrid* grid = w->results_grid();
+        QVERIFY(grid);
+        QCOMPARE(grid->rowCount(), 5 * 6 + 7);
+        for (int r = 0; r < table.rows(); ++r)
+            for (int c = 0; c < table.columns(); ++c)
+                QCOMPARE(grid->text(r, c), cell_text(table.cell(r, c)));
+        QCOMPARE(w->text_copy(), text_copy_text({table}));
+
+        // Copy acts on its text copy.
+        window->copy_active();
+        QCOMPARE(QGuiApplication::clipboard()->text(), w->text_copy());
+        QVERIFY(w->text_copy().startsWith("Year\tY/R\tB/R\tSSB/R\tY/R Gear 1\tY/R Gear 2\n0\t"));
+
+        // Size classes have no years to project: the item is off after the next run, and
+        // the open window, its factor cells following the one gear, refuses.
+        open_and_run("fixture_b");
+        QVERIFY(!window->actions().transition->isEnabled());
+        QCOMPARE(w->factor_grid()->rowCount(), 1 + 1);
+        set_factors(w, {"1"});
+        w->proceed();
+        QCOMPARE(prompter->last(), QString(kTransitionNeedsAgeClasses));
+    }
+
+    // Settings that make no run are refused with their messages before anything runs;
+    // the data set is unchanged after each, and after a run that fails.
+    void refusalsAndFailures() {
+        open_and_run("fixture_a");
+        const QString before = fingerprint(session->data());
+        TransitionWindow* w = open_transition();
+        struct Case {
+            const char* what;
+            std::function<void()> change;
+            QString message;
+            int help_context;
+        };
+        const std::vector<Case> cases = {
+            {"an empty factor cell",
+             [&] {
+                 set_factors(w, {"1", ""});
+             },
+             kIncorrectFactors, 0},
+            {"a factor not a number",
+             [&] {
+                 set_factors(w, {"1", "x"});
+             },
+             kIncorrectFactors, 0},
+            {"one year", [&] { w->years_edit()->setText("1"); }, kYearsLargerThanOne, 0},
+            {"years not a number", [&] { w->years_edit()->setText("2.5"); }, kEnterNumericalValue,
+             0},
+            {"A not a number", [&] { w->a_edit()->setText("a"); }, kEnterNumericalValue, 0},
+            {"one iteration",
+             [&] {
+                 w->simulation()->button(1)->click();
+                 w->iterations_edit()->setText("1");
+             },
+             kIterationsLargerThanOne, 0},
+            {"a negative variance",
+             [&] {
+                 w->simulation()->button(1)->click();
+                 w->variance_edit()->setText("-1");
+             },
+             kNegativeVariance, 0},
+            {"a damaged transition file",
+             [&] {
+                 prompter->files.push_back(fixture("transition_decimal_comma.dat"));
+                 w->apply()->button(1)->click();
+             },
+             kErroneousTransitionFile, kHelpTransitionFile},
+        };
+        for (const Case& c : cases) {
+            // Back to settings that run.
+            w->f_change()->button(0)->setChecked(true);
+            w->apply()->button(0)->click();
+            w->simulation()->button(0)->click();
+            set_factors(w, {"1", "1"});
+            w->years_edit()->setText("5");
+            w->iterations_edit()->setText("30");
+            w->a_edit()->setText("1");
+            w->variance_edit()->setText("0");
+            c.change();
+            prompter->boxes.clear();
+            w->proceed();
+            QVERIFY2(prompter->boxes.size() == 1, c.what);
+            QCOMPARE(prompter->last(), c.message);
+            QCOMPARE(prompter->boxes.back().help_context, c.help_context);
+            QVERIFY2(!w->results_grid(), c.what);
+            QCOMPARE(fingerprint(session->data()), before);
+        }
+        // The file's box says where it could not be read.
+        QVERIFY(prompter->boxes.back().detail.contains("line 4"));
+        // A bad factor cell takes the focus, for the user to correct it.
+        w->apply()->button(0)->click();
+        set_factors(w, {"1", ""});
+        window->activateWindow();
+        w->proceed();
+        QApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->factor_grid()));
+
+        // A run that fails is a computing error, and changes nothing.
+        set_factors(w, {"1", "1"});
+        w->model()->button(2)->click();  // Ricker with a curve that overflows
+        w->b_edit()->setText("-1000000");
+        prompter->boxes.clear();
+        w->proceed();
+        QCOMPARE(prompter->last(), QString(kComputingErrors));
+        QCOMPARE(prompter->boxes.back().help_context, int(kHelpDataSet));
+        QCOMPARE(fingerprint(session->data()), before);
+    }
+
+    // The transition file: chosen when a mode needs one; cancelling the dialog moves the
+    // choice back to the factors of the first year.
+    void transitionFileChoices() {
+        open_and_run("fixture_a");
+        TransitionWindow* w = open_transition();
+        QVERIFY(w->factor_grid()->isVisibleTo(w));
+        prompter->files = {fixture("transition_factors.dat")};
+        w->apply()->button(1)->click();
+        QVERIFY(!w->factor_grid()->isVisibleTo(w));
+        QCOMPARE(w->transition_file(), fixture("transition_factors.dat"));
+        w->years_edit()->setText("3");
+        w->proceed();
+        QVERIFY(w->results_grid());
+        QCOMPARE(w->results_grid()->rowCount(), 3 + 3);
+
+        // Modify with no file chosen: back to multiply, which with changes for each year
+        // asks again; cancelled again, nothing is chosen.
+        prompter->files = {};
+        w->f_change()->button(1)->click();
+        QCOMPARE(w->f_change()->checkedId(), 0);
+        QVERIFY(w->transition_file().isEmpty());
+        // Changes for each year with no file: back to the first year and its factors.
+        w->apply()->button(1)->click();
+        QCOMPARE(w->apply()->checkedId(), 0);
+        QVERIFY(w->factor_grid()->isVisibleTo(w));
+
+        prompter->files = {fixture("transition_mortalities.dat")};
+        w->f_change()->button(1)->click();
+        QCOMPARE(w->f_change()->checkedId(), 1);
+        QCOMPARE(w->transition_file(), fixture("transition_mortalities.dat"));
+        QVERIFY(!w->factor_grid()->isVisibleTo(w));
+        prompter->boxes.clear();
+        w->proceed();
+        QCOMPARE(prompter->boxes.size(), size_t(0));
+        // Fishing with the file's mortalities from year 1 on.
+        QVERIFY(w->results_grid()->text(2, 1) != w->results_grid()->text(1, 1));
+    }
+
+    // Two transition windows keep their own settings and rows.
+    void twoWindowsKeepTheirOwnRows() {
+        open_and_run("fixture_a");
+        TransitionWindow* first = open_transition();
+        set_factors(first, {"0.5", "0.5"});
+        first->years_edit()->setText("4");
+        first->proceed();
+        const QString first_copy = first->text_copy();
+        const QStringList first_last = row_texts(first->results_grid(), 5);
+
+        TransitionWindow* second = open_transition();
+        QCOMPARE(second->years_edit()->text(), QString("20"));  // its own settings
+        set_factors(second, {"2", "1"});
+        second->years_edit()->setText("7");
+        second->proceed();
+        QCOMPARE(second->results_grid()->rowCount(), 7 + 3);
+        QCOMPARE(first->text_copy(), first_copy);
+        QCOMPARE(row_texts(first->results_grid(), 5), first_last);
+        QVERIFY(second->text_copy() != first_copy);
+        // Alt+R in the window is its Proceed, not the main window's Results menu: the
+        // window takes the key before the shortcuts, then presses the button.
+        second->years_edit()->setText("3");
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        second->years_edit()->setFocus();
+        QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_R, Qt::AltModifier, "r");
+        override.ignore();
+        QApplication::sendEvent(second->years_edit(), &override);
+        QVERIFY(override.isAccepted());
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_R, Qt::AltModifier, "r");
+        QApplication::sendEvent(second->years_edit(), &press);
+        QTRY_COMPARE(second->results_grid()->rowCount(), 3 + 3);
+        QCOMPARE(second->years_edit()->text(), QString("3"));
+        QKeyEvent other(QEvent::ShortcutOverride, Qt::Key_F, Qt::AltModifier, "f");
+        other.ignore();
+        QApplication::sendEvent(second->years_edit(), &other);
+        QVERIFY(!other.isAccepted());  // the File menu's
+
+        activate(first);
+        window->copy_active();
+        QCOMPARE(QGuiApplication::clipboard()->text(), first_copy);
+    }
+
+    void recruitmentAssistants() {
+        open_and_run("fixture_a");
+        const QString before = fingerprint(session->data());
+        AssessmentData copy = session->data();
+        const long double S_star = present_spawning_biomass_per_recruit(copy);
+        TransitionWindow* w = open_transition();
+        // Nothing to assist with the constant model or in a deterministic run.
+        w->open_parameters_assistant();
+        QCOMPARE(prompter->last(), QString(kNoAssistantForConstant));
+        w->open_variance_assistant();
+        QCOMPARE(prompter->last(), QString(kNoVarianceWhenDeterministic));
+
+        w->model()->button(1)->click();  // Beverton and Holt
+        bool seen = false;
+        on_next_dialog([&](QDialog* dialog) {
+            CloseAtEnd closing(dialog);
+            auto* a = qobject_cast<ParametersAssistant*>(dialog);
+            QVERIFY(a);
+            seen = true;
+            QCOMPARE(a->windowTitle(), QString("Model Parameters Assistant"));
+            QVERIFY(a->model_line()->text().startsWith(
+                "Beverton and Holt's Stock-Recruitment Model: R(S)=1 when S= "));
+            QCOMPARE(a->items()->buttons().size(), 3);
+            // A slope not above the bound is refused, and nothing is found.
+            a->items()->button(1)->click();
+            a->value_edit()->setText(QString::number(double(0.999L / S_star), 'g', 17));
+            a->try_value();
+            QVERIFY(prompter->last().startsWith(kSlopeMustBeLarger));
+            QVERIFY(!a->result());
+            a->value_edit()->setText("x");
+            a->try_value();
+            QCOMPARE(prompter->last(), QString(kEnterNumericValue));
+            // Half the asymptote at S*: A = 1/2, B = S*/2, and the curve through (S*, 1).
+            a->items()->button(0)->click();
+            a->value_edit()->setText(QString::number(static_cast<double>(S_star), 'g', 17));
+            a->try_value();
+            QVERIFY(a->result());
+            QVERIFY(std::fabs(a->result()->A - 0.5L) < 1e-12L);
+            QVERIFY(std::fabs(a->result()->B - S_star / 2) < 1e-12L * S_star);
+            const auto series = a->chart()->chart()->series();
+            QCOMPARE(series.size(), 2);
+            QCOMPARE(static_cast<QXYSeries*>(series[0])->count(), kAssistantCurvePoints);
+            QCOMPARE(static_cast<QXYSeries*>(series[1])->at(0), QPointF(double(S_star), 1.0));
+            QVERIFY(a->chart()->y_axis()->max() > 1);
+            a->ok_button()->click();
+        });
+        w->open_parameters_assistant();
+        QVERIFY(seen);
+        QCOMPARE(w->a_edit()->text(), QString("0.50000"));
+        QCOMPARE(w->b_edit()->text(), QString::fromStdString(fixed_text(S_star / 2, 8, 5)));
+        // Closed without OK, the assistant changes nothing.
+        on_next_dialog([](QDialog* dialog) { dialog->reject(); });
+        w->open_parameters_assistant();
+        QCOMPARE(w->a_edit()->text(), QString("0.50000"));
+
+        w->simulation()->button(1)->click();  // stochastic
+        seen = false;
+        on_next_dialog([&](QDialog* dialog) {
+            CloseAtEnd closing(dialog);
+            auto* v = qobject_cast<VarianceAssistant*>(dialog);
+            QVERIFY(v);
+            seen = true;
+            QCOMPARE(v->windowTitle(), QString("Variance Parameter Assistant"));
+            v->value_edit()->setText("0");
+            v->try_value();
+            QCOMPARE(prompter->last(), QString(kEnterPositiveValue));
+            v->value_edit()->setText("1");
+            v->try_value();
+            QCOMPARE(v->result_line()->text(),
+                     QString("CI at 95%, Lower: 0.138 Upper: 3.616 Mode: 0.354 Median: 0.707"));
+            const auto series = v->chart()->chart()->series();
+            QCOMPARE(series.size(), 3);
+            const auto* mean = static_cast<QXYSeries*>(series[0]);
+            const auto* upper = static_cast<QXYSeries*>(series[2]);
+            QCOMPARE(mean->name(), QString("Mean"));
+            QCOMPARE(upper->name(), QString("95% Upper"));
+            QCOMPARE(upper->pen().style(), Qt::DashLine);
+            QVERIFY(std::fabs(upper->at(50).y() / mean->at(50).y() - 3.6159) < 1e-3);
+            v->ok_button()->click();
+        });
+        w->open_variance_assistant();
+        QVERIFY(seen);
+        QCOMPARE(w->variance_edit()->text(), QString("1.00000"));
+        QCOMPARE(fingerprint(session->data()), before);
+    }
+
+    // The assistant charts the tables of the window it was opened from: two Full Results
+    // windows of two different runs never mix.
+    void graphAssistantChartsItsOwnWindow() {
+        open_and_run("fixture_c");
+        QWidget* standard = window->open_full_results();
+        const long double N_standard = session->data().N[0];
+        window->run_cohort_analysis();
+        QWidget* cohort = window->open_full_results();
+        const long double N_cohort = session->data().N[0];
+        QVERIFY(N_standard != N_cohort);
+
+        GraphAssistant* older = graph(standard);
+        GraphAssistant* newer = graph(cohort);
+        QVERIFY(older && newer);
+        QCOMPARE(older->prompt()->text(), QString(kPlotVsClass));
+        QCOMPARE(older->series_list()->count(), 19);  // one gear
+        QCOMPARE(older->series_list()->item(12)->text(), QString("VPA-Initial Number"));
+        for (GraphAssistant* a : {older, newer}) {
+            a->check(12);
+            a->check(18);  // F of gear 1
+            a->plot();
+        }
+        const auto first_point = [](GraphAssistant* a, int series) {
+            return static_cast<QXYSeries*>(a->chart()->chart()->series().at(series))->at(0);
+        };
+        QCOMPARE(older->chart()->chart()->series().size(), 2);
+        QCOMPARE(first_point(older, 0), QPointF(1, double(N_standard)));
+        QCOMPARE(first_point(newer, 0), QPointF(1, double(N_cohort)));
+        QCOMPARE(older->chart()->chart()->series().at(1)->name(), QString("F of gear 1"));
+        QCOMPARE(older->chart()->y_axis()->min(), 0.0);
+        QVERIFY(older->chart()->y_axis()->max() >= double(N_standard));
+
+        // Nothing checked: the chart is emptied and the user told.
+        prompter->boxes.clear();
+        older->check(12, false);
+        older->check(18, false);
+        older->plot();
+        QVERIFY(older->chart()->chart()->series().isEmpty());
+        QCOMPARE(prompter->last(), QString(kNothingToDraw));
+
+        // Windows it does not chart: a summary, the assistant itself, a transition window
+        // before its first run.
+        QWidget* summary = window->open_summary();
+        TransitionWindow* transition = open_transition();
+        for (QWidget* w :
+             {summary, static_cast<QWidget*>(older), static_cast<QWidget*>(transition)}) {
+            prompter->boxes.clear();
+            QVERIFY(!graph(w));
+            QCOMPARE(prompter->last(), QString(kNoGraphSource));
+            QCOMPARE(prompter->boxes.back().help_context, int(kHelpGraphSource));
+        }
+    }
+
+    // A stochastic transition: each item brings its lower and upper limits; the assistant
+    // keeps the series it was opened on, also after a new run or with its window closed.
+    void graphOfATransition() {
+        open_and_run("fixture_a");
+        TransitionWindow* w = open_transition();
+        set_factors(w, {"0.7", "1.3"});
+        w->years_edit()->setText("5");
+        w->simulation()->button(1)->click();
+        w->model()->button(1)->click();
+        AssessmentData copy = session->data();
+        const long double S_star = present_spawning_biomass_per_recruit(copy);
+        w->a_edit()->setText("0.5");
+        w->b_edit()->setText(QString::number(double(S_star / 2), 'g', 17));
+        w->variance_edit()->setText("0.4");
+        w->iterations_edit()->setText("5");
+        w->proceed();
+        GraphAssistant* a = graph(w);
+        QVERIFY(a);
+        QCOMPARE(a->prompt()->text(), QString(kPlotVsTime));
+        QCOMPARE(a->series_list()->count(), 6 + 2 * 2);
+        QCOMPARE(a->series_list()->item(5)->text(), QString("Mode Y/R"));
+        a->check(0);  // Mean Y/R
+        a->check(5);  // Mode Y/R
+        a->plot();
+        const auto series = a->chart()->chart()->series();
+        QCOMPARE(series.size(), 6);
+        const QStringList names = {"Mean Y/R", "Lower 95%", "Upper 95%",
+                                   "Mode Y/R", "Lower 95%", "Upper 95%"};
+        for (int i = 0; i < 6; ++i) {
+            auto* line = static_cast<QLineSeries*>(series[i]);
+            QCOMPARE(line->name(), names[i]);
+            const bool bound = i % 3 != 0;
+            QCOMPARE(line->pen().style(), bound ? Qt::DashLine : Qt::SolidLine);
+            if (bound) QCOMPARE(line->pen().color(), QColor(Qt::blue));
+            QCOMPARE(line->at(0).x(), i == 0 ? 0.0 : 1.0);  // the mean from year 0
+            QCOMPARE(line->count(), i == 0 ? 6 : 5);
+        }
+        // The mean's year 0 and the last year's upper limit, as the window shows them.
+        const ResultTable& t = table_named(w->tables(), kTransitionTable);
+        QCOMPARE(static_cast<QLineSeries*>(series[0])->at(0).y(), double(t.cell(1, 1).number()));
+        QCOMPARE(static_cast<QLineSeries*>(series[2])->at(4).y(),
+                 double(t.cell(4 * 6 + 1, 1).number()));  // upper limits: rows 20..25
+
+        // The choice of the window's controls is not its results: an assistant opened
+        // after choosing "Deterministic" still charts the stochastic run shown.
+        w->simulation()->button(0)->click();
+        GraphAssistant* same = graph(w);
+        QVERIFY(same);
+        QCOMPARE(same->series_list()->count(), 10);
+        // A deterministic run in the window: this assistant keeps its items; a new one
+        // offers the deterministic ones.
+        w->proceed();
+        QCOMPARE(a->series_list()->count(), 10);
+        GraphAssistant* b = graph(w);
+        QVERIFY(b);
+        QCOMPARE(b->series_list()->count(), 3 + 2);
+        QPointer<QMdiSubWindow> b_window = qobject_cast<QMdiSubWindow*>(b->parentWidget());
+        for (QPushButton* button : b->findChildren<QPushButton*>())
+            if (button->text() == "&Exit") button->click();
+        QApplication::processEvents();
+        QVERIFY(!b_window || !b_window->isVisible());
+        qobject_cast<QMdiSubWindow*>(w->parentWidget())->close();
+        QApplication::processEvents();
+        a->plot();
+        QCOMPARE(a->chart()->chart()->series().size(), 6);
+    }
+
+    // Yield-per-recruit windows of points, each charted from its own points; the
+    // reference points are no source, the factor on each gear alone is refused.
+    void graphOfYieldPerRecruitPoints() {
+        open_and_run("hake_age");  // two gears
+        const auto options = [](YprAnalysis analysis, EffortScaling scaling, int points,
+                                long double max_factor) {
+            YprOptions o;
+            o.analysis = analysis;
+            o.scaling = scaling;
+            o.point_count = points;
+            o.max_factor = max_factor;
+            return o;
+        };
+        prompter->ypr_options = {
+            options(YprAnalysis::points, EffortScaling::all_gears, 10, 2),
+            options(YprAnalysis::points, EffortScaling::inverse, 20, 1),
+            options(YprAnalysis::points, EffortScaling::each_gear, 5, 1),
+            options(YprAnalysis::reference_points, EffortScaling::all_gears, 200, 2)};
+        QWidget* all = window->open_yield_per_recruit();
+        QWidget* inverse = window->open_yield_per_recruit();
+        QWidget* each = window->open_yield_per_recruit();
+        QWidget* reference = window->open_yield_per_recruit();
+        QVERIFY(all && inverse && each && reference);
+        GraphAssistant* from_all = graph(all);
+        GraphAssistant* from_inverse = graph(inverse);
+        QVERIFY(from_all && from_inverse);
+        QCOMPARE(from_all->prompt()->text(), QString(kPlotVsEffortFactor));
+        QCOMPARE(from_all->series_list()->count(), 3 + 2);
+        QCOMPARE(from_all->series_list()->item(4)->text(), QString("Y/R for gear 2"));
+        for (GraphAssistant* a : {from_all, from_inverse}) {
+            a->check(0);
+            a->plot();
+        }
+        const auto* line_all = static_cast<QXYSeries*>(from_all->chart()->chart()->series().at(0));
+        const auto* line_inverse =
+            static_cast<QXYSeries*>(from_inverse->chart()->chart()->series().at(0));
+        QCOMPARE(line_all->count(), 11);
+        QCOMPARE(line_all->at(10).x(), 2.0);
+        QCOMPARE(line_inverse->count(), 21);
+        QCOMPARE(line_inverse->at(20).x(), 1.0);
+        // Y/R at the factor 1 of the first window, as its points table holds it.
+        const ResultTable& t =
+            table_named(static_cast<ResultWindow*>(all)->tables(), kYprPointsTable);
+        QCOMPARE(line_all->at(5).y(), double(t.cell(6, *t.column_of(kYieldKey)).number()));
+
+        prompter->boxes.clear();
+        QVERIFY(!graph(each));
+        QCOMPARE(prompter->last(), QString(kIndependentGears));
+        QCOMPARE(prompter->boxes.back().kind, QString("information"));
+        QVERIFY(!graph(reference));
+        QCOMPARE(prompter->last(), QString(kNoGraphSource));
+    }
+
+    // Copy puts the chart on the clipboard as a picture; Print prints it.
+    void copyAndPrintAChart() {
+        open_and_run("fixture_a");
+        QWidget* full = window->open_full_results();
+        GraphAssistant* a = graph(full);
+        a->check(15 + 2 * 2 - 1);  // Z
+        a->plot();
+        QApplication::processEvents();
+        QCOMPARE(window->actions().tool_copy->toolTip(), QString("Copy graph"));
+        QCOMPARE(window->actions().tool_print->toolTip(), QString("Print graph"));
+        QGuiApplication::clipboard()->clear();
+        window->copy_active();
+        const QImage copied = QGuiApplication::clipboard()->image();
+        QVERIFY(!copied.isNull());
+        QCOMPARE(copied.size(), a->chart()->size());
+        window->print_active();
+        QCOMPARE(prompter->printed_title, QString("Graph Assistant"));
+        // The printed chart has its curve and texts: pixels of more than one colour.
+        QVERIFY(!prompter->printed.isNull());
+        QSet<QRgb> colours;
+        for (int y = 0; y < prompter->printed.height(); y += 4)
+            for (int x = 0; x < prompter->printed.width(); x += 4)
+                colours.insert(prompter->printed.pixel(x, y));
+        QVERIFY(colours.size() > 3);
+        // On the shape of the page, the chart takes the whole of it.
+        QCOMPARE(a->chart()->picture(QSize(300, 200)).size(), QSize(300, 200));
+
+        activate(full);
+        QCOMPARE(window->actions().tool_copy->toolTip(), QString("Copy Data"));
+    }
+};
+
+}  // namespace qel
+
+QTEST_MAIN(qel::ChartWindowsTest)
+#include "chart_windows_test.moc"

@@ -1,0 +1,94 @@
+#include "graph_assistant.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLegend>
+#include <QLineSeries>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "prompter.h"
+#include "series_chart.h"
+
+namespace qel {
+
+namespace {
+
+const QColor kLimitColour(Qt::blue);
+
+}  // namespace
+
+GraphAssistant::GraphAssistant(GraphSource source, Prompter& prompter, QWidget* parent)
+    : QWidget(parent),
+      source_(std::move(source)),
+      prompter_(prompter),
+      prompt_(new QLabel(QString::fromStdString(source_.prompt))),
+      list_(new QListWidget),
+      plot_(new QPushButton(tr("&Plot"))),
+      chart_(new SeriesChart) {
+    setWindowTitle(tr("Graph Assistant"));
+    auto* layout = new QVBoxLayout(this);
+    prompt_->setAlignment(Qt::AlignCenter);
+    QFont bold = prompt_->font();
+    bold.setBold(true);
+    bold.setPixelSize(15);
+    prompt_->setFont(bold);
+    layout->addWidget(prompt_);
+
+    auto* body = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    for (const ChartItem& item : source_.items) {
+        auto* entry = new QListWidgetItem(QString::fromStdString(item.text), list_);
+        entry->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        entry->setCheckState(Qt::Unchecked);
+    }
+    list_->setMinimumWidth(list_->sizeHintForColumn(0) + 30);
+    list_->setMaximumWidth(list_->sizeHintForColumn(0) + 30);
+    left->addWidget(list_, 1);
+    auto* exit = new QPushButton(tr("&Exit"));
+    left->addWidget(plot_);
+    left->addWidget(exit);
+    body->addLayout(left);
+    chart_->chart()->legend()->setAlignment(Qt::AlignTop);
+    chart_->chart()->legend()->setVisible(true);
+    body->addWidget(chart_, 1);
+    layout->addLayout(body, 1);
+
+    connect(plot_, &QPushButton::clicked, this, &GraphAssistant::plot);
+    connect(exit, &QPushButton::clicked, this, [this] {
+        // In the frame the child window around the assistant closes.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->close();
+        else
+            close();
+    });
+}
+
+void GraphAssistant::check(int index, bool checked) {
+    list_->item(index)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
+void GraphAssistant::plot() {
+    chart_->clear();
+    bool any = false;
+    for (int r = 0; r < list_->count(); ++r) {
+        if (list_->item(r)->checkState() != Qt::Checked) continue;
+        any = true;
+        for (const ChartSeries& series : source_.items.at(static_cast<std::size_t>(r)).series) {
+            if (!series.bound) {
+                chart_->add_line(series);
+                continue;
+            }
+            QPen dashed(kLimitColour);
+            dashed.setWidth(1);
+            dashed.setStyle(Qt::DashLine);
+            chart_->add_line(series, &dashed);
+        }
+    }
+    chart_->fit_from_zero();
+    if (!any) prompter_.information(kNothingToDraw);
+}
+
+}  // namespace qel

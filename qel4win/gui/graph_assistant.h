@@ -1,0 +1,49 @@
+// The graph assistant: charts series of the result window it was opened from. It takes
+// that window's series when it opens (they never change afterwards, and they stay when
+// the window is closed), lists them in a check list, and at each Plot draws the checked
+// ones as lines, each stochastic transition series with its 95% limits as dashed lines.
+// The tool bar's Copy and Print act on its chart. Several assistants may be open, each
+// with its own source.
+#pragma once
+
+#include <QWidget>
+
+#include "graph_sources.h"
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace qel {
+
+class Prompter;
+class SeriesChart;
+
+class GraphAssistant : public QWidget {
+    Q_OBJECT
+  public:
+    GraphAssistant(GraphSource source, Prompter& prompter, QWidget* parent = nullptr);
+
+    const GraphSource& source() const { return source_; }
+    QLabel* prompt() const { return prompt_; }
+    QListWidget* series_list() const { return list_; }
+    QPushButton* plot_button() const { return plot_; }
+    SeriesChart* chart() const { return chart_; }
+
+    // Checks or unchecks item `index` (from 0) of the check list.
+    void check(int index, bool checked = true);
+    // Draws the checked series afresh; with none checked, empties the chart and says so.
+    void plot();
+
+    QSize sizeHint() const override { return {880, 540}; }
+
+  private:
+    GraphSource source_;
+    Prompter& prompter_;
+    QLabel* prompt_;
+    QListWidget* list_;
+    QPushButton* plot_;
+    SeriesChart* chart_;
+};
+
+}  // namespace qel

@@ -1,0 +1,160 @@
+#include "series_chart.h"
+
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
+#include <QLineSeries>
+#include <QPainter>
+#include <QScatterSeries>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace qel {
+
+namespace {
+
+QList<QPointF> points_of(const ChartSeries& series) {
+    QList<QPointF> points;
+    points.reserve(static_cast<qsizetype>(series.points.size()));
+    for (const ChartPoint& p : series.points)
+        points.append(QPointF(static_cast<qreal>(p.x), static_cast<qreal>(p.y)));
+    return points;
+}
+
+// Ticks at round values, about five over the axis's range, whatever its limits.
+void round_ticks(QValueAxis* axis) {
+    const qreal span = axis->max() - axis->min();
+    if (!(span > 0)) return;
+    const qreal raw = span / 5;
+    const qreal magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    qreal step = magnitude;
+    for (const qreal f : {1.0, 2.0, 2.5, 5.0, 10.0})
+        if (f * magnitude >= raw) {
+            step = f * magnitude;
+            break;
+        }
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(step);
+}
+
+}  // namespace
+
+SeriesChart::SeriesChart(QWidget* parent)
+    : QChartView(new QChart, parent), x_axis_(new QValueAxis), y_axis_(new QValueAxis) {
+    setRenderHint(QPainter::Antialiasing);
+    QChart* c = chart();
+    c->setBackgroundBrush(Qt::white);
+    c->setBackgroundRoundness(0);
+    c->setPlotAreaBackgroundBrush(Qt::white);
+    c->setPlotAreaBackgroundVisible(true);
+    c->setMargins(QMargins(4, 4, 4, 4));
+    c->legend()->setAlignment(Qt::AlignTop);
+    for (QValueAxis* axis : {x_axis_, y_axis_}) axis->setLabelFormat("%.4g");
+    c->addAxis(x_axis_, Qt::AlignBottom);
+    c->addAxis(y_axis_, Qt::AlignLeft);
+    x_axis_->setRange(0, 1);
+    y_axis_->setRange(0, 1);
+}
+
+void SeriesChart::clear() {
+    chart()->removeAllSeries();
+}
+
+void SeriesChart::attach(QAbstractSeries* series) {
+    chart()->addSeries(series);
+    series->attachAxis(x_axis_);
+    series->attachAxis(y_axis_);
+}
+
+QLineSeries* SeriesChart::add_line(const ChartSeries& series, const QPen* pen) {
+    auto* line = new QLineSeries;
+    line->setName(QString::fromStdString(series.title));
+    line->append(points_of(series));
+    attach(line);
+    // The chart chooses the colour when the series joins it; the width is ours.
+    QPen drawn = pen ? *pen : line->pen();
+    if (!pen) drawn.setWidth(1);
+    line->setPen(drawn);
+    return line;
+}
+
+QScatterSeries* SeriesChart::add_points(const ChartSeries& series, const QColor& colour,
+                                        qreal size) {
+    auto* marks = new QScatterSeries;
+    marks->setName(QString::fromStdString(series.title));
+    marks->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+    marks->setMarkerSize(size);
+    marks->setColor(colour);
+    marks->setBorderColor(colour);
+    marks->append(points_of(series));
+    attach(marks);
+    return marks;
+}
+
+void SeriesChart::fit_x() {
+    qreal low = std::numeric_limits<qreal>::max(), high = std::numeric_limits<qreal>::lowest();
+    for (QAbstractSeries* s : chart()->series())
+        if (auto* xy = qobject_cast<QXYSeries*>(s))
+            for (const QPointF& p : xy->points()) {
+                low = std::min(low, p.x());
+                high = std::max(high, p.x());
+            }
+    if (low > high) {
+        low = 0;
+        high = 1;
+    } else if (low == high) {
+        low -= 0.5;
+        high += 0.5;
+    }
+    x_axis_->setRange(low, high);
+    round_ticks(x_axis_);
+}
+
+void SeriesChart::set_ranges(qreal min, qreal max) {
+    fit_x();
+    if (!(max > min)) max = min + 1;
+    y_axis_->setRange(min, max);
+    round_ticks(y_axis_);
+}
+
+void SeriesChart::fit_from_zero() {
+    qreal high = 0;
+    for (QAbstractSeries* s : chart()->series())
+        if (auto* xy = qobject_cast<QXYSeries*>(s))
+            for (const QPointF& p : xy->points())
+                if (std::isfinite(p.y())) high = std::max(high, p.y());
+    fit_x();
+    if (!(high > 0)) high = 1;
+    y_axis_->setRange(0, high);
+    y_axis_->applyNiceNumbers();
+    y_axis_->setMin(0);
+    round_ticks(y_axis_);
+}
+
+QImage SeriesChart::picture(QSize size) const {
+    if (size.isEmpty()) size = this->size();
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const_cast<SeriesChart*>(this)->paint(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    return image;
+}
+
+void SeriesChart::paint(QPainter& painter, const QRectF& target) {
+    // The chart is laid out again for the shape of the target, at the width it has on the
+    // screen (so that its texts keep their size beside the curves), drawn, and put back.
+    const QRectF shown = chart()->geometry();
+    const qreal width = std::max<qreal>(shown.width(), 400);
+    const QSizeF laid_out(width, width * target.height() / std::max<qreal>(target.width(), 1));
+    chart()->resize(laid_out);
+    if (chart()->layout()) chart()->layout()->activate();
+    chart()->scene()->render(&painter, target, QRectF(chart()->pos(), laid_out),
+                             Qt::IgnoreAspectRatio);
+    chart()->setGeometry(shown);
+    if (chart()->layout()) chart()->layout()->activate();
+}
+
+}  // namespace qel

@@ -1,0 +1,55 @@
+// A chart of line and point series against two value axes: the charts of the
+// stock-recruitment and variance assistants and of the graph assistant. Its picture is
+// what Copy puts on the clipboard and what Print prints.
+#pragma once
+
+#include <QChartView>
+#include <QColor>
+#include <QPen>
+
+#include "chart_series.h"
+
+class QAbstractSeries;
+class QLineSeries;
+class QPainter;
+class QScatterSeries;
+class QValueAxis;
+
+namespace qel {
+
+class SeriesChart : public QChartView {
+    Q_OBJECT
+  public:
+    explicit SeriesChart(QWidget* parent = nullptr);
+
+    QValueAxis* x_axis() const { return x_axis_; }
+    QValueAxis* y_axis() const { return y_axis_; }
+
+    // Removes every series.
+    void clear();
+    // A line through the points in their order; without a pen the chart chooses the
+    // colour and draws it 1 pixel wide.
+    QLineSeries* add_line(const ChartSeries& series, const QPen* pen = nullptr);
+    // Round marks of `size` pixels.
+    QScatterSeries* add_points(const ChartSeries& series, const QColor& colour, qreal size);
+
+    // The left axis from `min` to `max`; the bottom axis over the points of every series.
+    void set_ranges(qreal min, qreal max);
+    // The left axis from 0 to a round value above the largest point, the bottom axis over
+    // the points of every series.
+    void fit_from_zero();
+
+    // The chart as a picture of `size` (its size on the screen when empty).
+    QImage picture(QSize size = {}) const;
+    // Draws the chart into `target` of `painter`, e.g. a printed page.
+    void paint(QPainter& painter, const QRectF& target);
+
+  private:
+    void attach(QAbstractSeries* series);
+    void fit_x();
+
+    QValueAxis* x_axis_;
+    QValueAxis* y_axis_;
+};
+
+}  // namespace qel

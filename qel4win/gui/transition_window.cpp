@@ -1,0 +1,444 @@
+#include "transition_window.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <cmath>
+#include <limits>
+
+#include "busy_cursor.h"
+#include "number_format.h"
+#include "number_text.h"
+#include "prompter.h"
+#include "recruitment_assistants.h"
+#include "result_grid.h"
+#include "session.h"
+#include "transition_commands.h"
+
+namespace qel {
+
+namespace {
+
+const QString kTransitionFilter = QStringLiteral("DAT (Transition) (*.dat)");
+constexpr int kColumnWidth = 80;
+
+// A group box of radio buttons, numbered from 0 in their order, the first checked.
+QGroupBox* radio_group(const QString& title, const QStringList& items, QButtonGroup* group) {
+    auto* box = new QGroupBox(title);
+    auto* layout = new QVBoxLayout(box);
+    int id = 0;
+    for (const QString& text : items) {
+        auto* radio = new QRadioButton(text);
+        group->addButton(radio, id++);
+        layout->addWidget(radio);
+    }
+    group->button(0)->setChecked(true);
+    return box;
+}
+
+QString fixed_8_5(long double v) {
+    return QString::fromStdString(
+        localise(fixed_text(v, 8, 5), user_number_conventions().decimal_point, ""));
+}
+
+}  // namespace
+
+TransitionWindow::TransitionWindow(Session& session, Prompter& prompter, QWidget* parent)
+    : ResultWindow(tr("Transition"), {}, parent),
+      session_(session),
+      prompter_(prompter),
+      clock_(std::make_unique<SystemClock>()),
+      f_change_(new QButtonGroup(this)),
+      apply_(new QButtonGroup(this)),
+      simulation_(new QButtonGroup(this)),
+      model_(new QButtonGroup(this)) {
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    layout->addWidget(fishing_panel());
+    layout->addWidget(simulation_panel());
+    // What the user must know about the last run, right above its rows.
+    notes_ = new QLabel;
+    notes_->setWordWrap(true);
+    notes_->hide();
+    layout->addWidget(notes_);
+    results_layout_ = new QVBoxLayout;
+    layout->addLayout(results_layout_);
+    layout->addStretch();
+    // One page whose tab row is never seen: the window scrolls as a whole.
+    add_page(tr("Transition"), content);
+    pages()->tabBar()->hide();
+    pages()->setDocumentMode(true);
+
+    qApp->installEventFilter(this);
+    connect(f_change_, &QButtonGroup::idClicked, this, &TransitionWindow::f_change_clicked);
+    connect(apply_, &QButtonGroup::idClicked, this, &TransitionWindow::apply_clicked);
+}
+
+TransitionWindow::~TransitionWindow() = default;
+
+QPushButton* TransitionWindow::button_of(const QKeyEvent* key) const {
+    if (key->modifiers() != Qt::AltModifier) return nullptr;
+    const QKeySequence pressed(key->modifiers() | key->key());
+    for (QPushButton* button : findChildren<QPushButton*>())
+        if (button->isVisible() && button->isEnabled() &&
+            QKeySequence::mnemonic(button->text()) == pressed)
+            return button;
+    return nullptr;
+}
+
+bool TransitionWindow::eventFilter(QObject* watched, QEvent* e) {
+    if ((e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) &&
+        watched == QApplication::focusWidget() && isAncestorOf(QApplication::focusWidget())) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (QPushButton* button = button_of(key)) {
+            // Taken before the shortcuts, the key press follows and presses the button
+            // without reaching the focused field.
+            e->accept();
+            if (e->type() == QEvent::KeyPress) button->animateClick();
+            return true;
+        }
+    }
+    return ResultWindow::eventFilter(watched, e);
+}
+
+void TransitionWindow::set_clock(std::unique_ptr<Clock> clock) {
+    clock_ = std::move(clock);
+}
+
+QWidget* TransitionWindow::fishing_panel() {
+    auto* panel = new QWidget;
+    auto* layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(
+        radio_group(tr("Changes in Fishing Mortalities"),
+                    {tr("Multiply vectors of F by factors"), tr("Modify values in vectors of F")},
+                    f_change_),
+        0, Qt::AlignTop);
+    layout->addWidget(
+        radio_group(tr("How to Apply changes"),
+                    {tr("All changes in the first year"), tr("Different changes for each year")},
+                    apply_),
+        0, Qt::AlignTop);
+
+    // The factor of each gear, typed in column 1; the cells start empty.
+    factors_ = new QTableWidget(1, 2);
+    factors_->horizontalHeader()->hide();
+    factors_->verticalHeader()->hide();
+    factors_->setObjectName("factor grid");
+    set_heading(0, 0, QString());
+    set_heading(0, 1, tr("Factor"));
+    fit_factor_grid();
+    // A data set of another number of gears changes the rows.
+    connect(&session_, &Session::data_changed, this, &TransitionWindow::fit_factor_grid);
+    layout->addWidget(factors_, 0, Qt::AlignTop);
+    layout->addStretch();
+    return panel;
+}
+
+void TransitionWindow::set_heading(int row, int column, const QString& text) {
+    auto* cell = new QTableWidgetItem(text);
+    cell->setFlags(Qt::ItemIsEnabled);
+    cell->setBackground(factors_->palette().button());
+    factors_->setItem(row, column, cell);
+}
+
+void TransitionWindow::fit_factor_grid() {
+    const int g = std::max(session_.data().num_gears, 0);
+    const int rows = factors_->rowCount();
+    if (rows == g + 1) return;
+    factors_->setRowCount(g + 1);
+    for (int k = rows; k <= g; ++k) {
+        set_heading(k, 0, tr("Gear %1").arg(k));
+        factors_->setItem(k, 1, new QTableWidgetItem);
+    }
+    // At most four rows in view; more scroll.
+    int height = 2 * factors_->frameWidth();
+    for (int r = 0; r < std::min(g + 1, 4); ++r) height += factors_->rowHeight(r);
+    const int scroll_bar =
+        g + 1 > 4 ? factors_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    factors_->setFixedSize(2 * factors_->frameWidth() + factors_->columnWidth(0) +
+                               factors_->columnWidth(1) + scroll_bar,
+                           height);
+}
+
+QWidget* TransitionWindow::simulation_panel() {
+    auto* panel = new QWidget;
+    auto* layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(radio_group(tr("Select simulation conditions"),
+                                  {tr("Deterministic"), tr("Stochastic")}, simulation_),
+                      0, Qt::AlignTop);
+    layout->addWidget(radio_group(tr("Select Recruitmet Model"),
+                                  {tr("Constant"), tr("Beverton and Holt"), tr("Ricker")}, model_),
+                      0, Qt::AlignTop);
+
+    // The values, a row for each thing they set.
+    auto* values = new QVBoxLayout;
+    const auto edit = [](QHBoxLayout* row, const QString& label, const QString& text, int width) {
+        auto* e = new QLineEdit(text);
+        e->setFixedWidth(width);
+        auto* l = new QLabel(label);
+        l->setBuddy(e);
+        row->addWidget(l);
+        row->addWidget(e);
+        return e;
+    };
+    const auto row = [values] {
+        auto* r = new QHBoxLayout;
+        values->addLayout(r);
+        return r;
+    };
+    QHBoxLayout* model_row = row();
+    a_ = edit(model_row, tr("A"), "1", 80);
+    b_ = edit(model_row, tr("B"), "0", 80);
+    auto* parameters = new QPushButton(tr("&Parameters assistant"));
+    model_row->addWidget(parameters);
+    model_row->addStretch();
+    QHBoxLayout* variance_row = row();
+    variance_ = edit(variance_row, tr("Variance"), "0", 80);
+    auto* variance = new QPushButton(tr("&Variance assistant"));
+    variance_row->addWidget(variance);
+    variance_row->addStretch();
+    auto* counts = new QGridLayout;
+    const auto count = [counts](int r, const QString& label, const QString& text) {
+        auto* e = new QLineEdit(text);
+        e->setFixedWidth(60);
+        auto* l = new QLabel(label);
+        l->setBuddy(e);
+        counts->addWidget(l, r, 0);
+        counts->addWidget(e, r, 1);
+        return e;
+    };
+    years_ = count(0, tr("Number of years to simulate"), "20");
+    iterations_ = count(1, tr("Number of iterartions"), "30");
+    counts->setColumnStretch(2, 1);
+    values->addLayout(counts);
+
+    proceed_ = new QPushButton(tr("P&roceed"));
+    QFont font = proceed_->font();
+    font.setPixelSize(15);
+    proceed_->setFont(font);
+    proceed_->setMinimumSize(120, 34);
+    values->addWidget(proceed_, 0, Qt::AlignLeft);
+    values->addStretch();
+    layout->addLayout(values);
+    layout->addStretch();
+
+    connect(parameters, &QPushButton::clicked, this, &TransitionWindow::open_parameters_assistant);
+    connect(variance, &QPushButton::clicked, this, &TransitionWindow::open_variance_assistant);
+    connect(proceed_, &QPushButton::clicked, this, &TransitionWindow::proceed);
+    return panel;
+}
+
+QSize TransitionWindow::sizeHint() const {
+    // The settings whole, and room for the first rows of results below them.
+    const auto* scroll = qobject_cast<const QScrollArea*>(pages()->widget(0));
+    const QSize settings = scroll && scroll->widget() ? scroll->widget()->sizeHint() : QSize();
+    return {std::max(710, settings.width() + 24), std::max(485, settings.height() + 160)};
+}
+
+// Choices -------------------------------------------------------------------------
+
+bool TransitionWindow::choose_file() {
+    const QString path = prompter_.open_file_name(kTransitionFilter);
+    if (path.isEmpty()) return false;
+    file_ = path;
+    return true;
+}
+
+void TransitionWindow::show_factor_grid(bool shown) {
+    factors_->setVisible(shown);
+}
+
+void TransitionWindow::f_change_clicked(int id) {
+    const bool first_year = apply_->checkedId() == 0;
+    if (id == 0) {  // multiply by factors
+        if (first_year) {
+            show_factor_grid(true);
+            return;
+        }
+        // One line of factors for each year: from a file. Without one the group stays
+        // where it is.
+        show_factor_grid(false);
+        file_.clear();
+        choose_file();
+        return;
+    }
+    // New values of F, from a file; without one, back to the factors.
+    show_factor_grid(false);
+    file_.clear();
+    if (choose_file()) return;
+    f_change_->button(0)->setChecked(true);
+    f_change_clicked(0);
+}
+
+void TransitionWindow::apply_clicked(int id) {
+    const bool multiply = f_change_->checkedId() == 0;
+    if (id == 0) {  // all changes in the first year
+        if (multiply) show_factor_grid(true);
+        return;
+    }
+    show_factor_grid(false);
+    if (!multiply) return;
+    file_.clear();
+    if (choose_file()) return;
+    apply_->button(0)->setChecked(true);
+    apply_clicked(0);
+}
+
+RecruitModel TransitionWindow::chosen_model() const {
+    return static_cast<RecruitModel>(model_->checkedId() + 1);
+}
+
+bool TransitionWindow::stochastic() const {
+    return simulation_->checkedId() == 1;
+}
+
+// Proceed -------------------------------------------------------------------------
+
+std::optional<long double> TransitionWindow::number_in(QLineEdit* edit) {
+    const std::optional<long double> v =
+        read_user_number(edit->text().toStdString(), user_number_conventions().decimal_point);
+    if (v) return v;
+    prompter_.information(kEnterNumericalValue);
+    edit->setFocus();
+    edit->selectAll();
+    return std::nullopt;
+}
+
+std::optional<TransitionSettings> TransitionWindow::settings() {
+    TransitionSettings s;
+    s.f_change = f_change_->checkedId() == 0 ? FChange::multiply : FChange::modify;
+    s.apply = apply_->checkedId() == 0 ? ChangeYears::first_year : ChangeYears::each_year;
+    s.model = chosen_model();
+    s.stochastic = stochastic();
+    for (QLineEdit* count : {years_, iterations_}) {
+        if (count == iterations_ && !s.stochastic) break;
+        const std::optional<int> v = read_user_integer(count->text().toStdString());
+        if (!v) {
+            prompter_.information(kEnterNumericalValue);
+            count->setFocus();
+            count->selectAll();
+            return std::nullopt;
+        }
+        (count == years_ ? s.years : s.iterations) = *v;
+    }
+    if (!s.stochastic) s.iterations = 1;
+    const std::pair<QLineEdit*, long double*> values[] = {
+        {a_, &s.A}, {b_, &s.B}, {variance_, &s.V}};
+    for (const auto& [edit, value] : values) {
+        // A deterministic run takes no variance.
+        if (edit == variance_ && !s.stochastic) break;
+        const std::optional<long double> v = number_in(edit);
+        if (!v) return std::nullopt;
+        *value = *v;
+    }
+    // A factor cell that does not hold a number stops the run (NaN).
+    for (int k = 1; k < factors_->rowCount(); ++k) {
+        const QTableWidgetItem* cell = factors_->item(k, 1);
+        const std::optional<long double> v =
+            read_user_number(cell ? cell->text().toStdString() : std::string(),
+                             user_number_conventions().decimal_point);
+        s.factors.push_back(v ? *v : std::numeric_limits<long double>::quiet_NaN());
+    }
+    s.transition_file = QFile::encodeName(file_).toStdString();
+    return s;
+}
+
+void TransitionWindow::proceed() {
+    const std::optional<TransitionSettings> s = settings();
+    if (!s) return;
+    BusyCursor busy;
+    TransitionResult result;
+    const Outcome outcome = run_transition(session_, *s, *clock_, result);
+    busy.release();
+    prompter_.tell(outcome);
+    if (!outcome.ok) {
+        if (!outcome.notices.empty() && outcome.notices.front().text == kIncorrectFactors)
+            factors_->setFocus();
+        return;
+    }
+    show_results(result);
+}
+
+void TransitionWindow::show_results(const TransitionResult& result) {
+    set_tables({transition_table(result)});
+    delete grid_;
+    grid_ = new ResultGrid(table(kTransitionTable), kColumnWidth);
+    results_layout_->addWidget(grid_, 0, Qt::AlignLeft | Qt::AlignTop);
+    QStringList notes;
+    for (const std::string& note :
+         transition_notes(result, user_number_conventions().decimal_point))
+        notes << QString::fromStdString(note);
+    notes_->setText(notes.join("\n"));
+    notes_->setVisible(!notes.isEmpty());
+}
+
+std::optional<GraphSource> TransitionWindow::graph_source() const {
+    if (tables().empty()) return std::nullopt;
+    return transition_graph_source(table(kTransitionTable));
+}
+
+// Assistants ----------------------------------------------------------------------
+
+void TransitionWindow::open_parameters_assistant() {
+    const RecruitModel model = chosen_model();
+    if (model == RecruitModel::constant) {
+        prompter_.information(kNoAssistantForConstant);
+        return;
+    }
+    ParametersAssistantSetup setup;
+    const Outcome outcome = parameters_assistant_setup(session_, model, setup);
+    if (!outcome.ok) {
+        prompter_.tell(outcome);
+        return;
+    }
+    ParametersAssistant assistant(setup, prompter_, this);
+    assistant.setWindowTitle(tr("Model Parameters Assistant"));
+    if (assistant.exec() != QDialog::Accepted || !assistant.result()) return;
+    a_->setText(fixed_8_5(assistant.result()->A));
+    b_->setText(fixed_8_5(assistant.result()->B));
+}
+
+void TransitionWindow::open_variance_assistant() {
+    if (!stochastic()) {
+        prompter_.information(kNoVarianceWhenDeterministic);
+        return;
+    }
+    const RecruitModel model = chosen_model();
+    ModelParameters parameters;
+    if (model != RecruitModel::constant) {
+        const std::optional<long double> A = number_in(a_);
+        if (!A) return;
+        const std::optional<long double> B = number_in(b_);
+        if (!B) return;
+        parameters = {*A, *B};
+    }
+    long double S_star = 0;
+    const Outcome outcome = variance_assistant_S(session_, model, S_star);
+    if (!outcome.ok) {
+        prompter_.tell(outcome);
+        return;
+    }
+    VarianceAssistant assistant(model, parameters, S_star, prompter_, this);
+    assistant.setWindowTitle(tr("Variance Parameter Assistant"));
+    if (assistant.exec() != QDialog::Accepted || !assistant.result()) return;
+    variance_->setText(fixed_8_5(*assistant.result()));
+}
+
+}  // namespace qel

@@ -1,0 +1,63 @@
+#include "transition_commands.h"
+
+#include "number_text.h"
+
+namespace qel {
+
+namespace {
+
+Outcome refused(Notice notice) {
+    return {false, {std::move(notice)}, false};
+}
+
+Outcome no_results() {
+    return refused({Notice::Kind::information, kNoVpaResults, 0, {}});
+}
+
+// Runs `command` on the session's data set; an exception that escapes it ends the
+// command with its notice.
+Outcome guarded(const QString& name, const std::function<void()>& command) {
+    try {
+        command();
+        return {};
+    } catch (const std::exception& e) {
+        return refused(failure_notice(e, name));
+    }
+}
+
+}  // namespace
+
+Outcome run_transition(Session& session, const TransitionSettings& settings, const Clock& clock,
+                       TransitionResult& result) {
+    if (!session.has_results()) return no_results();
+    AssessmentData& d = session.data();
+    PreparedTransition prepared;
+    const Outcome preparation = guarded(QObject::tr("the transition analysis"),
+                                        [&] { prepared = prepare_transition(d, settings); });
+    if (!preparation.ok) return preparation;
+    if (const auto& refusal = prepared.refusal) {
+        const QString text = QString::fromStdString(refusal->message);
+        if (refusal->help_context == 0) return refused({Notice::Kind::information, text, 0, {}});
+        return refused({Notice::Kind::error, text, refusal->help_context,
+                        QString::fromStdString(refusal->detail)});
+    }
+    return guarded(QObject::tr("the transition analysis"),
+                   [&] { result = qel::run_transition(d, prepared, clock); });
+}
+
+Outcome parameters_assistant_setup(Session& session, RecruitModel model,
+                                   ParametersAssistantSetup& setup) {
+    if (!session.has_results()) return no_results();
+    return guarded(QObject::tr("the parameters assistant"), [&] {
+        setup = qel::parameters_assistant_setup(session.data(), model,
+                                                user_number_conventions().decimal_point);
+    });
+}
+
+Outcome variance_assistant_S(Session& session, RecruitModel model, long double& S_star) {
+    if (!session.has_results() && model != RecruitModel::constant) return no_results();
+    return guarded(QObject::tr("the variance assistant"),
+                   [&] { S_star = qel::variance_assistant_S(session.data(), model); });
+}
+
+}  // namespace qel

@@ -1,0 +1,32 @@
+// The commands of the transition window and of its two assistants, on the session's data
+// set. Each starts from the results of the last VPA run, puts the data set back as it
+// found it, whether it succeeds or fails, and returns what the user is to be told.
+#pragma once
+
+#include "random_generator.h"
+#include "session.h"
+#include "stock_recruitment_assistants.h"
+#include "transition.h"
+
+namespace qel {
+
+// The refusal of an analysis that has no VPA results to start from.
+inline constexpr const char* kNoVpaResults =
+    "There are no VPA results to start from: run a VPA on the data set first";
+
+// A transition run with the random generator seeded from the VPA's recruits and `clock`.
+// Settings that make no run are refused with their message, in an information box, or
+// for the transition file in an error box that says what could not be read; nothing then
+// runs. A computation that fails is told as a computing error.
+Outcome run_transition(Session& session, const TransitionSettings& settings, const Clock& clock,
+                       TransitionResult& result);
+
+// What the parameters assistant of `model` shows when it opens; a failure (no results, a
+// computation of S* that fails) says why.
+Outcome parameters_assistant_setup(Session& session, RecruitModel model,
+                                   ParametersAssistantSetup& setup);
+
+// S* of the variance assistant for `model`.
+Outcome variance_assistant_S(Session& session, RecruitModel model, long double& S_star);
+
+}  // namespace qel
