@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -188,13 +189,14 @@ void MainWindowTest::selectWorkingDirectory() {
 
 void MainWindowTest::clearTextWindowStartsAFreshHeading() {
     Harness h;
-    TextOutputWindow* old = h.window.text_window();
+    QPointer<TextOutputWindow> old = h.window.text_window();
     old->editor()->appendPlainText("typed by the user");
     h.now = {2002, 1, 1, 0, 0, 7};
     h.window.dispatch(menu_id::clear_text_window);
     QVERIFY(h.dialogs.boxes.empty());  // discarded without a question
     TextOutputWindow* fresh = h.window.text_window();
-    QVERIFY(fresh && fresh != old);
+    // The old window is gone (the new one may take its place in memory).
+    QVERIFY(old.isNull() && fresh);
     QCOMPARE(h.lines(), QStringList({"KOVRA 3.0 ", "---------", "",
                                      "Run performed at 00:00:07 on 01/01/2002", ""}));
     QCOMPARE(fresh->pos(), QPoint(0, 75));

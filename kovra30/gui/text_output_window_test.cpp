@@ -40,6 +40,7 @@ class TextOutputWindowTest : public QObject {
 
     void editorAndMenus();
     void statusShowsCaretAndInsertMode();
+    void statusShowsTheLockKeysWhereKnown();
     void saveAsksForANameOnlyTheFirstTime();
     void findAndReplace();
     void printsTheTextOrTheSelection();
@@ -115,6 +116,40 @@ void TextOutputWindowTest::statusShowsCaretAndInsertMode() {
     w.editor()->selectAll();
     find_action(w.menuBar(), "&Edit", "&Delete")->trigger();
     QCOMPARE(w.editor()->toPlainText(), QString());
+}
+
+void TextOutputWindowTest::statusShowsTheLockKeysWhereKnown() {
+    using kit::LockState;
+    // The offscreen platform cannot tell the states: the parts stay blank.
+    const kit::LockKeyStates offscreen = kit::lock_key_states();
+    QVERIFY(offscreen.caps == LockState::unknown && offscreen.num == LockState::unknown);
+    {
+        TextOutputWindow w("caption", QIcon(), dialogs_, nullptr);
+        QCOMPARE(w.caps_text(), QString());
+        QCOMPARE(w.num_text(), QString());
+    }
+
+    kit::LockKeyStates locks{LockState::on, LockState::off};
+    TextOutputWindow w("caption", QIcon(), dialogs_, nullptr, [&locks] { return locks; });
+    QCOMPARE(w.caps_text(), QString("CAPS"));
+    QCOMPARE(w.num_text(), QString());
+
+    locks = {LockState::off, LockState::on};
+    QTest::keyClick(w.editor(), Qt::Key_NumLock);  // read again on a key
+    QCOMPARE(w.caps_text(), QString());
+    QCOMPARE(w.num_text(), QString("NUM"));
+
+    locks = {LockState::on, LockState::unknown};
+    QFocusEvent focus_in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(w.editor(), &focus_in);  // and when the text gets the focus
+    QCOMPARE(w.caps_text(), QString("CAPS"));
+    QCOMPARE(w.num_text(), QString());
+
+    w.show();  // while shown, also on a timer: the lock may change in another program
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    locks = {LockState::off, LockState::on};
+    QTRY_COMPARE(w.num_text(), QString("NUM"));
+    QCOMPARE(w.caps_text(), QString());
 }
 
 void TextOutputWindowTest::saveAsksForANameOnlyTheFirstTime() {
