@@ -88,6 +88,26 @@ std::vector<double> row(View2 v, int r, int n) {
     return out;
 }
 
+// The values of the standard fit: a black line that breaks at missing values, a red
+// marker at each value, and the bounds.
+void draw_values(Kit& kit, const XAxis& xa, const std::vector<double>& v,
+                 const std::vector<double>& upper, const std::vector<double>& lower) {
+    kit.line_type(drawing::kSolid);
+    gap_lines(kit, xa.x, v);
+    value_markers(kit, xa.x, v, drawing::kRed);
+    draw_bounds(kit, xa.x, upper, lower);
+}
+
+// The retrospective runs: one black line per peel, shortest first, and the full fit
+// (rows[0]) in red over them.
+void draw_peels(Kit& kit, const XAxis& xa, const std::vector<std::vector<double>>& rows) {
+    kit.line_type(drawing::kSolid);
+    for (std::size_t r = rows.size(); r-- > 1;) gap_lines(kit, xa.x, rows[r]);
+    kit.colour("Red");
+    gap_lines(kit, xa.x, rows[0]);
+    kit.colour("Black");
+}
+
 // ---- Effects ----------------------------------------------------------------------
 
 struct Effect {
@@ -127,16 +147,11 @@ void effect_plot(Kit& kit, const PlotData& d, const Effect& e) {
     y.add(upper), y.add(lower), y.add(est);
     y = finish_range(y, LowerEnd::zero_or_padded);
     set_up(kit, xa, y, e.titles);
-    // A black line that breaks at missing estimates, a red marker at each estimate.
-    kit.line_type(drawing::kSolid);
-    gap_lines(kit, xa.x, est);
-    value_markers(kit, xa.x, est, drawing::kRed);
-    draw_bounds(kit, xa.x, upper, lower);
+    draw_values(kit, xa, est, upper, lower);
     finish(kit, d, xa, y);
 }
 
-// The retrospective twin: one black line per peel, shortest first, the full fit in red
-// over them; no bounds.
+// The retrospective twin: the peels and the full fit, no bounds.
 void retro_effect_plot(Kit& kit, const PlotData& d, const Effect& e) {
     start_plot(kit, kWholeSurface);
     if (fit_notice(kit, d, true)) return;
@@ -149,11 +164,7 @@ void retro_effect_plot(Kit& kit, const PlotData& d, const Effect& e) {
     }
     y = finish_range(y, LowerEnd::zero_or_padded);
     set_up(kit, xa, y, e.titles);
-    kit.line_type(drawing::kSolid);
-    for (std::size_t r = rows.size(); r-- > 1;) gap_lines(kit, xa.x, rows[r]);
-    kit.colour("Red");
-    gap_lines(kit, xa.x, rows[0]);
-    kit.colour("Black");
+    draw_peels(kit, xa, rows);
     finish(kit, d, xa, y);
 }
 
@@ -254,10 +265,7 @@ void summary_plot(Kit& kit, const PlotData& d, const Summary& k, bool summary_pa
     y.add(v), y.add(upper), y.add(lower);
     y = finish_range(y, LowerEnd::zero_or_padded);
     set_up(kit, xa, y, k.titles);
-    kit.line_type(drawing::kSolid);
-    gap_lines(kit, xa.x, v);
-    value_markers(kit, xa.x, v, drawing::kRed);
-    draw_bounds(kit, xa.x, upper, lower);
+    draw_values(kit, xa, v, upper, lower);
     finish(kit, d, xa, y);
 }
 
@@ -283,11 +291,7 @@ void retro_summary_plot(Kit& kit, const PlotData& d, Summary k, bool summary_pag
     y.add(upper), y.add(lower);
     y = finish_range(y, LowerEnd::zero_or_padded);
     set_up(kit, xa, y, k.titles);
-    kit.line_type(drawing::kSolid);
-    for (std::size_t r = rows.size(); r-- > 1;) gap_lines(kit, xa.x, rows[r]);
-    kit.colour("Red");
-    gap_lines(kit, xa.x, rows[0]);
-    kit.colour("Black");
+    draw_peels(kit, xa, rows);
     draw_bounds(kit, xa.x, upper, lower);
     finish(kit, d, xa, y);
 }
