@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "analysis/analysis_commands.h"
+#include "drawing/picture_test_support.h"
 #include "plot/pages.h"
 #include "testing/answer_no.h"
 #include "testing/real_data.h"
@@ -21,11 +22,7 @@ using drawing::Point;
 
 // Checks one picture; returns the number of data primitives it holds.
 int check(const Picture& p, const std::string& what) {
-    std::vector<drawing::Rect> frames;
-    for (const auto& item : p.items)
-        if (const auto* l = std::get_if<drawing::Polyline>(&item);
-            l && l->units == drawing::Units::graphics && l->points.size() == 5)
-            frames.push_back({l->points[0].x, l->points[0].y, l->points[2].x, l->points[2].y});
+    const std::vector<drawing::Rect> frames = drawing::frame_rects(p);
     auto in_a_frame = [&](Point q) {
         for (const auto& f : frames)
             if (q.x >= f.x1 - 1e-9 && q.x <= f.x2 + 1e-9 && q.y >= f.y1 - 1e-9 &&
