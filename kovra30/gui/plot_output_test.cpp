@@ -37,18 +37,8 @@ namespace fs = std::filesystem;
 using graphics::PlotFileFormat;
 using namespace graphics::testing;
 
-class WidgetApplication : public ::testing::Environment {
-  public:
-    void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
-    void TearDown() override { app_.reset(); }
-
-  private:
-    int argc_ = 1;
-    char name_[16] = "output_test";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new WidgetApplication);
+const auto* const environment =
+    ::testing::AddGlobalTestEnvironment(new QtApplication<QApplication>("output_test"));
 
 // The texts of an SVG document, its title first.
 QStringList svg_texts(const QByteArray& svg, QString* error = nullptr) {
