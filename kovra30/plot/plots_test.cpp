@@ -220,7 +220,6 @@ TEST(AgeRegressions, TwelveAgesLayTheirPanelsOutOnTheSurface) {
     dm.age_regressions.view().for_each([](AgeRegression& r) { r.x_values.fill(kMissing); });
     const Picture p = draw_page(*find_page("age regressions"), plot_data(dm), 1);
     EXPECT_EQ(frames(p), 66);
-    std::set<std::pair<long, long>> corners;
     for (const auto& l : all<Polyline>(p)) {
         for (const auto& pt : l.points) {
             EXPECT_GE(pt.x, 0.0);
@@ -228,9 +227,10 @@ TEST(AgeRegressions, TwelveAgesLayTheirPanelsOutOnTheSurface) {
             EXPECT_GE(pt.y, 0.0);
             EXPECT_LE(pt.y, 1.0);
         }
-        if (l.units == Units::graphics && l.points.size() == 5)
-            corners.insert({std::lround(l.points[0].x * 1e6), std::lround(l.points[0].y * 1e6)});
     }
+    std::set<std::pair<long, long>> corners;
+    for (const auto& r : drawing::frame_rects(p))
+        corners.insert({std::lround(r.x1 * 1e6), std::lround(r.y1 * 1e6)});
     EXPECT_EQ(corners.size(), 66u);  // no two panels on top of each other
 }
 
