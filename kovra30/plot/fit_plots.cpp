@@ -251,37 +251,39 @@ void divide(std::vector<double>& v, std::optional<double> mean) {
         if (present(x)) x = mean ? x / *mean : kMissing;
 }
 
-void summary_plot(Kit& kit, const PlotData& d, const Summary& k, bool summary_page) {
-    start_plot(kit, summary_page ? k.quadrant : kWholeSurface);
+void summary_plot(Kit& kit, const PlotData& d, const Summary& summary, bool summary_page) {
+    start_plot(kit, summary_page ? summary.quadrant : kWholeSurface);
     if (fit_notice(kit, d, false)) return;
     const XAxis xa = x_axis(d, XKind::year);
-    std::vector<double> v = values(k.value, d.num_years), upper, lower;
-    summary_bounds(k.bounds, v, values(k.variance, d.num_years), upper, lower);
-    if (k.divided) {
+    std::vector<double> v = values(summary.value, d.num_years), upper, lower;
+    summary_bounds(summary.bounds, v, values(summary.variance, d.num_years), upper, lower);
+    if (summary.divided) {
         const auto mean = usable_mean(v);
         divide(v, mean), divide(upper, mean), divide(lower, mean);
     }
     Range y;
     y.add(v), y.add(upper), y.add(lower);
     y = finish_range(y, LowerEnd::zero_or_padded);
-    set_up(kit, xa, y, k.titles);
+    set_up(kit, xa, y, summary.titles);
     draw_values(kit, xa, v, upper, lower);
     finish(kit, d, xa, y);
 }
 
 // The retrospective twin: every peel divided by the full fit's mean, bounds for the full
 // fit only (mean Z and recruitment).
-void retro_summary_plot(Kit& kit, const PlotData& d, Summary k, bool summary_page) {
-    if (k.bounds == BoundKind::plain && k.divided) k.bounds = BoundKind::none_drawn;
-    start_plot(kit, summary_page ? k.quadrant : kWholeSurface);
+void retro_summary_plot(Kit& kit, const PlotData& d, Summary summary, bool summary_page) {
+    if (summary.bounds == BoundKind::plain && summary.divided)
+        summary.bounds = BoundKind::none_drawn;
+    start_plot(kit, summary_page ? summary.quadrant : kWholeSurface);
     if (fit_notice(kit, d, true)) return;
     const XAxis xa = x_axis(d, XKind::year);
     std::vector<std::vector<double>> rows;
     for (int r = 1; r <= d.num_retro_years + 1; ++r)
-        rows.push_back(row(k.value_retro, r, d.num_years));
+        rows.push_back(row(summary.value_retro, r, d.num_years));
     std::vector<double> upper, lower;
-    summary_bounds(k.bounds, rows[0], row(k.variance_retro, 1, d.num_years), upper, lower);
-    if (k.divided) {
+    summary_bounds(summary.bounds, rows[0], row(summary.variance_retro, 1, d.num_years), upper,
+                   lower);
+    if (summary.divided) {
         const auto mean = usable_mean(rows[0]);
         for (auto& r : rows) divide(r, mean);
         divide(upper, mean), divide(lower, mean);
@@ -290,7 +292,7 @@ void retro_summary_plot(Kit& kit, const PlotData& d, Summary k, bool summary_pag
     for (const auto& r : rows) y.add(r);
     y.add(upper), y.add(lower);
     y = finish_range(y, LowerEnd::zero_or_padded);
-    set_up(kit, xa, y, k.titles);
+    set_up(kit, xa, y, summary.titles);
     draw_peels(kit, xa, rows);
     draw_bounds(kit, xa.x, upper, lower);
     finish(kit, d, xa, y);
