@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Pictures of kovra30's windows, for a look by eye: the main and text output windows at
-# start-up, the about box, the file dialog and the series-selection dialog of an import
-# of the North Sea turbot data set, the text output window after Analysis Standard, and
-# the plot window with its save dialog, the box of a cancelled save and the print dialog;
-# the types that Copy puts on the clipboard go to kovra30_clipboard_targets.txt.
+# start-up, the same with Caps Lock and Num Lock on, the about box, the file dialog and the
+# series-selection dialog of an import of the North Sea turbot data set, the text output
+# window after Analysis Standard, and the plot window with its save dialog, the box of a
+# cancelled save and the print dialog; the types that Copy puts on the clipboard go to
+# kovra30_clipboard_targets.txt.
 # Run it by hand on a display, for instance on a virtual one:
 #
 #   xvfb-run -a -s "-screen 0 1280x1024x24" scripts/screenshots.sh [folder]
@@ -54,6 +55,11 @@ program=$!
 main=$(xdotool search --sync --name '^KOVRA 3\.0 $' | head -1)
 xdotool search --sync --name 'Text output' >/dev/null
 shot kovra30_start
+
+# CAPS and NUM in the text window's status bar; both locks are turned off again.
+keys Caps_Lock Num_Lock
+shot kovra30_lock_keys
+keys Caps_Lock Num_Lock
 
 xdotool windowfocus --sync "$main"
 keys alt+h a

@@ -119,13 +119,23 @@ void report_no_data(TextOutput& out) {
     out.text("");
 }
 
-// A result file could not be written: the command ends here, and says so below
-// whatever it has printed.
-void report_stop(TextOutput& out, const OutputFileError& e, const char* what_stopped) {
-    out.select();
+// Runs the work of a command to its end, which `complete` then announces. A result file
+// that cannot be written ends the command there: the error and `stopped` are printed
+// below whatever it has printed, and the error goes on to the caller.
+template <class Work>
+void run_to_end(TextOutput& out, const char* stopped, const char* complete, Work work) {
+    try {
+        work();
+    } catch (const OutputFileError& e) {
+        out.select();
+        out.text("");
+        out.text(e.what());
+        out.text(stopped);
+        out.text("");
+        throw;
+    }
     out.text("");
-    out.text(e.what());
-    out.text(what_stopped);
+    out.text(complete);
     out.text("");
 }
 
@@ -287,20 +297,14 @@ void standard_analysis(DataModel& dm, TextOutput& out, Prompts& prompts,
         report_no_data(out);
         return;
     }
-    try {
+    run_to_end(out, "Analysis stopped.", "Analysis complete.", [&] {
         dm.fit_mode = FitMode::standard;
         FitArgs args = standard_fit_args(dm);
         kovra_model_fit(args, out, prompts, options);
         // Whatever the result code: the fit reports its own outcome.
         dm.model_fitted = true;
         if (dm.run_retro) retrospective_analyses(dm, out, prompts, options);
-    } catch (const OutputFileError& e) {
-        report_stop(out, e, "Analysis stopped.");
-        throw;
-    }
-    out.text("");
-    out.text("Analysis complete.");
-    out.text("");
+    });
 }
 
 void assemble_scan_age_effects(DataModel& dm) {
@@ -395,7 +399,7 @@ void sensitivity_scan(DataModel& dm, TextOutput& out, Prompts& prompts, const Fi
         out.text("");
         return;
     }
-    try {
+    run_to_end(out, "Scan stopped.", "Scan complete.", [&] {
         dm.fit_mode = FitMode::scan;
         dm.survey_q_scan.copy_from(dm.survey_q);
         ScanFile file(dm.model_first_age, dm.model_last_age, dm.ref_age, dm.lambda, kScanQ1Base);
@@ -424,13 +428,7 @@ void sensitivity_scan(DataModel& dm, TextOutput& out, Prompts& prompts, const Fi
             }
         }
         file.close();
-    } catch (const OutputFileError& e) {
-        report_stop(out, e, "Scan stopped.");
-        throw;
-    }
-    out.text("");
-    out.text("Scan complete.");
-    out.text("");
+    });
 }
 
 void regressions_after_import(DataModel& dm, TextOutput& out) {

@@ -9,22 +9,20 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
 #include "analysis_commands.h"
 #include "model/missing.h"
+#include "testing/answer_no.h"
 #include "testing/real_data.h"
 
 namespace kovra {
 namespace {
 
 namespace fs = std::filesystem;
-
-// No to every question.
-struct AnswerNo : Prompts {
-    bool ask_yes_no(const std::string&) override { return false; }
-};
+using testing::AnswerNo;
 
 std::vector<std::string> split_lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -39,19 +37,34 @@ bool has_non_number(const std::string& text) {
     return false;
 }
 
-class RealDataSet : public ::testing::TestWithParam<const char*> {};
+std::string joined(const LineBuffer& out) {
+    std::string text;
+    for (const auto& line : out.lines) text += line + "\n";
+    return text;
+}
 
-TEST_P(RealDataSet, ImportsFitsWithPeelsAndScans) {
-    const fs::path folder = fs::path(SHARED_DATA_DIR) / "lowestoft" / GetParam();
-    if (!fs::exists(folder)) GTEST_SKIP() << "no real data at " << folder;
-    const testing::RealDataCopy copy(folder);
+// A copy of the data set, imported as the Import command does it; the test is skipped
+// when the real data sets are absent.
+class RealDataSet : public ::testing::TestWithParam<const char*> {
+  protected:
+    void SetUp() override {
+        const fs::path folder = testing::real_data_folder(GetParam());
+        if (!fs::exists(folder)) GTEST_SKIP() << "no real data at " << folder;
+        copy_.emplace(folder);
+        const auto imported = copy_->import_with_regressions(dm, out);
+        ASSERT_TRUE(imported.loaded) << imported.message << " " << imported.detail;
+    }
+    const fs::path& dir() const { return copy_->dir(); }
+
     DataModel dm;
     LineBuffer out;
     AnswerNo answers;
-    const auto imported = copy.import_data(dm, out);
-    ASSERT_TRUE(imported.loaded) << imported.message << " " << imported.detail;
-    regressions_after_import(dm, out);
 
+  private:
+    std::optional<testing::RealDataCopy> copy_;
+};
+
+TEST_P(RealDataSet, ImportsFitsWithPeelsAndScans) {
     standard_analysis(dm, out, answers);
     EXPECT_TRUE(dm.model_fitted);
     EXPECT_GE(dm.kovra_error.ifail, 0);
@@ -62,20 +75,19 @@ TEST_P(RealDataSet, ImportsFitsWithPeelsAndScans) {
 
     sensitivity_scan(dm, out, answers);
 
-    std::string text;
-    for (const auto& line : out.lines) text += line + "\n";
+    const std::string text = joined(out);
     EXPECT_FALSE(has_non_number(text));
     EXPECT_NE(text.find("Analysis complete."), std::string::npos);
     EXPECT_NE(text.find("Scan complete."), std::string::npos);
 
     for (const char* name :
          {"kovravar.dat", "kovra_sum.dat", "kovra_res.dat", "kovra_retro.dat", "kovra_scan.dat"}) {
-        const auto content = test_helpers::read_file(copy.dir() / name);
+        const auto content = test_helpers::read_file(dir() / name);
         EXPECT_FALSE(content.empty()) << name;
         EXPECT_FALSE(has_non_number(content)) << name;
     }
     const int runs = 15 * (dm.mean_f_last_age - dm.mean_f_first_age + 1);
-    const auto scan = test_helpers::read_file(copy.dir() / "kovra_scan.dat");
+    const auto scan = test_helpers::read_file(dir() / "kovra_scan.dat");
     EXPECT_EQ(std::count(scan.begin(), scan.end(), '\n'), 2 + runs * dm.num_years);
 }
 
@@ -87,26 +99,15 @@ TEST_P(RealDataSet, ImportsFitsWithPeelsAndScans) {
 // file. To make them afresh after an intended change of output, run the test with
 // KOVRA_WRITE_GOLDEN=1 and review the difference before committing it.
 TEST_P(RealDataSet, StandardAnalysisMatchesGoldenFiles) {
-    const fs::path folder = fs::path(SHARED_DATA_DIR) / "lowestoft" / GetParam();
-    if (!fs::exists(folder)) GTEST_SKIP() << "no real data at " << folder;
     const fs::path golden = fs::path(TEST_DATA_DIR) / "golden" / GetParam();
     const bool write = std::getenv("KOVRA_WRITE_GOLDEN") != nullptr;
-    const testing::RealDataCopy copy(folder);
-    DataModel dm;
-    LineBuffer out;
-    AnswerNo answers;
-    const auto imported = copy.import_data(dm, out);
-    ASSERT_TRUE(imported.loaded) << imported.message << " " << imported.detail;
-    regressions_after_import(dm, out);
     ASSERT_TRUE(dm.run_retro);
     standard_analysis(dm, out, answers);
 
-    std::string text;
-    for (const auto& line : out.lines) text += line + "\n";
-    std::vector<std::pair<std::string, std::string>> outputs = {{"text.txt", text}};
+    std::vector<std::pair<std::string, std::string>> outputs = {{"text.txt", joined(out)}};
     for (const char* name : {"kovravar.dat", "kovra_sum.dat", "kovra_res.dat", "kovra_retro.dat",
                              "nag_advisory.txt", "nag_error.txt"})
-        outputs.emplace_back(name, test_helpers::read_file(copy.dir() / name));
+        outputs.emplace_back(name, test_helpers::read_file(dir() / name));
 
     if (write) fs::create_directories(golden);
     for (const auto& [name, content] : outputs) {
@@ -139,7 +140,7 @@ TEST_P(RealDataSet, StandardAnalysisMatchesGoldenFiles) {
 // any year, and why. With the catch plus group off the index is fitted in every year
 // but the first, whose oldest year class no survey has seen.
 TEST(RealDataIrishSea, BiomassIndexLeftOutIsToldAndFittedWithAllCatchAges) {
-    const fs::path folder = fs::path(SHARED_DATA_DIR) / "lowestoft" / "her.27.nirs_IrishSea";
+    const fs::path folder = testing::real_data_folder("her.27.nirs_IrishSea");
     if (!fs::exists(folder)) GTEST_SKIP() << "no real data at " << folder;
     const testing::RealDataCopy copy(folder);
     AnswerNo answers;
@@ -192,15 +193,8 @@ TEST(RealDataIrishSea, BiomassIndexLeftOutIsToldAndFittedWithAllCatchAges) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lowestoft, RealDataSet,
-                         ::testing::Values("tur.27.4_IBP2018", "her.27.6a7bc_VIa",
-                                           "her.27.nirs_IrishSea"),
-                         [](const auto& info) {
-                             std::string n = info.param;
-                             for (char& c : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Lowestoft, RealDataSet, ::testing::ValuesIn(testing::kRealDataSets),
+                         [](const auto& info) { return testing::real_data_test_name(info.param); });
 
 }  // namespace
 }  // namespace kovra

@@ -234,11 +234,6 @@ Point Kit::graphics_to_data(double gx, double gy) const {
             range_.y1 + (gy - f.y1) / (f.y2 - f.y1) * (range_.y2 - range_.y1)};
 }
 
-Point Kit::data_to_surface(double x, double y) const {
-    const Point g = plot_to_graphics(x, y);
-    return graphics_to_surface(g.x, g.y);
-}
-
 bool Kit::inside_frame(double x, double y) const {
     if (!std::isfinite(x) || !std::isfinite(y)) return false;
     const Point g = plot_to_graphics(x, y);

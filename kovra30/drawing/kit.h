@@ -132,7 +132,6 @@ class Kit {
     Rect frame_graphics() const;
 
   private:
-    Point data_to_surface(double x, double y) const;
     Point graphics_to_data(double gx, double gy) const;
     void put_text(double gx, double gy, std::string text, double angle, HAlign h, VAlign v,
                   Units units, Point source);

@@ -4,18 +4,11 @@
 
 #include <cmath>
 
+#include "drawing/picture_test_support.h"
 #include "model/missing.h"
 
 namespace kovra::drawing {
 namespace {
-
-template <class T>
-std::vector<T> all(const Picture& p) {
-    std::vector<T> v;
-    for (const auto& item : p.items)
-        if (const auto* x = std::get_if<T>(&item)) v.push_back(*x);
-    return v;
-}
 
 void expect_near(Point a, Point b, double tol = 1e-9) {
     EXPECT_NEAR(a.x, b.x, tol);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <sstream>
 #include <variant>
 
@@ -194,81 +195,90 @@ class Drawing {
     std::ostringstream out_;
 };
 
-void header(Drawing& d, const Extent& extent) {
+// A section of the file: what `body` writes between its name and its end.
+template <class Body>
+void section(Drawing& d, const char* name, Body body) {
     d.group(0, "SECTION");
-    d.group(2, "HEADER");
-    d.group(9, "$ACADVER");
-    d.group(1, "AC1009");
-    d.group(9, "$DWGCODEPAGE");
-    d.group(3, "ANSI_1252");
-    d.group(9, "$INSBASE");
-    d.point(10, {0.0, 0.0});
-    d.group(9, "$EXTMIN");
-    d.point(10, {0.0, 0.0});
-    d.group(9, "$EXTMAX");
-    d.point(10, {extent.width, extent.height});
-    d.group(9, "$LIMMIN");
-    d.group(10, 0.0);
-    d.group(20, 0.0);
-    d.group(9, "$LIMMAX");
-    d.group(10, extent.width);
-    d.group(20, extent.height);
-    d.group(9, "$LTSCALE");
-    d.group(40, 1.0);
+    d.group(2, name);
+    body();
     d.group(0, "ENDSEC");
 }
 
+// A table of the TABLES section: its name, its number of entries and the entries.
+template <class Entries>
+void table(Drawing& d, const char* name, int count, Entries entries) {
+    d.group(0, "TABLE");
+    d.group(2, name);
+    d.group(70, count);
+    entries();
+    d.group(0, "ENDTAB");
+}
+
+// The start of one entry of a table, with no flags set.
+void table_entry(Drawing& d, const char* type, const char* name) {
+    d.group(0, type);
+    d.group(2, name);
+    d.group(70, 0);
+}
+
+// A line type: its pattern of dash lengths (positive) and gap lengths (negative).
+void line_type(Drawing& d, const char* name, const char* description,
+               std::initializer_list<double> pattern) {
+    table_entry(d, "LTYPE", name);
+    d.group(3, description);
+    d.group(72, 65);  // 'A': aligned
+    d.group(73, static_cast<int>(pattern.size()));
+    double length = 0.0;
+    for (const double element : pattern) length += std::abs(element);
+    d.group(40, length);
+    for (const double element : pattern) d.group(49, element);
+}
+
+void header(Drawing& d, const Extent& extent) {
+    section(d, "HEADER", [&] {
+        d.group(9, "$ACADVER");
+        d.group(1, "AC1009");
+        d.group(9, "$DWGCODEPAGE");
+        d.group(3, "ANSI_1252");
+        d.group(9, "$INSBASE");
+        d.point(10, {0.0, 0.0});
+        d.group(9, "$EXTMIN");
+        d.point(10, {0.0, 0.0});
+        d.group(9, "$EXTMAX");
+        d.point(10, {extent.width, extent.height});
+        d.group(9, "$LIMMIN");
+        d.group(10, 0.0);
+        d.group(20, 0.0);
+        d.group(9, "$LIMMAX");
+        d.group(10, extent.width);
+        d.group(20, extent.height);
+        d.group(9, "$LTSCALE");
+        d.group(40, 1.0);
+    });
+}
+
 void tables(Drawing& d) {
-    d.group(0, "SECTION");
-    d.group(2, "TABLES");
-
-    d.group(0, "TABLE");
-    d.group(2, "LTYPE");
-    d.group(70, 2);
-    d.group(0, "LTYPE");
-    d.group(2, "CONTINUOUS");
-    d.group(70, 0);
-    d.group(3, "Solid line");
-    d.group(72, 65);
-    d.group(73, 0);
-    d.group(40, 0.0);
-    d.group(0, "LTYPE");
-    d.group(2, "DASHED");
-    d.group(70, 0);
-    d.group(3, "Dashed __ __ __ __");
-    d.group(72, 65);
-    d.group(73, 2);
-    d.group(40, dash_length + gap_length);
-    d.group(49, dash_length);
-    d.group(49, -gap_length);
-    d.group(0, "ENDTAB");
-
-    d.group(0, "TABLE");
-    d.group(2, "LAYER");
-    d.group(70, 1);
-    d.group(0, "LAYER");
-    d.group(2, "0");
-    d.group(70, 0);
-    d.group(62, 7);
-    d.group(6, "CONTINUOUS");
-    d.group(0, "ENDTAB");
-
-    d.group(0, "TABLE");
-    d.group(2, "STYLE");
-    d.group(70, 1);
-    d.group(0, "STYLE");
-    d.group(2, "STANDARD");
-    d.group(70, 0);
-    d.group(40, 0.0);
-    d.group(41, 1.0);
-    d.group(50, 0.0);
-    d.group(71, 0);
-    d.group(42, 2.5);
-    d.group(3, "txt");
-    d.group(4, "");
-    d.group(0, "ENDTAB");
-
-    d.group(0, "ENDSEC");
+    section(d, "TABLES", [&] {
+        table(d, "LTYPE", 2, [&] {
+            line_type(d, "CONTINUOUS", "Solid line", {});
+            line_type(d, "DASHED", "Dashed __ __ __ __", {dash_length, -gap_length});
+        });
+        table(d, "LAYER", 1, [&] {
+            table_entry(d, "LAYER", "0");
+            d.group(62, 7);
+            d.group(6, "CONTINUOUS");
+        });
+        table(d, "STYLE", 1, [&] {
+            table_entry(d, "STYLE", "STANDARD");
+            d.group(40, 0.0);
+            d.group(41, 1.0);
+            d.group(50, 0.0);
+            d.group(71, 0);
+            d.group(42, 2.5);
+            d.group(3, "txt");
+            d.group(4, "");
+        });
+    });
 }
 
 }  // namespace
@@ -293,13 +303,10 @@ std::string dxf_drawing(const Picture& picture, const PageOptions& page) {
     Drawing d(SurfaceMap{{0.0, 0.0}, extent.width, extent.height});
     header(d, extent);
     tables(d);
-    d.group(0, "SECTION");
-    d.group(2, "BLOCKS");
-    d.group(0, "ENDSEC");
-    d.group(0, "SECTION");
-    d.group(2, "ENTITIES");
-    for (const auto& item : picture.items) d.draw(item);
-    d.group(0, "ENDSEC");
+    section(d, "BLOCKS", [] {});
+    section(d, "ENTITIES", [&] {
+        for (const auto& item : picture.items) d.draw(item);
+    });
     d.group(0, "EOF");
     return d.text();
 }

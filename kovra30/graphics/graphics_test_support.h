@@ -1,6 +1,7 @@
 // For the writers' tests: running the independent readers (Ghostscript, libwmf, ezdxf) and
 // reading what they give back. A reader that is missing fails the test with the package to
-// install; scripts/setup.sh installs them all.
+// install; scripts/setup.sh installs them all. And the Qt application object that the
+// tests of the Qt devices need.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -100,5 +102,22 @@ inline Image read_ppm(const std::string& bytes) {
                      bytes.begin() + static_cast<std::ptrdiff_t>(pos + size));
     return image;
 }
+
+// A test environment holding a Qt application object of type App (QGuiApplication,
+// QApplication) for the whole run: fonts, images and widgets need one. Registered with
+// ::testing::AddGlobalTestEnvironment.
+template <class App>
+class QtApplication : public ::testing::Environment {
+  public:
+    explicit QtApplication(const std::string& name) : name_(name) {}
+    void SetUp() override { app_ = std::make_unique<App>(argc_, argv_.data()); }
+    void TearDown() override { app_.reset(); }
+
+  private:
+    int argc_ = 1;
+    std::string name_;
+    std::array<char*, 2> argv_{name_.data(), nullptr};
+    std::unique_ptr<App> app_;
+};
 
 }  // namespace kovra::graphics::testing

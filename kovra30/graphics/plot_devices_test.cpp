@@ -11,7 +11,6 @@
 #include <QImageReader>
 #include <QPdfWriter>
 #include <QXmlStreamReader>
-#include <memory>
 
 #include "graphics/graphics_test_support.h"
 #include "graphics/postscript_writer.h"
@@ -24,19 +23,8 @@ namespace {
 
 using namespace testing;
 
-// Fonts and images need an application object.
-class GuiApplication : public ::testing::Environment {
-  public:
-    void SetUp() override { app_ = std::make_unique<QGuiApplication>(argc_, argv_); }
-    void TearDown() override { app_.reset(); }
-
-  private:
-    int argc_ = 1;
-    char name_[16] = "devices_test";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QGuiApplication> app_;
-};
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new GuiApplication);
+const auto* const environment =
+    ::testing::AddGlobalTestEnvironment(new QtApplication<QGuiApplication>("devices_test"));
 
 QByteArray bytes_of(const std::string& s) {
     return QByteArray(s.data(), static_cast<qsizetype>(s.size()));

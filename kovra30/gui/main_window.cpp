@@ -7,6 +7,7 @@
 #include <QStatusBar>
 
 #include "about_dialog.h"
+#include "graphics/picture_painter.h"
 #include "menu_ids.h"
 #include "program_icon.h"
 #include "report/output_file.h"
@@ -147,7 +148,8 @@ void MainWindow::start() {
     status_->set_text(2, working_directory_);
     status_->set_text(3, QStringLiteral("Filename:"));
 
-    kit::set_graphics_text_font(QStringLiteral("Arial"));
+    // The texts of the plots are set in Arial.
+    graphics::set_graphics_font_family(QStringLiteral("Arial"));
     clear_text_window();
 }
 

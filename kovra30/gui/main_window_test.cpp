@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -12,6 +13,7 @@
 
 #include "about_dialog.h"
 #include "gui/kit/scripted_dialogs.h"
+#include "gui/kit/test_paths.h"
 #include "menu_ids.h"
 #include "report/output_file.h"
 #include "temp_dir.h"
@@ -20,14 +22,6 @@ using namespace kovra;
 using kit::Answer;
 
 namespace {
-
-// The folder of a TempDir, and a file in it, as Qt paths.
-QString qpath(const test_helpers::TempDir& dir) {
-    return QString::fromStdString(dir.path().string());
-}
-QString file_in(const test_helpers::TempDir& dir, const QString& name) {
-    return qpath(dir) + QLatin1Char('/') + name;
-}
 
 const QStringList kHeading = {"KOVRA 3.0 ", "---------", "",
                               "Run performed at 09:05:03 on 07/03/2001", ""};
@@ -84,7 +78,7 @@ class MainWindowTest : public QObject {
 
 void MainWindowTest::initTestCase() {
     start_dir_ = QDir::currentPath();
-    qputenv("HOME", qpath(home_).toLocal8Bit());
+    qputenv("HOME", kit::qt_path(home_.path()).toLocal8Bit());
 }
 
 void MainWindowTest::cleanup() {
@@ -107,7 +101,7 @@ void MainWindowTest::startsWithMenusStatusBarAndHeading() {
             id == menu_id::analysis || id == menu_id::plot || id == menu_id::kovra_data_file;
         QCOMPARE(a->isEnabled(), !greyed);
     }
-    const QString home = QDir::toNativeSeparators(qpath(home_));
+    const QString home = QDir::toNativeSeparators(kit::qt_path(home_.path()));
     QCOMPARE(w.status_parts().parts(), 4);
     QCOMPARE(w.status_parts().text(1), QString("Working directory:"));
     QCOMPARE(w.status_parts().text(2), home);
@@ -117,7 +111,7 @@ void MainWindowTest::startsWithMenusStatusBarAndHeading() {
         const QLabel* label = w.status_parts().label(part);
         QVERIFY(label->width() >= label->sizeHint().width());
     }
-    QCOMPARE(QDir::currentPath(), QDir(qpath(home_)).canonicalPath());
+    QCOMPARE(QDir::currentPath(), QDir(kit::qt_path(home_.path())).canonicalPath());
     QCOMPARE(w.working_directory(), home);
 
     TextOutputWindow* t = w.text_window();
@@ -154,8 +148,8 @@ void MainWindowTest::entriesWithoutCommandsDoNothing() {
 
 void MainWindowTest::selectWorkingDirectory() {
     Harness h;
-    const QString home = QDir::toNativeSeparators(qpath(home_));
-    const QString data = file_in(home_, "data folder");
+    const QString home = QDir::toNativeSeparators(kit::qt_path(home_.path()));
+    const QString data = kit::qt_path(home_ / "data folder");
     QVERIFY(QDir().mkpath(data));
 
     // Cancel: nothing changes.
@@ -175,7 +169,7 @@ void MainWindowTest::selectWorkingDirectory() {
     QCOMPARE(QDir::currentPath(), QDir(data).canonicalPath());
 
     // A folder that is gone by the time it is chosen: reported, nothing changes.
-    h.dialogs.folders = {file_in(home_, "gone")};
+    h.dialogs.folders = {kit::qt_path(home_ / "gone")};
     h.window.dispatch(menu_id::select_working_directory);
     QCOMPARE(h.dialogs.choosers.at(2).start, data);  // starts from the last choice
     QCOMPARE(h.dialogs.boxes.size(), std::size_t{1});
@@ -188,13 +182,14 @@ void MainWindowTest::selectWorkingDirectory() {
 
 void MainWindowTest::clearTextWindowStartsAFreshHeading() {
     Harness h;
-    TextOutputWindow* old = h.window.text_window();
+    QPointer<TextOutputWindow> old = h.window.text_window();
     old->editor()->appendPlainText("typed by the user");
     h.now = {2002, 1, 1, 0, 0, 7};
     h.window.dispatch(menu_id::clear_text_window);
     QVERIFY(h.dialogs.boxes.empty());  // discarded without a question
     TextOutputWindow* fresh = h.window.text_window();
-    QVERIFY(fresh && fresh != old);
+    // The old window is gone (the new one may take its place in memory).
+    QVERIFY(old.isNull() && fresh);
     QCOMPARE(h.lines(), QStringList({"KOVRA 3.0 ", "---------", "",
                                      "Run performed at 00:00:07 on 01/01/2002", ""}));
     QCOMPARE(fresh->pos(), QPoint(0, 75));
@@ -283,7 +278,8 @@ void MainWindowTest::textWindowExitAsksAboutUnsavedText() {
 
     Harness h;
     for (int a : answers) h.dialogs.answers.push_back(Answer(a));
-    const QString path = save_as.isEmpty() ? QString() : file_in(home_, save_as);
+    const QString path =
+        save_as.isEmpty() ? QString() : kit::qt_path(home_ / save_as.toStdString());
     h.dialogs.save_names = {path.isEmpty() ? std::nullopt : std::optional<QString>(path)};
     QFile::remove(path);
 
@@ -301,12 +297,12 @@ void MainWindowTest::textWindowExitAsksAboutUnsavedText() {
     if (saved) {
         QCOMPARE(read_file(path), QString("KOVRA 3.0 \r\n---------\r\n\r\n"
                                           "Run performed at 09:05:03 on 07/03/2001\r\n"));
-        QCOMPARE(QDir::currentPath(), QDir(qpath(home_)).canonicalPath());
+        QCOMPARE(QDir::currentPath(), QDir(kit::qt_path(home_.path())).canonicalPath());
     }
     if (!ends) {
         QVERIFY(t->isVisible());
         // After a good save, Exit ends at once; new output asks again, by file name.
-        const QString kept = file_in(home_, "kept.txt");
+        const QString kept = kit::qt_path(home_ / "kept.txt");
         h.dialogs.answers = {Answer::yes};
         h.dialogs.save_names = {kept};
         h.window.text_window()->save_as();
@@ -333,11 +329,11 @@ void MainWindowTest::failuresEndWithAnErrorStatus() {
     }
     // Any other failure ends the program with a non-zero status, after the unsaved
     // output has been offered for saving (a failed save is offered again).
-    const QString path = file_in(home_, "rescued.txt");
+    const QString path = kit::qt_path(home_ / "rescued.txt");
     {
         Harness h;
         h.dialogs.answers = {Answer::ok, Answer::yes, Answer::ok, Answer::yes};
-        h.dialogs.save_names = {file_in(home_, "missing/x.txt"), path};
+        h.dialogs.save_names = {kit::qt_path(home_ / "missing/x.txt"), path};
         h.window.run_command([] { throw std::runtime_error("index 9 outside 1..8"); });
         QVERIFY(h.dialogs.boxes[0].text.endsWith("index 9 outside 1..8"));
         QCOMPARE(h.dialogs.boxes[0].icon, kit::Icon::stop);

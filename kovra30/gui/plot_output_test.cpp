@@ -24,8 +24,10 @@
 #include "graphics/graphics_test_support.h"
 #include "graphics/plot_devices.h"
 #include "gui/kit/scripted_dialogs.h"
+#include "gui/kit/test_paths.h"
 #include "gui/plot_window.h"
 #include "temp_dir.h"
+#include "testing/answer_no.h"
 #include "testing/real_data.h"
 
 namespace kovra::gui {
@@ -35,26 +37,8 @@ namespace fs = std::filesystem;
 using graphics::PlotFileFormat;
 using namespace graphics::testing;
 
-class WidgetApplication : public ::testing::Environment {
-  public:
-    void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
-    void TearDown() override { app_.reset(); }
-
-  private:
-    int argc_ = 1;
-    char name_[16] = "output_test";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new WidgetApplication);
-
-struct AnswerNo : Prompts {
-    bool ask_yes_no(const std::string&) override { return false; }
-};
-
-QString qs(const fs::path& p) {
-    return QString::fromStdString(p.string());
-}
+const auto* const environment =
+    ::testing::AddGlobalTestEnvironment(new QtApplication<QApplication>("output_test"));
 
 // The texts of an SVG document, its title first.
 QStringList svg_texts(const QByteArray& svg, QString* error = nullptr) {
@@ -143,14 +127,13 @@ std::vector<fs::path> files_in(const fs::path& folder) {
 class PlotOutputTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        const fs::path folder = fs::path(SHARED_DATA_DIR) / "lowestoft" / "tur.27.4_IBP2018";
+        const fs::path folder = testing::real_data_folder("tur.27.4_IBP2018");
         if (!fs::exists(folder)) return;
         copy_ = std::make_unique<testing::RealDataCopy>(folder);
         dm_ = std::make_unique<DataModel>();
         LineBuffer text;
-        copy_->import_data(*dm_, text);
-        regressions_after_import(*dm_, text);
-        AnswerNo no;
+        copy_->import_with_regressions(*dm_, text);
+        testing::AnswerNo no;
         standard_analysis(*dm_, text, no);
     }
     static void TearDownTestSuite() {
@@ -182,7 +165,7 @@ class PlotOutputTest : public ::testing::Test {
     // Presses Save on a page, the dialog answering `name` with `filter` chosen.
     void save(std::string_view plot_name, const fs::path& name, PlotFileFormat filter) {
         show(plot_name);
-        dialogs_.save_names.push_back(qs(name));
+        dialogs_.save_names.push_back(kit::qt_path(name));
         dialogs_.save_filters.push_back(
             QString::fromStdString(graphics::dialog_filter(graphics::plot_file_type(filter))));
         window_->save_button()->click();
@@ -277,7 +260,7 @@ TEST_F(PlotOutputTest, AnAddedExtensionAsksBeforeReplacingAFile) {
     // No: the dialog comes back with the full name, and Cancel there writes nothing.
     show("ssb");
     dialogs_.answers.push_back(kit::Answer::no);
-    dialogs_.save_names = {qs(out_ / "ssb"), std::nullopt};
+    dialogs_.save_names = {kit::qt_path(out_ / "ssb"), std::nullopt};
     dialogs_.save_filters = {"CG Metafile (*.cgm)"};
     window_->save_button()->click();
     ASSERT_EQ(dialogs_.boxes.size(), 2u);
@@ -286,7 +269,7 @@ TEST_F(PlotOutputTest, AnAddedExtensionAsksBeforeReplacingAFile) {
     EXPECT_EQ(dialogs_.boxes[0].default_button, kit::Answer::no);
     EXPECT_EQ(dialogs_.boxes[1].text, "No file selected");
     ASSERT_EQ(dialogs_.choosers.size(), 2u);
-    EXPECT_EQ(dialogs_.choosers[1].start, qs(existing));
+    EXPECT_EQ(dialogs_.choosers[1].start, kit::qt_path(existing));
     EXPECT_EQ(dialogs_.choosers[1].filter, "CG Metafile (*.cgm)");
     EXPECT_EQ(test_helpers::read_file(existing), "older plot");
 
@@ -304,7 +287,7 @@ TEST_F(PlotOutputTest, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft) {
     save("residuals", file, PlotFileFormat::postscript);
     ASSERT_EQ(dialogs_.boxes.size(), 1u);
     EXPECT_EQ(dialogs_.boxes[0].text,
-              "Cannot write the file " + qs(file) + ": No such file or directory");
+              "Cannot write the file " + kit::qt_path(file) + ": No such file or directory");
     EXPECT_EQ(dialogs_.boxes[0].title, "KOVRA 3.0 ");
     EXPECT_EQ(dialogs_.boxes[0].icon, kit::Icon::stop);
     // A folder in the way of the name.
@@ -312,7 +295,7 @@ TEST_F(PlotOutputTest, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft) {
     save("summary", out_ / "summary.bmp", PlotFileFormat::windows_metafile);
     ASSERT_EQ(dialogs_.boxes.size(), 2u);
     EXPECT_EQ(dialogs_.boxes[1].text,
-              "Cannot write the file " + qs(out_ / "summary.bmp") + ": it is a folder");
+              "Cannot write the file " + kit::qt_path(out_ / "summary.bmp") + ": it is a folder");
     EXPECT_EQ(files_in(out_.path()), std::vector<fs::path>{out_ / "summary.bmp"});
     EXPECT_TRUE(fs::is_empty(out_ / "summary.bmp"));
 }
@@ -320,7 +303,7 @@ TEST_F(PlotOutputTest, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft) {
 TEST_F(PlotOutputTest, PrintPutsThePageOnALandscapePageThatGhostscriptReads) {
     REQUIRE_PROGRAM("gs", "ghostscript");
     show("summary");
-    dialogs_.print_to_pdf = qs(out_ / "summary.pdf");
+    dialogs_.print_to_pdf = kit::qt_path(out_ / "summary.pdf");
     window_->print_button()->click();
     EXPECT_EQ(dialogs_.print_requests, 1);
     EXPECT_TRUE(dialogs_.boxes.empty());
@@ -341,11 +324,11 @@ TEST_F(PlotOutputTest, PrintPutsThePageOnALandscapePageThatGhostscriptReads) {
     dialogs_.print_to_pdf.clear();
     window_->print_button()->click();
     EXPECT_TRUE(dialogs_.boxes.empty());
-    dialogs_.print_to_pdf = qs(out_ / "missing" / "summary.pdf");
+    dialogs_.print_to_pdf = kit::qt_path(out_ / "missing" / "summary.pdf");
     window_->print_button()->click();
     ASSERT_EQ(dialogs_.boxes.size(), 1u);
     EXPECT_EQ(dialogs_.boxes[0].text,
-              "Cannot print to the file " + qs(out_ / "missing" / "summary.pdf") + ".");
+              "Cannot print to the file " + kit::qt_path(out_ / "missing" / "summary.pdf") + ".");
     EXPECT_EQ(files_in(out_.path()), std::vector<fs::path>{out_ / "summary.pdf"});
 }
 

@@ -8,10 +8,10 @@
 #include <QDialog>
 #include <QWidget>
 
-#include "model/data_model.h"
 #include "drawing/picture.h"
 #include "gui/kit/dialogs.h"
 #include "gui/plot_output.h"
+#include "model/data_model.h"
 #include "plot/pages.h"
 #include "plot/plot_data.h"
 

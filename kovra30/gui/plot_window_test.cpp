@@ -5,23 +5,25 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include "drawing/picture_test_support.h"
 #include "model/missing.h"
+#include "testing/model_shape.h"
 
 namespace kovra::gui {
 
 namespace {
 
+using drawing::frames;
+
 // Two series over ages 1..3 and years 2000..2004, not yet fitted.
 DataModel two_series() {
     DataModel dm;
-    dm.num_surveys = 2;
-    dm.model_first_age = dm.array_first_age = 1;
-    dm.model_last_age = dm.array_last_age = 3;
-    dm.model_first_year = dm.array_first_year = 2000;
-    dm.model_last_year = dm.array_last_year = 2004;
-    dm.num_ages = 3, dm.num_years = 5, dm.num_cohorts = 7;
-    dm.num_retro_years = 1;
-    import_allocation(dm, [](const std::string&) { return false; });
+    testing::allocate_model(dm, {.surveys = 2,
+                                 .first_age = 1,
+                                 .last_age = 3,
+                                 .first_year = 2000,
+                                 .last_year = 2004,
+                                 .retro_years = 1});
     for (int s = 1; s <= 2; ++s) {
         dm.survey_names(s) = s == 1 ? "First survey" : "Second survey";
         dm.survey_first_age(s) = 1, dm.survey_last_age(s) = 3;
@@ -34,19 +36,11 @@ DataModel two_series() {
     return dm;
 }
 
-QStringList texts(const drawing::Picture& p) {
+// The texts of a picture, as Qt compares them.
+QStringList text_list(const drawing::Picture& p) {
     QStringList t;
-    for (const auto& item : p.items)
-        if (const auto* x = std::get_if<drawing::Text>(&item)) t << QString::fromStdString(x->text);
+    for (const std::string& text : drawing::texts(p)) t << QString::fromStdString(text);
     return t;
-}
-
-int frames(const drawing::Picture& p) {
-    int n = 0;
-    for (const auto& item : p.items)
-        if (const auto* l = std::get_if<drawing::Polyline>(&item))
-            n += l->units == drawing::Units::graphics && l->points.size() == 5;
-    return n;
 }
 
 // Records what the window sends to its output.
@@ -69,6 +63,19 @@ struct RecordingOutput : PlotOutput {
     }
 };
 
+// A plot window over two_series(), recording what it sends to its output.
+struct Window {
+    DataModel dm = two_series();
+    plot::PlotData data = plot::plot_data(dm);
+    RecordingOutput output;
+    PlotWindow w{data, output};
+};
+
+bool show(PlotWindow& w) {
+    w.show();
+    return QTest::qWaitForWindowExposed(&w);
+}
+
 }  // namespace
 
 class PlotWindowTest : public QObject {
@@ -76,12 +83,9 @@ class PlotWindowTest : public QObject {
 
   private slots:
     void opensOnTheFirstPageForTheFirstSeries() {
-        const DataModel dm = two_series();
-        const plot::PlotData data = plot::plot_data(dm);
-        RecordingOutput output;
-        PlotWindow w(data, output);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        Window f;
+        PlotWindow& w = f.w;
+        QVERIFY(show(w));
         QCOMPARE(w.windowTitle(), QStringLiteral("KOVRA 3.0 "));
         QCOMPARE(w.groups()->tabText(w.groups()->currentIndex()), QStringLiteral("Indices"));
         QCOMPARE(w.visible_page()->plot_name, "time series yearclass");
@@ -91,17 +95,14 @@ class PlotWindowTest : public QObject {
         QCOMPARE(w.index_list()->itemText(2), QStringLiteral("All"));
         QVERIFY(!w.index_list()->isEditable());
         QTRY_VERIFY(w.visible_picture()->draws() > 0);
-        QVERIFY(texts(w.visible_picture()->last_picture()).contains("First survey"));
+        QVERIFY(text_list(w.visible_picture()->last_picture()).contains("First survey"));
         QCOMPARE(frames(w.visible_picture()->last_picture()), 1);
     }
 
     void allRedrawsTheVisiblePageWithOnePanelPerSeries() {
-        const DataModel dm = two_series();
-        const plot::PlotData data = plot::plot_data(dm);
-        RecordingOutput output;
-        PlotWindow w(data, output);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        Window f;
+        PlotWindow& w = f.w;
+        QVERIFY(show(w));
         QTRY_VERIFY(w.visible_picture()->draws() > 0);
         const int before = w.visible_picture()->draws();
         w.index_list()->setCurrentIndex(2);
@@ -112,14 +113,13 @@ class PlotWindowTest : public QObject {
         w.groups()->setCurrentIndex(2);
         QCOMPARE(w.visible_page()->plot_name, "residuals");
         QTRY_VERIFY(w.visible_picture()->draws() > 0);
-        QCOMPARE(texts(w.visible_picture()->last_picture()), QStringList{"Model not yet fitted."});
+        QCOMPARE(text_list(w.visible_picture()->last_picture()),
+                 QStringList{"Model not yet fitted."});
     }
 
     void everyTabShowsThePageThatOutputNames() {
-        const DataModel dm = two_series();
-        const plot::PlotData data = plot::plot_data(dm);
-        RecordingOutput output;
-        PlotWindow w(data, output);
+        Window f;
+        PlotWindow& w = f.w;
         const QList<QStringList> expected = {
             {"Indices", "YC time-series", "time series yearclass"},
             {"Indices", "Log YC time-series", "log time series yearclass"},
@@ -158,57 +158,49 @@ class PlotWindowTest : public QObject {
         }
         QCOMPARE(shown, expected);
         // The summary page draws its four plots, each with its notice before a fit.
-        QCOMPARE(texts(w.picture(*w.visible_page())).size(), 4);
+        QCOMPARE(text_list(w.picture(*w.visible_page())).size(), 4);
     }
 
     void outputButtonsSendTheVisiblePageForTheIndexChoice() {
-        const DataModel dm = two_series();
-        const plot::PlotData data = plot::plot_data(dm);
-        RecordingOutput output;
-        PlotWindow w(data, output);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        Window f;
+        PlotWindow& w = f.w;
+        QVERIFY(show(w));
         w.index_list()->setCurrentIndex(1);
         w.groups()->setCurrentIndex(0);
         qobject_cast<QTabWidget*>(w.groups()->currentWidget())->setCurrentIndex(2);
         for (QPushButton* b : {w.save_button(), w.print_button(), w.copy_button()}) b->click();
-        QCOMPARE(output.calls.size(), std::size_t(3));
-        QCOMPARE(output.calls[0].what, QStringLiteral("save"));
-        QCOMPARE(output.calls[1].what, QStringLiteral("print"));
-        QCOMPARE(output.calls[2].what, QStringLiteral("copy"));
-        for (const auto& call : output.calls) {
+        QCOMPARE(f.output.calls.size(), std::size_t(3));
+        QCOMPARE(f.output.calls[0].what, QStringLiteral("save"));
+        QCOMPARE(f.output.calls[1].what, QStringLiteral("print"));
+        QCOMPARE(f.output.calls[2].what, QStringLiteral("copy"));
+        for (const auto& call : f.output.calls) {
             QCOMPARE(call.plot_name, std::string("time series year"));
-            QVERIFY(texts(call.picture).contains("Second survey"));
-            QVERIFY(!texts(call.picture).contains("First survey"));
+            QVERIFY(text_list(call.picture).contains("Second survey"));
+            QVERIFY(!text_list(call.picture).contains("First survey"));
         }
         // The Summary page goes out whole, its four quadrants in one picture.
         w.groups()->setCurrentIndex(1);
         qobject_cast<QTabWidget*>(w.groups()->currentWidget())->setCurrentIndex(7);
         w.save_button()->click();
-        QCOMPARE(output.calls.back().plot_name, std::string("summary"));
-        QCOMPARE(texts(output.calls.back().picture).size(), 4);
+        QCOMPARE(f.output.calls.back().plot_name, std::string("summary"));
+        QCOMPARE(text_list(f.output.calls.back().picture).size(), 4);
         QVERIFY(w.isVisible());
         QVERIFY(w.save_button()->isDefault());
     }
 
     void closeEscapeAndTheCloseBoxAllCloseTheWindow() {
-        const DataModel dm = two_series();
-        const plot::PlotData data = plot::plot_data(dm);
-        RecordingOutput output;
-        PlotWindow w(data, output);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        Window f;
+        PlotWindow& w = f.w;
+        QVERIFY(show(w));
         w.close_button()->click();
         QVERIFY(!w.isVisible());
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(show(w));
         QTest::keyClick(&w, Qt::Key_Escape);
         QVERIFY(!w.isVisible());
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(show(w));
         QVERIFY(w.close());
         QVERIFY(!w.isVisible());
-        QVERIFY(output.calls.empty());
+        QVERIFY(f.output.calls.empty());
     }
 };
 

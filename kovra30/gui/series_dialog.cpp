@@ -32,6 +32,18 @@ QSpinBox* spin(QWidget* parent, int id, const QRect& geometry, IntRange range, i
     return box;
 }
 
+// The check box of a series: its name, or "No series" and disabled where there is no
+// series for the box.
+QCheckBox* series_box(QWidget* parent, int id, const QRect& geometry, const std::string* name,
+                      bool selected) {
+    auto* box = place(new QCheckBox(parent), id, geometry);
+    box->setText(name ? QString::fromStdString(*name) : QStringLiteral("No series"));
+    box->setChecked(name && selected);
+    box->setEnabled(name != nullptr);
+    box->setToolTip(box->text());
+    return box;
+}
+
 // Resource id of the plus-group box of series i (1 to 30): the "+ gp" headings of the
 // second and third columns take ids 1154 and 1175.
 int plus_group_id(int i) {
@@ -71,14 +83,9 @@ SeriesDialog::SeriesDialog(SeriesDialogSetup setup, QWidget* parent)
     for (int i = 1; i <= kMaxTuningSeries; ++i) {
         const int c = (i - 1) / kSeriesRows, r = (i - 1) % kSeriesRows;
         const bool used = i <= n;
-        auto* box =
-            place(new QCheckBox(this), 1112 + i, du.rect(15 + 100 * c, 30 + 20 * r, 60, 14));
-        box->setText(used ? QString::fromStdString(setup_.tuning[i - 1].name)
-                          : QStringLiteral("No series"));
-        box->setChecked(used && d.tuning_selected.at(i - 1));
-        box->setEnabled(used);
-        box->setToolTip(box->text());
-        series_boxes_.push_back(box);
+        series_boxes_.push_back(series_box(
+            this, 1112 + i, du.rect(15 + 100 * c, 30 + 20 * r, 60, 14),
+            used ? &setup_.tuning[i - 1].name : nullptr, used && d.tuning_selected.at(i - 1)));
         auto* plus = place(new QCheckBox(this), plus_group_id(i),
                            du.rect(80 + 100 * c, 30 + 20 * r, 10, 14));
         plus->setChecked(used && d.plus_group.at(i - 1));
@@ -91,43 +98,39 @@ SeriesDialog::SeriesDialog(SeriesDialogSetup setup, QWidget* parent)
     const int m = static_cast<int>(setup_.biomass.size());
     for (int j = 1; j <= kBiomassBoxes; ++j) {
         const bool used = j <= m;
-        auto* box = place(new QCheckBox(this), 1001 + j, du.rect(323, 30 + 20 * (j - 1), 60, 14));
-        box->setText(used ? QString::fromStdString(setup_.biomass[j - 1].name)
-                          : QStringLiteral("No series"));
-        box->setChecked(used && d.biomass_selected.at(j - 1));
-        box->setEnabled(used);
-        box->setToolTip(box->text());
-        biomass_boxes_.push_back(box);
+        biomass_boxes_.push_back(series_box(this, 1001 + j, du.rect(323, 30 + 20 * (j - 1), 60, 14),
+                                            used ? &setup_.biomass[j - 1].name : nullptr,
+                                            used && d.biomass_selected.at(j - 1)));
     }
 
     auto label = [&](int id, const char* text, QRect r) {
         place(new QLabel(QString::fromUtf8(text), this), id, r);
     };
+    // A spin box of the groups at the right, with its label on its left.
+    auto labelled_spin = [&](int label_id, const char* text, int spin_id, int top, IntRange range,
+                             int value) {
+        label(label_id, text, du.rect(424, top + 2, 98, 8));
+        return spin(this, spin_id, du.rect(522, top, 50, 14), range, value);
+    };
     place(new QGroupBox(QStringLiteral("Mean F and Z"), this), 1179, du.rect(421, 5, 160, 52));
-    label(1066, "Lower age for mean F and Z", du.rect(424, 18, 98, 8));
-    mean_f_first_ =
-        spin(this, 1075, du.rect(522, 16, 50, 14), setup_.mean_f_ages, d.mean_f_first_age);
-    label(1067, "Upper age for mean F and Z", du.rect(424, 38, 98, 8));
-    mean_f_last_ =
-        spin(this, 1076, du.rect(522, 36, 50, 14), setup_.mean_f_ages, d.mean_f_last_age);
+    mean_f_first_ = labelled_spin(1066, "Lower age for mean F and Z", 1075, 16, setup_.mean_f_ages,
+                                  d.mean_f_first_age);
+    mean_f_last_ = labelled_spin(1067, "Upper age for mean F and Z", 1076, 36, setup_.mean_f_ages,
+                                 d.mean_f_last_age);
 
     place(new QGroupBox(QStringLiteral("Year range for catch data"), this), 1181,
           du.rect(421, 61, 160, 52));
-    label(1182, "First year for catch data", du.rect(424, 74, 98, 8));
-    catch_first_year_ =
-        spin(this, 1183, du.rect(522, 72, 50, 14), setup_.catch_years, d.catch_first_year);
-    label(1184, "Last year for catch data", du.rect(424, 94, 98, 8));
-    catch_last_year_ =
-        spin(this, 1185, du.rect(522, 92, 50, 14), setup_.catch_years, d.catch_last_year);
+    catch_first_year_ = labelled_spin(1182, "First year for catch data", 1183, 72,
+                                      setup_.catch_years, d.catch_first_year);
+    catch_last_year_ = labelled_spin(1184, "Last year for catch data", 1185, 92, setup_.catch_years,
+                                     d.catch_last_year);
 
     place(new QGroupBox(QStringLiteral("Age range for catch data"), this), 1180,
           du.rect(421, 119, 160, 68));
-    label(1063, "Lower age for catch data", du.rect(424, 132, 98, 8));
-    catch_first_age_ =
-        spin(this, 1064, du.rect(522, 130, 50, 14), setup_.catch_ages, d.catch_first_age);
-    label(1065, "Uppper age for catch data", du.rect(424, 152, 98, 8));
-    catch_last_age_ =
-        spin(this, 1083, du.rect(522, 150, 50, 14), setup_.catch_ages, d.catch_last_age);
+    catch_first_age_ = labelled_spin(1063, "Lower age for catch data", 1064, 130, setup_.catch_ages,
+                                     d.catch_first_age);
+    catch_last_age_ = labelled_spin(1065, "Uppper age for catch data", 1083, 150, setup_.catch_ages,
+                                    d.catch_last_age);
     label(1176, "Is last age of catch data a plus-gp?", du.rect(424, 171, 118, 9));
     catch_plus_group_ = place(new QCheckBox(this), 1177, du.rect(544, 169, 10, 14));
     catch_plus_group_->setChecked(d.catch_plus_group);

@@ -10,6 +10,9 @@
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
 
 #include "find_dialog.h"
 #include "shell_texts.h"
@@ -21,10 +24,30 @@ namespace {
 const QStringList kSaveFilters = {QStringLiteral("Text Files (*.TXT)"),
                                   QStringLiteral("All Files (*.*)")};
 
+// How often the lock keys are read while the window is shown.
+constexpr int kLockKeyIntervalMs = 500;
+
 QAction* add_action(QMenu* menu, const QString& text, const QKeySequence& shortcut = {}) {
     QAction* action = menu->addAction(text);
     if (!shortcut.isEmpty()) action->setShortcut(shortcut);
     return action;
+}
+
+// A part of the status bar wide enough for the longest of `texts`, so that the parts
+// keep their places while a state comes and goes.
+QLabel* state_part(QWidget* parent, std::initializer_list<const char*> texts) {
+    auto* label = new QLabel(parent);
+    label->setAlignment(Qt::AlignCenter);
+    int width = 0;
+    for (const char* text : texts) {
+        width = std::max(width, label->fontMetrics().horizontalAdvance(QString::fromLatin1(text)));
+    }
+    label->setMinimumWidth(width + label->fontMetrics().averageCharWidth() * 2);
+    return label;
+}
+
+QString lock_text(kit::LockState state, const char* on_text) {
+    return state == kit::LockState::on ? QString::fromLatin1(on_text) : QString();
 }
 
 }  // namespace
@@ -41,12 +64,15 @@ QFont text_window_font() {
 }
 
 TextOutputWindow::TextOutputWindow(const QString& caption, const QIcon& icon, kit::Dialogs& dialogs,
-                                   QWidget* owner)
+                                   QWidget* owner, kit::LockKeyReader lock_keys)
     : QMainWindow(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       dialogs_(dialogs),
       editor_(new QPlainTextEdit(this)),
       position_(new QLabel(this)),
-      mode_(new QLabel(this)) {
+      caps_(state_part(this, {"CAPS"})),
+      num_(state_part(this, {"NUM"})),
+      mode_(state_part(this, {"INS", "OVR"})),
+      lock_keys_(std::move(lock_keys)) {
     setWindowTitle(caption);
     setWindowIcon(icon);
 
@@ -58,11 +84,17 @@ TextOutputWindow::TextOutputWindow(const QString& caption, const QIcon& icon, ki
     setCentralWidget(editor_);
 
     statusBar()->addWidget(position_, 1);
+    statusBar()->addPermanentWidget(caps_);
+    statusBar()->addPermanentWidget(num_);
     statusBar()->addPermanentWidget(mode_);
     connect(editor_, &QPlainTextEdit::cursorPositionChanged, this,
             &TextOutputWindow::update_status);
     create_menus();
     update_status();
+
+    lock_key_timer_.setInterval(kLockKeyIntervalMs);
+    connect(&lock_key_timer_, &QTimer::timeout, this, &TextOutputWindow::update_lock_keys);
+    update_lock_keys();
 }
 
 void TextOutputWindow::create_menus() {
@@ -141,15 +173,53 @@ void TextOutputWindow::update_status() {
     mode_->setText(editor_->overwriteMode() ? QStringLiteral("OVR") : QStringLiteral("INS"));
 }
 
+void TextOutputWindow::update_lock_keys() {
+    const kit::LockKeyStates locks = lock_keys_();
+    caps_->setText(lock_text(locks.caps, "CAPS"));
+    num_->setText(lock_text(locks.num, "NUM"));
+    lock_keys_known_ =
+        locks.caps != kit::LockState::unknown || locks.num != kit::LockState::unknown;
+}
+
+bool TextOutputWindow::event(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::WindowActivate:
+            // The user may have pressed a lock key in another window. While the window
+            // is shown, the timer catches that too; where the platform cannot tell the
+            // states, the parts stay blank and the timer is not needed.
+            update_lock_keys();
+            if (lock_keys_known_ && !lock_key_timer_.isActive()) lock_key_timer_.start();
+            break;
+        case QEvent::Hide:
+            lock_key_timer_.stop();
+            break;
+        default:
+            break;
+    }
+    return QMainWindow::event(event);
+}
+
 bool TextOutputWindow::eventFilter(QObject* watched, QEvent* event) {
-    // The Insert key switches between inserting and overwriting.
-    if (watched == editor_ && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Insert && key->modifiers() == Qt::NoModifier) {
-            editor_->setOverwriteMode(!editor_->overwriteMode());
-            update_status();
-            return true;
+    if (watched != editor_) return QMainWindow::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::KeyPress: {
+            // The Insert key switches between inserting and overwriting.
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Insert && key->modifiers() == Qt::NoModifier) {
+                editor_->setOverwriteMode(!editor_->overwriteMode());
+                update_status();
+                return true;
+            }
+            update_lock_keys();
+            break;
         }
+        case QEvent::KeyRelease:
+        case QEvent::FocusIn:
+            update_lock_keys();
+            break;
+        default:
+            break;
     }
     return QMainWindow::eventFilter(watched, event);
 }

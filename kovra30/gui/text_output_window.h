@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 #include "gui/kit/dialogs.h"
+#include "gui/kit/lock_keys.h"
 
 namespace kovra {
 
@@ -18,8 +20,9 @@ class TextOutputWindow : public QMainWindow {
 
   public:
     // An owned top-level window of `owner`, without close, minimise or maximise box.
+    // The status bar reads the lock keys through `lock_keys`.
     TextOutputWindow(const QString& caption, const QIcon& icon, kit::Dialogs& dialogs,
-                     QWidget* owner);
+                     QWidget* owner, kit::LockKeyReader lock_keys = kit::lock_key_states);
 
     QPlainTextEdit* editor() const { return editor_; }
     // The text changed since it was last saved; program output counts as a change.
@@ -28,6 +31,10 @@ class TextOutputWindow : public QMainWindow {
     // "Line:%u   Col:%u" of the caret, counted from 1.
     QString position_text() const { return position_->text(); }
     QString mode_text() const { return mode_->text(); }
+    // "CAPS" and "NUM" while the lock is on; blank while it is off or where the
+    // platform does not tell.
+    QString caps_text() const { return caps_->text(); }
+    QString num_text() const { return num_->text(); }
 
     // Save writes to the file of the last save, asking for a name the first time;
     // Save As always asks. False when the user cancelled or the file could not be
@@ -63,12 +70,14 @@ class TextOutputWindow : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void create_menus();
     bool write_file(const QString& path);
     void update_status();
+    void update_lock_keys();
     void open_find(bool replace);
     void find_again();
     void show_message(const QString& text, kit::Icon icon);
@@ -76,7 +85,13 @@ class TextOutputWindow : public QMainWindow {
     kit::Dialogs& dialogs_;
     QPlainTextEdit* editor_;
     QLabel* position_;
+    QLabel* caps_;
+    QLabel* num_;
     QLabel* mode_;
+    kit::LockKeyReader lock_keys_;
+    // The lock keys can change while another program has the keyboard.
+    QTimer lock_key_timer_;
+    bool lock_keys_known_ = false;
     FindDialog* find_dialog_ = nullptr;
     QString file_name_;
     QString last_search_;

@@ -6,19 +6,12 @@
 
 #include "gui/kit/editor_output.h"
 #include "gui/kit/scripted_dialogs.h"
+#include "gui/kit/test_paths.h"
 #include "temp_dir.h"
 
 using namespace kovra;
 
 namespace {
-
-// The folder of a TempDir, and a file in it, as Qt paths.
-QString qpath(const test_helpers::TempDir& dir) {
-    return QString::fromStdString(dir.path().string());
-}
-QString file_in(const test_helpers::TempDir& dir, const QString& name) {
-    return qpath(dir) + QLatin1Char('/') + name;
-}
 
 QAction* find_action(QMenuBar* bar, const QString& menu, const QString& text) {
     for (QAction* m : bar->actions()) {
@@ -40,6 +33,7 @@ class TextOutputWindowTest : public QObject {
 
     void editorAndMenus();
     void statusShowsCaretAndInsertMode();
+    void statusShowsTheLockKeysWhereKnown();
     void saveAsksForANameOnlyTheFirstTime();
     void findAndReplace();
     void printsTheTextOrTheSelection();
@@ -117,11 +111,45 @@ void TextOutputWindowTest::statusShowsCaretAndInsertMode() {
     QCOMPARE(w.editor()->toPlainText(), QString());
 }
 
+void TextOutputWindowTest::statusShowsTheLockKeysWhereKnown() {
+    using kit::LockState;
+    // The offscreen platform cannot tell the states: the parts stay blank.
+    const kit::LockKeyStates offscreen = kit::lock_key_states();
+    QVERIFY(offscreen.caps == LockState::unknown && offscreen.num == LockState::unknown);
+    {
+        TextOutputWindow w("caption", QIcon(), dialogs_, nullptr);
+        QCOMPARE(w.caps_text(), QString());
+        QCOMPARE(w.num_text(), QString());
+    }
+
+    kit::LockKeyStates locks{LockState::on, LockState::off};
+    TextOutputWindow w("caption", QIcon(), dialogs_, nullptr, [&locks] { return locks; });
+    QCOMPARE(w.caps_text(), QString("CAPS"));
+    QCOMPARE(w.num_text(), QString());
+
+    locks = {LockState::off, LockState::on};
+    QTest::keyClick(w.editor(), Qt::Key_NumLock);  // read again on a key
+    QCOMPARE(w.caps_text(), QString());
+    QCOMPARE(w.num_text(), QString("NUM"));
+
+    locks = {LockState::on, LockState::unknown};
+    QFocusEvent focus_in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(w.editor(), &focus_in);  // and when the text gets the focus
+    QCOMPARE(w.caps_text(), QString("CAPS"));
+    QCOMPARE(w.num_text(), QString());
+
+    w.show();  // while shown, also on a timer: the lock may change in another program
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    locks = {LockState::off, LockState::on};
+    QTRY_COMPARE(w.num_text(), QString("NUM"));
+    QCOMPARE(w.caps_text(), QString());
+}
+
 void TextOutputWindowTest::saveAsksForANameOnlyTheFirstTime() {
     const QString cwd = QDir::currentPath();
     TextOutputWindow w("caption", QIcon(), dialogs_, nullptr);
     kit::append_program_line(*w.editor(), "KOVRA 3.0 ");
-    const QString path = file_in(dir_, "run.TXT");
+    const QString path = kit::qt_path(dir_ / "run.TXT");
     dialogs_.save_names = {path};
     QVERIFY(w.save());
     QCOMPARE(dialogs_.choosers.size(), std::size_t{1});
@@ -180,12 +208,12 @@ void TextOutputWindowTest::printsTheTextOrTheSelection() {
     w.print(false);  // set-up cancelled
     QCOMPARE(dialogs_.print_requests, 1);
 
-    const QString all = file_in(dir_, "all.pdf");
+    const QString all = kit::qt_path(dir_ / "all.pdf");
     dialogs_.print_to_pdf = all;
     w.print(false);
     QVERIFY(QFileInfo(all).size() > 0);
 
-    const QString part = file_in(dir_, "selection.pdf");
+    const QString part = kit::qt_path(dir_ / "selection.pdf");
     dialogs_.print_to_pdf = part;
     w.editor()->selectAll();
     w.print(true);

@@ -7,9 +7,9 @@
 // their weights into bsurvey_wts, each row at its own year.
 #pragma once
 
-#include "model/data_model.h"
 #include "import_context.h"
 #include "lowestoft_records.h"
+#include "model/data_model.h"
 
 namespace kovra::import {
 

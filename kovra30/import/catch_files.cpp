@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "model/missing.h"
 #include "import_error.h"
 #include "list_reader.h"
+#include "model/missing.h"
 
 namespace kovra::import {
 namespace {

@@ -12,9 +12,9 @@
 #include <array>
 #include <string_view>
 
-#include "model/data_model.h"
 #include "import_context.h"
 #include "lowestoft_records.h"
+#include "model/data_model.h"
 
 namespace kovra::import {
 

@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "model/missing.h"
 #include "import_error.h"
 #include "import_limits.h"
 #include "list_reader.h"
+#include "model/missing.h"
 
 namespace kovra::import {
 namespace {

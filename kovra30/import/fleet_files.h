@@ -10,9 +10,9 @@
 // window.
 #pragma once
 
-#include "model/data_model.h"
 #include "import_context.h"
 #include "lowestoft_records.h"
+#include "model/data_model.h"
 
 namespace kovra::import {
 

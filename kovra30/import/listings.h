@@ -5,9 +5,9 @@
 
 #include "biomass_files.h"
 #include "catch_files.h"
+#include "fleet_files.h"
 #include "model/data_model.h"
 #include "report/text_output.h"
-#include "fleet_files.h"
 
 namespace kovra::import {
 

@@ -13,10 +13,10 @@
 
 #include "biomass_files.h"
 #include "catch_files.h"
-#include "model/data_model.h"
-#include "report/text_output.h"
 #include "fleet_files.h"
 #include "lowestoft_records.h"
+#include "model/data_model.h"
+#include "report/text_output.h"
 #include "series_selection.h"
 
 namespace kovra::import {

@@ -2,8 +2,8 @@
 // series, the defaults and the ranges of its fields), the check of the user's answer,
 // and the counts and windows of the data model that follow from it.
 //
-// The dialog itself is a window (kovra_import_gui); everything here is plain data so
-// that an import can run without a display.
+// The dialog itself is a window (gui/series_dialog.h, in kovra_gui); everything here is
+// plain data so that an import can run without a display.
 #pragma once
 
 #include <optional>
@@ -12,8 +12,8 @@
 
 #include "biomass_files.h"
 #include "catch_files.h"
-#include "model/data_model.h"
 #include "fleet_files.h"
+#include "model/data_model.h"
 
 namespace kovra::import {
 

@@ -88,6 +88,26 @@ std::vector<double> row(View2 v, int r, int n) {
     return out;
 }
 
+// The values of the standard fit: a black line that breaks at missing values, a red
+// marker at each value, and the bounds.
+void draw_values(Kit& kit, const XAxis& xa, const std::vector<double>& v,
+                 const std::vector<double>& upper, const std::vector<double>& lower) {
+    kit.line_type(drawing::kSolid);
+    gap_lines(kit, xa.x, v);
+    value_markers(kit, xa.x, v, drawing::kRed);
+    draw_bounds(kit, xa.x, upper, lower);
+}
+
+// The retrospective runs: one black line per peel, shortest first, and the full fit
+// (rows[0]) in red over them.
+void draw_peels(Kit& kit, const XAxis& xa, const std::vector<std::vector<double>>& rows) {
+    kit.line_type(drawing::kSolid);
+    for (std::size_t r = rows.size(); r-- > 1;) gap_lines(kit, xa.x, rows[r]);
+    kit.colour("Red");
+    gap_lines(kit, xa.x, rows[0]);
+    kit.colour("Black");
+}
+
 // ---- Effects ----------------------------------------------------------------------
 
 struct Effect {
@@ -127,16 +147,11 @@ void effect_plot(Kit& kit, const PlotData& d, const Effect& e) {
     y.add(upper), y.add(lower), y.add(est);
     y = finish_range(y, LowerEnd::zero_or_padded);
     set_up(kit, xa, y, e.titles);
-    // A black line that breaks at missing estimates, a red marker at each estimate.
-    kit.line_type(drawing::kSolid);
-    gap_lines(kit, xa.x, est);
-    value_markers(kit, xa.x, est, drawing::kRed);
-    draw_bounds(kit, xa.x, upper, lower);
+    draw_values(kit, xa, est, upper, lower);
     finish(kit, d, xa, y);
 }
 
-// The retrospective twin: one black line per peel, shortest first, the full fit in red
-// over them; no bounds.
+// The retrospective twin: the peels and the full fit, no bounds.
 void retro_effect_plot(Kit& kit, const PlotData& d, const Effect& e) {
     start_plot(kit, kWholeSurface);
     if (fit_notice(kit, d, true)) return;
@@ -149,11 +164,7 @@ void retro_effect_plot(Kit& kit, const PlotData& d, const Effect& e) {
     }
     y = finish_range(y, LowerEnd::zero_or_padded);
     set_up(kit, xa, y, e.titles);
-    kit.line_type(drawing::kSolid);
-    for (std::size_t r = rows.size(); r-- > 1;) gap_lines(kit, xa.x, rows[r]);
-    kit.colour("Red");
-    gap_lines(kit, xa.x, rows[0]);
-    kit.colour("Black");
+    draw_peels(kit, xa, rows);
     finish(kit, d, xa, y);
 }
 
@@ -240,40 +251,39 @@ void divide(std::vector<double>& v, std::optional<double> mean) {
         if (present(x)) x = mean ? x / *mean : kMissing;
 }
 
-void summary_plot(Kit& kit, const PlotData& d, const Summary& k, bool summary_page) {
-    start_plot(kit, summary_page ? k.quadrant : kWholeSurface);
+void summary_plot(Kit& kit, const PlotData& d, const Summary& summary, bool summary_page) {
+    start_plot(kit, summary_page ? summary.quadrant : kWholeSurface);
     if (fit_notice(kit, d, false)) return;
     const XAxis xa = x_axis(d, XKind::year);
-    std::vector<double> v = values(k.value, d.num_years), upper, lower;
-    summary_bounds(k.bounds, v, values(k.variance, d.num_years), upper, lower);
-    if (k.divided) {
+    std::vector<double> v = values(summary.value, d.num_years), upper, lower;
+    summary_bounds(summary.bounds, v, values(summary.variance, d.num_years), upper, lower);
+    if (summary.divided) {
         const auto mean = usable_mean(v);
         divide(v, mean), divide(upper, mean), divide(lower, mean);
     }
     Range y;
     y.add(v), y.add(upper), y.add(lower);
     y = finish_range(y, LowerEnd::zero_or_padded);
-    set_up(kit, xa, y, k.titles);
-    kit.line_type(drawing::kSolid);
-    gap_lines(kit, xa.x, v);
-    value_markers(kit, xa.x, v, drawing::kRed);
-    draw_bounds(kit, xa.x, upper, lower);
+    set_up(kit, xa, y, summary.titles);
+    draw_values(kit, xa, v, upper, lower);
     finish(kit, d, xa, y);
 }
 
 // The retrospective twin: every peel divided by the full fit's mean, bounds for the full
 // fit only (mean Z and recruitment).
-void retro_summary_plot(Kit& kit, const PlotData& d, Summary k, bool summary_page) {
-    if (k.bounds == BoundKind::plain && k.divided) k.bounds = BoundKind::none_drawn;
-    start_plot(kit, summary_page ? k.quadrant : kWholeSurface);
+void retro_summary_plot(Kit& kit, const PlotData& d, Summary summary, bool summary_page) {
+    if (summary.bounds == BoundKind::plain && summary.divided)
+        summary.bounds = BoundKind::none_drawn;
+    start_plot(kit, summary_page ? summary.quadrant : kWholeSurface);
     if (fit_notice(kit, d, true)) return;
     const XAxis xa = x_axis(d, XKind::year);
     std::vector<std::vector<double>> rows;
     for (int r = 1; r <= d.num_retro_years + 1; ++r)
-        rows.push_back(row(k.value_retro, r, d.num_years));
+        rows.push_back(row(summary.value_retro, r, d.num_years));
     std::vector<double> upper, lower;
-    summary_bounds(k.bounds, rows[0], row(k.variance_retro, 1, d.num_years), upper, lower);
-    if (k.divided) {
+    summary_bounds(summary.bounds, rows[0], row(summary.variance_retro, 1, d.num_years), upper,
+                   lower);
+    if (summary.divided) {
         const auto mean = usable_mean(rows[0]);
         for (auto& r : rows) divide(r, mean);
         divide(upper, mean), divide(lower, mean);
@@ -282,12 +292,8 @@ void retro_summary_plot(Kit& kit, const PlotData& d, Summary k, bool summary_pag
     for (const auto& r : rows) y.add(r);
     y.add(upper), y.add(lower);
     y = finish_range(y, LowerEnd::zero_or_padded);
-    set_up(kit, xa, y, k.titles);
-    kit.line_type(drawing::kSolid);
-    for (std::size_t r = rows.size(); r-- > 1;) gap_lines(kit, xa.x, rows[r]);
-    kit.colour("Red");
-    gap_lines(kit, xa.x, rows[0]);
-    kit.colour("Black");
+    set_up(kit, xa, y, summary.titles);
+    draw_peels(kit, xa, rows);
     draw_bounds(kit, xa.x, upper, lower);
     finish(kit, d, xa, y);
 }

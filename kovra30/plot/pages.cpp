@@ -9,45 +9,22 @@ namespace {
 
 using drawing::Kit;
 
-void mean_z_page(Kit& k, const PlotData& d, int) {
-    plot_mean_z(k, d, false);
-}
-void ssb_page(Kit& k, const PlotData& d, int) {
-    plot_ssb(k, d, false);
-}
-void tsb_page(Kit& k, const PlotData& d, int) {
-    plot_tsb(k, d, false);
-}
-void recruitment_page(Kit& k, const PlotData& d, int) {
-    plot_recruitment(k, d, false);
-}
-void summary_page(Kit& k, const PlotData& d, int) {
-    plot_mean_z(k, d, true);
-    plot_ssb(k, d, true);
-    plot_tsb(k, d, true);
-    plot_recruitment(k, d, true);
-}
-void retro_mean_z_page(Kit& k, const PlotData& d, int) {
-    plot_retro_mean_z(k, d, false);
-}
-void retro_ssb_page(Kit& k, const PlotData& d, int) {
-    plot_retro_ssb(k, d, false);
-}
-void retro_tsb_page(Kit& k, const PlotData& d, int) {
-    plot_retro_tsb(k, d, false);
-}
-void retro_recruitment_page(Kit& k, const PlotData& d, int) {
-    plot_retro_recruitment(k, d, false);
-}
-void retro_summary_page(Kit& k, const PlotData& d, int) {
-    plot_retro_mean_z(k, d, true);
-    plot_retro_ssb(k, d, true);
-    plot_retro_tsb(k, d, true);
-    plot_retro_recruitment(k, d, true);
-}
+using StockSummaryPlot = void (*)(Kit&, const PlotData&, bool summary_page);
+
+// A page of one plot that ignores the Index choice.
 template <void (*F)(Kit&, const PlotData&)>
 void no_index(Kit& k, const PlotData& d, int) {
     F(k, d);
+}
+// A page of one stock summary plot over the whole surface.
+template <StockSummaryPlot F>
+void whole_page(Kit& k, const PlotData& d, int) {
+    F(k, d, false);
+}
+// A summary page: four stock summary plots, one in each quadrant.
+template <StockSummaryPlot... F>
+void quadrants(Kit& k, const PlotData& d, int) {
+    (F(k, d, true), ...);
 }
 
 constexpr std::array<std::string_view, 4> kGroups{"Indices", "Model fits", "Diagnostics",
@@ -64,22 +41,25 @@ const std::array<Page, 23> kPages{{
     {"Model fits", "Year effects", "year effects", no_index<plot_year_effects>, false},
     {"Model fits", "Age effects", "age effects", no_index<plot_age_effects>, false},
     {"Model fits", "Cohort effects", "cohort effects", no_index<plot_cohort_effects>, false},
-    {"Model fits", "Mean Z", "mean z", mean_z_page, false},
-    {"Model fits", "SSB", "ssb", ssb_page, false},
-    {"Model fits", "TSB", "tsb", tsb_page, false},
-    {"Model fits", "Recruitment", "recruitment", recruitment_page, false},
-    {"Model fits", "Summary", "summary", summary_page, false},
+    {"Model fits", "Mean Z", "mean z", whole_page<plot_mean_z>, false},
+    {"Model fits", "SSB", "ssb", whole_page<plot_ssb>, false},
+    {"Model fits", "TSB", "tsb", whole_page<plot_tsb>, false},
+    {"Model fits", "Recruitment", "recruitment", whole_page<plot_recruitment>, false},
+    {"Model fits", "Summary", "summary",
+     quadrants<plot_mean_z, plot_ssb, plot_tsb, plot_recruitment>, false},
     {"Diagnostics", "Residuals", "residuals", plot_residuals, true},
     {"Retrospective", "Year effects", "retro year effects", no_index<plot_retro_year_effects>,
      false},
     {"Retrospective", "Age effects", "retro age effects", no_index<plot_retro_age_effects>, false},
     {"Retrospective", "Cohort effects", "retro cohort effects", no_index<plot_retro_cohort_effects>,
      false},
-    {"Retrospective", "Mean Z", "retro mean z", retro_mean_z_page, false},
-    {"Retrospective", "SSB", "retro ssb", retro_ssb_page, false},
-    {"Retrospective", "TSB", "retro tsb", retro_tsb_page, false},
-    {"Retrospective", "Recruitment", "retro recruitment", retro_recruitment_page, false},
-    {"Retrospective", "Summary", "retro summary", retro_summary_page, false},
+    {"Retrospective", "Mean Z", "retro mean z", whole_page<plot_retro_mean_z>, false},
+    {"Retrospective", "SSB", "retro ssb", whole_page<plot_retro_ssb>, false},
+    {"Retrospective", "TSB", "retro tsb", whole_page<plot_retro_tsb>, false},
+    {"Retrospective", "Recruitment", "retro recruitment", whole_page<plot_retro_recruitment>,
+     false},
+    {"Retrospective", "Summary", "retro summary",
+     quadrants<plot_retro_mean_z, plot_retro_ssb, plot_retro_tsb, plot_retro_recruitment>, false},
 }};
 
 }  // namespace

@@ -6,33 +6,36 @@
 #include <cmath>
 #include <set>
 
+#include "drawing/picture_test_support.h"
 #include "plot/pages.h"
 #include "plot/rules.h"
+#include "testing/model_shape.h"
 
 namespace kovra::plot {
 namespace {
 
+using drawing::all;
+using drawing::frames;
 using drawing::Marker;
 using drawing::Picture;
 using drawing::Point;
 using drawing::Polyline;
 using drawing::Text;
 using drawing::Units;
+using testing::allocate_model;
 
 // Two series over ages 1..4 and years 2000..2005 with two retrospective peels. Series 1
 // covers every age and year, series 2 ages 2..3 from 2002.
 struct Fixture {
     DataModel dm;
     Fixture() {
-        dm.num_surveys = 2;
-        dm.model_first_age = dm.array_first_age = 1;
-        dm.model_last_age = dm.array_last_age = 4;
-        dm.model_first_year = dm.array_first_year = 2000;
-        dm.model_last_year = dm.array_last_year = 2005;
-        dm.num_ages = 4, dm.num_years = 6, dm.num_cohorts = 9;
-        dm.num_retro_years = 2;
+        EXPECT_TRUE(allocate_model(dm, {.surveys = 2,
+                                        .first_age = 1,
+                                        .last_age = 4,
+                                        .first_year = 2000,
+                                        .last_year = 2005,
+                                        .retro_years = 2}));
         dm.mean_f_first_age = 2, dm.mean_f_last_age = 4;
-        EXPECT_TRUE(import_allocation(dm, [](const std::string&) { return false; }).ok());
         const int first_age[] = {1, 2}, last_age[] = {4, 3}, first_year[] = {2000, 2002};
         for (int s = 1; s <= 2; ++s) {
             dm.survey_names(s) = s == 1 ? "Survey one" : "Survey two";
@@ -56,20 +59,6 @@ struct Fixture {
     }
 };
 
-template <class T>
-std::vector<T> all(const Picture& p) {
-    std::vector<T> v;
-    for (const auto& item : p.items)
-        if (const auto* x = std::get_if<T>(&item)) v.push_back(*x);
-    return v;
-}
-
-std::vector<std::string> words(const Picture& p) {
-    std::vector<std::string> v;
-    for (const auto& t : all<Text>(p)) v.push_back(t.text);
-    return v;
-}
-
 bool near(Point a, Point b) {
     return std::fabs(a.x - b.x) < 1e-6 && std::fabs(a.y - b.y) < 1e-6;
 }
@@ -92,12 +81,6 @@ bool touches(const Picture& p, Point a) {
     return false;
 }
 
-int frames(const Picture& p) {
-    int n = 0;
-    for (const auto& l : all<Polyline>(p)) n += l.units == Units::graphics && l.points.size() == 5;
-    return n;
-}
-
 const drawing::Colour kRed{255, 0, 0}, kBlue{0, 0, 255};
 
 TEST(Notices, StandInForPlotsThatCannotBeDrawn) {
@@ -116,7 +99,7 @@ TEST(Notices, StandInForPlotsThatCannotBeDrawn) {
     };
     for (const auto& c : cases) {
         const Picture p = draw_page(*find_page(c.page), d, c.index);
-        EXPECT_EQ(words(p), c.texts) << c.page;
+        EXPECT_EQ(drawing::texts(p), c.texts) << c.page;
         EXPECT_TRUE(all<Polyline>(p).empty()) << c.page;
     }
     // Each quadrant of a summary page has its notice in its own middle.
@@ -126,14 +109,14 @@ TEST(Notices, StandInForPlotsThatCannotBeDrawn) {
 
     f.dm.model_fitted = true;
     f.dm.run_retro = false;
-    EXPECT_EQ(words(draw_page(*find_page("retro ssb"), f.data(), 1)),
+    EXPECT_EQ(drawing::texts(draw_page(*find_page("retro ssb"), f.data(), 1)),
               std::vector<std::string>{std::string(kRetroNotRun)});
     // A model window too short for peels has no peel rows: the same notice.
     Fixture shortw;
     shortw.fitted();
     shortw.dm.num_retro_years = -1;
     PlotData sd = shortw.data();
-    EXPECT_EQ(words(draw_page(*find_page("retro year effects"), sd, 1)),
+    EXPECT_EQ(drawing::texts(draw_page(*find_page("retro year effects"), sd, 1)),
               std::vector<std::string>{std::string(kRetroNotRun)});
 }
 
@@ -168,7 +151,7 @@ TEST(TimeSeries, AllShowsOnePanelPerSeriesOnSharedRanges) {
     Fixture f;
     const Picture p = draw_page(*find_page("time series year"), f.data(), 3);
     EXPECT_EQ(frames(p), 2);  // two stacked panels
-    const auto t = words(p);
+    const auto t = drawing::texts(p);
     EXPECT_EQ(std::count(t.begin(), t.end(), "Survey one"), 1);
     EXPECT_EQ(std::count(t.begin(), t.end(), "Survey two"), 1);
     // Series 2, age 2 (0.5 + 0.2 + 0.3 + 0.05 (y - 2000) from 2002), drawn in the lower panel.
@@ -206,7 +189,7 @@ TEST(AgeRegressions, PanelsOnAndAboveTheDiagonalWithPointsLineAndBand) {
     }
     const Picture p = draw_page(*find_page("age regressions"), f.data(), 1);
     EXPECT_EQ(frames(p), 6);  // 4 ages: a 3 x 3 grid, 6 cells on and above the diagonal
-    const auto t = words(p);
+    const auto t = drawing::texts(p);
     EXPECT_EQ(t.back(), "Survey one: Comparative scatterplots at age");
     EXPECT_NE(std::find(t.begin(), t.end(), "Log index at age  3"), t.end());
     // Points of ages 1 and 3, two years apart: (L(1, k), L(3, k + 2)).
@@ -227,13 +210,8 @@ TEST(AgeRegressions, PanelsOnAndAboveTheDiagonalWithPointsLineAndBand) {
 
 TEST(AgeRegressions, TwelveAgesLayTheirPanelsOutOnTheSurface) {
     DataModel dm;
-    dm.num_surveys = 1;
-    dm.model_first_age = dm.array_first_age = 0;
-    dm.model_last_age = dm.array_last_age = 11;
-    dm.model_first_year = dm.array_first_year = 1990;
-    dm.model_last_year = dm.array_last_year = 2009;
-    dm.num_ages = 12, dm.num_years = 20, dm.num_cohorts = 31;
-    ASSERT_TRUE(import_allocation(dm, [](const std::string&) { return false; }).ok());
+    ASSERT_TRUE(allocate_model(
+        dm, {.first_age = 0, .last_age = 11, .first_year = 1990, .last_year = 2009}));
     dm.survey_names(1) = "Long";
     dm.survey_first_age(1) = 0, dm.survey_last_age(1) = 11;
     dm.survey_first_year(1) = 1990, dm.survey_num_years(1) = 20;
@@ -242,7 +220,6 @@ TEST(AgeRegressions, TwelveAgesLayTheirPanelsOutOnTheSurface) {
     dm.age_regressions.view().for_each([](AgeRegression& r) { r.x_values.fill(kMissing); });
     const Picture p = draw_page(*find_page("age regressions"), plot_data(dm), 1);
     EXPECT_EQ(frames(p), 66);
-    std::set<std::pair<long, long>> corners;
     for (const auto& l : all<Polyline>(p)) {
         for (const auto& pt : l.points) {
             EXPECT_GE(pt.x, 0.0);
@@ -250,21 +227,17 @@ TEST(AgeRegressions, TwelveAgesLayTheirPanelsOutOnTheSurface) {
             EXPECT_GE(pt.y, 0.0);
             EXPECT_LE(pt.y, 1.0);
         }
-        if (l.units == Units::graphics && l.points.size() == 5)
-            corners.insert({std::lround(l.points[0].x * 1e6), std::lround(l.points[0].y * 1e6)});
     }
+    std::set<std::pair<long, long>> corners;
+    for (const auto& r : drawing::frame_rects(p))
+        corners.insert({std::lround(r.x1 * 1e6), std::lround(r.y1 * 1e6)});
     EXPECT_EQ(corners.size(), 66u);  // no two panels on top of each other
 }
 
 TEST(Residuals, OneColouredLinePerAgeWithItsAgeAtEachPoint) {
     DataModel dm;
-    dm.num_surveys = 1;
-    dm.model_first_age = dm.array_first_age = 1;
-    dm.model_last_age = dm.array_last_age = 12;
-    dm.model_first_year = dm.array_first_year = 2000;
-    dm.model_last_year = dm.array_last_year = 2003;
-    dm.num_ages = 12, dm.num_years = 4, dm.num_cohorts = 15;
-    ASSERT_TRUE(import_allocation(dm, [](const std::string&) { return false; }).ok());
+    ASSERT_TRUE(allocate_model(
+        dm, {.first_age = 1, .last_age = 12, .first_year = 2000, .last_year = 2003}));
     dm.survey_names(1) = "S";
     dm.survey_first_year(1) = 2000, dm.survey_num_years(1) = 4;
     dm.model_fitted = true;
@@ -320,7 +293,7 @@ TEST(Effects, EstimatesWithBoundsBreakAtMissingValuesAndStayInTheFrame) {
     EXPECT_LT(top, 0.85);
     // The blue zero line lies above the frame: nothing of it is drawn.
     EXPECT_FALSE(touches(p, {1999, 0}));
-    const auto t = words(p);
+    const auto t = drawing::texts(p);
     EXPECT_NE(std::find(t.begin(), t.end(), "2000"), t.end());
     EXPECT_NE(std::find(t.begin(), t.end(), "2005"), t.end());
 }
@@ -332,7 +305,7 @@ TEST(Effects, CohortsLabelTheLastYearClassAndMarkTheFirstModelYearClass) {
     for (int c = 1; c <= 9; ++c) f.dm.est_r(c) = 1.0 + 0.1 * c, f.dm.se_r(c) = 0.05;
     const Picture p = draw_page(*find_page("cohort effects"), f.data(), 1);
     EXPECT_TRUE(has_segment(p, {1996, 1.1}, {1997, 1.2}));
-    const auto t = words(p);
+    const auto t = drawing::texts(p);
     EXPECT_NE(std::find(t.begin(), t.end(), "2000"), t.end());
     EXPECT_NE(std::find(t.begin(), t.end(), "1995"), t.end());
     bool blue = false;
@@ -366,10 +339,10 @@ TEST(StockSummary, DividedByTheMeanWithBoundsAtTwoStandardDeviations) {
         lower = lower || near(l.source[0], {2000, std::exp(-0.4)});
     }
     EXPECT_TRUE(upper && lower);
-    const auto t = words(draw_page(*find_page("mean z"), d, 1));
+    const auto t = drawing::texts(draw_page(*find_page("mean z"), d, 1));
     EXPECT_NE(std::find(t.begin(), t.end(), "Mean Z ( 2- 4)"), t.end());
     EXPECT_NE(std::find(t.begin(), t.end(), "Mean-standardised recruitment at age 1"),
-              words(rec).end());
+              drawing::texts(rec).end());
     // A quadrant of the summary page: the SSB frame in the upper right.
     const Picture page = draw_page(*find_page("summary"), d, 1);
     EXPECT_EQ(frames(page), 4);

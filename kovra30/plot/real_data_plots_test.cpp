@@ -8,7 +8,9 @@
 #include <filesystem>
 
 #include "analysis/analysis_commands.h"
+#include "drawing/picture_test_support.h"
 #include "plot/pages.h"
+#include "testing/answer_no.h"
 #include "testing/real_data.h"
 
 namespace kovra::plot {
@@ -18,18 +20,9 @@ namespace fs = std::filesystem;
 using drawing::Picture;
 using drawing::Point;
 
-// Every re-run question is answered No.
-struct AnswerNo : Prompts {
-    bool ask_yes_no(const std::string&) override { return false; }
-};
-
 // Checks one picture; returns the number of data primitives it holds.
 int check(const Picture& p, const std::string& what) {
-    std::vector<drawing::Rect> frames;
-    for (const auto& item : p.items)
-        if (const auto* l = std::get_if<drawing::Polyline>(&item);
-            l && l->units == drawing::Units::graphics && l->points.size() == 5)
-            frames.push_back({l->points[0].x, l->points[0].y, l->points[2].x, l->points[2].y});
+    const std::vector<drawing::Rect> frames = drawing::frame_rects(p);
     auto in_a_frame = [&](Point q) {
         for (const auto& f : frames)
             if (q.x >= f.x1 - 1e-9 && q.x <= f.x2 + 1e-9 && q.y >= f.y1 - 1e-9 &&
@@ -62,15 +55,14 @@ int check(const Picture& p, const std::string& what) {
 class RealDataPlots : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(RealDataPlots, EveryPageDrawsInsideItsFrames) {
-    const fs::path folder = fs::path(SHARED_DATA_DIR) / "lowestoft" / GetParam();
+    const fs::path folder = testing::real_data_folder(GetParam());
     if (!fs::exists(folder)) GTEST_SKIP() << "no real data at " << folder;
     const testing::RealDataCopy copy(folder);
     DataModel dm;
     LineBuffer out;
-    copy.import_data(dm, out);
+    copy.import_with_regressions(dm, out);
     ASSERT_EQ(dm.import_status, 0);
-    regressions_after_import(dm, out);
-    AnswerNo answers;
+    testing::AnswerNo answers;
     for (bool fitted : {false, true}) {
         if (fitted) standard_analysis(dm, out, answers);
         const PlotData d = plot_data(dm);
@@ -83,15 +75,8 @@ TEST_P(RealDataPlots, EveryPageDrawsInsideItsFrames) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lowestoft, RealDataPlots,
-                         ::testing::Values("tur.27.4_IBP2018", "her.27.6a7bc_VIa",
-                                           "her.27.nirs_IrishSea"),
-                         [](const auto& info) {
-                             std::string n = info.param;
-                             for (char& c : n)
-                                 if (c == '.') c = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Lowestoft, RealDataPlots, ::testing::ValuesIn(testing::kRealDataSets),
+                         [](const auto& info) { return testing::real_data_test_name(info.param); });
 
 }  // namespace
 }  // namespace kovra::plot

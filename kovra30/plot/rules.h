@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "model/missing.h"
 #include "drawing/kit.h"
+#include "model/missing.h"
 #include "plot/plot_data.h"
 
 namespace kovra::plot {

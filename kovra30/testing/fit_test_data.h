@@ -12,6 +12,7 @@
 #include "model/data_model.h"
 #include "model/farray.h"
 #include "model/missing.h"
+#include "testing/model_shape.h"
 
 namespace kovra::testing {
 
@@ -160,21 +161,19 @@ inline TrueEffects smooth_effects(int na, int ny, int ref) {
 // false when the arrays cannot be created.
 inline bool load_data_model(DataModel& dm, const FitTestData& d, int num_retro_years,
                             bool run_retro, int margin = 1) {
-    dm.num_surveys = d.ns;
-    dm.num_bsurveys = d.nb;
-    dm.model_first_age = d.first_age, dm.model_last_age = d.first_age + d.na - 1;
-    dm.model_first_year = d.first_year, dm.model_last_year = d.first_year + d.ny - 1;
-    dm.num_ages = d.na, dm.num_years = d.ny, dm.num_cohorts = d.na + d.ny - 1;
-    dm.array_first_age = dm.model_first_age - margin;
-    dm.array_last_age = dm.model_last_age + margin;
-    dm.array_first_year = dm.model_first_year - margin;
-    dm.array_last_year = dm.model_last_year + margin;
-    dm.num_retro_years = num_retro_years;
     dm.mean_f_first_age = d.mean_f_first_age, dm.mean_f_last_age = d.mean_f_last_age;
     dm.lambda = d.lambda;
     dm.ref_age = d.ref_age;
     dm.run_retro = run_retro;
-    if (!import_allocation(dm, [](const std::string&) { return false; }).ok()) return false;
+    if (!allocate_model(dm, {.surveys = d.ns,
+                             .bsurveys = d.nb,
+                             .first_age = d.first_age,
+                             .last_age = d.first_age + d.na - 1,
+                             .first_year = d.first_year,
+                             .last_year = d.first_year + d.ny - 1,
+                             .retro_years = num_retro_years,
+                             .margin = margin}))
+        return false;
 
     const int age0 = d.first_age - 1, year0 = d.first_year - 1;
     for (int s = 1; s <= d.ns; ++s) {

@@ -3,17 +3,37 @@
 // scope, so that the result files of the analyses go there too.
 #pragma once
 
+#include <array>
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "analysis/analysis_commands.h"
 #include "import/lowestoft_import.h"
 #include "model/data_model.h"
 #include "report/text_output.h"
 #include "temp_dir.h"
 
 namespace kovra::testing {
+
+// The real data sets, in the shared data beside the clone; the tests that read them are
+// skipped where they are absent.
+inline constexpr std::array<const char*, 3> kRealDataSets = {"tur.27.4_IBP2018", "her.27.6a7bc_VIa",
+                                                             "her.27.nirs_IrishSea"};
+
+inline std::filesystem::path real_data_folder(std::string_view name) {
+    return std::filesystem::path(SHARED_DATA_DIR) / "lowestoft" / name;
+}
+
+// A data set's name as a test's name: "tur.27.4_IBP2018" becomes "tur_27_4_IBP2018".
+inline std::string real_data_test_name(std::string name) {
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
 
 // Changes a user makes to the series dialog's defaults.
 using SeriesChoices = std::function<void(import::SeriesSettings&)>;
@@ -28,15 +48,16 @@ class DefaultImportAnswers : public import::ImportPrompts {
     std::optional<std::filesystem::path> choose_index_file() override { return index_; }
     import::SeriesSettings choose_series(const import::SeriesDialogSetup& setup) override {
         import::SeriesSettings settings = setup.defaults;
-        if (choices_) choices_(settings);
-        return settings;
-    }
-    bool allocation_failed(const std::string&) override { return false; }
+    if (choices_) choices_(settings);
+    return settings;
+} bool allocation_failed(const std::string&) override {
+    return false;
+}
 
-  private:
-    std::filesystem::path index_;
-    SeriesChoices choices_;
-};
+private:
+std::filesystem::path index_;
+SeriesChoices choices_;
+};  // namespace kovra::testing
 
 // A data set's folder copied into a fresh temporary folder, the current directory for
 // the scope; `import_data` reads its index file "index-kovra.txt" into a data model,
@@ -51,11 +72,21 @@ class RealDataCopy {
     import::ImportResult import_data(DataModel& dm, TextOutput& out,
                                      SeriesChoices choices = {}) const {
         DefaultImportAnswers answers(dir() / "index-kovra.txt", std::move(choices));
-        return import::LowestoftImport().run(dm, answers, out);
-    }
+    return import::LowestoftImport().run(dm, answers, out);
+}
 
-  private:
-    test_helpers::TempCurrentDir dir_{"kovra-real"};
-};
+// The import with the dialog's defaults and, when it has loaded the data, the
+// regressions between ages, as the Import command runs them.
+import::ImportResult
+import_with_regressions(DataModel& dm, TextOutput& out) const {
+    import::ImportResult result = import_data(dm, out);
+    if (result.loaded) regressions_after_import(dm, out);
+    return result;
+}
+
+private:
+test_helpers::TempCurrentDir dir_{"kovra-real"};
+}
+;
 
 }  // namespace kovra::testing

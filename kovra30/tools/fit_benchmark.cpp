@@ -16,6 +16,7 @@
 #include "analysis/analysis_commands.h"
 #include "analysis/model_fit.h"
 #include "temp_dir.h"
+#include "testing/answer_no.h"
 #include "testing/fit_test_data.h"
 #include "testing/real_data.h"
 
@@ -23,11 +24,6 @@ namespace {
 
 using kovra::FitMode;
 using kovra::testing::FitTestData;
-
-class NoQuestions : public kovra::Prompts {
-  public:
-    bool ask_yes_no(const std::string&) override { return false; }
-};
 
 FitTestData benchmark_data(bool structured = true) {
     constexpr int na = 10, ny = 30, ns = 3, nb = 1;
@@ -72,7 +68,7 @@ double time_fits(FitMode mode, int repeats, int& code, long& lines, bool structu
         FitTestData d = benchmark_data(structured);
         kovra::FitArgs args = d.args(mode);
         kovra::LineBuffer out;
-        NoQuestions prompts;
+        kovra::testing::AnswerNo prompts;
         const auto t0 = std::chrono::steady_clock::now();
         kovra::kovra_model_fit(args, out, prompts);
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -90,7 +86,7 @@ double time_command(int repeats, Command&& command, kovra::DataModel& last) {
         kovra::DataModel dm;
         kovra::testing::load_data_model(dm, benchmark_data(), 15, true);
         kovra::LineBuffer out;
-        NoQuestions prompts;
+        kovra::testing::AnswerNo prompts;
         const auto t0 = std::chrono::steady_clock::now();
         command(dm, out, prompts, kovra::FitOptions{});
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -103,7 +99,7 @@ double time_command(int repeats, Command&& command, kovra::DataModel& last) {
 // current folder; false when the real data sets are not at hand.
 bool import_turbot(kovra::DataModel& dm, std::optional<kovra::testing::RealDataCopy>& copy) {
     namespace fs = std::filesystem;
-    const fs::path from = fs::path(SHARED_DATA_DIR) / "lowestoft" / "tur.27.4_IBP2018";
+    const fs::path from = kovra::testing::real_data_folder("tur.27.4_IBP2018");
     if (!fs::exists(from)) return false;
     copy.emplace(from);
     kovra::LineBuffer out;
@@ -119,7 +115,7 @@ void benchmark_turbot() {
     }
     std::printf("North Sea turbot: %d series x %d ages x %d years, reference age %d\n",
                 dm.num_surveys, dm.num_ages, dm.num_years, dm.ref_age);
-    NoQuestions prompts;
+    kovra::testing::AnswerNo prompts;
     for (FitMode mode : {FitMode::scan, FitMode::standard}) {
         constexpr int kRepeats = 5;
         double total = 0.0;

@@ -18,17 +18,13 @@
 #include "graphics/picture_painter.h"
 #include "import/lowestoft_import.h"
 #include "plot/pages.h"
+#include "testing/answer_no.h"
 #include "testing/real_data.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace kovra;
-
-// Every re-run question is answered No.
-struct AnswerNo : Prompts {
-    bool ask_yes_no(const std::string&) override { return false; }
-};
 
 std::string file_name(std::string s) {
     for (char& c : s)
@@ -82,7 +78,7 @@ int main(int argc, char** argv) {
     (void)result;
     regressions_after_import(dm, text);
     render_all(plot::plot_data(dm), out, QStringLiteral("before"), size);
-    AnswerNo no;
+    testing::AnswerNo no;
     standard_analysis(dm, text, no);
     render_all(plot::plot_data(dm), out, QStringLiteral("fitted"), size);
     std::printf("%d series, ages %d-%d, years %d-%d, %d peels\n", dm.num_surveys,

@@ -16,21 +16,4 @@ bool change_directory(const QString& folder) {
     return QDir::setCurrent(folder);
 }
 
-namespace {
-QString& graphics_family() {
-    static QString family;
-    return family;
-}
-}  // namespace
-
-void set_graphics_text_font(const QString& family) {
-    graphics_family() = family;
-}
-
-QFont graphics_text_font() {
-    QFont font;
-    if (!graphics_family().isEmpty()) font.setFamily(graphics_family());
-    return font;
-}
-
 }  // namespace kovra::kit

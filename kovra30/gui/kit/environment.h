@@ -1,7 +1,6 @@
-// Local date and time, the current directory and the default font of graphics texts.
+// Local date and time, and the current directory.
 #pragma once
 
-#include <QFont>
 #include <QString>
 #include <functional>
 
@@ -25,9 +24,5 @@ LocalDateTime local_now();
 
 // Makes `folder` the process's current directory; false when it cannot.
 bool change_directory(const QString& folder);
-
-// Default font of texts drawn into plots until a plot sets its own.
-void set_graphics_text_font(const QString& family);
-QFont graphics_text_font();
 
 }  // namespace kovra::kit
