@@ -1,21 +1,11 @@
 #include "per_recruit.h"
 
-#include <cmath>
-
 #include "qmath.h"
 #include "vpa.h"
 
 namespace qel {
 
 namespace {
-
-// Stores a result in a double array; a value beyond the range of a double is a
-// computing error rather than an infinity.
-void store(double& slot, long double v) {
-    const double stored = static_cast<double>(v);
-    if (!std::isfinite(stored)) throw ComputeError("result out of range");
-    slot = stored;
-}
 
 // Fishing mortality of a class and of its gears at the current factors.
 struct Scaling {

@@ -15,12 +15,6 @@ namespace qel {
 
 namespace {
 
-void store(double& slot, long double v) {
-    const double stored = static_cast<double>(v);
-    if (!std::isfinite(stored)) throw ComputeError("result out of range");
-    slot = stored;
-}
-
 bool is_number(long double v) {
     return std::isfinite(v);
 }
@@ -235,7 +229,8 @@ PreparedTransition prepare_transition(const AssessmentData& d, const TransitionS
     TransitionFileResult file =
         read_transition_file(s.transition_file, transition_file_layout(d, s));
     if (!file.status.ok) {
-        p.refusal = TransitionRefusal{file.status.message, file.status.help_context, file.detail};
+        p.refusal =
+            TransitionRefusal{file.status.message, file.status.help_context, file.status.detail};
         return p;
     }
     p.changes = std::move(file.changes);
