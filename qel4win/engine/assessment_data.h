@@ -108,6 +108,10 @@ bool catch_fits_counts(const AssessmentData& d);
 // percentages with num_gears.
 bool parameters_fit_counts(const AssessmentData& d);
 
+// The label of class i (from 0) in the tables and grids: its number from 1, or "+" for
+// the last class when it is a plus class.
+std::string class_label(const AssessmentData& d, int i);
+
 // Fills age_limit (age classes) or length_limit (size classes) from lo_limit and
 // class_int, adding the width one class after another in double; other class codes
 // fill nothing.
