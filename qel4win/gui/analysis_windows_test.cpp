@@ -17,16 +17,15 @@
 #include <QTextTable>
 #include <QtTest>
 #include <array>
-#include <bit>
-#include <cstdint>
-#include <deque>
 #include <filesystem>
 
 #include "long_result_grid.h"
 #include "main_window.h"
 #include "messages.h"
 #include "number_text.h"
+#include "recording_prompter.h"
 #include "result_grid.h"
+#include "same_bits.h"
 #include "sensitivity_window.h"
 #include "temp_dir.h"
 #include "ypr_options_dialog.h"
@@ -34,88 +33,13 @@
 
 namespace qel {
 
+using test::RecordingPrompter;
+using test::same_bits;
+
 namespace {
-
-// Answers the questions of the main window and its analysis windows from queues and
-// records every box.
-class AnswersPrompter : public Prompter {
-  public:
-    struct Box {
-        QString kind;  // "error", "internal error" or "information"
-        QString text;
-        int help_context = 0;
-        QString detail;
-    };
-    std::vector<Box> boxes;
-    std::deque<std::optional<YprOptions>> ypr_options;
-    std::deque<bool> answers;  // of ask()
-    QStringList questions;
-    std::deque<QString> files;
-    QStringList save_titles;
-    QString printed_title, printed_text;
-
-    void error(const QString& text, int context, const QString& detail) override {
-        boxes.push_back({"error", text, context, detail});
-    }
-    void internal_error(const QString& text, const QString& detail) override {
-        boxes.push_back({"internal error", text, 0, detail});
-    }
-    void information(const QString& text) override {
-        boxes.push_back({"information", text, 0, {}});
-    }
-    bool confirm_exit() override { return true; }
-    int ask_count(const QString&, int default_value, int) override { return default_value; }
-    void beep() override {}
-    std::optional<FileKind> choose_file_type(const QString&) override { return std::nullopt; }
-    QString open_file_name(const QString&) override { return take(files); }
-    QString save_file_name(const QString&, const QString&) override { return take(files); }
-    bool print_text(const QString& title, const QString& text) override {
-        printed_title = title, printed_text = text;
-        return true;
-    }
-    std::optional<YprOptions> choose_ypr_options(int) override { return take(ypr_options); }
-    bool ask(const QString& text) override {
-        questions << text;
-        return take(answers);
-    }
-    QString save_file_name_as(const QString& title, const QString&, const QString&) override {
-        save_titles << title;
-        return take(files);
-    }
-
-    QStringList texts() const {
-        QStringList out;
-        for (const auto& b : boxes) out << b.text;
-        return out;
-    }
-
-  private:
-    template <class T>
-    static T take(std::deque<T>& queue) {
-        if (queue.empty()) return T{};
-        T value = queue.front();
-        queue.pop_front();
-        return value;
-    }
-};
 
 QString fixture(const QString& name) {
     return QStringLiteral(QEL_TEST_DATA_DIR "/") + name;
-}
-
-bool same_bits(const Vector& a, const Vector& b) {
-    if (a.created() != b.created() || a.size() != b.size()) return false;
-    for (int i = 0; i < a.size(); ++i)
-        if (std::bit_cast<std::uint64_t>(a.at(i)) != std::bit_cast<std::uint64_t>(b.at(i)))
-            return false;
-    return true;
-}
-
-bool same_bits(const Matrix& a, const Matrix& b) {
-    if (a.created() != b.created() || a.rows() != b.rows()) return false;
-    for (int i = 0; i < a.rows(); ++i)
-        if (!same_bits(a.row(i), b.row(i))) return false;
-    return true;
 }
 
 // The fields of the data set, parameters and VPA results, that differ between a and b.
@@ -190,7 +114,7 @@ class AnalysisWindowsTest : public QObject {
 
     std::unique_ptr<Session> session;
     std::unique_ptr<MainWindow> window;
-    AnswersPrompter* prompter = nullptr;
+    RecordingPrompter* prompter = nullptr;
 
     void open_and_run(const QString& name) {
         QVERIFY(session->open_data_file(fixture(name + ".dat")).ok);
@@ -206,7 +130,7 @@ class AnalysisWindowsTest : public QObject {
   private slots:
     void init() {
         session = std::make_unique<Session>();
-        auto answers = std::make_unique<AnswersPrompter>();
+        auto answers = std::make_unique<RecordingPrompter>();
         prompter = answers.get();
         window = std::make_unique<MainWindow>(*session, std::move(answers));
         window->resize(1000, 800);

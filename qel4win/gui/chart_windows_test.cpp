@@ -21,7 +21,6 @@
 #include <QValueAxis>
 #include <QtTest>
 #include <cstdio>
-#include <deque>
 
 #include "data_files.h"
 #include "fixtures.h"
@@ -31,6 +30,7 @@
 #include "messages.h"
 #include "number_format.h"
 #include "number_text.h"
+#include "recording_prompter.h"
 #include "recruitment_assistants.h"
 #include "result_grid.h"
 #include "series_chart.h"
@@ -40,62 +40,9 @@
 
 namespace qel {
 
+using test::RecordingPrompter;
+
 namespace {
-
-// Records every box and answers the file dialogs from a queue.
-class Recorder : public Prompter {
-  public:
-    struct Box {
-        QString kind;
-        QString text;
-        int help_context = 0;
-        QString detail;
-    };
-    std::vector<Box> boxes;
-    std::deque<QString> files;
-    QString printed_title;
-    QImage printed;
-
-    void error(const QString& text, int context, const QString& detail) override {
-        boxes.push_back({"error", text, context, detail});
-    }
-    void internal_error(const QString& text, const QString& detail) override {
-        boxes.push_back({"internal error", text, 0, detail});
-    }
-    void information(const QString& text) override {
-        boxes.push_back({"information", text, 0, {}});
-    }
-    bool confirm_exit() override { return true; }
-    void beep() override {}
-    std::optional<FileKind> choose_file_type(const QString&) override { return std::nullopt; }
-    QString open_file_name(const QString&) override {
-        if (files.empty()) return {};
-        const QString path = files.front();
-        files.pop_front();
-        return path;
-    }
-    QString save_file_name(const QString&, const QString&) override { return {}; }
-    int ask_count(const QString&, int default_value, int) override { return default_value; }
-    std::optional<YprOptions> choose_ypr_options(int) override {
-        if (ypr_options.empty()) return std::nullopt;
-        const YprOptions o = ypr_options.front();
-        ypr_options.pop_front();
-        return o;
-    }
-    std::deque<YprOptions> ypr_options;
-    bool print_text(const QString&, const QString&) override { return true; }
-    bool print_picture(const QString& title,
-                       const std::function<void(QPainter&, const QRectF&)>& paint) override {
-        printed_title = title;
-        printed = QImage(800, 560, QImage::Format_ARGB32);
-        printed.fill(Qt::white);
-        QPainter painter(&printed);
-        paint(painter, QRectF(0, 0, 800, 560));
-        return true;
-    }
-
-    QString last() const { return boxes.empty() ? QString() : boxes.back().text; }
-};
 
 QString fixture(const QString& name) {
     return QStringLiteral(QEL_TEST_DATA_DIR "/") + name;
@@ -166,7 +113,7 @@ class ChartWindowsTest : public QObject {
 
     std::unique_ptr<Session> session;
     std::unique_ptr<MainWindow> window;
-    Recorder* prompter = nullptr;
+    RecordingPrompter* prompter = nullptr;
 
     void open_and_run(const QString& name, VpaMethod method = VpaMethod::standard) {
         QVERIFY(session->open_data_file(fixture(name + ".dat")).ok);
@@ -194,7 +141,7 @@ class ChartWindowsTest : public QObject {
   private slots:
     void init() {
         session = std::make_unique<Session>();
-        auto recorder = std::make_unique<Recorder>();
+        auto recorder = std::make_unique<RecordingPrompter>();
         prompter = recorder.get();
         window = std::make_unique<MainWindow>(*session, std::move(recorder));
         window->resize(1100, 800);
@@ -700,11 +647,11 @@ class ChartWindowsTest : public QObject {
         window->print_active();
         QCOMPARE(prompter->printed_title, QString("Graph Assistant"));
         // The printed chart has its curve and texts: pixels of more than one colour.
-        QVERIFY(!prompter->printed.isNull());
+        QVERIFY(!prompter->printed_picture.isNull());
         QSet<QRgb> colours;
-        for (int y = 0; y < prompter->printed.height(); y += 4)
-            for (int x = 0; x < prompter->printed.width(); x += 4)
-                colours.insert(prompter->printed.pixel(x, y));
+        for (int y = 0; y < prompter->printed_picture.height(); y += 4)
+            for (int x = 0; x < prompter->printed_picture.width(); x += 4)
+                colours.insert(prompter->printed_picture.pixel(x, y));
         QVERIFY(colours.size() > 3);
         // On the shape of the page, the chart takes the whole of it.
         QCOMPARE(a->chart()->picture(QSize(300, 200)).size(), QSize(300, 200));

@@ -415,6 +415,16 @@ QMdiSubWindow* MainWindow::add_child(QWidget* window, QSize size) {
     sub->resize(wanted.boundedTo(mdi_->viewport()->size()));
     sub->show();
     mdi_->setActiveSubWindow(sub);
+    // The new window takes the keyboard, also when none of its widgets takes the focus by
+    // itself (a result window): else the window that had the focus would come back to the
+    // front as soon as the frame is active again, after a dialog or another program.
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || !sub->isAncestorOf(focus)) {
+        if (QWidget* chosen = window->focusWidget())
+            chosen->setFocus(Qt::OtherFocusReason);
+        else
+            window->setFocus(Qt::OtherFocusReason);
+    }
     return sub;
 }
 
@@ -505,7 +515,6 @@ QWidget* MainWindow::open_sensitivity() {
     auto* window = new SensitivityWindow(session_, *prompter_);
     QMdiSubWindow* sub = add_child(window, window->sizeHint());
     if (!sub->isMaximized()) sub->move(0, 0);
-    window->setFocus();
     return window;
 }
 

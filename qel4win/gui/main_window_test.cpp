@@ -22,7 +22,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
-#include <deque>
+#include <functional>
 
 #include "about_box.h"
 #include "data_editor.h"
@@ -40,8 +40,11 @@
 #include "summary_window.h"
 #include "temp_dir.h"
 #include "vpa_options_dialog.h"
+#include "yield_per_recruit.h"
 
 namespace qel {
+
+using test::RecordingPrompter;
 
 namespace {
 
@@ -265,6 +268,36 @@ class MainWindowTest : public QObject {
         window->print_active();
         QCOMPARE(prompter->boxes.size(), boxes);
         QVERIFY(prompter->printed_text.isEmpty());
+    }
+
+    // A window that opens takes the keyboard from the window that had it, also when it has
+    // no field of its own: the frame, active again after a dialog, keeps it in front.
+    void aNewWindowTakesTheKeyboard() {
+        open_fixture("hake");
+        window->run_standard_vpa();
+        prompter->boxes.clear();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        prompter->ypr_options.push_back(YprOptions{});
+        const std::function<QWidget*()> openers[] = {
+            [this] { return window->open_summary(); },
+            [this] { return window->open_full_results(); },
+            [this] { return window->open_general_info(); },
+            [this] { return window->open_yield_per_recruit(); },
+        };
+        for (const auto& open_window : openers) {
+            open(FileKind::parameters, fixture("hake.ini"));
+            QApplication::processEvents();
+            QVERIFY(window->parameter_editor()->isAncestorOf(QApplication::focusWidget()));
+            QWidget* child = open_window();
+            QVERIFY(child);
+            QApplication::processEvents();
+            QMdiSubWindow* sub = sub_window_of(child);
+            QCOMPARE(window->mdi_area()->activeSubWindow(), sub);
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus && (focus == sub || sub->isAncestorOf(focus)));
+        }
+        QVERIFY(prompter->boxes.empty());
     }
 
     // Every child window behaves as an MDI child, even when it opens over a maximised one.

@@ -45,23 +45,6 @@ void Prompter::tell(const Outcome& outcome) {
     }
 }
 
-bool Prompter::print_picture(const QString&, const std::function<void(QPainter&, const QRectF&)>&) {
-    return false;
-}
-
-std::optional<YprOptions> Prompter::choose_ypr_options(int) {
-    return std::nullopt;
-}
-
-bool Prompter::ask(const QString&) {
-    return false;
-}
-
-QString Prompter::save_file_name_as(const QString&, const QString& filter,
-                                    const QString& default_suffix) {
-    return save_file_name(filter, default_suffix);
-}
-
 void lay_out_for_print(QTextDocument& document, const QString& text) {
     document.clear();
     QTextCursor cursor(&document);

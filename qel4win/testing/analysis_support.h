@@ -4,13 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <string>
 
 #include "assessment_data.h"
 #include "fixtures.h"
+#include "same_bits.h"
 #include "vpa.h"
 
 namespace qel::test {
@@ -50,21 +49,6 @@ inline AssessmentData two_age_classes(bool plus_class) {
     d.vpa_method = VpaMethod::cohort;
     run_vpa(d);
     return d;
-}
-
-inline bool same_bits(const Vector& a, const Vector& b) {
-    if (a.created() != b.created() || a.size() != b.size()) return false;
-    for (int i = 0; i < a.size(); ++i)
-        if (std::bit_cast<std::uint64_t>(a.at(i)) != std::bit_cast<std::uint64_t>(b.at(i)))
-            return false;
-    return true;
-}
-
-inline bool same_bits(const Matrix& a, const Matrix& b) {
-    if (a.created() != b.created() || a.rows() != b.rows()) return false;
-    for (int i = 0; i < a.rows(); ++i)
-        if (!same_bits(a.row(i), b.row(i))) return false;
-    return true;
 }
 
 // Every field of the data set, except the work cells of the per-recruit engine
