@@ -152,9 +152,9 @@ class AnalysisWindowsTest : public QObject {
         QVERIFY(dialog.factor_box()->isVisible());
         dialog.points_edit()->setText("50");
         QCOMPARE(dialog.select_group()->checkedButton()->text(), QString("50 points"));
-        dialog.select_group()->button(0)->click();
+        dialog.select_group()->button(int(YprAnalysis::reference_points))->click();
         QVERIFY(!dialog.factor_box()->isVisible());
-        dialog.select_group()->button(1)->click();
+        dialog.select_group()->button(int(YprAnalysis::points))->click();
         QVERIFY(dialog.factor_box()->isVisible());
 
         QStringList messages;

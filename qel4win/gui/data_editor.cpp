@@ -14,6 +14,7 @@
 
 #include "messages.h"
 #include "prompter.h"
+#include "radio_box.h"
 #include "session.h"
 
 namespace qel {
@@ -22,17 +23,6 @@ namespace {
 
 const char* const kFieldNames[] = {"ETitle", "Enum_classes", "Enum_gears", "Elo_limit",
                                    "Eclass_int"};
-
-QButtonGroup* radio_group(QGroupBox* box, const QStringList& items) {
-    auto* group = new QButtonGroup(box);
-    auto* layout = new QVBoxLayout(box);
-    for (int i = 0; i < items.size(); ++i) {
-        auto* button = new QRadioButton(items[i]);
-        group->addButton(button, i);
-        layout->addWidget(button);
-    }
-    return group;
-}
 
 void show_count(QLineEdit* field, int value) {
     const auto shown = user_integer(field->text());
@@ -79,10 +69,10 @@ void DataEditor::build() {
     checks_->add(edits[3], number);
     checks_->add(edits[4], number);
 
-    auto* type_box = new QGroupBox(tr("Class type"));
-    class_type_ = radio_group(type_box, {tr("Age"), tr("Size")});
-    auto* plus_box = new QGroupBox(tr("Class +"));
-    plus_class_ = radio_group(plus_box, {tr("No class +"), tr("Class +")});
+    class_type_ = new QButtonGroup(this);
+    QGroupBox* type_box = radio_box(tr("Class type"), {tr("Age"), tr("Size")}, class_type_);
+    plus_class_ = new QButtonGroup(this);
+    QGroupBox* plus_box = radio_box(tr("Class +"), {tr("No class +"), tr("Class +")}, plus_class_);
     connect(class_type_, &QButtonGroup::idClicked, this, [this](int id) {
         change([id](AssessmentData& d) { d.class_code = static_cast<ClassCode>(id + 1); });
         header_changed();

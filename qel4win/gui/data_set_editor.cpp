@@ -114,9 +114,10 @@ QStringList DataSetEditor::class_headings(const AssessmentData& d) {
 }
 
 void DataSetEditor::show_number(QLineEdit* field, long double value) {
+    // A field reads the value when its text is the same number to the digits shown.
     const auto shown = user_number(field->text());
-    if (!shown || *shown != static_cast<long double>(static_cast<double>(value)))
-        field->setText(editor_number_text(value));
+    const QString text = editor_number_text(value);
+    if (!shown || editor_number_text(*shown) != text) field->setText(text);
 }
 
 bool DataSetEditor::is_partial_number(const QString& text) {

@@ -508,7 +508,7 @@ class MainWindowTest : public QObject {
         parameters->field("Ek")->setText("0.4");
         emit parameters->field("Ek")->textEdited("0.4");
         QCOMPARE(window->status_text(0), QString(kModified));
-        QCOMPARE(session->data().k, static_cast<long double>(0.4));
+        QCOMPARE(session->data().k, 0.4L);  // as a file's "0.4" reads
 
         test_helpers::TempDir dir("qel-main-window");
         const QString dat = QString::fromStdString((dir / "saved.dat").string());
@@ -535,7 +535,10 @@ class MainWindowTest : public QObject {
         Session reread;
         QVERIFY(reread.open_data_file(dat).ok);
         QVERIFY(reread.open_parameter_file(ini).ok);
-        QCOMPARE(reread.data().k, static_cast<long double>(0.4));
+        QCOMPARE(reread.data().k, 0.4L);
+        // A value typed is written as the number typed.
+        QVERIFY(QString::fromStdString(test_helpers::read_file(ini.toStdString()))
+                    .startsWith(" 100.000  0.40000  0.00000\r\n"));
         QCOMPARE(reread.data().frequency.at(3, 1), session->data().frequency.at(3, 1));
     }
 

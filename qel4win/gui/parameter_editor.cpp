@@ -13,6 +13,7 @@
 
 #include "messages.h"
 #include "prompter.h"
+#include "radio_box.h"
 #include "session.h"
 
 namespace qel {
@@ -76,14 +77,9 @@ void ParameterEditor::build() {
     fterm_form->addRow(tr("Terminal Fishing Mortality"), new_field("EFterm"));
 
     auto* proportions = new QGroupBox(tr("Proportions"));
-    auto* convert_box = new QGroupBox(tr("Convert according to"));
-    auto* convert_layout = new QHBoxLayout(convert_box);
     conversion_ = new QButtonGroup(this);
-    for (int mode : {kConvertNumber, kConvertWeight}) {
-        auto* button = new QRadioButton(mode == kConvertNumber ? tr("Number") : tr("Weight"));
-        conversion_->addButton(button, mode);
-        convert_layout->addWidget(button);
-    }
+    QGroupBox* convert_box = radio_box(tr("Convert according to"), {tr("Number"), tr("Weight")},
+                                       conversion_, kConvertNumber, Qt::Horizontal);
     connect(conversion_, &QButtonGroup::idClicked, this, &ParameterEditor::conversion_chosen);
     total_catch_label_ = new QLabel(tr("Total Catch (in weight)"));
     total_catch_label_->setToolTip(tr("enter total catch if known, or 0"));

@@ -25,6 +25,7 @@
 #include "number_format.h"
 #include "number_text.h"
 #include "prompter.h"
+#include "radio_box.h"
 #include "recruitment_assistants.h"
 #include "result_grid.h"
 #include "session.h"
@@ -36,20 +37,6 @@ namespace {
 
 const QString kTransitionFilter = QStringLiteral("DAT (Transition) (*.dat)");
 constexpr int kColumnWidth = 80;
-
-// A group box of radio buttons, numbered from 0 in their order, the first checked.
-QGroupBox* radio_group(const QString& title, const QStringList& items, QButtonGroup* group) {
-    auto* box = new QGroupBox(title);
-    auto* layout = new QVBoxLayout(box);
-    int id = 0;
-    for (const QString& text : items) {
-        auto* radio = new QRadioButton(text);
-        group->addButton(radio, id++);
-        layout->addWidget(radio);
-    }
-    group->button(0)->setChecked(true);
-    return box;
-}
 
 QString fixed_8_5(long double v) {
     return QString::fromStdString(
@@ -125,14 +112,14 @@ QWidget* TransitionWindow::fishing_panel() {
     auto* layout = new QHBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(
-        radio_group(tr("Changes in Fishing Mortalities"),
-                    {tr("Multiply vectors of F by factors"), tr("Modify values in vectors of F")},
-                    f_change_),
+        radio_box(tr("Changes in Fishing Mortalities"),
+                  {tr("Multiply vectors of F by factors"), tr("Modify values in vectors of F")},
+                  f_change_),
         0, Qt::AlignTop);
     layout->addWidget(
-        radio_group(tr("How to Apply changes"),
-                    {tr("All changes in the first year"), tr("Different changes for each year")},
-                    apply_),
+        radio_box(tr("How to Apply changes"),
+                  {tr("All changes in the first year"), tr("Different changes for each year")},
+                  apply_),
         0, Qt::AlignTop);
 
     // The factor of each gear, typed in column 1; the cells start empty.
@@ -180,11 +167,11 @@ QWidget* TransitionWindow::simulation_panel() {
     auto* panel = new QWidget;
     auto* layout = new QHBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(radio_group(tr("Select simulation conditions"),
-                                  {tr("Deterministic"), tr("Stochastic")}, simulation_),
+    layout->addWidget(radio_box(tr("Select simulation conditions"),
+                                {tr("Deterministic"), tr("Stochastic")}, simulation_),
                       0, Qt::AlignTop);
-    layout->addWidget(radio_group(tr("Select Recruitmet Model"),
-                                  {tr("Constant"), tr("Beverton and Holt"), tr("Ricker")}, model_),
+    layout->addWidget(radio_box(tr("Select Recruitmet Model"),
+                                {tr("Constant"), tr("Beverton and Holt"), tr("Ricker")}, model_),
                       0, Qt::AlignTop);
 
     // The values, a row for each thing they set.
@@ -312,8 +299,7 @@ bool TransitionWindow::stochastic() const {
 // Proceed -------------------------------------------------------------------------
 
 std::optional<long double> TransitionWindow::number_in(QLineEdit* edit) {
-    const std::optional<long double> v =
-        read_user_number(edit->text().toStdString(), user_number_conventions().decimal_point);
+    const std::optional<long double> v = user_number(edit->text());
     if (v) return v;
     prompter_.information(kEnterNumericalValue);
     edit->setFocus();
@@ -329,7 +315,7 @@ std::optional<TransitionSettings> TransitionWindow::settings() {
     s.stochastic = stochastic();
     for (QLineEdit* count : {years_, iterations_}) {
         if (count == iterations_ && !s.stochastic) break;
-        const std::optional<int> v = read_user_integer(count->text().toStdString());
+        const std::optional<int> v = user_integer(count->text());
         if (!v) {
             prompter_.information(kEnterNumericalValue);
             count->setFocus();
@@ -351,9 +337,7 @@ std::optional<TransitionSettings> TransitionWindow::settings() {
     // A factor cell that does not hold a number stops the run (NaN).
     for (int k = 1; k < factors_->rowCount(); ++k) {
         const QTableWidgetItem* cell = factors_->item(k, 1);
-        const std::optional<long double> v =
-            read_user_number(cell ? cell->text().toStdString() : std::string(),
-                             user_number_conventions().decimal_point);
+        const std::optional<long double> v = user_number(cell ? cell->text() : QString());
         s.factors.push_back(v ? *v : std::numeric_limits<long double>::quiet_NaN());
     }
     s.transition_file = QFile::encodeName(file_).toStdString();
