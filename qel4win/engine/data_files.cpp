@@ -16,7 +16,6 @@ namespace {
 
 // Data and parameter files are a few kilobytes; anything this large is not one.
 constexpr std::uintmax_t kMaxFileBytes = 64u * 1024u * 1024u;
-constexpr const char* kLineEnd = "\r\n";
 // Third line of every parameter file written: a negative switch, so that each class
 // line carries its own natural mortality.
 constexpr const char* kPerClassMortalitySwitch = "  -0.150";
@@ -127,32 +126,44 @@ FileResult read_parameter_file(const std::string& path, AssessmentData& d) {
     return parse_parameter_file(text, d, path);
 }
 
-std::string format_data_file(const AssessmentData& d) {
-    std::string out = d.title + kLineEnd;
-    out += std::to_string(d.num_classes) + " " + std::to_string(d.num_gears) + " " +
-           std::to_string(d.class_code) + " " + file_field_text(d.lo_limit, 8, 5) + " " +
-           file_field_text(d.class_int, 8, 5) + " " + std::to_string(d.plus_class) + kLineEnd;
-    for (int i = 0; i < d.num_classes; ++i) {
-        for (int j = 0; j < d.num_gears; ++j) out += long_real_text(d.frequency.at(i, j)) + " ";
-        out += kLineEnd;
+std::string catch_lines(const Matrix& catch_table, int rows, int columns) {
+    std::string out;
+    for (int i = 0; i < rows; ++i) {
+        for (int j = 0; j < columns; ++j) out += long_real_text(catch_table.at(i, j)) + " ";
+        out += kFileLineEnd;
     }
     return out;
 }
 
-std::string format_parameter_file(const AssessmentData& d) {
-    std::string out;
-    out += file_field_text(d.Linf, 8, 3) + " " + file_field_text(d.k, 8, 5) + " " +
-           file_field_text(d.t0, 8, 5) + kLineEnd;
-    out += file_field_text(d.a, 8, 5) + " " + file_field_text(d.b, 8, 5) + kLineEnd;
-    out += std::string(kPerClassMortalitySwitch) + kLineEnd;
-    out += file_field_text(d.Fterm, 8, 5) + kLineEnd;
-    out += long_real_text(d.total_catch) + kLineEnd;
-    const Vector& gear_values = d.total_catch != 0 ? d.gear_percent : d.gear_factor;
-    for (int j = 0; j < d.num_gears; ++j) out += long_real_text(gear_values.at(j)) + " ";
-    out += kLineEnd;
-    for (int i = 0; i < d.num_classes; ++i)
-        out += long_real_text(d.maturity.at(i)) + " " + long_real_text(d.M.at(i)) + kLineEnd;
+std::string format_data_file(const AssessmentData& d) {
+    std::string out = d.title + kFileLineEnd;
+    out += std::to_string(d.num_classes) + " " + std::to_string(d.num_gears) + " " +
+           std::to_string(d.class_code) + " " + file_field_text(d.lo_limit, 8, 5) + " " +
+           file_field_text(d.class_int, 8, 5) + " " + std::to_string(d.plus_class) + kFileLineEnd;
+    out += catch_lines(d.frequency, d.num_classes, d.num_gears);
     return out;
+}
+
+std::string format_parameter_text(const ParameterFileValues& v) {
+    std::string out;
+    out += file_field_text(v.Linf, 8, 3) + " " + file_field_text(v.k, 8, 5) + " " +
+           file_field_text(v.t0, 8, 5) + kFileLineEnd;
+    out += file_field_text(v.a, 8, 5) + " " + file_field_text(v.b, 8, 5) + kFileLineEnd;
+    out += std::string(kPerClassMortalitySwitch) + kFileLineEnd;
+    out += file_field_text(v.Fterm, 8, 5) + kFileLineEnd;
+    out += v.total_catch_text + kFileLineEnd;
+    for (int j = 0; j < v.num_gears; ++j) out += long_real_text(v.gear_values.at(j)) + " ";
+    out += kFileLineEnd;
+    for (int i = 0; i < v.num_classes; ++i)
+        out += long_real_text(v.maturity.at(i)) + " " + long_real_text(v.M.at(i)) + kFileLineEnd;
+    return out;
+}
+
+std::string format_parameter_file(const AssessmentData& d) {
+    const Vector& gear_values = d.total_catch != 0 ? d.gear_percent : d.gear_factor;
+    return format_parameter_text({d.Linf, d.k, d.t0, d.a, d.b, d.Fterm,
+                                  long_real_text(d.total_catch), d.num_gears, d.num_classes,
+                                  gear_values, d.maturity, d.M});
 }
 
 FileResult write_text_file(const std::string& path, const std::string& content) {

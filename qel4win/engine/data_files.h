@@ -52,6 +52,25 @@ FileResult read_parameter_file(const std::string& path, AssessmentData& d);
 std::string format_data_file(const AssessmentData& d);
 std::string format_parameter_file(const AssessmentData& d);
 
+// The layout of both files, also for the files of the size-to-age conversion.
+inline constexpr const char* kFileLineEnd = "\r\n";
+// The catch lines of a data file: a line for each of `rows` rows of `catch_table`, each of
+// its `columns` values in the long real form followed by a blank.
+std::string catch_lines(const Matrix& catch_table, int rows, int columns);
+// What a parameter file holds, and its text. `total_catch_text` is line 5 as it is to be
+// written; the gear values of line 6 are the percentages when a total catch is given,
+// else the raising factors; the class lines give maturity and natural mortality. Throws
+// ArrayError when an array has fewer values than the numbers of gears and classes.
+struct ParameterFileValues {
+    long double Linf = 0, k = 0, t0 = 0, a = 0, b = 0, Fterm = 0;
+    std::string total_catch_text;
+    int num_gears = 0, num_classes = 0;
+    const Vector& gear_values;
+    const Vector& maturity;
+    const Vector& M;
+};
+std::string format_parameter_text(const ParameterFileValues& v);
+
 // Writes `content` to `path` through a temporary file in the same folder, so that a
 // failed write never leaves a half-written file in place of the old one.
 FileResult write_text_file(const std::string& path, const std::string& content);
