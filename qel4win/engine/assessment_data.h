@@ -66,9 +66,8 @@ struct AssessmentData {
     PlusMethod plus_method = kPlusTraditional;
     int younger_ages = 0;
     VpaMethod vpa_method = VpaMethod::standard;  // the checked item of the Run VPA menu
-    int ypr_kind = 0;
-    int ypr_weight_mode = 0;
-    int ypr_factor_mode = 0;
+    // The choices of a yield-per-recruit analysis are its YprOptions, which its window
+    // keeps (yield_per_recruit.h).
 
     // Results of the last VPA run.
     Vector age_limit, length_limit, weight_limit;  // [n+1] at each class limit

@@ -87,10 +87,6 @@ Scaling gear_scaling(int gear, EffortScaling scaling, long double phi, long doub
 
 }  // namespace
 
-void project_per_recruit(AssessmentData& d, long double phi) {
-    project(d, {EffortScaling::all_gears, 0, phi, 0});
-}
-
 void yield_per_recruit_at(AssessmentData& d, long double phi) {
     const Scaling s{EffortScaling::all_gears, 0, phi, 0};
     project(d, s);
@@ -128,11 +124,6 @@ long double yield_slope(const AssessmentData& d, long double phi, const Vector& 
         S = S1;
     }
     return finite(D, "slope of the yield per recruit");
-}
-
-void gear_factor_projection(AssessmentData& d, int gear, EffortScaling scaling, long double phi,
-                            long double max_factor) {
-    project(d, gear_scaling(gear, scaling, phi, max_factor));
 }
 
 void gear_factor_per_recruit(AssessmentData& d, int gear, EffortScaling scaling, long double phi,

@@ -30,7 +30,7 @@ std::optional<TransitionRefusal> check_settings(const AssessmentData& d,
     if (s.years < 2) return refusal(kYearsLargerThanOne);
     if (s.years > kMaxTransitionYears) return refusal(kTooManyTransitionYears);
     if (s.stochastic && s.iterations < 2) return refusal(kIterationsLargerThanOne);
-    if (!is_number(s.A) || !is_number(s.B) || !is_number(s.V)) return refusal(kEnterNumericalValue);
+    if (!is_number(s.A) || !is_number(s.B) || !is_number(s.V)) return refusal(kEnterANumber);
     if (s.stochastic && s.V < 0) return refusal(kNegativeVariance);
     if (!needs_transition_file(s.f_change, s.apply)) {
         if (static_cast<int>(s.factors.size()) != d.num_gears) return refusal(kIncorrectFactors);

@@ -165,7 +165,7 @@ class ChartWindowsTest : public QObject {
         set_factors(w, {"0.8", "1.2"});
         w->years_edit()->setText("6");
         w->simulation()->button(1)->click();  // stochastic
-        w->model()->button(1)->click();       // Beverton and Holt
+        w->model()->button(int(RecruitModel::beverton_holt))->click();
         w->a_edit()->setText("0.5");
         w->b_edit()->setText("0.1");
         w->variance_edit()->setText("0.3");
@@ -227,9 +227,8 @@ class ChartWindowsTest : public QObject {
              },
              kIncorrectFactors, 0},
             {"one year", [&] { w->years_edit()->setText("1"); }, kYearsLargerThanOne, 0},
-            {"years not a number", [&] { w->years_edit()->setText("2.5"); }, kEnterNumericalValue,
-             0},
-            {"A not a number", [&] { w->a_edit()->setText("a"); }, kEnterNumericalValue, 0},
+            {"years not a number", [&] { w->years_edit()->setText("2.5"); }, kEnterANumber, 0},
+            {"A not a number", [&] { w->a_edit()->setText("a"); }, kEnterANumber, 0},
             {"one iteration",
              [&] {
                  w->simulation()->button(1)->click();
@@ -245,14 +244,14 @@ class ChartWindowsTest : public QObject {
             {"a damaged transition file",
              [&] {
                  prompter->files.push_back(fixture("transition_decimal_comma.dat"));
-                 w->apply()->button(1)->click();
+                 w->apply()->button(int(ChangeYears::each_year))->click();
              },
              kErroneousTransitionFile, kHelpTransitionFile},
         };
         for (const Case& c : cases) {
             // Back to settings that run.
-            w->f_change()->button(0)->setChecked(true);
-            w->apply()->button(0)->click();
+            w->f_change()->button(int(FChange::multiply))->setChecked(true);
+            w->apply()->button(int(ChangeYears::first_year))->click();
             w->simulation()->button(0)->click();
             set_factors(w, {"1", "1"});
             w->years_edit()->setText("5");
@@ -271,7 +270,7 @@ class ChartWindowsTest : public QObject {
         // The file's box says where it could not be read.
         QVERIFY(prompter->boxes.back().detail.contains("line 4"));
         // A bad factor cell takes the focus, for the user to correct it.
-        w->apply()->button(0)->click();
+        w->apply()->button(int(ChangeYears::first_year))->click();
         set_factors(w, {"1", ""});
         window->activateWindow();
         w->proceed();
@@ -280,7 +279,7 @@ class ChartWindowsTest : public QObject {
 
         // A run that fails is a computing error, and changes nothing.
         set_factors(w, {"1", "1"});
-        w->model()->button(2)->click();  // Ricker with a curve that overflows
+        w->model()->button(int(RecruitModel::ricker))->click();  // a curve that overflows
         w->b_edit()->setText("-1000000");
         prompter->boxes.clear();
         w->proceed();
@@ -296,7 +295,7 @@ class ChartWindowsTest : public QObject {
         TransitionWindow* w = open_transition();
         QVERIFY(w->factor_grid()->isVisibleTo(w));
         prompter->files = {fixture("transition_factors.dat")};
-        w->apply()->button(1)->click();
+        w->apply()->button(int(ChangeYears::each_year))->click();
         QVERIFY(!w->factor_grid()->isVisibleTo(w));
         QCOMPARE(w->transition_file(), fixture("transition_factors.dat"));
         w->years_edit()->setText("3");
@@ -307,17 +306,17 @@ class ChartWindowsTest : public QObject {
         // Modify with no file chosen: back to multiply, which with changes for each year
         // asks again; cancelled again, nothing is chosen.
         prompter->files = {};
-        w->f_change()->button(1)->click();
-        QCOMPARE(w->f_change()->checkedId(), 0);
+        w->f_change()->button(int(FChange::modify))->click();
+        QCOMPARE(w->f_change()->checkedId(), int(FChange::multiply));
         QVERIFY(w->transition_file().isEmpty());
         // Changes for each year with no file: back to the first year and its factors.
-        w->apply()->button(1)->click();
-        QCOMPARE(w->apply()->checkedId(), 0);
+        w->apply()->button(int(ChangeYears::each_year))->click();
+        QCOMPARE(w->apply()->checkedId(), int(ChangeYears::first_year));
         QVERIFY(w->factor_grid()->isVisibleTo(w));
 
         prompter->files = {fixture("transition_mortalities.dat")};
-        w->f_change()->button(1)->click();
-        QCOMPARE(w->f_change()->checkedId(), 1);
+        w->f_change()->button(int(FChange::modify))->click();
+        QCOMPARE(w->f_change()->checkedId(), int(FChange::modify));
         QCOMPARE(w->transition_file(), fixture("transition_mortalities.dat"));
         QVERIFY(!w->factor_grid()->isVisibleTo(w));
         prompter->boxes.clear();
@@ -382,7 +381,7 @@ class ChartWindowsTest : public QObject {
         w->open_variance_assistant();
         QCOMPARE(prompter->last(), QString(kNoVarianceWhenDeterministic));
 
-        w->model()->button(1)->click();  // Beverton and Holt
+        w->model()->button(int(RecruitModel::beverton_holt))->click();
         bool seen = false;
         on_next_dialog([&](QDialog* dialog) {
             CloseAtEnd closing(dialog);
@@ -517,7 +516,7 @@ class ChartWindowsTest : public QObject {
         set_factors(w, {"0.7", "1.3"});
         w->years_edit()->setText("5");
         w->simulation()->button(1)->click();
-        w->model()->button(1)->click();
+        w->model()->button(int(RecruitModel::beverton_holt))->click();
         AssessmentData copy = session->data();
         const long double S_star = present_spawning_biomass_per_recruit(copy);
         w->a_edit()->setText("0.5");

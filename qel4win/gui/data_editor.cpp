@@ -128,8 +128,10 @@ void DataEditor::build() {
 void DataEditor::refresh() {
     const AssessmentData& d = session_.data();
     filling_ = true;
-    if (field("ETitle")->text() != QString::fromStdString(d.title))
-        field("ETitle")->setText(QString::fromStdString(d.title));
+    if (QLineEdit* title = field("ETitle"); title->text() != QString::fromStdString(d.title)) {
+        title->setText(QString::fromStdString(d.title));
+        title->setCursorPosition(0);  // a long title shows its start
+    }
     show_count(field("Enum_classes"), d.num_classes);
     show_count(field("Enum_gears"), d.num_gears);
     show_number(field("Elo_limit"), d.lo_limit);

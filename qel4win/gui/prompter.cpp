@@ -16,6 +16,7 @@
 
 #include "file_type_chooser.h"
 #include "help_viewer.h"
+#include "messages.h"
 #include "ypr_options_dialog.h"
 
 namespace qel {
@@ -132,7 +133,7 @@ void WidgetPrompter::information(const QString& text) {
 }
 
 bool WidgetPrompter::confirm_exit() {
-    return QMessageBox::question(parent_, kTitle, QObject::tr("Do you want to exit the program?"),
+    return QMessageBox::question(parent_, kTitle, QString::fromLatin1(kConfirmExit),
                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) ==
            QMessageBox::Yes;
 }

@@ -26,7 +26,6 @@ namespace {
 
 constexpr int kPanelHeight = 176;
 constexpr int kAutomatic = static_cast<int>(SensitivityMode::automatic);
-constexpr int kCombination = static_cast<int>(SensitivityMode::combination);
 constexpr double kStartFactor = 0.1;
 
 }  // namespace
@@ -122,8 +121,7 @@ void SensitivityWindow::show_tables(ResultTables tables) {
 
 SensitivityOptions SensitivityWindow::chosen_options(long double factor) const {
     SensitivityOptions o;
-    o.mode = modes_->checkedId() == kCombination ? SensitivityMode::combination
-                                                 : SensitivityMode::automatic;
+    o.mode = static_cast<SensitivityMode>(modes_->checkedId());
     o.factor = factor;
     for (int i = 0; i < list_->count(); ++i)
         o.checked.push_back(list_->item(i)->checkState() == Qt::Checked);

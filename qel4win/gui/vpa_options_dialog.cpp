@@ -152,7 +152,7 @@ void VpaOptionsDialog::precision_changed(int exponent) {
 }
 
 void VpaOptionsDialog::method_chosen(int method) {
-    options_.plus_method = method;
+    options_.plus_method = static_cast<PlusMethod>(method);
     show_younger_ages(method == kPlusAverage);
     if (method == kPlusAverage) {
         bool ok = false;

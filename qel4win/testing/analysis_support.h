@@ -81,9 +81,6 @@ inline void expect_same_data_set(const AssessmentData& a, const AssessmentData& 
     QEL_SAME(plus_method);
     QEL_SAME(younger_ages);
     QEL_SAME(vpa_method);
-    QEL_SAME(ypr_kind);
-    QEL_SAME(ypr_weight_mode);
-    QEL_SAME(ypr_factor_mode);
     QEL_SAME_BITS(age_limit);
     QEL_SAME_BITS(length_limit);
     QEL_SAME_BITS(weight_limit);
