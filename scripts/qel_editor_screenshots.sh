@@ -20,6 +20,13 @@ click_at() {
   xdotool mousemove --window "$main" "$1" "$2" click 1
   sleep 0.7
 }
+# Types the values of a grid, row after row, each value followed by Tab.
+type_cells() {
+  local row value
+  for row in "$@"; do
+    for value in $row; do text "$value"; keys Tab; done
+  done
+}
 qel_start
 trap 'qel_stop; rm -rf "$files"' EXIT
 
@@ -32,9 +39,7 @@ keys Tab Up space Tab Down
 shot data_header
 # The grid: one line per class, the two gears.
 click_at 114 102
-for row in "2100 900" "1700 800" "1200 650" "800 420" "500 260" "300 150" "160 90" "140 70"; do
-  for value in $row; do text "$value"; keys Tab; done
-done
+type_cells "2100 900" "1700 800" "1200 650" "800 420" "500 260" "300 150" "160 90" "140 70"
 shot data_grid
 keys alt+c
 # Save data: the chooser (Data), then the file.
@@ -47,15 +52,13 @@ shot data_saved
 keys alt+w l
 keys alt+f n alt+p Return
 sleep 1
-for value in 100 0.3 -0.1 0.01 3 0.5; do text "$value"; keys Tab; done
+type_cells "100 0.3 -0.1 0.01 3 0.5"
 keys Tab
 text 1; keys Tab; text 1; keys Return
 shot parameters_header
 # Maturity and M by class.
 click_at 250 102
-for row in "0 0.2" "0 0.2" "0.3 0.2" "0.7 0.2" "1 0.2" "1 0.2" "1 0.2" "1 0.2"; do
-  for value in $row; do text "$value"; keys Tab; done
-done
+type_cells "0 0.2" "0 0.2" "0.3 0.2" "0.7 0.2" "1 0.2" "1 0.2" "1 0.2" "1 0.2"
 shot parameters_classes
 keys alt+f s alt+p Return
 pick "$files/scratch.ini"

@@ -21,9 +21,9 @@
 
 #include "long_result_grid.h"
 #include "main_window.h"
+#include "main_window_harness.h"
 #include "messages.h"
 #include "number_text.h"
-#include "recording_prompter.h"
 #include "result_grid.h"
 #include "same_bits.h"
 #include "sensitivity_window.h"
@@ -33,14 +33,10 @@
 
 namespace qel {
 
-using test::RecordingPrompter;
+using test::fixture;
 using test::same_bits;
 
 namespace {
-
-QString fixture(const QString& name) {
-    return QStringLiteral(QEL_TEST_DATA_DIR "/") + name;
-}
 
 // The fields of the data set, parameters and VPA results, that differ between a and b.
 QStringList differences(const AssessmentData& a, const AssessmentData& b) {
@@ -109,37 +105,12 @@ void expect_grids_show_tables(const ResultWindow& window) {
 
 }  // namespace
 
-class AnalysisWindowsTest : public QObject {
+class AnalysisWindowsTest : public QObject, test::MainWindowHarness {
     Q_OBJECT
 
-    std::unique_ptr<Session> session;
-    std::unique_ptr<MainWindow> window;
-    RecordingPrompter* prompter = nullptr;
-
-    void open_and_run(const QString& name) {
-        QVERIFY(session->open_data_file(fixture(name + ".dat")).ok);
-        QVERIFY(session->open_parameter_file(fixture(name + ".ini")).ok);
-        window->run_standard_vpa();
-        QVERIFY(session->has_results());
-        prompter->boxes.clear();
-    }
-    void activate(QWidget* child) {
-        window->mdi_area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(child->parentWidget()));
-    }
-
   private slots:
-    void init() {
-        session = std::make_unique<Session>();
-        auto answers = std::make_unique<RecordingPrompter>();
-        prompter = answers.get();
-        window = std::make_unique<MainWindow>(*session, std::move(answers));
-        window->resize(1000, 800);
-        window->show();
-    }
-    void cleanup() {
-        window.reset();
-        session.reset();
-    }
+    void init() { start({1000, 800}); }
+    void cleanup() { stop(); }
 
     void optionsDialogRefusesWhatMakesNoAnalysis() {
         YprOptionsDialog one_gear(1);

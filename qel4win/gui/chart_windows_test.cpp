@@ -27,10 +27,10 @@
 #include "full_results_window.h"
 #include "graph_assistant.h"
 #include "main_window.h"
+#include "main_window_harness.h"
 #include "messages.h"
 #include "number_format.h"
 #include "number_text.h"
-#include "recording_prompter.h"
 #include "recruitment_assistants.h"
 #include "result_grid.h"
 #include "series_chart.h"
@@ -40,13 +40,9 @@
 
 namespace qel {
 
-using test::RecordingPrompter;
+using test::fixture;
 
 namespace {
-
-QString fixture(const QString& name) {
-    return QStringLiteral(QEL_TEST_DATA_DIR "/") + name;
-}
 
 class FixedClock : public Clock {
   public:
@@ -108,30 +104,14 @@ void set_factors(TransitionWindow* w, const QStringList& factors) {
 
 }  // namespace
 
-class ChartWindowsTest : public QObject {
+class ChartWindowsTest : public QObject, test::MainWindowHarness {
     Q_OBJECT
 
-    std::unique_ptr<Session> session;
-    std::unique_ptr<MainWindow> window;
-    RecordingPrompter* prompter = nullptr;
-
-    void open_and_run(const QString& name, VpaMethod method = VpaMethod::standard) {
-        QVERIFY(session->open_data_file(fixture(name + ".dat")).ok);
-        QVERIFY(session->open_parameter_file(fixture(name + ".ini")).ok);
-        if (method == VpaMethod::standard)
-            window->run_standard_vpa();
-        else
-            window->run_cohort_analysis();
-        QVERIFY(session->has_results());
-    }
     TransitionWindow* open_transition() {
         window->actions().transition->trigger();
         auto* w = qobject_cast<TransitionWindow*>(window->mdi_area()->activeSubWindow()->widget());
         if (w) w->set_clock(std::make_unique<FixedClock>());
         return w;
-    }
-    void activate(QWidget* child) {
-        window->mdi_area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(child->parentWidget()));
     }
     GraphAssistant* graph(QWidget* source) {
         activate(source);
@@ -139,18 +119,8 @@ class ChartWindowsTest : public QObject {
     }
 
   private slots:
-    void init() {
-        session = std::make_unique<Session>();
-        auto recorder = std::make_unique<RecordingPrompter>();
-        prompter = recorder.get();
-        window = std::make_unique<MainWindow>(*session, std::move(recorder));
-        window->resize(1100, 800);
-        window->show();
-    }
-    void cleanup() {
-        window.reset();
-        session.reset();
-    }
+    void init() { start({1100, 800}); }
+    void cleanup() { stop(); }
 
     // The menu item opens a window of its own each time; a run from a seeded clock shows
     // the rows of the engine's run from that seed, and leaves the data set as it was.

@@ -31,10 +31,10 @@
 #include "general_info_window.h"
 #include "help_topics.h"
 #include "help_viewer.h"
+#include "main_window_harness.h"
 #include "messages.h"
 #include "number_text.h"
 #include "parameter_editor.h"
-#include "recording_prompter.h"
 #include "result_grid.h"
 #include "result_reports.h"
 #include "summary_window.h"
@@ -44,13 +44,10 @@
 
 namespace qel {
 
-using test::RecordingPrompter;
+using test::fixture;
+using test::sub_window_of;
 
 namespace {
-
-QString fixture(const QString& name) {
-    return QStringLiteral(QEL_TEST_DATA_DIR "/") + name;
-}
 
 // Answers the modal dialogs of the real program one after the other, as a user would:
 // each handler gets the next modal window that opens.
@@ -137,18 +134,10 @@ bool copy_enabled(const MainWindow& w) {
     return copy;
 }
 
-QMdiSubWindow* sub_window_of(QWidget* w) {
-    return qobject_cast<QMdiSubWindow*>(w->parentWidget());
-}
-
 }  // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public QObject, test::MainWindowHarness {
     Q_OBJECT
-
-    std::unique_ptr<Session> session;
-    std::unique_ptr<MainWindow> window;
-    RecordingPrompter* prompter = nullptr;
 
     void open(FileKind kind, const QString& path) {
         prompter->kinds.push_back(kind);
@@ -167,21 +156,10 @@ class MainWindowTest : public QObject {
             if (editor) sub_window_of(editor)->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    void activate(QWidget* child) { window->mdi_area()->setActiveSubWindow(sub_window_of(child)); }
 
   private slots:
-    void init() {
-        session = std::make_unique<Session>();
-        auto recording = std::make_unique<RecordingPrompter>();
-        prompter = recording.get();
-        window = std::make_unique<MainWindow>(*session, std::move(recording));
-        window->show();
-    }
-    void cleanup() {
-        prompter->exit_answer = true;
-        window.reset();
-        session.reset();
-    }
+    void init() { start(); }
+    void cleanup() { stop(); }
 
     void startState() {
         QVERIFY(!results_enabled(*window));
