@@ -8,49 +8,15 @@
 # automatic, a combination, and the Linf question; copies (the clipboard goes to
 # copy_*.txt) and prints (to print_*.pdf, through the print dialog) a window of each;
 # then converts hake.dat and hake.ini to ages, writes the two files in files/ and opens
-# them again as a data set. Needs the program built and xvfb-run, xdotool, xclip and
-# ImageMagick's import (scripts/setup.sh installs them).
+# them again as a data set. Needs xclip besides what scripts/lib/qel_drive.sh says.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/lib/qel_drive.sh"
 out=${1:-$root/build/qel_analysis_screenshots}
-exe="$root/build/qel4win/qel4win"
-data="$root/qel4win/tests/data"
-
-if [ -z "${QEL_SCREENSHOTS_DISPLAY:-}" ]; then
-  [ -x "$exe" ] || { echo "build qel4win first: $exe is missing" >&2; exit 1; }
-  mkdir -p "$out/files"
-  rm -f "$out"/*.png "$out"/*.pdf "$out"/*.txt "$out"/files/*
-  export QEL_SCREENSHOTS_DISPLAY=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$out"
-fi
-
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
-step=0
-shot() {
-  step=$((step + 1))
-  sleep 1
-  import -window root "$out/$(printf '%02d' "$step")_$1.png"
-  echo "$out/$(printf '%02d' "$step")_$1.png"
-}
-# With no window manager on the virtual display, the keyboard goes to the program's
-# newest window (a dialog over the main window, or the main window itself).
-newest() {
-  xdotool search --onlyvisible --pid "$program" 2>/dev/null | sort -n | tail -1
-}
-keys() {
-  local w
-  w=$(newest)
-  [ -n "$w" ] && xdotool windowfocus "$w" 2>/dev/null || true
-  xdotool key --delay 150 "$@"
-  sleep 0.7
-}
-# Types a path into the file dialog that has just opened and accepts it.
-pick() {
-  sleep 1.5
-  keys ctrl+a
-  xdotool type --delay 20 "$1"
-  keys Return
-}
+qel_on_virtual_display "$0" "$out"
+mkdir -p "$out/files"
+rm -f "$out"/*.png "$out"/*.pdf "$out"/*.txt "$out"/files/*
+# The keyboard goes to the program's newest window.
+keys() { newest_keys "$@"; }
 # The tool bar's Copy and Print buttons, by their place in the main window.
 tool() {
   case $1 in
@@ -81,11 +47,7 @@ open_files() {
   pick "$1.ini"
 }
 
-"$exe" &
-program=$!
-trap 'kill "$program" 2>/dev/null || true' EXIT
-main=$(xdotool search --sync --name "QEL 1.3" | head -1)
-xdotool windowfocus --sync "$main"
+qel_start
 # The frame enlarged, as a user reading several windows at once would.
 xdotool windowmove "$main" 0 0 windowsize "$main" 1240 960
 

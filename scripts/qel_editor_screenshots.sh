@@ -5,68 +5,30 @@
 # Types a data set (8 age classes, a plus class, two gears) and its parameters from
 # scratch in the editors, saves both, opens them again, runs both VPA methods with each
 # plus-class method, changes the VPA options, opens the help at its contents, with F1 and
-# from an error box's Help button, and opens the about box. Needs the program built
-# (scripts/run.sh qel4win or the test script) and xvfb-run, xdotool and ImageMagick's
-# import (scripts/setup.sh installs them).
+# from an error box's Help button, and opens the about box. Needs what
+# scripts/lib/qel_drive.sh says.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/lib/qel_drive.sh"
+key_delay=120
+key_pause=0.5
 out=${1:-$root/build/qel_editor_screenshots}
-exe="$root/build/qel4win/qel4win"
-
-if [ -z "${QEL_SCREENSHOTS_DISPLAY:-}" ]; then
-  [ -x "$exe" ] || { echo "build qel4win first: $exe is missing" >&2; exit 1; }
-  mkdir -p "$out"
-  export QEL_SCREENSHOTS_DISPLAY=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$out"
-fi
-
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+qel_on_virtual_display "$0" "$out"
 files=$(mktemp -d)
-step=0
-shot() {
-  step=$((step + 1))
-  sleep 1
-  import -window root "$out/$(printf '%02d' "$step")_$1.png"
-  echo "$out/$(printf '%02d' "$step")_$1.png"
-}
-# With no window manager on the virtual display, the keyboard focus falls back to the
-# root window when a menu or a window closes; a user's desktop gives it back.
-keys() {
-  local focus
-  focus=$(xdotool getwindowfocus 2>/dev/null || true)
-  if [ -z "$focus" ] || [ "$focus" = "$root_window" ]; then
-    xdotool windowfocus "$main" 2>/dev/null || true
-  fi
-  xdotool key --delay 120 "$@"
-  sleep 0.5
-}
-text() {
-  xdotool type --delay 30 -- "$1"
-}
-# Types a path into the file dialog that has just opened and accepts it.
-pick() {
-  sleep 1.5
-  text "$1"
-  keys Return
-}
 # Clicks at x, y of the main window's client area (the tab of an editor's page: Ctrl+Tab
 # belongs to the frame, which goes from child window to child window with it).
 click_at() {
   xdotool mousemove --window "$main" "$1" "$2" click 1
   sleep 0.7
 }
-# Back to the main window, above the help window.
-to_main() {
-  xdotool windowraise "$main" windowfocus "$main" 2>/dev/null || true
-  sleep 0.5
+# Types the values of a grid, row after row, each value followed by Tab.
+type_cells() {
+  local row value
+  for row in "$@"; do
+    for value in $row; do text "$value"; keys Tab; done
+  done
 }
-
-"$exe" &
-program=$!
-trap 'kill "$program" 2>/dev/null || true; rm -rf "$files"' EXIT
-main=$(xdotool search --sync --name "QEL 1.3" | head -1)
-root_window=$(xdotool search --maxdepth 0 --name '' 2>/dev/null | head -1 || true)
-xdotool windowfocus --sync "$main"
+qel_start
+trap 'qel_stop; rm -rf "$files"' EXIT
 
 # File > New > Data: the header, typed from the title on.
 keys alt+f n Return
@@ -77,9 +39,7 @@ keys Tab Up space Tab Down
 shot data_header
 # The grid: one line per class, the two gears.
 click_at 114 102
-for row in "2100 900" "1700 800" "1200 650" "800 420" "500 260" "300 150" "160 90" "140 70"; do
-  for value in $row; do text "$value"; keys Tab; done
-done
+type_cells "2100 900" "1700 800" "1200 650" "800 420" "500 260" "300 150" "160 90" "140 70"
 shot data_grid
 keys alt+c
 # Save data: the chooser (Data), then the file.
@@ -92,15 +52,13 @@ shot data_saved
 keys alt+w l
 keys alt+f n alt+p Return
 sleep 1
-for value in 100 0.3 -0.1 0.01 3 0.5; do text "$value"; keys Tab; done
+type_cells "100 0.3 -0.1 0.01 3 0.5"
 keys Tab
 text 1; keys Tab; text 1; keys Return
 shot parameters_header
 # Maturity and M by class.
 click_at 250 102
-for row in "0 0.2" "0 0.2" "0.3 0.2" "0.7 0.2" "1 0.2" "1 0.2" "1 0.2" "1 0.2"; do
-  for value in $row; do text "$value"; keys Tab; done
-done
+type_cells "0 0.2" "0 0.2" "0.3 0.2" "0.7 0.2" "1 0.2" "1 0.2" "1 0.2" "1 0.2"
 shot parameters_classes
 keys alt+f s alt+p Return
 pick "$files/scratch.ini"
@@ -162,9 +120,11 @@ shot error_box
 keys alt+h
 sleep 1.5
 shot error_box_help
+# The error box, under the help window now, closed with Escape.
+box=$(window_titled QELwin)
+[ -n "$box" ] && xdotool windowraise "$box" windowfocus "$box" key Escape
+sleep 0.5
 to_main
-keys Escape
-keys Escape
 # Help > About.
 keys alt+h a
 sleep 1

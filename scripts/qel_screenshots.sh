@@ -5,53 +5,12 @@
 # Opens hake.dat and hake.ini of qel4win/tests/data, runs both VPA methods, opens every
 # result window, maximises Full Results and opens General Information over it, closes it
 # with Ctrl+F4, answers an error box with Escape, and opens a new data file with no
-# window left to copy from. Needs the program built (scripts/run.sh qel4win or the test
-# script) and xvfb-run, xdotool and ImageMagick's import (scripts/setup.sh installs them).
+# window left to copy from. Needs what scripts/lib/qel_drive.sh says.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/lib/qel_drive.sh"
 out=${1:-$root/build/qel_screenshots}
-exe="$root/build/qel4win/qel4win"
-data="$root/qel4win/tests/data"
-
-if [ -z "${QEL_SCREENSHOTS_DISPLAY:-}" ]; then
-  [ -x "$exe" ] || { echo "build qel4win first: $exe is missing" >&2; exit 1; }
-  mkdir -p "$out"
-  export QEL_SCREENSHOTS_DISPLAY=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$out"
-fi
-
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
-step=0
-shot() {
-  step=$((step + 1))
-  sleep 1
-  import -window root "$out/$(printf '%02d' "$step")_$1.png"
-  echo "$out/$(printf '%02d' "$step")_$1.png"
-}
-# With no window manager on the virtual display, the keyboard focus falls back to the
-# root window when a menu closes; a user's desktop gives it back to the program.
-keys() {
-  local focus
-  focus=$(xdotool getwindowfocus 2>/dev/null || true)
-  if [ -z "$focus" ] || [ "$focus" = "$root_window" ]; then
-    xdotool windowfocus "$main" 2>/dev/null || true
-  fi
-  xdotool key --delay 150 "$@"
-  sleep 0.7
-}
-# Types a path into the file dialog that has just opened and accepts it.
-pick() {
-  sleep 1.5
-  xdotool type --delay 20 "$1"
-  keys Return
-}
-
-"$exe" &
-program=$!
-trap 'kill "$program" 2>/dev/null || true' EXIT
-main=$(xdotool search --sync --name "QEL 1.3" | head -1)
-root_window=$(xdotool search --maxdepth 0 --name '' 2>/dev/null | head -1 || true)
-xdotool windowfocus --sync "$main"
+qel_on_virtual_display "$0" "$out"
+qel_start
 shot start
 
 # File > Open > Data: hake.dat; the plus-class message follows.
@@ -80,7 +39,7 @@ shot full_results
 
 # Maximise Full Results (a double click on its title bar, at the top left of the frame),
 # then open General Information over it.
-eval "$(xdotool getwindowgeometry --shell "$main")"
+main_place
 xdotool mousemove $((X + 200)) $((Y + 82)) click --repeat 2 --delay 80 1
 shot full_results_maximised
 keys alt+r g

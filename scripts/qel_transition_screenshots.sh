@@ -9,69 +9,17 @@
 # prints it to a PDF through the print dialog ("Graph Assistant.pdf", and print.png made
 # from it with ghostscript); runs a stochastic Beverton and Holt transition whose A, B and variance
 # come from the two assistants and charts it; runs transitions from the two transition
-# files; and charts the full results and the points of a yield per recruit. Needs the program built, xvfb-run, xdotool,
-# ImageMagick's import, xclip and ghostscript.
+# files; and charts the full results and the points of a yield per recruit. Needs xclip
+# and ghostscript besides what scripts/lib/qel_drive.sh says.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/lib/qel_drive.sh"
 out=${1:-$root/build/qel_transition_screenshots}
-exe="$root/build/qel4win/qel4win"
-data="$root/qel4win/tests/data"
-
-if [ -z "${QEL_SCREENSHOTS_DISPLAY:-}" ]; then
-  [ -x "$exe" ] || { echo "build qel4win first: $exe is missing" >&2; exit 1; }
-  mkdir -p "$out"
-  export QEL_SCREENSHOTS_DISPLAY=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$out"
-fi
-
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+qel_on_virtual_display "$0" "$out"
 # The print dialog offers to print to a PDF file named after the document in the home
 # folder: the output folder.
 export HOME="$out"
 rm -f "$out/Graph Assistant.pdf"
-step=0
-shot() {
-  step=$((step + 1))
-  sleep 1
-  import -window root "$out/$(printf '%02d' "$step")_$1.png"
-  echo "$out/$(printf '%02d' "$step")_$1.png"
-}
-# With no window manager on the virtual display, the keyboard focus falls back to the
-# root window when a menu closes; a user's desktop gives it back to the program.
-keys() {
-  local focus
-  focus=$(xdotool getwindowfocus 2>/dev/null || true)
-  if [ -z "$focus" ] || [ "$focus" = "$root_window" ]; then
-    xdotool windowfocus "$main" 2>/dev/null || true
-  fi
-  xdotool key --delay 150 "$@"
-  sleep 0.7
-}
-# Types a path into the file dialog that has just opened and accepts it.
-pick() {
-  sleep 1.5
-  xdotool type --delay 20 "$1"
-  keys Return
-}
-# A click at x, y from the top left corner of the main window.
-click() {
-  xdotool mousemove $((X + $1)) $((Y + $2)) click 1
-  sleep 0.5
-}
-# Replaces the text of the edit at x, y.
-edit() {
-  xdotool mousemove $((X + $1)) $((Y + $2)) click --repeat 3 --delay 60 1
-  xdotool key ctrl+a
-  xdotool type --delay 20 "$3"
-  sleep 0.3
-}
-
-"$exe" &
-program=$!
-trap 'kill "$program" 2>/dev/null || true' EXIT
-main=$(xdotool search --sync --name "QEL 1.3" | head -1)
-root_window=$(xdotool search --maxdepth 0 --name '' 2>/dev/null | head -1 || true)
-xdotool windowfocus --sync "$main"
+qel_start
 
 # Places in the windows, from the top left corner of the main window. Tool bar:
 copy_button=(202 41); print_button=(243 41); graph_button=(283 41)
@@ -93,12 +41,12 @@ keys Return
 keys alt+f o alt+p Return
 pick "$data/hake_age.ini"
 keys alt+v v
-eval "$(xdotool getwindowgeometry --shell "$main")"
+main_place
 
 # Analyses > Transition: factors 0.8 and 1.2 for the two gears, deterministic, constant
 # recruitment; Proceed.
 keys alt+a t
-eval "$(xdotool getwindowgeometry --shell "$main")"
+main_place
 shot transition_window
 edit "${gear_1[@]}" 0.8
 xdotool key Return

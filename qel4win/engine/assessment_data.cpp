@@ -14,6 +14,11 @@ void fill_class_limits(AssessmentData& d) {
         limits->at(i) = limits->at(i - 1) + static_cast<double>(d.class_int);
 }
 
+std::string class_label(const AssessmentData& d, int i) {
+    if (i == d.num_classes - 1 && d.has_plus_class()) return "+";
+    return std::to_string(i + 1);
+}
+
 bool catch_fits_counts(const AssessmentData& d) {
     if (d.num_classes == 0) return true;
     if (!d.frequency.created() || d.frequency.rows() != d.num_classes) return false;

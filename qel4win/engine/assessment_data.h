@@ -66,9 +66,8 @@ struct AssessmentData {
     PlusMethod plus_method = kPlusTraditional;
     int younger_ages = 0;
     VpaMethod vpa_method = VpaMethod::standard;  // the checked item of the Run VPA menu
-    int ypr_kind = 0;
-    int ypr_weight_mode = 0;
-    int ypr_factor_mode = 0;
+    // The choices of a yield-per-recruit analysis are its YprOptions, which its window
+    // keeps (yield_per_recruit.h).
 
     // Results of the last VPA run.
     Vector age_limit, length_limit, weight_limit;  // [n+1] at each class limit
@@ -107,6 +106,10 @@ bool catch_fits_counts(const AssessmentData& d);
 // Whether M and maturity exist with num_classes values and the raising factors and gear
 // percentages with num_gears.
 bool parameters_fit_counts(const AssessmentData& d);
+
+// The label of class i (from 0) in the tables and grids: its number from 1, or "+" for
+// the last class when it is a plus class.
+std::string class_label(const AssessmentData& d, int i);
 
 // Fills age_limit (age classes) or length_limit (size classes) from lo_limit and
 // class_int, adding the width one class after another in double; other class codes

@@ -3,10 +3,9 @@
 // mortality by class): plain text with "." as decimal mark whatever the user's locale,
 // lines ended by CR LF when written and by LF or CR LF when read.
 //
-// Reading follows the rules of a Pascal text read: before each number blanks, tabs and
-// line ends are skipped, so the numbers of a line may continue on the next lines; after
-// the numbers of a line the rest of that line is skipped; reading at the end of the
-// file gives 0; a token that is not a number is an error.
+// Reading follows the rules of TextReader (a Pascal text read); after the numbers of a
+// line the rest of that line is skipped. A value too large for the double arrays of the
+// data set is an error too.
 #pragma once
 
 #include <string>
@@ -17,14 +16,16 @@
 namespace qel {
 
 // Outcome of reading or writing a file: ok, or the message of the error box with its
-// help context.
+// help context and, for a file read, what could not be read (the file, the line and the
+// value).
 struct FileResult {
     bool ok = true;
     std::string message;
     int help_context = 0;
+    std::string detail;
 
-    static FileResult failure(std::string message, int help_context = 0) {
-        return {false, std::move(message), help_context};
+    static FileResult failure(std::string message, int help_context = 0, std::string detail = {}) {
+        return {false, std::move(message), help_context, std::move(detail)};
     }
 };
 
@@ -34,19 +35,41 @@ struct FileResult {
 // the data set in use survives an attempt to open a damaged file; a failure in the
 // frequencies leaves the new arrays partly filled and clears data_loaded. Success sets
 // data_loaded.
-FileResult parse_data_file(std::string_view text, AssessmentData& d);
+// `file_name` names the file in the detail of an error.
+FileResult parse_data_file(std::string_view text, AssessmentData& d,
+                           const std::string& file_name = "data file");
 FileResult read_data_file(const std::string& path, AssessmentData& d);
 
 // Reads a parameter file into the scalars and into the existing class and gear arrays
 // (for the current num_classes and num_gears); creates no array. What was read before
 // an error stays in the data set.
-FileResult parse_parameter_file(std::string_view text, AssessmentData& d);
+FileResult parse_parameter_file(std::string_view text, AssessmentData& d,
+                                const std::string& file_name = "parameter file");
 FileResult read_parameter_file(const std::string& path, AssessmentData& d);
 
 // Texts of the two files for the data set as it stands. format_parameter_file throws
 // ArrayError when the class or gear arrays do not exist.
 std::string format_data_file(const AssessmentData& d);
 std::string format_parameter_file(const AssessmentData& d);
+
+// The layout of both files, also for the files of the size-to-age conversion.
+inline constexpr const char* kFileLineEnd = "\r\n";
+// The catch lines of a data file: a line for each of `rows` rows of `catch_table`, each of
+// its `columns` values in the long real form followed by a blank.
+std::string catch_lines(const Matrix& catch_table, int rows, int columns);
+// What a parameter file holds, and its text. `total_catch_text` is line 5 as it is to be
+// written; the gear values of line 6 are the percentages when a total catch is given,
+// else the raising factors; the class lines give maturity and natural mortality. Throws
+// ArrayError when an array has fewer values than the numbers of gears and classes.
+struct ParameterFileValues {
+    long double Linf = 0, k = 0, t0 = 0, a = 0, b = 0, Fterm = 0;
+    std::string total_catch_text;
+    int num_gears = 0, num_classes = 0;
+    const Vector& gear_values;
+    const Vector& maturity;
+    const Vector& M;
+};
+std::string format_parameter_text(const ParameterFileValues& v);
 
 // Writes `content` to `path` through a temporary file in the same folder, so that a
 // failed write never leaves a half-written file in place of the old one.

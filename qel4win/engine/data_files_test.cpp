@@ -26,15 +26,24 @@ TEST(DataFile, ErrorsInTheHeaderAndInTheFrequencies) {
     struct Case {
         const char* text;
         bool header_read;
+        const char* detail;  // names the file, the line and the value
     };
     const Case cases[] = {
-        {"t\n10.0 1 2 6 2 1\n", false},        // an integer field written as a real
-        {"t\n2 1 x 6 2 1\n", false},           // not a number
-        {"t\n-1 1 2 6 2 1\n", false},          // negative count
-        {"t\n2000000000 1 2 6 2 1\n", false},  // no such data set
-        {"t\n1 1 2 nan 2 1\n", false},         // not a finite number
-        {"t\n1 1 2 1e9999 2 1\n", false},      // out of range
-        {"t\n2 1 2 6 2 1\n5\nabc\n", true},    // bad frequency: arrays made, data not loaded
+        // an integer field written as a real
+        {"t\n10.0 1 2 6 2 1\n", false, "d.dat, line 2: \"10.0\" is not a whole number"},
+        {"t\n2 1 x 6 2 1\n", false, "d.dat, line 2: \"x\" is not a whole number"},
+        {"t\n-1 1 2 6 2 1\n", false,  // negative count
+         "d.dat, line 2: -1 classes and 1 gears: the program takes up to 10000 classes and "
+         "1000 gears"},
+        {"t\n2000000000 1 2 6 2 1\n", false,  // no such data set
+         "d.dat, line 2: 2000000000 classes and 1 gears: the program takes up to 10000 "
+         "classes and 1000 gears"},
+        {"t\n1 1 2 nan 2 1\n", false, "d.dat, line 2: \"nan\" is not a number"},
+        {"t\n1 1 2 1e9999 2 1\n", false, "d.dat, line 2: \"1e9999\" is out of range"},
+        // bad frequency: arrays made, data not loaded
+        {"t\n2 1 2 6 2 1\n5\nabc\n", true, "d.dat, line 4: \"abc\" is not a number"},
+        // a catch beyond the range of a double is no infinity in the table
+        {"t\n2 1 2 6 2 1\n5\n1e400\n", true, "d.dat, line 4: \"1e400\" is out of range"},
     };
     // The data set in use, read from another file.
     AssessmentData in_use;
@@ -45,9 +54,10 @@ TEST(DataFile, ErrorsInTheHeaderAndInTheFrequencies) {
     in_use.frequency.at(0, 0) = 42;
     for (const auto& c : cases) {
         AssessmentData d = in_use;
-        const auto r = parse_data_file(c.text, d);
+        const auto r = parse_data_file(c.text, d, "d.dat");
         EXPECT_FALSE(r.ok) << c.text;
         EXPECT_EQ(r.message, kErroneousDataFile);
+        EXPECT_EQ(r.detail, c.detail);
         EXPECT_EQ(r.help_context, kHelpDataFile);
         EXPECT_EQ(d.data_loaded, !c.header_read) << c.text;
         if (c.header_read) {
@@ -61,7 +71,8 @@ TEST(DataFile, ErrorsInTheHeaderAndInTheFrequencies) {
         }
     }
     AssessmentData d = in_use;
-    EXPECT_FALSE(read_data_file("/nonexistent/qel/file.dat", d).ok);
+    EXPECT_EQ(read_data_file("/nonexistent/qel/file.dat", d).detail,
+              "/nonexistent/qel/file.dat: the file cannot be read");
     EXPECT_TRUE(d.structure_exists);
     EXPECT_EQ(d.frequency.at(0, 0), 42);
 }
@@ -110,10 +121,15 @@ TEST(ParameterFile, BeforeAnyDataSetKeepsTheScalarsAndFails) {
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, kErroneousParameterFile);
     EXPECT_EQ(r.help_context, kHelpParameterFile);
+    EXPECT_EQ(r.detail,
+              "parameter file: there are no classes and gears to read its values into: create "
+              "or open a data file first");
     EXPECT_EQ(d.Linf, 130);
     EXPECT_EQ(d.Fterm, 0.5L);
     AssessmentData c = test::load_fixture("fixture_c");
-    EXPECT_FALSE(parse_parameter_file("1 2 3\n4 x\n", c).ok);
+    const auto bad = parse_parameter_file("1 2 3\n4 x\n", c, "p.ini");
+    EXPECT_FALSE(bad.ok);
+    EXPECT_EQ(bad.detail, "p.ini, line 2: \"x\" is not a number");
     EXPECT_FALSE(read_parameter_file("/nonexistent/qel/file.ini", c).ok);
 }
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "qmath.h"
 #include "fixtures.h"
+#include "qmath.h"
 #include "vpa.h"
 
 namespace qel {

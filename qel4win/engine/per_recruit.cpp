@@ -1,21 +1,11 @@
 #include "per_recruit.h"
 
-#include <cmath>
-
 #include "qmath.h"
 #include "vpa.h"
 
 namespace qel {
 
 namespace {
-
-// Stores a result in a double array; a value beyond the range of a double is a
-// computing error rather than an infinity.
-void store(double& slot, long double v) {
-    const double stored = static_cast<double>(v);
-    if (!std::isfinite(stored)) throw ComputeError("result out of range");
-    slot = stored;
-}
 
 // Fishing mortality of a class and of its gears at the current factors.
 struct Scaling {
@@ -97,10 +87,6 @@ Scaling gear_scaling(int gear, EffortScaling scaling, long double phi, long doub
 
 }  // namespace
 
-void project_per_recruit(AssessmentData& d, long double phi) {
-    project(d, {EffortScaling::all_gears, 0, phi, 0});
-}
-
 void yield_per_recruit_at(AssessmentData& d, long double phi) {
     const Scaling s{EffortScaling::all_gears, 0, phi, 0};
     project(d, s);
@@ -138,11 +124,6 @@ long double yield_slope(const AssessmentData& d, long double phi, const Vector& 
         S = S1;
     }
     return finite(D, "slope of the yield per recruit");
-}
-
-void gear_factor_projection(AssessmentData& d, int gear, EffortScaling scaling, long double phi,
-                            long double max_factor) {
-    project(d, gear_scaling(gear, scaling, phi, max_factor));
 }
 
 void gear_factor_per_recruit(AssessmentData& d, int gear, EffortScaling scaling, long double phi,

@@ -29,11 +29,9 @@ enum class PerRecruitWeights { calculated = 0, initial = 1, vpa_means = 2 };
 // of that gear), or inversely on two gears (gear 1 by φ, gear 2 by φmax − φ).
 enum class EffortScaling { all_gears = 0, each_gear = 1, inverse = 2 };
 
-// N[0] := 1; Z(i) := φ·F(i) + M(i); N(i+1) := N(i)·e^(−Z(i)·dt(i)); each class's mean
-// weight recomputed with its new Z.
-void project_per_recruit(AssessmentData& d, long double phi);
-
-// project_per_recruit(φ), then the sums with the new mean weights.
+// The projection with every gear scaled by φ: N[0] := 1; Z(i) := φ·F(i) + M(i);
+// N(i+1) := N(i)·e^(−Z(i)·dt(i)); each class's mean weight recomputed with its new Z.
+// Then the sums with the new mean weights.
 void yield_per_recruit_at(AssessmentData& d, long double phi);
 
 // The sums on survivors of their own, with weights that do not change with φ: the
@@ -47,8 +45,6 @@ long double yield_slope(const AssessmentData& d, long double phi, const Vector& 
 // Projection and sums with the effort factor on one gear (each_gear, `gear` 0-based) or
 // on two gears inversely (inverse, gears 0 and 1, the second at max_factor − φ). The
 // mean weights are always those of the projection.
-void gear_factor_projection(AssessmentData& d, int gear, EffortScaling scaling, long double phi,
-                            long double max_factor);
 void gear_factor_per_recruit(AssessmentData& d, int gear, EffortScaling scaling, long double phi,
                              long double max_factor);
 

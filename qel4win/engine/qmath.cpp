@@ -30,6 +30,12 @@ long double finite(long double v, const char* what) {
     return v;
 }
 
+void store(double& slot, long double v, const char* what) {
+    const double stored = static_cast<double>(v);
+    if (!std::isfinite(stored)) throw ComputeError(std::string(what) + " out of range");
+    slot = stored;
+}
+
 long double qexp(long double x) {
     if (std::isnan(x)) throw ComputeError("invalid argument of exp");
     return finite(std::exp(x), "exp");

@@ -27,4 +27,8 @@ long double qdiv(long double num, long double den);  // error for den = 0 or ove
 // Throws ComputeError when v is an infinity or a NaN; returns v otherwise.
 long double finite(long double v, const char* what);
 
+// Stores v in a cell of the data set's double arrays; a value beyond the range of a
+// double is a computing error ("<what> out of range") rather than an infinity in a table.
+void store(double& slot, long double v, const char* what = "result");
+
 }  // namespace qel

@@ -42,11 +42,6 @@ CellRow gear_headings(CellRow headings, const std::string& gear, int num_gears) 
     return headings;
 }
 
-std::string class_label(const AssessmentData& d, int i) {
-    if (i == d.num_classes - 1 && d.has_plus_class()) return "+";
-    return std::to_string(i + 1);
-}
-
 // Summary ---------------------------------------------------------------------
 
 ResultTable summary_catch(const AssessmentData& d, const GlobalStatistics& s) {
@@ -164,16 +159,29 @@ ResultTable global_data(const AssessmentData& d) {
     return t;
 }
 
+// A catch table with its heading, the copy's title and a row per class: the catch in
+// number of the class and of each gear, times the class's mean weight for the catch in
+// weight; its `rows` leave room for the rows below the classes.
+ResultTable catch_by_class(const AssessmentData& d, const char* name, int rows,
+                           const char* copy_title, bool in_weight) {
+    const int n = d.num_classes;
+    const int g = d.num_gears;
+    ResultTable t(name, rows, g + 2);
+    set_keys(t, {"class", "total"}, "gear_", g);
+    t.add_copy_line({copy_title});
+    t.put_row(0, gear_headings({"Class", "Total catch"}, "Catch of gear ", g));
+    for (int i = 0; i < n; ++i) {
+        const long double w = in_weight ? d.mean_weight.at(i) : 1;
+        t.put_row(i + 1, with_gears({class_label(d, i)}, d.class_catch.at(i) * w,
+                                    d.raised_catch.row(i), g, 15, 2, w));
+    }
+    return t;
+}
+
 ResultTable catch_number(const AssessmentData& d, const GlobalStatistics& s) {
     const int n = d.num_classes;
     const int g = d.num_gears;
-    ResultTable t(kCatchNumberTable, n + 4, g + 2);
-    set_keys(t, {"class", "total"}, "gear_", g);
-    t.add_copy_line({"Catch in Numbers"});
-    t.put_row(0, gear_headings({"Class", "Total catch"}, "Catch of gear ", g));
-    for (int i = 0; i < n; ++i)
-        t.put_row(i + 1, with_gears({class_label(d, i)}, d.class_catch.at(i), d.raised_catch.row(i),
-                                    g, 15, 2));
+    ResultTable t = catch_by_class(d, kCatchNumberTable, n + 4, "Catch in Numbers", false);
     t.put_row(n + 1, with_gears({"Total"}, s.catch_number, s.catch_number_gear, g, 15, 2));
     t.put_row(n + 2, with_gears({"Mean Age"}, s.catch_mean_age, s.catch_mean_age_gear, g, 6, 3));
     t.put_row(n + 3,
@@ -184,15 +192,7 @@ ResultTable catch_number(const AssessmentData& d, const GlobalStatistics& s) {
 ResultTable catch_weight(const AssessmentData& d, const GlobalStatistics& s) {
     const int n = d.num_classes;
     const int g = d.num_gears;
-    ResultTable t(kCatchWeightTable, n + 3, g + 2);
-    set_keys(t, {"class", "total"}, "gear_", g);
-    t.add_copy_line({"Catch in Weight"});
-    t.put_row(0, gear_headings({"Class", "Total catch"}, "Catch of gear ", g));
-    for (int i = 0; i < n; ++i) {
-        const long double w = d.mean_weight.at(i);
-        t.put_row(i + 1, with_gears({class_label(d, i)}, d.class_catch.at(i) * w,
-                                    d.raised_catch.row(i), g, 15, 2, w));
-    }
+    ResultTable t = catch_by_class(d, kCatchWeightTable, n + 3, "Catch in Weight", true);
     t.put_row(n + 1, with_gears({"Total"}, s.catch_weight, s.catch_weight_gear, g, 15, 2));
     // The grid has no total share; the copy gives it as 100.
     CellRow grid = {"Percentage", kNoValue};

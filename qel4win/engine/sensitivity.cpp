@@ -42,12 +42,6 @@ long double* scalar_parameter(AssessmentData& d, int p) {
     }
 }
 
-void store(double& slot, long double v) {
-    const double stored = static_cast<double>(v);
-    if (!std::isfinite(stored)) throw ComputeError("parameter out of range");
-    slot = stored;
-}
-
 // Per-recruit sums of the data set as the last VPA pass left it: one recruit through the
 // classes under the VPA's F.
 SensitivityLine line_of(const AssessmentData& d, const std::string& pattern) {
@@ -92,10 +86,10 @@ void set_parameter(AssessmentData& d, int p, long double sign, long double facto
         *v = base_scalars[p] + sign * factor * base_scalars[p];
     } else if (p == kM) {
         for (int i = 0; i < d.num_classes; ++i)
-            store(d.M.at(i), base_M.at(i) + sign * factor * base_M.at(i));
+            store(d.M.at(i), base_M.at(i) + sign * factor * base_M.at(i), "parameter");
     } else {
         const int j = p - kFirstGear;
-        store(d.gear_factor.at(j), base_gear.at(j) + sign * factor * base_gear.at(j));
+        store(d.gear_factor.at(j), base_gear.at(j) + sign * factor * base_gear.at(j), "parameter");
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "data_files.h"
 #include "messages.h"
 #include "number_format.h"
 #include "qmath.h"
@@ -14,7 +15,6 @@ namespace qel {
 
 namespace {
 
-constexpr const char* kLineEnd = "\r\n";
 // An age whose shares sum to less than this (a billionth of a class) lies beyond the last
 // limit or before the first, which fall on a whole age up to rounding: it holds nothing,
 // and an age line without catch cannot be analysed.
@@ -156,31 +156,16 @@ AgeConversion convert_size_to_age(const AssessmentData& data) {
 
 std::string format_age_data_file(const AgeConversion& c) {
     const int m = c.num_ages();
-    std::string out = c.title + kLineEnd;
-    out += std::to_string(m) + " " + std::to_string(c.num_gears) + " " +
+    // lo_limit and class_int are written as the whole numbers they are.
+    return c.title + kFileLineEnd + std::to_string(m) + " " + std::to_string(c.num_gears) + " " +
            std::to_string(kAgeClasses) + " " + std::to_string(c.first_age) + " 1 " +
-           std::to_string(c.plus_class) + kLineEnd;
-    for (int a = 0; a < m; ++a) {
-        for (int j = 0; j < c.num_gears; ++j) out += long_real_text(c.age_catch.at(a, j)) + " ";
-        out += kLineEnd;
-    }
-    return out;
+           std::to_string(c.plus_class) + kFileLineEnd + catch_lines(c.age_catch, m, c.num_gears);
 }
 
 std::string format_age_parameter_file(const AgeConversion& c) {
-    std::string out;
-    out += file_field_text(c.Linf, 8, 3) + " " + file_field_text(c.k, 8, 5) + " " +
-           file_field_text(c.t0, 8, 5) + kLineEnd;
-    out += file_field_text(c.a, 8, 5) + " " + file_field_text(c.b, 8, 5) + kLineEnd;
-    out += file_field_text(-0.15L, 8, 3) + kLineEnd;
-    out += file_field_text(c.terminal_F, 8, 5) + kLineEnd;
-    out += std::string("0") + kLineEnd;
-    for (int j = 0; j < c.num_gears; ++j) out += long_real_text(c.gear_factor.at(j)) + " ";
-    out += kLineEnd;
-    for (int a = 0; a < c.num_ages(); ++a)
-        out +=
-            long_real_text(c.age_maturity.at(a)) + " " + long_real_text(c.age_M.at(a)) + kLineEnd;
-    return out;
+    // No total catch: the gear values are the raising factors.
+    return format_parameter_text({c.Linf, c.k, c.t0, c.a, c.b, c.terminal_F, "0", c.num_gears,
+                                  c.num_ages(), c.gear_factor, c.age_maturity, c.age_M});
 }
 
 }  // namespace qel

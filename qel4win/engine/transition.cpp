@@ -15,12 +15,6 @@ namespace qel {
 
 namespace {
 
-void store(double& slot, long double v) {
-    const double stored = static_cast<double>(v);
-    if (!std::isfinite(stored)) throw ComputeError("result out of range");
-    slot = stored;
-}
-
 bool is_number(long double v) {
     return std::isfinite(v);
 }
@@ -36,7 +30,7 @@ std::optional<TransitionRefusal> check_settings(const AssessmentData& d,
     if (s.years < 2) return refusal(kYearsLargerThanOne);
     if (s.years > kMaxTransitionYears) return refusal(kTooManyTransitionYears);
     if (s.stochastic && s.iterations < 2) return refusal(kIterationsLargerThanOne);
-    if (!is_number(s.A) || !is_number(s.B) || !is_number(s.V)) return refusal(kEnterNumericalValue);
+    if (!is_number(s.A) || !is_number(s.B) || !is_number(s.V)) return refusal(kEnterANumber);
     if (s.stochastic && s.V < 0) return refusal(kNegativeVariance);
     if (!needs_transition_file(s.f_change, s.apply)) {
         if (static_cast<int>(s.factors.size()) != d.num_gears) return refusal(kIncorrectFactors);
@@ -235,7 +229,8 @@ PreparedTransition prepare_transition(const AssessmentData& d, const TransitionS
     TransitionFileResult file =
         read_transition_file(s.transition_file, transition_file_layout(d, s));
     if (!file.status.ok) {
-        p.refusal = TransitionRefusal{file.status.message, file.status.help_context, file.detail};
+        p.refusal =
+            TransitionRefusal{file.status.message, file.status.help_context, file.status.detail};
         return p;
     }
     p.changes = std::move(file.changes);

@@ -41,7 +41,6 @@ inline constexpr const char* kYearsLargerThanOne =
     "The number of years to simulate must be larger than 1";
 inline constexpr const char* kIterationsLargerThanOne =
     "The number of iterations must be larger than 1";
-inline constexpr const char* kEnterNumericalValue = "Please, enter a numerical value";
 inline constexpr const char* kTransitionNeedsAgeClasses =
     "The transition analysis needs a data set of age classes";
 inline constexpr const char* kTooManyTransitionYears =

@@ -1,8 +1,8 @@
 // The transition file: the changes of fishing mortality of a transition run, when they
 // are not the factors typed in the transition window.
 //
-// Plain text of reals with "." as decimal mark, separated by blanks, tabs or line ends.
-// Its content depends on the run's settings:
+// Plain text of reals, read as TextReader reads (blanks, tabs or line ends between them,
+// "." as decimal mark). Its content depends on the run's settings:
 //   multiply, each year: one line per simulated year, in year order, with the g factors
 //     of the gears;
 //   modify, first year: n lines, one per class, with the g fishing mortalities of the
@@ -10,7 +10,8 @@
 //   modify, each year: for each simulated year in order, n such lines.
 // After the numbers a line must give, the rest of the line is skipped, so the numbers of
 // a line may also continue on the following lines; past the end of the file a missing
-// number reads as 0. A token that is not a number is an error.
+// number reads as 0. A token that is not a number, or one beyond the range of a double,
+// is an error.
 //
 // The whole file is read before the run starts, so a damaged file is reported once and
 // the run does not begin.
@@ -52,10 +53,9 @@ struct TransitionChanges {
 };
 
 struct TransitionFileResult {
-    // ok, or kErroneousTransitionFile with help context kHelpTransitionFile.
+    // ok, or kErroneousTransitionFile with help context kHelpTransitionFile and, as its
+    // detail, what could not be read, naming the file, the line and the value.
     FileResult status;
-    // For a failure: what could not be read, naming the file, the line and the value.
-    std::string detail;
     TransitionChanges changes;
     // Values the run needed that lay past the end of the file and were taken as 0.
     int missing_values = 0;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "messages.h"
 #include "fixtures.h"
+#include "messages.h"
 
 namespace qel {
 namespace {
@@ -24,7 +24,7 @@ TEST(TransitionFile, FactorsForEachYear) {
     // lies past the end of the file and reads as zeros.
     const auto r = read_transition_file(data_path("transition_factors.dat"),
                                         layout(FChange::multiply, ChangeYears::each_year, 4, 9, 2));
-    ASSERT_TRUE(r.status.ok) << r.detail;
+    ASSERT_TRUE(r.status.ok) << r.status.detail;
     ASSERT_EQ(r.changes.factors.rows(), 4);
     expect_row(r.changes.factors, 0, {1, 0.5});
     expect_row(r.changes.factors, 1, {1, 1});
@@ -39,7 +39,7 @@ TEST(TransitionFile, MortalitiesByClassAndGear) {
     // Two years of three classes, CR LF line ends and a blank line between the years.
     const auto each =
         read_transition_file(path, layout(FChange::modify, ChangeYears::each_year, 2, 3, 2));
-    ASSERT_TRUE(each.status.ok) << each.detail;
+    ASSERT_TRUE(each.status.ok) << each.status.detail;
     ASSERT_EQ(each.changes.mortalities.size(), 2u);
     expect_row(each.changes.mortalities[0], 0, {0.10, 0.05});
     expect_row(each.changes.mortalities[0], 2, {0.40, 0.25});
@@ -49,7 +49,7 @@ TEST(TransitionFile, MortalitiesByClassAndGear) {
     // With the changes in the first year only the first block is read, whatever Y.
     const auto first =
         read_transition_file(path, layout(FChange::modify, ChangeYears::first_year, 20, 3, 2));
-    ASSERT_TRUE(first.status.ok) << first.detail;
+    ASSERT_TRUE(first.status.ok) << first.status.detail;
     ASSERT_EQ(first.changes.mortalities.size(), 1u);
     expect_row(first.changes.mortalities[0], 1, {0.30, 0.20});
 }
@@ -63,7 +63,7 @@ TEST(TransitionFile, OneErrorNamingTheFileTheLineAndTheValue) {
     EXPECT_FALSE(r.status.ok);
     EXPECT_EQ(r.status.message, kErroneousTransitionFile);
     EXPECT_EQ(r.status.help_context, kHelpTransitionFile);
-    EXPECT_EQ(r.detail, path + ", line 4: \"0,7\" is not a number");
+    EXPECT_EQ(r.status.detail, path + ", line 4: \"0,7\" is not a number");
 
     struct Case {
         const char* text;
@@ -82,18 +82,18 @@ TEST(TransitionFile, OneErrorNamingTheFileTheLineAndTheValue) {
         const auto e = parse_transition_file(
             c.text, "t.dat", layout(FChange::multiply, ChangeYears::each_year, 2, 1, 2));
         EXPECT_FALSE(e.status.ok) << c.text;
-        EXPECT_EQ(e.detail, c.detail);
+        EXPECT_EQ(e.status.detail, c.detail);
     }
     const auto e = parse_transition_file("1 " + long_token, "t.dat",
                                          layout(FChange::modify, ChangeYears::first_year, 1, 1, 2));
-    EXPECT_EQ(e.detail,
+    EXPECT_EQ(e.status.detail,
               "t.dat, line 1: \"" + long_token.substr(0, 64) + "...\" is too long for a number");
 }
 
 TEST(TransitionFile, SignsAndExponents) {
     const auto r = parse_transition_file("+0.5 -1e-1\t2.5E+1 trailing words\n", "t.dat",
                                          layout(FChange::modify, ChangeYears::first_year, 1, 1, 3));
-    ASSERT_TRUE(r.status.ok) << r.detail;
+    ASSERT_TRUE(r.status.ok) << r.status.detail;
     expect_row(r.changes.mortalities[0], 0, {0.5, -0.1, 25});
 }
 
@@ -101,11 +101,11 @@ TEST(TransitionFile, NoFileOrNoFileNeeded) {
     const auto each = layout(FChange::multiply, ChangeYears::each_year, 2, 1, 1);
     const auto none = read_transition_file("", each);
     EXPECT_FALSE(none.status.ok);
-    EXPECT_EQ(none.detail, "no transition file was chosen");
+    EXPECT_EQ(none.status.detail, "no transition file was chosen");
     const auto missing = read_transition_file("/nonexistent/qel/transition.dat", each);
     EXPECT_FALSE(missing.status.ok);
     EXPECT_EQ(missing.status.message, kErroneousTransitionFile);
-    EXPECT_EQ(missing.detail, "/nonexistent/qel/transition.dat: the file cannot be read");
+    EXPECT_EQ(missing.status.detail, "/nonexistent/qel/transition.dat: the file cannot be read");
 
     // Multiply in the first year takes the window's factors: no file is read.
     EXPECT_FALSE(needs_transition_file(FChange::multiply, ChangeYears::first_year));

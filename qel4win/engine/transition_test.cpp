@@ -315,7 +315,7 @@ TEST(Transition, SettingsAndFilesAreCheckedBeforeTheRun) {
         {"too many years", with([](auto& s) { s.years = 10001; }), kTooManyTransitionYears, 0},
         {"one iteration", with([](auto& s) { s.stochastic = true, s.iterations = 1; }),
          kIterationsLargerThanOne, 0},
-        {"A not a number", with([&](auto& s) { s.A = nan; }), kEnterNumericalValue, 0},
+        {"A not a number", with([&](auto& s) { s.A = nan; }), kEnterANumber, 0},
         {"negative variance", with([](auto& s) { s.stochastic = true, s.V = -0.1L; }),
          kNegativeVariance, 0},
         {"a factor cell not a number", with([&](auto& s) { s.factors[1] = nan; }),

@@ -19,14 +19,6 @@ constexpr int kMaxBracketDoublings = 20000;
 constexpr int kMaxSolverSteps = 1000;
 constexpr long double kDefaultStartF = 0.5L;
 
-// Stores a result in a double array; a value beyond the range of a double is a
-// computing error rather than an infinity in a table.
-void store(double& slot, long double v) {
-    const double stored = static_cast<double>(v);
-    if (!std::isfinite(stored)) throw ComputeError("result out of range");
-    slot = stored;
-}
-
 int last_class(const AssessmentData& d) {
     return d.num_classes - 1;
 }

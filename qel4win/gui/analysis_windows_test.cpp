@@ -17,16 +17,15 @@
 #include <QTextTable>
 #include <QtTest>
 #include <array>
-#include <bit>
-#include <cstdint>
-#include <deque>
 #include <filesystem>
 
 #include "long_result_grid.h"
 #include "main_window.h"
+#include "main_window_harness.h"
 #include "messages.h"
 #include "number_text.h"
 #include "result_grid.h"
+#include "same_bits.h"
 #include "sensitivity_window.h"
 #include "temp_dir.h"
 #include "ypr_options_dialog.h"
@@ -34,89 +33,10 @@
 
 namespace qel {
 
+using test::fixture;
+using test::same_bits;
+
 namespace {
-
-// Answers the questions of the main window and its analysis windows from queues and
-// records every box.
-class AnswersPrompter : public Prompter {
-  public:
-    struct Box {
-        QString kind;  // "error", "internal error" or "information"
-        QString text;
-        int help_context = 0;
-        QString detail;
-    };
-    std::vector<Box> boxes;
-    std::deque<std::optional<YprOptions>> ypr_options;
-    std::deque<bool> answers;  // of ask()
-    QStringList questions;
-    std::deque<QString> files;
-    QStringList save_titles;
-    QString printed_title, printed_text;
-
-    void error(const QString& text, int context, const QString& detail) override {
-        boxes.push_back({"error", text, context, detail});
-    }
-    void internal_error(const QString& text, const QString& detail) override {
-        boxes.push_back({"internal error", text, 0, detail});
-    }
-    void information(const QString& text) override {
-        boxes.push_back({"information", text, 0, {}});
-    }
-    bool confirm_exit() override { return true; }
-    int ask_count(const QString&, int default_value, int) override { return default_value; }
-    void beep() override {}
-    std::optional<FileKind> choose_file_type(const QString&) override { return std::nullopt; }
-    QString open_file_name(const QString&) override { return take(files); }
-    QString save_file_name(const QString&, const QString&) override { return take(files); }
-    bool print_text(const QString& title, const QString& text) override {
-        printed_title = title, printed_text = text;
-        return true;
-    }
-    std::optional<YprOptions> choose_ypr_options(int) override { return take(ypr_options); }
-    bool ask(const QString& text) override {
-        questions << text;
-        return take(answers);
-    }
-    QString save_file_name_as(const QString& title, const QString&, const QString&) override {
-        save_titles << title;
-        return take(files);
-    }
-
-    QStringList texts() const {
-        QStringList out;
-        for (const auto& b : boxes) out << b.text;
-        return out;
-    }
-
-  private:
-    template <class T>
-    static T take(std::deque<T>& queue) {
-        if (queue.empty()) return T{};
-        T value = queue.front();
-        queue.pop_front();
-        return value;
-    }
-};
-
-QString fixture(const QString& name) {
-    return QStringLiteral(QEL_TEST_DATA_DIR "/") + name;
-}
-
-bool same_bits(const Vector& a, const Vector& b) {
-    if (a.created() != b.created() || a.size() != b.size()) return false;
-    for (int i = 0; i < a.size(); ++i)
-        if (std::bit_cast<std::uint64_t>(a.at(i)) != std::bit_cast<std::uint64_t>(b.at(i)))
-            return false;
-    return true;
-}
-
-bool same_bits(const Matrix& a, const Matrix& b) {
-    if (a.created() != b.created() || a.rows() != b.rows()) return false;
-    for (int i = 0; i < a.rows(); ++i)
-        if (!same_bits(a.row(i), b.row(i))) return false;
-    return true;
-}
 
 // The fields of the data set, parameters and VPA results, that differ between a and b.
 QStringList differences(const AssessmentData& a, const AssessmentData& b) {
@@ -185,37 +105,12 @@ void expect_grids_show_tables(const ResultWindow& window) {
 
 }  // namespace
 
-class AnalysisWindowsTest : public QObject {
+class AnalysisWindowsTest : public QObject, test::MainWindowHarness {
     Q_OBJECT
 
-    std::unique_ptr<Session> session;
-    std::unique_ptr<MainWindow> window;
-    AnswersPrompter* prompter = nullptr;
-
-    void open_and_run(const QString& name) {
-        QVERIFY(session->open_data_file(fixture(name + ".dat")).ok);
-        QVERIFY(session->open_parameter_file(fixture(name + ".ini")).ok);
-        window->run_standard_vpa();
-        QVERIFY(session->has_results());
-        prompter->boxes.clear();
-    }
-    void activate(QWidget* child) {
-        window->mdi_area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(child->parentWidget()));
-    }
-
   private slots:
-    void init() {
-        session = std::make_unique<Session>();
-        auto answers = std::make_unique<AnswersPrompter>();
-        prompter = answers.get();
-        window = std::make_unique<MainWindow>(*session, std::move(answers));
-        window->resize(1000, 800);
-        window->show();
-    }
-    void cleanup() {
-        window.reset();
-        session.reset();
-    }
+    void init() { start({1000, 800}); }
+    void cleanup() { stop(); }
 
     void optionsDialogRefusesWhatMakesNoAnalysis() {
         YprOptionsDialog one_gear(1);
@@ -228,9 +123,9 @@ class AnalysisWindowsTest : public QObject {
         QVERIFY(dialog.factor_box()->isVisible());
         dialog.points_edit()->setText("50");
         QCOMPARE(dialog.select_group()->checkedButton()->text(), QString("50 points"));
-        dialog.select_group()->button(0)->click();
+        dialog.select_group()->button(int(YprAnalysis::reference_points))->click();
         QVERIFY(!dialog.factor_box()->isVisible());
-        dialog.select_group()->button(1)->click();
+        dialog.select_group()->button(int(YprAnalysis::points))->click();
         QVERIFY(dialog.factor_box()->isVisible());
 
         QStringList messages;

@@ -21,13 +21,13 @@
 #include <QValueAxis>
 #include <QtTest>
 #include <cstdio>
-#include <deque>
 
 #include "data_files.h"
 #include "fixtures.h"
 #include "full_results_window.h"
 #include "graph_assistant.h"
 #include "main_window.h"
+#include "main_window_harness.h"
 #include "messages.h"
 #include "number_format.h"
 #include "number_text.h"
@@ -40,66 +40,9 @@
 
 namespace qel {
 
+using test::fixture;
+
 namespace {
-
-// Records every box and answers the file dialogs from a queue.
-class Recorder : public Prompter {
-  public:
-    struct Box {
-        QString kind;
-        QString text;
-        int help_context = 0;
-        QString detail;
-    };
-    std::vector<Box> boxes;
-    std::deque<QString> files;
-    QString printed_title;
-    QImage printed;
-
-    void error(const QString& text, int context, const QString& detail) override {
-        boxes.push_back({"error", text, context, detail});
-    }
-    void internal_error(const QString& text, const QString& detail) override {
-        boxes.push_back({"internal error", text, 0, detail});
-    }
-    void information(const QString& text) override {
-        boxes.push_back({"information", text, 0, {}});
-    }
-    bool confirm_exit() override { return true; }
-    void beep() override {}
-    std::optional<FileKind> choose_file_type(const QString&) override { return std::nullopt; }
-    QString open_file_name(const QString&) override {
-        if (files.empty()) return {};
-        const QString path = files.front();
-        files.pop_front();
-        return path;
-    }
-    QString save_file_name(const QString&, const QString&) override { return {}; }
-    int ask_count(const QString&, int default_value, int) override { return default_value; }
-    std::optional<YprOptions> choose_ypr_options(int) override {
-        if (ypr_options.empty()) return std::nullopt;
-        const YprOptions o = ypr_options.front();
-        ypr_options.pop_front();
-        return o;
-    }
-    std::deque<YprOptions> ypr_options;
-    bool print_text(const QString&, const QString&) override { return true; }
-    bool print_picture(const QString& title,
-                       const std::function<void(QPainter&, const QRectF&)>& paint) override {
-        printed_title = title;
-        printed = QImage(800, 560, QImage::Format_ARGB32);
-        printed.fill(Qt::white);
-        QPainter painter(&printed);
-        paint(painter, QRectF(0, 0, 800, 560));
-        return true;
-    }
-
-    QString last() const { return boxes.empty() ? QString() : boxes.back().text; }
-};
-
-QString fixture(const QString& name) {
-    return QStringLiteral(QEL_TEST_DATA_DIR "/") + name;
-}
 
 class FixedClock : public Clock {
   public:
@@ -161,30 +104,14 @@ void set_factors(TransitionWindow* w, const QStringList& factors) {
 
 }  // namespace
 
-class ChartWindowsTest : public QObject {
+class ChartWindowsTest : public QObject, test::MainWindowHarness {
     Q_OBJECT
 
-    std::unique_ptr<Session> session;
-    std::unique_ptr<MainWindow> window;
-    Recorder* prompter = nullptr;
-
-    void open_and_run(const QString& name, VpaMethod method = VpaMethod::standard) {
-        QVERIFY(session->open_data_file(fixture(name + ".dat")).ok);
-        QVERIFY(session->open_parameter_file(fixture(name + ".ini")).ok);
-        if (method == VpaMethod::standard)
-            window->run_standard_vpa();
-        else
-            window->run_cohort_analysis();
-        QVERIFY(session->has_results());
-    }
     TransitionWindow* open_transition() {
         window->actions().transition->trigger();
         auto* w = qobject_cast<TransitionWindow*>(window->mdi_area()->activeSubWindow()->widget());
         if (w) w->set_clock(std::make_unique<FixedClock>());
         return w;
-    }
-    void activate(QWidget* child) {
-        window->mdi_area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(child->parentWidget()));
     }
     GraphAssistant* graph(QWidget* source) {
         activate(source);
@@ -192,18 +119,8 @@ class ChartWindowsTest : public QObject {
     }
 
   private slots:
-    void init() {
-        session = std::make_unique<Session>();
-        auto recorder = std::make_unique<Recorder>();
-        prompter = recorder.get();
-        window = std::make_unique<MainWindow>(*session, std::move(recorder));
-        window->resize(1100, 800);
-        window->show();
-    }
-    void cleanup() {
-        window.reset();
-        session.reset();
-    }
+    void init() { start({1100, 800}); }
+    void cleanup() { stop(); }
 
     // The menu item opens a window of its own each time; a run from a seeded clock shows
     // the rows of the engine's run from that seed, and leaves the data set as it was.
@@ -218,7 +135,7 @@ class ChartWindowsTest : public QObject {
         set_factors(w, {"0.8", "1.2"});
         w->years_edit()->setText("6");
         w->simulation()->button(1)->click();  // stochastic
-        w->model()->button(1)->click();       // Beverton and Holt
+        w->model()->button(int(RecruitModel::beverton_holt))->click();
         w->a_edit()->setText("0.5");
         w->b_edit()->setText("0.1");
         w->variance_edit()->setText("0.3");
@@ -280,9 +197,8 @@ class ChartWindowsTest : public QObject {
              },
              kIncorrectFactors, 0},
             {"one year", [&] { w->years_edit()->setText("1"); }, kYearsLargerThanOne, 0},
-            {"years not a number", [&] { w->years_edit()->setText("2.5"); }, kEnterNumericalValue,
-             0},
-            {"A not a number", [&] { w->a_edit()->setText("a"); }, kEnterNumericalValue, 0},
+            {"years not a number", [&] { w->years_edit()->setText("2.5"); }, kEnterANumber, 0},
+            {"A not a number", [&] { w->a_edit()->setText("a"); }, kEnterANumber, 0},
             {"one iteration",
              [&] {
                  w->simulation()->button(1)->click();
@@ -298,14 +214,14 @@ class ChartWindowsTest : public QObject {
             {"a damaged transition file",
              [&] {
                  prompter->files.push_back(fixture("transition_decimal_comma.dat"));
-                 w->apply()->button(1)->click();
+                 w->apply()->button(int(ChangeYears::each_year))->click();
              },
              kErroneousTransitionFile, kHelpTransitionFile},
         };
         for (const Case& c : cases) {
             // Back to settings that run.
-            w->f_change()->button(0)->setChecked(true);
-            w->apply()->button(0)->click();
+            w->f_change()->button(int(FChange::multiply))->setChecked(true);
+            w->apply()->button(int(ChangeYears::first_year))->click();
             w->simulation()->button(0)->click();
             set_factors(w, {"1", "1"});
             w->years_edit()->setText("5");
@@ -324,7 +240,7 @@ class ChartWindowsTest : public QObject {
         // The file's box says where it could not be read.
         QVERIFY(prompter->boxes.back().detail.contains("line 4"));
         // A bad factor cell takes the focus, for the user to correct it.
-        w->apply()->button(0)->click();
+        w->apply()->button(int(ChangeYears::first_year))->click();
         set_factors(w, {"1", ""});
         window->activateWindow();
         w->proceed();
@@ -333,7 +249,7 @@ class ChartWindowsTest : public QObject {
 
         // A run that fails is a computing error, and changes nothing.
         set_factors(w, {"1", "1"});
-        w->model()->button(2)->click();  // Ricker with a curve that overflows
+        w->model()->button(int(RecruitModel::ricker))->click();  // a curve that overflows
         w->b_edit()->setText("-1000000");
         prompter->boxes.clear();
         w->proceed();
@@ -349,7 +265,7 @@ class ChartWindowsTest : public QObject {
         TransitionWindow* w = open_transition();
         QVERIFY(w->factor_grid()->isVisibleTo(w));
         prompter->files = {fixture("transition_factors.dat")};
-        w->apply()->button(1)->click();
+        w->apply()->button(int(ChangeYears::each_year))->click();
         QVERIFY(!w->factor_grid()->isVisibleTo(w));
         QCOMPARE(w->transition_file(), fixture("transition_factors.dat"));
         w->years_edit()->setText("3");
@@ -360,17 +276,17 @@ class ChartWindowsTest : public QObject {
         // Modify with no file chosen: back to multiply, which with changes for each year
         // asks again; cancelled again, nothing is chosen.
         prompter->files = {};
-        w->f_change()->button(1)->click();
-        QCOMPARE(w->f_change()->checkedId(), 0);
+        w->f_change()->button(int(FChange::modify))->click();
+        QCOMPARE(w->f_change()->checkedId(), int(FChange::multiply));
         QVERIFY(w->transition_file().isEmpty());
         // Changes for each year with no file: back to the first year and its factors.
-        w->apply()->button(1)->click();
-        QCOMPARE(w->apply()->checkedId(), 0);
+        w->apply()->button(int(ChangeYears::each_year))->click();
+        QCOMPARE(w->apply()->checkedId(), int(ChangeYears::first_year));
         QVERIFY(w->factor_grid()->isVisibleTo(w));
 
         prompter->files = {fixture("transition_mortalities.dat")};
-        w->f_change()->button(1)->click();
-        QCOMPARE(w->f_change()->checkedId(), 1);
+        w->f_change()->button(int(FChange::modify))->click();
+        QCOMPARE(w->f_change()->checkedId(), int(FChange::modify));
         QCOMPARE(w->transition_file(), fixture("transition_mortalities.dat"));
         QVERIFY(!w->factor_grid()->isVisibleTo(w));
         prompter->boxes.clear();
@@ -435,7 +351,7 @@ class ChartWindowsTest : public QObject {
         w->open_variance_assistant();
         QCOMPARE(prompter->last(), QString(kNoVarianceWhenDeterministic));
 
-        w->model()->button(1)->click();  // Beverton and Holt
+        w->model()->button(int(RecruitModel::beverton_holt))->click();
         bool seen = false;
         on_next_dialog([&](QDialog* dialog) {
             CloseAtEnd closing(dialog);
@@ -570,7 +486,7 @@ class ChartWindowsTest : public QObject {
         set_factors(w, {"0.7", "1.3"});
         w->years_edit()->setText("5");
         w->simulation()->button(1)->click();
-        w->model()->button(1)->click();
+        w->model()->button(int(RecruitModel::beverton_holt))->click();
         AssessmentData copy = session->data();
         const long double S_star = present_spawning_biomass_per_recruit(copy);
         w->a_edit()->setText("0.5");
@@ -700,11 +616,11 @@ class ChartWindowsTest : public QObject {
         window->print_active();
         QCOMPARE(prompter->printed_title, QString("Graph Assistant"));
         // The printed chart has its curve and texts: pixels of more than one colour.
-        QVERIFY(!prompter->printed.isNull());
+        QVERIFY(!prompter->printed_picture.isNull());
         QSet<QRgb> colours;
-        for (int y = 0; y < prompter->printed.height(); y += 4)
-            for (int x = 0; x < prompter->printed.width(); x += 4)
-                colours.insert(prompter->printed.pixel(x, y));
+        for (int y = 0; y < prompter->printed_picture.height(); y += 4)
+            for (int x = 0; x < prompter->printed_picture.width(); x += 4)
+                colours.insert(prompter->printed_picture.pixel(x, y));
         QVERIFY(colours.size() > 3);
         // On the shape of the page, the chart takes the whole of it.
         QCOMPARE(a->chart()->picture(QSize(300, 200)).size(), QSize(300, 200));

@@ -8,14 +8,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <vector>
 
 #include "messages.h"
 #include "prompter.h"
+#include "radio_box.h"
 #include "session.h"
 
 namespace qel {
@@ -25,47 +24,17 @@ namespace {
 const char* const kFieldNames[] = {"ETitle", "Enum_classes", "Enum_gears", "Elo_limit",
                                    "Eclass_int"};
 
-QButtonGroup* radio_group(QGroupBox* box, const QStringList& items) {
-    auto* group = new QButtonGroup(box);
-    auto* layout = new QVBoxLayout(box);
-    for (int i = 0; i < items.size(); ++i) {
-        auto* button = new QRadioButton(items[i]);
-        group->addButton(button, i);
-        layout->addWidget(button);
-    }
-    return group;
-}
-
-// The text of a value in a field, unless the field already reads that value.
-void show_value(QLineEdit* field, long double value) {
-    const auto shown = user_number(field->text());
-    if (!shown || *shown != static_cast<long double>(static_cast<double>(value)) ||
-        field->text().trimmed().isEmpty())
-        field->setText(editor_number_text(value));
-}
-
 void show_count(QLineEdit* field, int value) {
     const auto shown = user_integer(field->text());
     if (!shown || *shown != value) field->setText(QString::number(value));
 }
 
-bool is_partial_number(const QString& text) {
-    const QString t = text.trimmed();
-    return t.isEmpty() || t == QLatin1String("-");
-}
-
 }  // namespace
 
 DataEditor::DataEditor(Session& session, Prompter& prompter, QWidget* parent)
-    : QWidget(parent),
-      session_(session),
-      prompter_(prompter),
-      checks_(new FieldChecks(prompter, this)) {
-    setWindowTitle(tr("Data File"));
+    : DataSetEditor(session, prompter, tr("Data File"), parent) {
     build();
-    connect(&session_, &Session::data_changed, this, [this] {
-        if (!changing_) refresh();
-    });
+    follow_session();
     refresh();
     // A new data set: nothing of its header has made its arrays yet; typing starts with
     // its title.
@@ -76,13 +45,7 @@ DataEditor::DataEditor(Session& session, Prompter& prompter, QWidget* parent)
     }
 }
 
-QLineEdit* DataEditor::field(const QString& name) const {
-    return findChild<QLineEdit*>(name);
-}
-
 void DataEditor::build() {
-    pages_ = new QTabWidget;
-
     auto* header = new QWidget;
     auto* form = new QFormLayout;
     const QString labels[] = {tr("Title"), tr("Number of classes"), tr("Number of fishing gears"),
@@ -106,10 +69,10 @@ void DataEditor::build() {
     checks_->add(edits[3], number);
     checks_->add(edits[4], number);
 
-    auto* type_box = new QGroupBox(tr("Class type"));
-    class_type_ = radio_group(type_box, {tr("Age"), tr("Size")});
-    auto* plus_box = new QGroupBox(tr("Class +"));
-    plus_class_ = radio_group(plus_box, {tr("No class +"), tr("Class +")});
+    class_type_ = new QButtonGroup(this);
+    QGroupBox* type_box = radio_box(tr("Class type"), {tr("Age"), tr("Size")}, class_type_);
+    plus_class_ = new QButtonGroup(this);
+    QGroupBox* plus_box = radio_box(tr("Class +"), {tr("No class +"), tr("Class +")}, plus_class_);
     connect(class_type_, &QButtonGroup::idClicked, this, [this](int id) {
         change([id](AssessmentData& d) { d.class_code = static_cast<ClassCode>(id + 1); });
         header_changed();
@@ -144,12 +107,12 @@ void DataEditor::build() {
     frequency_layout->addLayout(buttons);
     pages_->addTab(frequency, tr("Frequency"));
 
-    connect(grid_, &NumberGrid::edit_started, this, [this](int row, int column) {
-        cell_before_edit_ = session_.data().frequency.at(row, column);
-    });
-    connect(grid_, &NumberGrid::text_typed, this, &DataEditor::cell_typed);
-    connect(grid_, &NumberGrid::edit_finished, this, &DataEditor::cell_finished);
-    connect(grid_, &NumberGrid::edit_cancelled, this, &DataEditor::cell_cancelled);
+    edit_cells(
+        grid_,
+        [](AssessmentData& d, int row, int column) -> double& {
+            return d.frequency.at(row, column);
+        },
+        EmptyCell::keeps_value);
     connect(create_, &QPushButton::clicked, this, &DataEditor::create_data);
     connect(general_info_, &QPushButton::clicked, this, [this] {
         if (in_sync_ || create_data()) emit general_information_requested();
@@ -159,32 +122,20 @@ void DataEditor::build() {
     });
     connect(pages_, &QTabWidget::currentChanged, this, &DataEditor::page_changed);
 
-    // The pages scroll when the window is smaller than they are.
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(pages_);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    pages_->setMinimumSize(pages_->sizeHint());
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll);
-}
-
-void DataEditor::change(const std::function<void(AssessmentData&)>& what) {
-    changing_ = true;
-    session_.modify(what);
-    changing_ = false;
+    place_pages();
 }
 
 void DataEditor::refresh() {
     const AssessmentData& d = session_.data();
     filling_ = true;
-    if (field("ETitle")->text() != QString::fromStdString(d.title))
-        field("ETitle")->setText(QString::fromStdString(d.title));
+    if (QLineEdit* title = field("ETitle"); title->text() != QString::fromStdString(d.title)) {
+        title->setText(QString::fromStdString(d.title));
+        title->setCursorPosition(0);  // a long title shows its start
+    }
     show_count(field("Enum_classes"), d.num_classes);
     show_count(field("Enum_gears"), d.num_gears);
-    show_value(field("Elo_limit"), d.lo_limit);
-    show_value(field("Eclass_int"), d.class_int);
+    show_number(field("Elo_limit"), d.lo_limit);
+    show_number(field("Eclass_int"), d.class_int);
     for (QButtonGroup* group : {class_type_, plus_class_}) group->setExclusive(false);
     for (QAbstractButton* b : class_type_->buttons()) b->setChecked(false);
     for (QAbstractButton* b : plus_class_->buttons()) b->setChecked(false);
@@ -266,15 +217,7 @@ bool DataEditor::header_acceptable() {
 bool DataEditor::store_header() {
     if (!header_acceptable()) return false;
     header_typed();
-    const AssessmentData& d = session_.data();
-    if (!d.structure_exists || !catch_fits_counts(d) || !parameters_fit_counts(d)) {
-        changing_ = true;
-        const Outcome outcome = session_.make_arrays(d.structure_exists);
-        changing_ = false;
-        prompter_.tell(outcome);
-        if (!outcome.ok) return false;
-    }
-    return true;
+    return fit_arrays_to_counts();
 }
 
 void DataEditor::page_changed(int index) {
@@ -297,49 +240,13 @@ void DataEditor::page_changed(int index) {
 
 void DataEditor::fill_grid() {
     const AssessmentData& d = session_.data();
-    QStringList gears, classes;
+    QStringList gears;
     for (int j = 1; j <= d.num_gears; ++j) gears << tr("Gear %1").arg(j);
-    for (int i = 1; i <= d.num_classes; ++i)
-        classes << (i == d.num_classes && d.has_plus_class() ? QStringLiteral("+")
-                                                             : QString::number(i));
-    grid_->lay_out(tr("Class"), gears, classes);
+    grid_->lay_out(tr("Class"), gears, class_headings(d));
     if (!catch_fits_counts(d)) return;
     for (int i = 0; i < d.num_classes; ++i)
-        for (int j = 0; j < d.num_gears; ++j) show_cell(i, j);
-}
-
-void DataEditor::show_cell(int row, int column) {
-    grid_->set_text(row, column, editor_number_text(session_.data().frequency.at(row, column)));
-}
-
-void DataEditor::cell_typed(int row, int column, const QString& text) {
-    if (read_only_ || is_partial_number(text)) return;
-    if (const auto value = user_number(text))
-        change(
-            [&](AssessmentData& d) { d.frequency.at(row, column) = static_cast<double>(*value); });
-}
-
-void DataEditor::cell_finished(int row, int column, const QString& text) {
-    if (read_only_) return;
-    const auto value = is_partial_number(text) ? std::nullopt : user_number(text);
-    if (value) {
-        change(
-            [&](AssessmentData& d) { d.frequency.at(row, column) = static_cast<double>(*value); });
-    } else {
-        // Nothing that is a number: the cell keeps the value it had.
-        const double before = cell_before_edit_;
-        change([&](AssessmentData& d) { d.frequency.at(row, column) = before; });
-        if (!is_partial_number(text))
-            QTimer::singleShot(
-                0, this, [this] { prompter_.information(QString::fromLatin1(kEnterANumber)); });
-    }
-    show_cell(row, column);
-}
-
-void DataEditor::cell_cancelled(int row, int column) {
-    const double before = cell_before_edit_;
-    change([&](AssessmentData& d) { d.frequency.at(row, column) = before; });
-    show_cell(row, column);
+        for (int j = 0; j < d.num_gears; ++j)
+            grid_->set_text(i, j, editor_number_text(d.frequency.at(i, j)));
 }
 
 bool DataEditor::create_data() {

@@ -6,30 +6,21 @@
 // is typed; the editor follows the data set when something else changes it.
 #pragma once
 
-#include <QWidget>
-
-#include "assessment_data.h"
-#include "editor_fields.h"
+#include "data_set_editor.h"
 
 class QButtonGroup;
 class QPushButton;
-class QTabWidget;
 
 namespace qel {
 
-class Prompter;
-class Session;
-
-class DataEditor : public QWidget {
+class DataEditor : public DataSetEditor {
     Q_OBJECT
   public:
     DataEditor(Session& session, Prompter& prompter, QWidget* parent = nullptr);
 
-    QTabWidget* pages() const { return pages_; }
     NumberGrid* grid() const { return grid_; }
-    // The header fields by name: "ETitle", "Enum_classes", "Enum_gears", "Elo_limit",
+    // The header fields are field("ETitle"), "Enum_classes", "Enum_gears", "Elo_limit" and
     // "Eclass_int".
-    QLineEdit* field(const QString& name) const;
     QButtonGroup* class_type() const { return class_type_; }  // Age 0, Size 1
     QButtonGroup* plus_class() const { return plus_class_; }  // no plus class 0, plus class 1
     QPushButton* create_button() const { return create_; }
@@ -49,7 +40,7 @@ class DataEditor : public QWidget {
 
   private:
     void build();
-    void refresh();
+    void refresh() override;
     void set_read_only(bool read_only);
     // What the header fields say is stored as it is typed.
     void header_typed();
@@ -61,16 +52,7 @@ class DataEditor : public QWidget {
     bool store_header();
     void page_changed(int index);
     void fill_grid();
-    void show_cell(int row, int column);
-    void cell_typed(int row, int column, const QString& text);
-    void cell_finished(int row, int column, const QString& text);
-    void cell_cancelled(int row, int column);
-    void change(const std::function<void(AssessmentData&)>& what);
 
-    Session& session_;
-    Prompter& prompter_;
-    FieldChecks* checks_;
-    QTabWidget* pages_ = nullptr;
     NumberGrid* grid_ = nullptr;
     QButtonGroup* class_type_ = nullptr;
     QButtonGroup* plus_class_ = nullptr;
@@ -80,10 +62,7 @@ class DataEditor : public QWidget {
     bool read_only_ = false;
     // The grid and the data set hold the same catch table (no header change since).
     bool in_sync_ = false;
-    bool changing_ = false;  // while this editor changes the data set
-    bool filling_ = false;   // while the fields are filled from the data set
     int current_page_ = 0;
-    double cell_before_edit_ = 0;
 };
 
 }  // namespace qel

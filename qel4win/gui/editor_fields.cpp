@@ -4,43 +4,17 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QPainter>
 #include <QPointer>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTimer>
-#include <cmath>
 
 #include "messages.h"
 #include "number_text.h"
 #include "prompter.h"
 
 namespace qel {
-
-namespace {
-
-QLocale user_locale() {
-    QLocale locale = QLocale::system();
-    locale.setNumberOptions(QLocale::RejectGroupSeparator);
-    return locale;
-}
-
-}  // namespace
-
-std::optional<long double> user_number(const QString& text) {
-    bool ok = false;
-    const double value = user_locale().toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
-std::optional<int> user_integer(const QString& text) {
-    bool ok = false;
-    const int value = user_locale().toInt(text.trimmed(), &ok);
-    if (!ok) return std::nullopt;
-    return value;
-}
 
 QString editor_number_text(long double value) {
     return number_text(value, general_format(15, 0));

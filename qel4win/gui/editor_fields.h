@@ -1,24 +1,19 @@
-// What the data and parameter editors share: numbers typed in the user's conventions, the
-// grid their numbers are typed in, and the check made when a field is left.
-//
-// Numbers are read with the system's decimal mark and without thousands separators, so a
-// "1,5" typed where the mark is "." is refused rather than read as 15.
+// The parts of the data and parameter editors: the grid their numbers are typed in, the
+// check made when a field is left, and the text of a number in an editor. Numbers typed
+// are read by user_number() and user_integer() (number_text.h).
 #pragma once
 
 #include <QLineEdit>
 #include <QTableWidget>
 #include <functional>
-#include <optional>
 #include <vector>
+
+#include "number_text.h"
 
 namespace qel {
 
 class Prompter;
 
-// The number a user typed; nothing for a text that is no finite number.
-std::optional<long double> user_number(const QString& text);
-// A whole number; nothing otherwise.
-std::optional<int> user_integer(const QString& text);
 // A number shown in an editor: up to 15 significant digits, the system's decimal mark.
 QString editor_number_text(long double value);
 

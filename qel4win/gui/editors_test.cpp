@@ -20,6 +20,8 @@
 
 namespace qel {
 
+using test::RecordingPrompter;
+
 namespace {
 
 QString fixture(const QString& name) {

@@ -17,22 +17,13 @@ constexpr int kColumnWidth = 80;
 constexpr int kWideColumn = 100;
 constexpr int kRowHeight = 25;
 
-// A page that shows one grid at its top left.
-QWidget* grid_page(QWidget* grid) {
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(grid, 0, Qt::AlignLeft | Qt::AlignTop);
-    layout->addStretch();
-    return page;
-}
-
 }  // namespace
 
 FullResultsWindow::FullResultsWindow(ResultTables tables, QWidget* parent)
     : ResultWindow(tr("Full Results"), std::move(tables), parent) {
     for (const char* name : {kGlobalDataTable, kCatchNumberTable, kCatchWeightTable,
                              kVpaNumberTable, kVpaWeightTable, kMortalityTable})
-        add_page(QString::fromUtf8(name), grid_page(new ResultGrid(table(name), kColumnWidth)));
+        add_grid_page(QString::fromUtf8(name), new ResultGrid(table(name), kColumnWidth));
     add_page(tr("Global Results"), global_results_page());
     pages()->setCurrentIndex(0);
 }

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "number_text.h"
 #include "session.h"
@@ -58,6 +59,15 @@ GeneralInfoWindow::GeneralInfoWindow(const Session& session, QWidget* parent)
     add_field(classes, tr("Last class lower limit"), "Ehi_limit", false);
     add_field(classes, tr("Class +"), "Eplus_class", false);
     layout->addStretch();
+    // The fields of the three groups start at the same place.
+    int label_width = 0;
+    for (QFormLayout* form : {files, kind, classes})
+        for (int row = 0; row < form->rowCount(); ++row)
+            if (QWidget* label = form->itemAt(row, QFormLayout::LabelRole)->widget())
+                label_width = std::max(label_width, label->sizeHint().width());
+    for (QFormLayout* form : {files, kind, classes})
+        for (int row = 0; row < form->rowCount(); ++row)
+            form->itemAt(row, QFormLayout::LabelRole)->widget()->setMinimumWidth(label_width);
     connect(&session_, &Session::data_changed, this, &GeneralInfoWindow::refresh);
     refresh();
 }

@@ -79,7 +79,6 @@ MainWindow::MainWindow(Session& session, std::unique_ptr<Prompter> prompter, QWi
     create_menus();
     create_tool_bar();
     create_status_bar();
-    connect_analysis_commands();
     setGeometry(212, 187, 690, 525);
     connect(mdi_, &QMdiArea::subWindowActivated, this, &MainWindow::update_menus);
     connect(&session_, &Session::data_changed, this, &MainWindow::update_menus);
@@ -100,8 +99,6 @@ void MainWindow::create_actions() {
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    // Commands of windows that come with later versions are present but do nothing yet.
-    auto later = [this](const QString& text) { return new QAction(text, this); };
     Actions& a = actions_;
     a.file_new = make(tr("&New..."), &MainWindow::new_file);
     a.file_open = make(tr("&Open..."), &MainWindow::open_file);
@@ -117,11 +114,11 @@ void MainWindow::create_actions() {
     a.general_info = make(tr("&General Info"), &MainWindow::open_general_info);
     a.summary = make(tr("&Summary"), &MainWindow::open_summary);
     a.full_results = make(tr("&Full Results"), &MainWindow::open_full_results);
-    a.yield_per_recruit = later(tr("&Yield per Recruit"));
+    a.yield_per_recruit = make(tr("&Yield per Recruit"), &MainWindow::open_yield_per_recruit);
     a.transition = make(tr("&Transition"), &MainWindow::open_transition);
-    a.sensitivity = later(tr("&Sensitivity"));
+    a.sensitivity = make(tr("&Sensitivity"), &MainWindow::open_sensitivity);
     a.vpa_options = make(tr("&VPA options"), &MainWindow::show_vpa_options);
-    a.size_to_age = later(tr("&Size --> Age"));
+    a.size_to_age = make(tr("&Size --> Age"), &MainWindow::convert_size_to_age);
     a.tile_vertical = make(tr("&Tile Vertical"), &MainWindow::tile_vertical);
     a.tile_horizontal = make(tr("&Tile Horizontal"), &MainWindow::tile_horizontal);
     a.cascade = new QAction(tr("&Cascade"), this);
@@ -156,13 +153,6 @@ void MainWindow::create_actions() {
     a.tool_copy = tool(text_icon("Copy"), tr("Copy Data"), &MainWindow::copy_active);
     a.tool_print = tool(text_icon("Print"), tr("Print Data"), &MainWindow::print_active);
     a.tool_graph = tool(text_icon("Graph"), tr("Graph Assistant"), &MainWindow::graph_active);
-}
-
-void MainWindow::connect_analysis_commands() {
-    const Actions& a = actions_;
-    connect(a.yield_per_recruit, &QAction::triggered, this, &MainWindow::open_yield_per_recruit);
-    connect(a.sensitivity, &QAction::triggered, this, &MainWindow::open_sensitivity);
-    connect(a.size_to_age, &QAction::triggered, this, &MainWindow::convert_size_to_age);
 }
 
 void MainWindow::create_menus() {
@@ -415,6 +405,16 @@ QMdiSubWindow* MainWindow::add_child(QWidget* window, QSize size) {
     sub->resize(wanted.boundedTo(mdi_->viewport()->size()));
     sub->show();
     mdi_->setActiveSubWindow(sub);
+    // The new window takes the keyboard, also when none of its widgets takes the focus by
+    // itself (a result window): else the window that had the focus would come back to the
+    // front as soon as the frame is active again, after a dialog or another program.
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || !sub->isAncestorOf(focus)) {
+        if (QWidget* chosen = window->focusWidget())
+            chosen->setFocus(Qt::OtherFocusReason);
+        else
+            window->setFocus(Qt::OtherFocusReason);
+    }
     return sub;
 }
 
@@ -505,7 +505,6 @@ QWidget* MainWindow::open_sensitivity() {
     auto* window = new SensitivityWindow(session_, *prompter_);
     QMdiSubWindow* sub = add_child(window, window->sizeHint());
     if (!sub->isMaximized()) sub->move(0, 0);
-    window->setFocus();
     return window;
 }
 
@@ -634,7 +633,7 @@ void MainWindow::create_options_help_and_about() {
     connect(options_, &VpaOptionsDialog::options_changed, this, [this](const VpaOptions& o) {
         session_.modify([&o](AssessmentData& d) {
             d.vpa_precision = o.precision;
-            d.plus_method = static_cast<PlusMethod>(o.plus_method);
+            d.plus_method = o.plus_method;
             d.younger_ages = o.younger_ages;
         });
     });

@@ -55,7 +55,6 @@ class MainWindow : public QMainWindow {
     const Actions& actions() const { return actions_; }
     QMenu* results_menu() const { return results_menu_; }
     QMenu* analyses_menu() const { return analyses_menu_; }
-    QMenu* run_vpa_menu() const { return run_vpa_menu_; }
 
     // Commands.
     void new_file();
@@ -98,7 +97,6 @@ class MainWindow : public QMainWindow {
 
   private:
     void create_actions();
-    void connect_analysis_commands();
     void create_menus();
     void create_tool_bar();
     void create_status_bar();

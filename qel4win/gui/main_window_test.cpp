@@ -22,7 +22,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
-#include <deque>
+#include <functional>
 
 #include "about_box.h"
 #include "data_editor.h"
@@ -31,23 +31,23 @@
 #include "general_info_window.h"
 #include "help_topics.h"
 #include "help_viewer.h"
+#include "main_window_harness.h"
 #include "messages.h"
 #include "number_text.h"
 #include "parameter_editor.h"
-#include "recording_prompter.h"
 #include "result_grid.h"
 #include "result_reports.h"
 #include "summary_window.h"
 #include "temp_dir.h"
 #include "vpa_options_dialog.h"
+#include "yield_per_recruit.h"
 
 namespace qel {
 
-namespace {
+using test::fixture;
+using test::sub_window_of;
 
-QString fixture(const QString& name) {
-    return QStringLiteral(QEL_TEST_DATA_DIR "/") + name;
-}
+namespace {
 
 // Answers the modal dialogs of the real program one after the other, as a user would:
 // each handler gets the next modal window that opens.
@@ -134,18 +134,10 @@ bool copy_enabled(const MainWindow& w) {
     return copy;
 }
 
-QMdiSubWindow* sub_window_of(QWidget* w) {
-    return qobject_cast<QMdiSubWindow*>(w->parentWidget());
-}
-
 }  // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public QObject, test::MainWindowHarness {
     Q_OBJECT
-
-    std::unique_ptr<Session> session;
-    std::unique_ptr<MainWindow> window;
-    RecordingPrompter* prompter = nullptr;
 
     void open(FileKind kind, const QString& path) {
         prompter->kinds.push_back(kind);
@@ -164,21 +156,10 @@ class MainWindowTest : public QObject {
             if (editor) sub_window_of(editor)->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    void activate(QWidget* child) { window->mdi_area()->setActiveSubWindow(sub_window_of(child)); }
 
   private slots:
-    void init() {
-        session = std::make_unique<Session>();
-        auto recording = std::make_unique<RecordingPrompter>();
-        prompter = recording.get();
-        window = std::make_unique<MainWindow>(*session, std::move(recording));
-        window->show();
-    }
-    void cleanup() {
-        prompter->exit_answer = true;
-        window.reset();
-        session.reset();
-    }
+    void init() { start(); }
+    void cleanup() { stop(); }
 
     void startState() {
         QVERIFY(!results_enabled(*window));
@@ -265,6 +246,36 @@ class MainWindowTest : public QObject {
         window->print_active();
         QCOMPARE(prompter->boxes.size(), boxes);
         QVERIFY(prompter->printed_text.isEmpty());
+    }
+
+    // A window that opens takes the keyboard from the window that had it, also when it has
+    // no field of its own: the frame, active again after a dialog, keeps it in front.
+    void aNewWindowTakesTheKeyboard() {
+        open_fixture("hake");
+        window->run_standard_vpa();
+        prompter->boxes.clear();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        prompter->ypr_options.push_back(YprOptions{});
+        const std::function<QWidget*()> openers[] = {
+            [this] { return window->open_summary(); },
+            [this] { return window->open_full_results(); },
+            [this] { return window->open_general_info(); },
+            [this] { return window->open_yield_per_recruit(); },
+        };
+        for (const auto& open_window : openers) {
+            open(FileKind::parameters, fixture("hake.ini"));
+            QApplication::processEvents();
+            QVERIFY(window->parameter_editor()->isAncestorOf(QApplication::focusWidget()));
+            QWidget* child = open_window();
+            QVERIFY(child);
+            QApplication::processEvents();
+            QMdiSubWindow* sub = sub_window_of(child);
+            QCOMPARE(window->mdi_area()->activeSubWindow(), sub);
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus && (focus == sub || sub->isAncestorOf(focus)));
+        }
+        QVERIFY(prompter->boxes.empty());
     }
 
     // Every child window behaves as an MDI child, even when it opens over a maximised one.
@@ -475,7 +486,7 @@ class MainWindowTest : public QObject {
         parameters->field("Ek")->setText("0.4");
         emit parameters->field("Ek")->textEdited("0.4");
         QCOMPARE(window->status_text(0), QString(kModified));
-        QCOMPARE(session->data().k, static_cast<long double>(0.4));
+        QCOMPARE(session->data().k, 0.4L);  // as a file's "0.4" reads
 
         test_helpers::TempDir dir("qel-main-window");
         const QString dat = QString::fromStdString((dir / "saved.dat").string());
@@ -502,7 +513,10 @@ class MainWindowTest : public QObject {
         Session reread;
         QVERIFY(reread.open_data_file(dat).ok);
         QVERIFY(reread.open_parameter_file(ini).ok);
-        QCOMPARE(reread.data().k, static_cast<long double>(0.4));
+        QCOMPARE(reread.data().k, 0.4L);
+        // A value typed is written as the number typed.
+        QVERIFY(QString::fromStdString(test_helpers::read_file(ini.toStdString()))
+                    .startsWith(" 100.000  0.40000  0.00000\r\n"));
         QCOMPARE(reread.data().frequency.at(3, 1), session->data().frequency.at(3, 1));
     }
 

@@ -8,13 +8,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "messages.h"
 #include "prompter.h"
+#include "radio_box.h"
 #include "session.h"
 
 namespace qel {
@@ -35,28 +34,17 @@ const Field kFields[] = {
     {"Ebiomassa_total", &AssessmentData::total_catch},
 };
 
-bool is_partial_number(const QString& text) {
-    const QString t = text.trimmed();
-    return t.isEmpty() || t == QLatin1String("-");
-}
-
 }  // namespace
 
 ParameterEditor::ParameterEditor(Session& session, Prompter& prompter, QWidget* parent)
-    : QWidget(parent),
-      session_(session),
-      prompter_(prompter),
-      checks_(new FieldChecks(prompter, this)) {
-    setWindowTitle(tr("Parameters"));
+    : DataSetEditor(session, prompter, tr("Parameters"), parent) {
     build();
     make_arrays();
     // The conversion follows the total catch given: Weight when it is known.
     const int mode = session_.data().total_catch != 0 ? kConvertWeight : kConvertNumber;
     change([mode](AssessmentData& d) { d.convert_mode = static_cast<ConvertMode>(mode); });
     refresh();
-    connect(&session_, &Session::data_changed, this, [this] {
-        if (!changing_) refresh();
-    });
+    follow_session();
     field("ELinf")->setFocus();
     field("ELinf")->selectAll();
 }
@@ -65,12 +53,7 @@ QSize ParameterEditor::sizeHint() const {
     return pages_->minimumSizeHint().expandedTo(pages_->sizeHint()).expandedTo(QSize(349, 447));
 }
 
-QLineEdit* ParameterEditor::field(const QString& name) const {
-    return findChild<QLineEdit*>(name);
-}
-
 void ParameterEditor::build() {
-    pages_ = new QTabWidget;
     const auto new_field = [this](const char* name) {
         auto* edit = new QLineEdit;
         edit->setObjectName(name);
@@ -94,14 +77,9 @@ void ParameterEditor::build() {
     fterm_form->addRow(tr("Terminal Fishing Mortality"), new_field("EFterm"));
 
     auto* proportions = new QGroupBox(tr("Proportions"));
-    auto* convert_box = new QGroupBox(tr("Convert according to"));
-    auto* convert_layout = new QHBoxLayout(convert_box);
     conversion_ = new QButtonGroup(this);
-    for (int mode : {kConvertNumber, kConvertWeight}) {
-        auto* button = new QRadioButton(mode == kConvertNumber ? tr("Number") : tr("Weight"));
-        conversion_->addButton(button, mode);
-        convert_layout->addWidget(button);
-    }
+    QGroupBox* convert_box = radio_box(tr("Convert according to"), {tr("Number"), tr("Weight")},
+                                       conversion_, kConvertNumber, Qt::Horizontal);
     connect(conversion_, &QButtonGroup::idClicked, this, &ParameterEditor::conversion_chosen);
     total_catch_label_ = new QLabel(tr("Total Catch (in weight)"));
     total_catch_label_->setToolTip(tr("enter total catch if known, or 0"));
@@ -142,74 +120,17 @@ void ParameterEditor::build() {
     pages_->addTab(classes, tr("Maturity and Natural Mortality"));
 
     // Gear cells: an empty cell or a lone minus sign is a value of 0.
-    const auto gear_value = [](const QString& text) -> std::optional<long double> {
-        if (is_partial_number(text)) return 0.0L;
-        return user_number(text);
-    };
-    connect(gear_grid_, &NumberGrid::edit_started, this,
-            [this](int row, int) { cell_before_edit_ = gear_values(session_.data()).at(row); });
-    connect(gear_grid_, &NumberGrid::text_typed, this,
-            [this, gear_value](int row, int, const QString& text) {
-                if (const auto value = gear_value(text)) {
-                    change([&](AssessmentData& d) {
-                        gear_values(d).at(row) = static_cast<double>(*value);
-                    });
-                    emit modified();
-                }
-            });
-    connect(gear_grid_, &NumberGrid::edit_finished, this,
-            [this, gear_value](int row, int column, const QString& text) {
-                if (!gear_value(text)) {
-                    const double before = cell_before_edit_;
-                    change([&](AssessmentData& d) { gear_values(d).at(row) = before; });
-                    QTimer::singleShot(0, this, [this] {
-                        prompter_.information(QString::fromLatin1(kEnterANumber));
-                    });
-                }
-                gear_grid_->set_text(row, column,
-                                     editor_number_text(gear_values(session_.data()).at(row)));
-            });
-    connect(gear_grid_, &NumberGrid::edit_cancelled, this, [this](int row, int column) {
-        const double before = cell_before_edit_;
-        change([&](AssessmentData& d) { gear_values(d).at(row) = before; });
-        gear_grid_->set_text(row, column, editor_number_text(before));
-    });
-
-    const auto class_value = [](AssessmentData& d, int column) -> Vector& {
-        return column == 0 ? d.maturity : d.M;
-    };
-    connect(class_grid_, &NumberGrid::edit_started, this, [this, class_value](int row, int column) {
-        cell_before_edit_ = class_value(session_.data(), column).at(row);
-    });
-    connect(class_grid_, &NumberGrid::text_typed, this,
-            [this, class_value](int row, int column, const QString& text) {
-                if (is_partial_number(text)) return;
-                if (const auto value = user_number(text)) {
-                    change([&](AssessmentData& d) {
-                        class_value(d, column).at(row) = static_cast<double>(*value);
-                    });
-                    emit modified();
-                }
-            });
-    connect(class_grid_, &NumberGrid::edit_finished, this,
-            [this, class_value](int row, int column, const QString& text) {
-                if (is_partial_number(text) || !user_number(text)) {
-                    const double before = cell_before_edit_;
-                    change([&](AssessmentData& d) { class_value(d, column).at(row) = before; });
-                    if (!is_partial_number(text))
-                        QTimer::singleShot(0, this, [this] {
-                            prompter_.information(QString::fromLatin1(kEnterANumber));
-                        });
-                }
-                class_grid_->set_text(
-                    row, column, editor_number_text(class_value(session_.data(), column).at(row)));
-            });
-    connect(class_grid_, &NumberGrid::edit_cancelled, this,
-            [this, class_value](int row, int column) {
-                const double before = cell_before_edit_;
-                change([&](AssessmentData& d) { class_value(d, column).at(row) = before; });
-                class_grid_->set_text(row, column, editor_number_text(before));
-            });
+    const auto was_modified = [this] { emit modified(); };
+    edit_cells(
+        gear_grid_,
+        [](AssessmentData& d, int row, int) -> double& { return gear_values(d).at(row); },
+        EmptyCell::is_zero, was_modified);
+    edit_cells(
+        class_grid_,
+        [](AssessmentData& d, int row, int column) -> double& {
+            return (column == 0 ? d.maturity : d.M).at(row);
+        },
+        EmptyCell::keeps_value, was_modified);
 
     // A field left with no number keeps its page in view; on the second page the values
     // are typed from its first cell on.
@@ -223,20 +144,7 @@ void ParameterEditor::build() {
         class_grid_->setFocus(Qt::OtherFocusReason);
     });
 
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(pages_);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    pages_->setMinimumSize(pages_->sizeHint());
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll);
-}
-
-void ParameterEditor::change(const std::function<void(AssessmentData&)>& what) {
-    changing_ = true;
-    session_.modify(what);
-    changing_ = false;
+    place_pages();
 }
 
 Vector& ParameterEditor::gear_values(AssessmentData& d) {
@@ -260,12 +168,7 @@ void ParameterEditor::make_arrays() {
     }
     // Arrays made for other numbers (changed in the data editor's header since) keep the
     // values of the classes and gears that remain.
-    if (!d.structure_exists || !catch_fits_counts(d) || !parameters_fit_counts(d)) {
-        changing_ = true;
-        const Outcome outcome = session_.make_arrays(d.structure_exists);
-        changing_ = false;
-        prompter_.tell(outcome);
-    }
+    fit_arrays_to_counts();
 }
 
 void ParameterEditor::refresh() {
@@ -279,9 +182,7 @@ void ParameterEditor::refresh() {
             if (user_number(edit->text()).value_or(0) != 0) edit->clear();
             continue;
         }
-        const auto shown = user_number(edit->text());
-        if (!shown || *shown != static_cast<long double>(static_cast<double>(value)))
-            edit->setText(editor_number_text(value));
+        show_number(edit, value);
     }
     filling_ = false;
     show_conversion(d.convert_mode);
@@ -303,11 +204,7 @@ void ParameterEditor::fill_gear_grid() {
 
 void ParameterEditor::fill_class_grid() {
     const AssessmentData& d = session_.data();
-    QStringList classes;
-    for (int i = 1; i <= d.num_classes; ++i)
-        classes << (i == d.num_classes && d.has_plus_class() ? QStringLiteral("+")
-                                                             : QString::number(i));
-    class_grid_->lay_out(tr("Class"), {tr("Fec"), tr("M")}, classes);
+    class_grid_->lay_out(tr("Class"), {tr("Fec"), tr("M")}, class_headings(d));
     if (!parameters_fit_counts(d)) {
         if (!told_no_structure_) prompter_.information(QString::fromLatin1(kNoDataStructure));
         told_no_structure_ = true;

@@ -6,28 +6,20 @@
 // arrays, asking for the numbers of gears and classes when they are not known.
 #pragma once
 
-#include <QWidget>
-
-#include "assessment_data.h"
-#include "editor_fields.h"
+#include "data_set_editor.h"
 
 class QButtonGroup;
 class QLabel;
-class QTabWidget;
 
 namespace qel {
 
-class Prompter;
-class Session;
-
-class ParameterEditor : public QWidget {
+class ParameterEditor : public DataSetEditor {
     Q_OBJECT
   public:
     ParameterEditor(Session& session, Prompter& prompter, QWidget* parent = nullptr);
 
-    QTabWidget* pages() const { return pages_; }
-    // The fields by name: "ELinf", "Ek", "Et0", "Ea", "Eb", "EFterm", "Ebiomassa_total".
-    QLineEdit* field(const QString& name) const;
+    // The fields are field("ELinf"), "Ek", "Et0", "Ea", "Eb", "EFterm" and
+    // "Ebiomassa_total".
     QButtonGroup* conversion() const { return conversion_; }  // Number 0, Weight 1
     QLabel* total_catch_label() const { return total_catch_label_; }
     NumberGrid* gear_grid() const { return gear_grid_; }
@@ -44,7 +36,7 @@ class ParameterEditor : public QWidget {
     void build();
     // The arrays the editor needs, made when no data file was read.
     void make_arrays();
-    void refresh();
+    void refresh() override;
     void fill_gear_grid();
     void fill_class_grid();
     void conversion_chosen(int mode);
@@ -54,19 +46,11 @@ class ParameterEditor : public QWidget {
     // raising factors.
     static Vector& gear_values(AssessmentData& d);
     static const Vector& gear_values(const AssessmentData& d);
-    void change(const std::function<void(AssessmentData&)>& what);
 
-    Session& session_;
-    Prompter& prompter_;
-    FieldChecks* checks_;
-    QTabWidget* pages_ = nullptr;
     QButtonGroup* conversion_ = nullptr;
     QLabel* total_catch_label_ = nullptr;
     NumberGrid* gear_grid_ = nullptr;
     NumberGrid* class_grid_ = nullptr;
-    bool changing_ = false;
-    bool filling_ = false;
-    double cell_before_edit_ = 0;
     bool told_no_structure_ = false;
 };
 

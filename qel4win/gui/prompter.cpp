@@ -16,6 +16,7 @@
 
 #include "file_type_chooser.h"
 #include "help_viewer.h"
+#include "messages.h"
 #include "ypr_options_dialog.h"
 
 namespace qel {
@@ -43,23 +44,6 @@ void Prompter::tell(const Outcome& outcome) {
                 break;
         }
     }
-}
-
-bool Prompter::print_picture(const QString&, const std::function<void(QPainter&, const QRectF&)>&) {
-    return false;
-}
-
-std::optional<YprOptions> Prompter::choose_ypr_options(int) {
-    return std::nullopt;
-}
-
-bool Prompter::ask(const QString&) {
-    return false;
-}
-
-QString Prompter::save_file_name_as(const QString&, const QString& filter,
-                                    const QString& default_suffix) {
-    return save_file_name(filter, default_suffix);
 }
 
 void lay_out_for_print(QTextDocument& document, const QString& text) {
@@ -149,7 +133,7 @@ void WidgetPrompter::information(const QString& text) {
 }
 
 bool WidgetPrompter::confirm_exit() {
-    return QMessageBox::question(parent_, kTitle, QObject::tr("Do you want to exit the program?"),
+    return QMessageBox::question(parent_, kTitle, QString::fromLatin1(kConfirmExit),
                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) ==
            QMessageBox::Yes;
 }

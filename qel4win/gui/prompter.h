@@ -46,20 +46,19 @@ class Prompter {
     virtual bool print_text(const QString& title, const QString& text) = 0;
     // Prints a picture as one document titled `title` after the print dialog: `paint`
     // draws it into the rectangle it is given on the page. False when the dialog was
-    // cancelled; a prompter that does not print answers as if it was.
+    // cancelled.
     virtual bool print_picture(const QString& title,
-                               const std::function<void(QPainter&, const QRectF&)>& paint);
+                               const std::function<void(QPainter&, const QRectF&)>& paint) = 0;
 
-    // Questions of the analyses. A prompter that does not offer one answers as if it was
-    // cancelled, and saves through the untitled save dialog.
+    // Questions of the analyses.
 
     // "Choose Y/R Options" for a data set of `num_gears` gears; nothing when cancelled.
-    virtual std::optional<YprOptions> choose_ypr_options(int num_gears);
+    virtual std::optional<YprOptions> choose_ypr_options(int num_gears) = 0;
     // An information box with Yes and No; true for Yes.
-    virtual bool ask(const QString& text);
+    virtual bool ask(const QString& text) = 0;
     // A save dialog titled `title`; empty when cancelled.
     virtual QString save_file_name_as(const QString& title, const QString& filter,
-                                      const QString& default_suffix);
+                                      const QString& default_suffix) = 0;
 
     // Tells the user the notices of a command, in their order.
     void tell(const Outcome& outcome);

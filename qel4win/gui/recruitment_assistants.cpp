@@ -14,6 +14,7 @@
 #include "number_format.h"
 #include "number_text.h"
 #include "prompter.h"
+#include "radio_box.h"
 #include "series_chart.h"
 
 namespace qel {
@@ -47,10 +48,6 @@ QWidget* value_row(QLineEdit* value, QPushButton* try_button) {
     return row;
 }
 
-std::optional<long double> user_number(const QString& text) {
-    return read_user_number(text.toStdString(), user_number_conventions().decimal_point);
-}
-
 }  // namespace
 
 // Parameters assistant ------------------------------------------------------------
@@ -71,15 +68,10 @@ ParametersAssistant::ParametersAssistant(const ParametersAssistantSetup& setup, 
     chart_->setMinimumHeight(198);
     layout->addWidget(chart_, 1);
 
-    auto* choice = new QGroupBox(tr("Select one parameter and enter its value"));
-    auto* choice_layout = new QVBoxLayout(choice);
-    for (std::size_t i = 0; i < setup.item_texts.size(); ++i) {
-        auto* radio = new QRadioButton(QString::fromStdString(setup.item_texts[i]));
-        items_->addButton(radio, static_cast<int>(i));
-        choice_layout->addWidget(radio);
-    }
-    if (QAbstractButton* first = items_->button(0)) first->setChecked(true);
-    choice_layout->addWidget(value_row(value_, try_));
+    QStringList texts;
+    for (const std::string& text : setup.item_texts) texts << QString::fromStdString(text);
+    QGroupBox* choice = radio_box(tr("Select one parameter and enter its value"), texts, items_);
+    choice->layout()->addWidget(value_row(value_, try_));
     layout->addWidget(choice);
     layout->addWidget(ok_, 0, Qt::AlignRight);
 

@@ -1,12 +1,11 @@
 #include "result_window.h"
 
-#include <algorithm>
-
 #include <QScrollArea>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "number_text.h"
 
@@ -43,6 +42,14 @@ void ResultWindow::add_page(const QString& caption, QWidget* content) {
     scroll->setWidgetResizable(true);
     scroll->setWidget(content);
     pages_->addTab(scroll, caption);
+}
+
+void ResultWindow::add_grid_page(const QString& caption, QWidget* grid) {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(grid, 0, Qt::AlignLeft | Qt::AlignTop);
+    layout->addStretch();
+    add_page(caption, page);
 }
 
 QSize ResultWindow::sizeHint() const {

@@ -42,6 +42,8 @@ class ResultWindow : public QWidget {
     // A new page captioned `caption` showing `content`, which scrolls when the window is
     // smaller than it.
     void add_page(const QString& caption, QWidget* content);
+    // A new page showing one grid at its top left.
+    void add_grid_page(const QString& caption, QWidget* grid);
     // Shows `header` above the pages.
     void set_header(QWidget* header);
     QWidget* header() const { return header_; }

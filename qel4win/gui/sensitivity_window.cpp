@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,7 +15,9 @@
 #include <algorithm>
 
 #include "busy_cursor.h"
+#include "number_text.h"
 #include "prompter.h"
+#include "radio_box.h"
 #include "session.h"
 
 namespace qel {
@@ -25,15 +26,7 @@ namespace {
 
 constexpr int kPanelHeight = 176;
 constexpr int kAutomatic = static_cast<int>(SensitivityMode::automatic);
-constexpr int kCombination = static_cast<int>(SensitivityMode::combination);
 constexpr double kStartFactor = 0.1;
-
-// Numbers as the user writes them: the system's decimal mark, no thousands separators.
-QLocale user_locale() {
-    QLocale locale = QLocale::system();
-    locale.setNumberOptions(QLocale::RejectGroupSeparator);
-    return locale;
-}
 
 }  // namespace
 
@@ -50,22 +43,15 @@ SensitivityWindow::SensitivityWindow(Session& session, Prompter& prompter, QWidg
         item->setCheckState(Qt::Checked);
     }
 
-    auto* mode_box = new QGroupBox(tr("Select analysis mode"));
-    auto* mode_layout = new QVBoxLayout(mode_box);
     modes_ = new QButtonGroup(this);
-    const std::pair<int, QString> modes[] = {
-        {kAutomatic, tr("Automatic analysis for each factor")},
-        {kCombination, tr("Manual choice and combination of parameters")}};
-    for (const auto& [id, text] : modes) {
-        auto* button = new QRadioButton(text);
-        modes_->addButton(button, id);
-        mode_layout->addWidget(button);
-    }
-    modes_->button(kAutomatic)->setChecked(true);
+    QGroupBox* mode_box = radio_box(tr("Select analysis mode"),
+                                    {tr("Automatic analysis for each factor"),
+                                     tr("Manual choice and combination of parameters")},
+                                    modes_, kAutomatic);
     // The automatic analysis changes every parameter: nothing to choose.
     list_->setEnabled(false);
 
-    factor_ = new QLineEdit(user_locale().toString(kStartFactor));
+    factor_ = new QLineEdit(number_text(kStartFactor, general_format(15, 0)));
     factor_->setMaximumWidth(80);
     auto* factor_label = new QLabel(tr("Factor"));
     factor_label->setBuddy(factor_);
@@ -135,8 +121,7 @@ void SensitivityWindow::show_tables(ResultTables tables) {
 
 SensitivityOptions SensitivityWindow::chosen_options(long double factor) const {
     SensitivityOptions o;
-    o.mode = modes_->checkedId() == kCombination ? SensitivityMode::combination
-                                                 : SensitivityMode::automatic;
+    o.mode = static_cast<SensitivityMode>(modes_->checkedId());
     o.factor = factor;
     for (int i = 0; i < list_->count(); ++i)
         o.checked.push_back(list_->item(i)->checkState() == Qt::Checked);
@@ -150,15 +135,14 @@ void SensitivityWindow::proceed() {
         prompter_.information(tr(kSensitivityDataSetChanged));
         return;
     }
-    bool ok = false;
-    const double factor = user_locale().toDouble(factor_->text().trimmed(), &ok);
-    if (!ok) {
+    const std::optional<long double> factor = user_number(factor_->text());
+    if (!factor) {
         prompter_.information(kEnterProportion);
         factor_->setFocus();
         factor_->selectAll();
         return;
     }
-    const SensitivityOptions options = chosen_options(factor);
+    const SensitivityOptions options = chosen_options(*factor);
     // The heading of the run, alone until the run gives its lines.
     show_tables({sensitivity_table({num_gears_, {}})});
     if (const std::string why = check_sensitivity_options(options, num_gears_); !why.empty()) {

@@ -17,12 +17,8 @@ constexpr int kRowHeight = 25;
 
 SummaryWindow::SummaryWindow(ResultTables tables, QWidget* parent)
     : ResultWindow(tr("Summary"), std::move(tables), parent) {
-    auto* population = new QWidget;
-    auto* population_layout = new QVBoxLayout(population);
-    population_layout->addWidget(
-        new ResultGrid(table(kSummaryPopulationTable), kLabelColumn, kRowHeight));
-    population_layout->addStretch();
-    add_page(tr("Population"), population);
+    add_grid_page(tr("Population"),
+                  new ResultGrid(table(kSummaryPopulationTable), kLabelColumn, kRowHeight));
 
     // The catch by gear, and the values per recruit below it.
     auto* catch_page = new QWidget;

@@ -22,9 +22,11 @@
 #include <limits>
 
 #include "busy_cursor.h"
+#include "messages.h"
 #include "number_format.h"
 #include "number_text.h"
 #include "prompter.h"
+#include "radio_box.h"
 #include "recruitment_assistants.h"
 #include "result_grid.h"
 #include "session.h"
@@ -36,20 +38,6 @@ namespace {
 
 const QString kTransitionFilter = QStringLiteral("DAT (Transition) (*.dat)");
 constexpr int kColumnWidth = 80;
-
-// A group box of radio buttons, numbered from 0 in their order, the first checked.
-QGroupBox* radio_group(const QString& title, const QStringList& items, QButtonGroup* group) {
-    auto* box = new QGroupBox(title);
-    auto* layout = new QVBoxLayout(box);
-    int id = 0;
-    for (const QString& text : items) {
-        auto* radio = new QRadioButton(text);
-        group->addButton(radio, id++);
-        layout->addWidget(radio);
-    }
-    group->button(0)->setChecked(true);
-    return box;
-}
 
 QString fixed_8_5(long double v) {
     return QString::fromStdString(
@@ -125,14 +113,14 @@ QWidget* TransitionWindow::fishing_panel() {
     auto* layout = new QHBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(
-        radio_group(tr("Changes in Fishing Mortalities"),
-                    {tr("Multiply vectors of F by factors"), tr("Modify values in vectors of F")},
-                    f_change_),
+        radio_box(tr("Changes in Fishing Mortalities"),
+                  {tr("Multiply vectors of F by factors"), tr("Modify values in vectors of F")},
+                  f_change_, int(FChange::multiply)),
         0, Qt::AlignTop);
     layout->addWidget(
-        radio_group(tr("How to Apply changes"),
-                    {tr("All changes in the first year"), tr("Different changes for each year")},
-                    apply_),
+        radio_box(tr("How to Apply changes"),
+                  {tr("All changes in the first year"), tr("Different changes for each year")},
+                  apply_, int(ChangeYears::first_year)),
         0, Qt::AlignTop);
 
     // The factor of each gear, typed in column 1; the cells start empty.
@@ -180,11 +168,12 @@ QWidget* TransitionWindow::simulation_panel() {
     auto* panel = new QWidget;
     auto* layout = new QHBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(radio_group(tr("Select simulation conditions"),
-                                  {tr("Deterministic"), tr("Stochastic")}, simulation_),
+    layout->addWidget(radio_box(tr("Select simulation conditions"),
+                                {tr("Deterministic"), tr("Stochastic")}, simulation_),
                       0, Qt::AlignTop);
-    layout->addWidget(radio_group(tr("Select Recruitmet Model"),
-                                  {tr("Constant"), tr("Beverton and Holt"), tr("Ricker")}, model_),
+    layout->addWidget(radio_box(tr("Select Recruitmet Model"),
+                                {tr("Constant"), tr("Beverton and Holt"), tr("Ricker")}, model_,
+                                int(RecruitModel::constant)),
                       0, Qt::AlignTop);
 
     // The values, a row for each thing they set.
@@ -266,8 +255,8 @@ void TransitionWindow::show_factor_grid(bool shown) {
 }
 
 void TransitionWindow::f_change_clicked(int id) {
-    const bool first_year = apply_->checkedId() == 0;
-    if (id == 0) {  // multiply by factors
+    const bool first_year = apply_->checkedId() == int(ChangeYears::first_year);
+    if (id == int(FChange::multiply)) {
         if (first_year) {
             show_factor_grid(true);
             return;
@@ -283,13 +272,13 @@ void TransitionWindow::f_change_clicked(int id) {
     show_factor_grid(false);
     file_.clear();
     if (choose_file()) return;
-    f_change_->button(0)->setChecked(true);
-    f_change_clicked(0);
+    f_change_->button(int(FChange::multiply))->setChecked(true);
+    f_change_clicked(int(FChange::multiply));
 }
 
 void TransitionWindow::apply_clicked(int id) {
-    const bool multiply = f_change_->checkedId() == 0;
-    if (id == 0) {  // all changes in the first year
+    const bool multiply = f_change_->checkedId() == int(FChange::multiply);
+    if (id == int(ChangeYears::first_year)) {
         if (multiply) show_factor_grid(true);
         return;
     }
@@ -297,12 +286,12 @@ void TransitionWindow::apply_clicked(int id) {
     if (!multiply) return;
     file_.clear();
     if (choose_file()) return;
-    apply_->button(0)->setChecked(true);
-    apply_clicked(0);
+    apply_->button(int(ChangeYears::first_year))->setChecked(true);
+    apply_clicked(int(ChangeYears::first_year));
 }
 
 RecruitModel TransitionWindow::chosen_model() const {
-    return static_cast<RecruitModel>(model_->checkedId() + 1);
+    return static_cast<RecruitModel>(model_->checkedId());
 }
 
 bool TransitionWindow::stochastic() const {
@@ -312,10 +301,9 @@ bool TransitionWindow::stochastic() const {
 // Proceed -------------------------------------------------------------------------
 
 std::optional<long double> TransitionWindow::number_in(QLineEdit* edit) {
-    const std::optional<long double> v =
-        read_user_number(edit->text().toStdString(), user_number_conventions().decimal_point);
+    const std::optional<long double> v = user_number(edit->text());
     if (v) return v;
-    prompter_.information(kEnterNumericalValue);
+    prompter_.information(kEnterANumber);
     edit->setFocus();
     edit->selectAll();
     return std::nullopt;
@@ -323,15 +311,15 @@ std::optional<long double> TransitionWindow::number_in(QLineEdit* edit) {
 
 std::optional<TransitionSettings> TransitionWindow::settings() {
     TransitionSettings s;
-    s.f_change = f_change_->checkedId() == 0 ? FChange::multiply : FChange::modify;
-    s.apply = apply_->checkedId() == 0 ? ChangeYears::first_year : ChangeYears::each_year;
+    s.f_change = static_cast<FChange>(f_change_->checkedId());
+    s.apply = static_cast<ChangeYears>(apply_->checkedId());
     s.model = chosen_model();
     s.stochastic = stochastic();
     for (QLineEdit* count : {years_, iterations_}) {
         if (count == iterations_ && !s.stochastic) break;
-        const std::optional<int> v = read_user_integer(count->text().toStdString());
+        const std::optional<int> v = user_integer(count->text());
         if (!v) {
-            prompter_.information(kEnterNumericalValue);
+            prompter_.information(kEnterANumber);
             count->setFocus();
             count->selectAll();
             return std::nullopt;
@@ -351,9 +339,7 @@ std::optional<TransitionSettings> TransitionWindow::settings() {
     // A factor cell that does not hold a number stops the run (NaN).
     for (int k = 1; k < factors_->rowCount(); ++k) {
         const QTableWidgetItem* cell = factors_->item(k, 1);
-        const std::optional<long double> v =
-            read_user_number(cell ? cell->text().toStdString() : std::string(),
-                             user_number_conventions().decimal_point);
+        const std::optional<long double> v = user_number(cell ? cell->text() : QString());
         s.factors.push_back(v ? *v : std::numeric_limits<long double>::quiet_NaN());
     }
     s.transition_file = QFile::encodeName(file_).toStdString();

@@ -41,7 +41,9 @@ class TransitionWindow : public ResultWindow {
     // does not hold a number.
     std::optional<TransitionSettings> settings();
 
-    // The controls, by the names of their captions.
+    // The controls, by the names of their captions. The buttons of a group have the codes
+    // of their choices as ids: FChange, ChangeYears, RecruitModel; simulation 0
+    // deterministic, 1 stochastic.
     QButtonGroup* f_change() const { return f_change_; }
     QButtonGroup* apply() const { return apply_; }
     QButtonGroup* simulation() const { return simulation_; }

@@ -19,6 +19,7 @@
 #include "help_topics.h"
 #include "help_viewer.h"
 #include "number_format.h"
+#include "radio_box.h"
 
 namespace qel {
 
@@ -60,17 +61,13 @@ VpaOptionsDialog::VpaOptionsDialog(QWidget* parent) : QDialog(parent) {
     precision_row->addWidget(spin_);
     precision_row->addStretch();
 
-    auto* method_box = new QGroupBox(tr("Method for plus class"));
-    auto* method_layout = new QVBoxLayout(method_box);
+    // The methods in the order of their codes, from kPlusTraditional.
     methods_ = new QButtonGroup(this);
-    const QString method_names[] = {tr("Traditional QEL"), tr("\"ignore\" method"),
-                                    tr("\"average\" method")};
-    for (int method : {kPlusTraditional, kPlusIgnore, kPlusAverage}) {
-        auto* button = new QRadioButton(method_names[method]);
-        methods_->addButton(button, method);
-        method_layout->addWidget(button);
-    }
-    methods_->button(kPlusTraditional)->setChecked(true);
+    QGroupBox* method_box =
+        radio_box(tr("Method for plus class"),
+                  {tr("Traditional QEL"), tr("\"ignore\" method"), tr("\"average\" method")},
+                  methods_, kPlusTraditional);
+    auto* method_layout = static_cast<QBoxLayout*>(method_box->layout());
 
     younger_label_ = new QLabel(tr("Number of younger ages"));
     younger_edit_ = new QLineEdit(kStartYoungerAges);
@@ -155,7 +152,7 @@ void VpaOptionsDialog::precision_changed(int exponent) {
 }
 
 void VpaOptionsDialog::method_chosen(int method) {
-    options_.plus_method = method;
+    options_.plus_method = static_cast<PlusMethod>(method);
     show_younger_ages(method == kPlusAverage);
     if (method == kPlusAverage) {
         bool ok = false;

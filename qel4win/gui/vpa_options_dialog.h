@@ -18,7 +18,7 @@ namespace qel {
 
 struct VpaOptions {
     long double precision = kDefaultVpaPrecision;  // 10^-s for s = 0..20
-    int plus_method = kPlusTraditional;            // traditional, "ignore" or "average"
+    PlusMethod plus_method = kPlusTraditional;     // traditional, "ignore" or "average"
     int younger_ages = 0;                          // younger ages of the "average" method
 };
 

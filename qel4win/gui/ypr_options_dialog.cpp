@@ -6,10 +6,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include "number_text.h"
+#include "radio_box.h"
 
 namespace qel {
 
@@ -17,28 +19,8 @@ namespace {
 
 const QString kStartPoints = QStringLiteral("200");
 constexpr double kStartMaxFactor = 2;
-constexpr int kReferencePoints = 0;
-constexpr int kPoints = 1;
-
-// A group box of radio buttons numbered from 0 in `group`, the first one chosen.
-QGroupBox* radio_box(const QString& title, const QStringList& items, QButtonGroup* group) {
-    auto* box = new QGroupBox(title);
-    auto* layout = new QVBoxLayout(box);
-    for (int i = 0; i < items.size(); ++i) {
-        auto* button = new QRadioButton(items[i]);
-        group->addButton(button, i);
-        layout->addWidget(button);
-    }
-    group->button(0)->setChecked(true);
-    return box;
-}
-
-// Numbers as the user writes them: the system's decimal mark, no thousands separators.
-QLocale user_locale() {
-    QLocale locale = QLocale::system();
-    locale.setNumberOptions(QLocale::RejectGroupSeparator);
-    return locale;
-}
+constexpr int kReferencePoints = static_cast<int>(YprAnalysis::reference_points);
+constexpr int kPoints = static_cast<int>(YprAnalysis::points);
 
 }  // namespace
 
@@ -66,11 +48,12 @@ YprOptionsDialog::YprOptionsDialog(int num_gears, QWidget* parent)
 
     select_ = new QButtonGroup(this);
     QGroupBox* select_box =
-        radio_box(tr("Select"), {tr("Current F, maxima and F(0.1)"), tr("points")}, select_);
+        radio_box(tr("Select"), {tr("Current F, maxima and F(0.1)"), tr("points")}, select_,
+                  kReferencePoints);
     select_->button(kPoints)->setChecked(true);
 
     points_ = new QLineEdit(kStartPoints);
-    max_factor_ = new QLineEdit(user_locale().toString(kStartMaxFactor));
+    max_factor_ = new QLineEdit(number_text(kStartMaxFactor, general_format(15, 0)));
     auto* edits = new QFormLayout;
     edits->addRow(tr("Number of points"), points_);
     edits->addRow(tr("Maximum factor"), max_factor_);
@@ -109,37 +92,30 @@ void YprOptionsDialog::points_changed() {
 }
 
 std::optional<YprOptions> YprOptionsDialog::options() const {
-    const QLocale locale = user_locale();
-    bool points_ok = false, factor_ok = false;
-    const int points = locale.toInt(points_->text().trimmed(), &points_ok);
-    const double max_factor = locale.toDouble(max_factor_->text().trimmed(), &factor_ok);
-    if (!points_ok || !factor_ok) return std::nullopt;
+    const std::optional<int> points = user_integer(points_->text());
+    const std::optional<long double> max_factor = user_number(max_factor_->text());
+    if (!points || !max_factor) return std::nullopt;
     YprOptions o;
-    o.analysis = select_->checkedId() == kReferencePoints ? YprAnalysis::reference_points
-                                                          : YprAnalysis::points;
+    o.analysis = static_cast<YprAnalysis>(select_->checkedId());
     o.weights = static_cast<PerRecruitWeights>(weights_->checkedId());
     o.scaling = static_cast<EffortScaling>(factors_->checkedId());
-    o.point_count = points;
-    o.max_factor = max_factor;
+    o.point_count = *points;
+    o.max_factor = *max_factor;
     return o;
 }
 
 QString YprOptionsDialog::problem() const {
-    bool ok = false;
-    user_locale().toInt(points_->text().trimmed(), &ok);
-    if (!ok) return QString(kPointsNotWhole);
-    user_locale().toDouble(max_factor_->text().trimmed(), &ok);
-    if (!ok) return QString(kMaxFactorNotNumber);
+    if (!user_integer(points_->text())) return QString(kPointsNotWhole);
+    if (!user_number(max_factor_->text())) return QString(kMaxFactorNotNumber);
     return QString::fromStdString(check_ypr_options(*options(), num_gears_));
 }
 
 QLineEdit* YprOptionsDialog::faulty_edit() const {
     if (problem().isEmpty()) return nullptr;
-    bool ok = false;
-    const int points = user_locale().toInt(points_->text().trimmed(), &ok);
+    const std::optional<int> points = user_integer(points_->text());
     YprOptions probe;
-    probe.point_count = points;
-    return !ok || !check_ypr_options(probe, num_gears_).empty() ? points_ : max_factor_;
+    probe.point_count = points.value_or(0);
+    return !points || !check_ypr_options(probe, num_gears_).empty() ? points_ : max_factor_;
 }
 
 void YprOptionsDialog::accept() {

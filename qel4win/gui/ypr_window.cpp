@@ -16,15 +16,6 @@ constexpr int kColumnWidth = 75;
 // Rows of points in view when the window opens.
 constexpr int kVisiblePoints = 12;
 
-// A page that shows `grid` at its top left.
-QWidget* grid_page(QWidget* grid) {
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(grid, 0, Qt::AlignLeft | Qt::AlignTop);
-    layout->addStretch();
-    return page;
-}
-
 }  // namespace
 
 YprWindow::YprWindow(const YprOptions& options, ResultTables tables, QWidget* parent)
@@ -33,8 +24,8 @@ YprWindow::YprWindow(const YprOptions& options, ResultTables tables, QWidget* pa
     // One page needs no tab.
     pages()->setTabBarAutoHide(true);
     if (options.analysis == YprAnalysis::reference_points) {
-        add_page(tr("Reference points"),
-                 grid_page(new ResultGrid(table(kYprReferencePointsTable), kColumnWidth)));
+        add_grid_page(tr("Reference points"),
+                      new ResultGrid(table(kYprReferencePointsTable), kColumnWidth));
         return;
     }
     // The points scroll under their headings, each table on a page of its own.

@@ -2,11 +2,21 @@
 
 #include <QLocale>
 
+#include "number_format.h"
+
 namespace qel {
 
 NumberConventions user_number_conventions() {
     const QLocale locale = QLocale::system();
     return {locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString()};
+}
+
+std::optional<long double> user_number(const QString& text) {
+    return read_user_number(text.toStdString(), user_number_conventions().decimal_point);
+}
+
+std::optional<int> user_integer(const QString& text) {
+    return read_user_integer(text.toStdString());
 }
 
 QString number_text(long double v, const NumberFormat& format) {

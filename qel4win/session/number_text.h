@@ -1,14 +1,22 @@
 // Numbers and result tables as texts in the user's conventions (the system's decimal mark
-// and thousands separator).
+// and thousands separator), and the numbers the user types.
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "result_table.h"
 
 namespace qel {
 
 NumberConventions user_number_conventions();
+
+// A number the user typed: the system's decimal mark, no thousands separators, blanks
+// around it allowed, so that "1,5" typed where the mark is "." is refused rather than read
+// as 15. Nothing for a text that is no finite number.
+std::optional<long double> user_number(const QString& text);
+// A whole number the user typed; nothing for a text that is not one an int holds.
+std::optional<int> user_integer(const QString& text);
 
 QString number_text(long double v, const NumberFormat& format);
 QString cell_text(const Cell& cell);

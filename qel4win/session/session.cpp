@@ -32,7 +32,9 @@ Outcome failed(Notice notice) {
 }
 
 Outcome file_failure(const FileResult& result) {
-    return failed(error(QString::fromStdString(result.message), result.help_context));
+    Notice notice = error(QString::fromStdString(result.message), result.help_context);
+    notice.detail = QString::fromStdString(result.detail);
+    return failed(std::move(notice));
 }
 
 // Runs `command`; an exception that escapes it ends the command with its notice.

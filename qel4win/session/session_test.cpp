@@ -182,11 +182,14 @@ TEST(Session, FileErrorsAndCancels) {
     Session s;
     const auto bad = (dir / "bad.dat").string();
     { std::ofstream(bad, std::ios::binary) << "title\r\n10.0 1 2 6 2 1\r\n"; }
+    // The box names the file, the line and the value.
     EXPECT_EQ(s.open_data_file(QString::fromStdString(bad)).notices[0],
-              (Notice{Notice::Kind::error, kErroneousDataFile, kHelpDataFile, {}}));
+              (Notice{Notice::Kind::error, kErroneousDataFile, kHelpDataFile,
+                      QString::fromStdString(bad) + ", line 2: \"10.0\" is not a whole number"}));
     const Outcome params = s.open_parameter_file(fixture("fixture_c.ini"));  // no data set yet
-    EXPECT_EQ(params.notices[0],
-              (Notice{Notice::Kind::error, kErroneousParameterFile, kHelpParameterFile, {}}));
+    EXPECT_EQ(params.notices[0].text, kErroneousParameterFile);
+    EXPECT_EQ(params.notices[0].help_context, kHelpParameterFile);
+    EXPECT_TRUE(params.notices[0].detail.endsWith("create or open a data file first"));
     EXPECT_EQ(s.data().Fterm, 0.5L);  // lines 1-5 were read
 
     const Outcome cancelled = s.open_parameter_file(QString());

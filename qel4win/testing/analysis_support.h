@@ -4,13 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <string>
 
 #include "assessment_data.h"
 #include "fixtures.h"
+#include "same_bits.h"
 #include "vpa.h"
 
 namespace qel::test {
@@ -52,21 +51,6 @@ inline AssessmentData two_age_classes(bool plus_class) {
     return d;
 }
 
-inline bool same_bits(const Vector& a, const Vector& b) {
-    if (a.created() != b.created() || a.size() != b.size()) return false;
-    for (int i = 0; i < a.size(); ++i)
-        if (std::bit_cast<std::uint64_t>(a.at(i)) != std::bit_cast<std::uint64_t>(b.at(i)))
-            return false;
-    return true;
-}
-
-inline bool same_bits(const Matrix& a, const Matrix& b) {
-    if (a.created() != b.created() || a.rows() != b.rows()) return false;
-    for (int i = 0; i < a.rows(); ++i)
-        if (!same_bits(a.row(i), b.row(i))) return false;
-    return true;
-}
-
 // Every field of the data set, except the work cells of the per-recruit engine
 // (pr_factor, the per-recruit results and YR_gear), which hold the last evaluation.
 inline void expect_same_data_set(const AssessmentData& a, const AssessmentData& b,
@@ -97,9 +81,6 @@ inline void expect_same_data_set(const AssessmentData& a, const AssessmentData& 
     QEL_SAME(plus_method);
     QEL_SAME(younger_ages);
     QEL_SAME(vpa_method);
-    QEL_SAME(ypr_kind);
-    QEL_SAME(ypr_weight_mode);
-    QEL_SAME(ypr_factor_mode);
     QEL_SAME_BITS(age_limit);
     QEL_SAME_BITS(length_limit);
     QEL_SAME_BITS(weight_limit);

@@ -1,0 +1,116 @@
+#include "text_reader.h"
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace qel {
+
+namespace {
+
+constexpr std::size_t kMaxRealToken = 64;
+constexpr std::size_t kMaxIntegerToken = 32;
+
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+}  // namespace
+
+std::string TextReadError::describe(const std::string& file_name) const {
+    return file_name + ", line " + std::to_string(line) + ": \"" + token + "\" " + reason;
+}
+
+std::string TextReader::read_line() {
+    const auto end = text_.find('\n', pos_);
+    std::string line(text_.substr(pos_, end == std::string_view::npos ? end : end - pos_));
+    if (end == std::string_view::npos) {
+        pos_ = text_.size();
+    } else {
+        pos_ = end + 1;
+        ++line_;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+void TextReader::skip_rest_of_line() {
+    const auto end = text_.find('\n', pos_);
+    if (end == std::string_view::npos) {
+        pos_ = text_.size();
+    } else {
+        pos_ = end + 1;
+        ++line_;
+    }
+}
+
+std::string_view TextReader::next_token(std::size_t max_length, std::string& shown) {
+    while (pos_ < text_.size() && is_blank(text_[pos_])) {
+        if (text_[pos_] == '\n') ++line_;
+        ++pos_;
+    }
+    const std::size_t start = pos_;
+    while (pos_ < text_.size() && !is_blank(text_[pos_])) ++pos_;
+    std::string_view token = text_.substr(start, pos_ - start);
+    if (token.size() > max_length)
+        throw TextReadError{line_, std::string(token.substr(0, max_length)) + "...",
+                            "is too long for a number"};
+    shown = std::string(token);
+    if (token.empty()) ++missing_;
+    if (token.size() > 1 && token[0] == '+' && token[1] != '-') token.remove_prefix(1);
+    return token;
+}
+
+long double TextReader::read_real() {
+    std::string shown;
+    return read_real(shown);
+}
+
+long double TextReader::read_real(std::string& shown) {
+    const std::string_view token = next_token(kMaxRealToken, shown);
+    if (token.empty()) return 0;
+    long double v = 0;
+    const auto r =
+        std::from_chars(token.data(), token.data() + token.size(), v, std::chars_format::general);
+    if (r.ec == std::errc::result_out_of_range)
+        throw TextReadError{line_, shown, "is out of range"};
+    if (r.ec != std::errc() || r.ptr != token.data() + token.size() || !std::isfinite(v))
+        throw TextReadError{line_, shown, "is not a number"};
+    return v;
+}
+
+double TextReader::read_double() {
+    std::string shown;
+    const double stored = static_cast<double>(read_real(shown));
+    if (!std::isfinite(stored)) throw TextReadError{line_, shown, "is out of range"};
+    return stored;
+}
+
+int TextReader::read_integer() {
+    std::string shown;
+    const std::string_view token = next_token(kMaxIntegerToken, shown);
+    if (token.empty()) return 0;
+    int v = 0;
+    const auto r = std::from_chars(token.data(), token.data() + token.size(), v);
+    if (r.ec != std::errc() || r.ptr != token.data() + token.size())
+        throw TextReadError{line_, shown, "is not a whole number"};
+    return v;
+}
+
+bool read_text_file(const std::string& path, std::string& text, std::uintmax_t max_bytes) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > max_bytes) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) return false;
+    text = buffer.str();
+    return true;
+}
+
+}  // namespace qel

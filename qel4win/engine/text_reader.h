@@ -1,0 +1,63 @@
+// Reading the program's plain text files (data, parameter and transition files) as a
+// Pascal text read does: before each number blanks, tabs and line ends are skipped, so
+// the numbers of a line may continue on the following lines; a number is the run of
+// characters up to the next blank, tab or line end, with "." as decimal mark whatever
+// the user's locale; reading at the end of the text gives 0; a token that is not a
+// number is an error. Lines end with LF or CR LF.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qel {
+
+// A value that could not be read: the line it stands on (from 1), the token as it
+// stands (cut short when too long) and why it was refused ("is not a number").
+struct TextReadError {
+    int line = 0;
+    std::string token;
+    std::string reason;
+
+    // "<file_name>, line <line>: "<token>" <reason>".
+    std::string describe(const std::string& file_name) const;
+};
+
+class TextReader {
+  public:
+    explicit TextReader(std::string_view text) : text_(text) {}
+
+    // The rest of the current line, its line end dropped.
+    std::string read_line();
+    // Skips what is left of the current line, its line end included.
+    void skip_rest_of_line();
+
+    // The next number (a leading "+" allowed); 0 at the end of the text. Throw
+    // TextReadError for a token that is not one.
+    long double read_real();
+    // A number to be kept in a double: one beyond a double's range is refused too.
+    double read_double();
+    // A whole number that an int holds.
+    int read_integer();
+
+    // Numbers asked for at the end of the text, read as 0.
+    int missing() const { return missing_; }
+
+  private:
+    // read_real(), keeping the token as it stands in `shown`.
+    long double read_real(std::string& shown);
+    // The next run of non-blank characters, the leading "+" of a number dropped; empty
+    // at the end of the text.
+    std::string_view next_token(std::size_t max_length, std::string& shown);
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    int line_ = 1;
+    int missing_ = 0;
+};
+
+// Reads the whole file at `path` into `text`; false when it cannot be read or is larger
+// than `max_bytes`.
+bool read_text_file(const std::string& path, std::string& text, std::uintmax_t max_bytes);
+
+}  // namespace qel

@@ -1,0 +1,128 @@
+#include "data_set_editor.h"
+
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <optional>
+
+#include "messages.h"
+#include "prompter.h"
+#include "session.h"
+
+namespace qel {
+
+DataSetEditor::DataSetEditor(Session& session, Prompter& prompter, const QString& caption,
+                             QWidget* parent)
+    : QWidget(parent),
+      session_(session),
+      prompter_(prompter),
+      checks_(new FieldChecks(prompter, this)),
+      pages_(new QTabWidget) {
+    setWindowTitle(caption);
+}
+
+QLineEdit* DataSetEditor::field(const QString& name) const {
+    return findChild<QLineEdit*>(name);
+}
+
+void DataSetEditor::follow_session() {
+    connect(&session_, &Session::data_changed, this, [this] {
+        if (!changing_) refresh();
+    });
+}
+
+void DataSetEditor::place_pages() {
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(pages_);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    pages_->setMinimumSize(pages_->sizeHint());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+}
+
+void DataSetEditor::change(const std::function<void(AssessmentData&)>& what) {
+    changing_ = true;
+    session_.modify(what);
+    changing_ = false;
+}
+
+bool DataSetEditor::fit_arrays_to_counts() {
+    const AssessmentData& d = session_.data();
+    if (d.structure_exists && catch_fits_counts(d) && parameters_fit_counts(d)) return true;
+    changing_ = true;
+    const Outcome outcome = session_.make_arrays(d.structure_exists);
+    changing_ = false;
+    prompter_.tell(outcome);
+    return outcome.ok;
+}
+
+void DataSetEditor::edit_cells(NumberGrid* grid, CellValue value, EmptyCell empty,
+                               std::function<void()> stored) {
+    // The number a cell's text stands for, if any.
+    const auto number = [empty](const QString& text) -> std::optional<long double> {
+        if (!is_partial_number(text)) return user_number(text);
+        if (empty == EmptyCell::is_zero) return 0.0L;
+        return std::nullopt;
+    };
+    const auto show = [this, grid, value](int row, int column) {
+        grid->set_text(row, column, editor_number_text(value(session_.data(), row, column)));
+    };
+    const auto put_back = [this, value](int row, int column) {
+        const double before = cell_before_edit_;
+        change([&](AssessmentData& d) { value(d, row, column) = before; });
+    };
+    connect(grid, &NumberGrid::edit_started, this, [this, value](int row, int column) {
+        cell_before_edit_ = value(session_.data(), row, column);
+    });
+    connect(
+        grid, &NumberGrid::text_typed, this,
+        [this, number, value, stored](int row, int column, const QString& text) {
+            const auto typed = number(text);
+            if (!typed) return;
+            change([&](AssessmentData& d) { value(d, row, column) = static_cast<double>(*typed); });
+            if (stored) stored();
+        });
+    connect(grid, &NumberGrid::edit_finished, this,
+            [this, number, value, show, put_back](int row, int column, const QString& text) {
+                if (const auto typed = number(text)) {
+                    change([&](AssessmentData& d) {
+                        value(d, row, column) = static_cast<double>(*typed);
+                    });
+                } else {
+                    put_back(row, column);
+                    if (!is_partial_number(text))
+                        QTimer::singleShot(0, this, [this] {
+                            prompter_.information(QString::fromLatin1(kEnterANumber));
+                        });
+                }
+                show(row, column);
+            });
+    connect(grid, &NumberGrid::edit_cancelled, this, [show, put_back](int row, int column) {
+        put_back(row, column);
+        show(row, column);
+    });
+}
+
+QStringList DataSetEditor::class_headings(const AssessmentData& d) {
+    QStringList headings;
+    for (int i = 0; i < d.num_classes; ++i) headings << QString::fromStdString(class_label(d, i));
+    return headings;
+}
+
+void DataSetEditor::show_number(QLineEdit* field, long double value) {
+    // A field reads the value when its text is the same number to the digits shown.
+    const auto shown = user_number(field->text());
+    const QString text = editor_number_text(value);
+    if (!shown || editor_number_text(*shown) != text) field->setText(text);
+}
+
+bool DataSetEditor::is_partial_number(const QString& text) {
+    const QString t = text.trimmed();
+    return t.isEmpty() || t == QLatin1String("-");
+}
+
+}  // namespace qel

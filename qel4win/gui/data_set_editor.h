@@ -1,0 +1,76 @@
+// What the data and parameter editors share: pages over the session's data set that
+// scroll when the window is smaller than they are, number fields that are checked when
+// they are left, grids whose cells are values of the data set, and the rule that every
+// accepted value goes into the data set as it is typed while the editor follows the
+// data set when something else changes it.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+#include "assessment_data.h"
+#include "editor_fields.h"
+
+class QTabWidget;
+
+namespace qel {
+
+class Prompter;
+class Session;
+
+class DataSetEditor : public QWidget {
+    Q_OBJECT
+  public:
+    QTabWidget* pages() const { return pages_; }
+    // The field of that object name.
+    QLineEdit* field(const QString& name) const;
+
+  protected:
+    DataSetEditor(Session& session, Prompter& prompter, const QString& caption,
+                  QWidget* parent = nullptr);
+
+    // Shows the data set as it now is.
+    virtual void refresh() = 0;
+    // From now on the editor refreshes whenever something else than the editor itself
+    // changes the data set; the derived editor calls it once it is built.
+    void follow_session();
+    // Puts the pages into the window, in a scroll area.
+    void place_pages();
+    // A change of the data set by this editor, which does not refresh the editor.
+    void change(const std::function<void(AssessmentData&)>& what);
+    // Makes the arrays when the data set has none for its numbers of classes and gears,
+    // keeping the values of the classes and gears that remain when it had some; tells
+    // the user and returns false when that fails.
+    bool fit_arrays_to_counts();
+
+    // The data-set value shown in a cell of a grid.
+    using CellValue = std::function<double&(AssessmentData&, int row, int column)>;
+    // What an empty cell, or a lone minus sign, stands for while it is typed and when
+    // its editing ends.
+    enum class EmptyCell { keeps_value, is_zero };
+    // Ties the cells of `grid` to the values of the data set: a number typed goes in as
+    // it is typed (then `stored` runs); editing that ends without a number, or is
+    // cancelled, puts back the value the cell had, a text that is no number with
+    // "Please, enter a numerical value".
+    void edit_cells(NumberGrid* grid, CellValue value, EmptyCell empty,
+                    std::function<void()> stored = {});
+
+    // Row headings of a grid of classes: the class numbers, "+" for a plus class.
+    static QStringList class_headings(const AssessmentData& d);
+    // Shows `value` in `field` unless the field already reads that value.
+    static void show_number(QLineEdit* field, long double value);
+    // An empty text or a lone minus sign: a number not typed yet.
+    static bool is_partial_number(const QString& text);
+
+    Session& session_;
+    Prompter& prompter_;
+    FieldChecks* checks_;
+    QTabWidget* pages_;
+    bool filling_ = false;  // while the fields are filled from the data set
+
+  private:
+    bool changing_ = false;  // while this editor changes the data set
+    double cell_before_edit_ = 0;
+};
+
+}  // namespace qel
