@@ -30,7 +30,7 @@ Range padded_by_width(Range r) {
 }
 
 std::string age_axis_title(int age) {
-    return "Log index at age " + trim_right(integer_field(age, 2));
+    return "Log index at age " + std::string(trim_right(integer_field(age, 2)));
 }
 
 void regression_panel(Kit& kit, const PlotData& d, const std::vector<std::vector<double>>& L,

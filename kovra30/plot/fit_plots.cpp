@@ -182,8 +182,9 @@ struct Summary {
 };
 
 Summary mean_z(const PlotData& d) {
-    const std::string y = "Mean Z (" + trim_right(integer_field(d.mean_f_first_age, 2)) + "-" +
-                          trim_right(integer_field(d.mean_f_last_age, 2)) + ")";
+    const std::string y = "Mean Z (" +
+                          std::string(trim_right(integer_field(d.mean_f_first_age, 2))) + "-" +
+                          std::string(trim_right(integer_field(d.mean_f_last_age, 2))) + ")";
     return {
         d.summary_meanz, d.var_meanz, d.summary_meanz_retro, d.var_meanz_retro,
         kUpperLeft,      false,       BoundKind::plain,      {"Year", y, "Mean total mortality"}};

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "plot/plots.h"
+#include "report/formats.h"
 
 namespace kovra::plot {
 namespace {
@@ -73,7 +74,7 @@ std::span<const Page> plot_pages() {
 }
 
 const Page* find_page(std::string_view plot_name) {
-    while (!plot_name.empty() && plot_name.back() == ' ') plot_name.remove_suffix(1);
+    plot_name = trim_right(plot_name);
     for (const auto& p : kPages)
         if (p.plot_name == plot_name) return &p;
     return nullptr;

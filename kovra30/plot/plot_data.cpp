@@ -1,11 +1,11 @@
 #include "plot/plot_data.h"
 
+#include "report/formats.h"
+
 namespace kovra::plot {
 
 std::string PlotData::name(int s) const {
-    std::string n = survey_names.at(static_cast<std::size_t>(s - 1));
-    while (!n.empty() && n.back() == ' ') n.pop_back();
-    return n;
+    return std::string(trim_right(survey_names.at(static_cast<std::size_t>(s - 1))));
 }
 
 PlotData plot_data(const DataModel& dm) {

@@ -9,6 +9,7 @@
 #include "drawing/kit.h"
 #include "model/missing.h"
 #include "plot/plot_data.h"
+#include "report/formats.h"
 
 namespace kovra::plot {
 
@@ -89,7 +90,5 @@ void zero_line(Kit& kit, const Range& x, const Range& y);
 // Fixed-width integer field as a Fortran edit descriptor "(iN)" writes it: right-aligned,
 // N asterisks when it does not fit.
 std::string integer_field(int value, int width);
-
-std::string trim_right(std::string s);
 
 }  // namespace kovra::plot
