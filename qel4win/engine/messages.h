@@ -49,6 +49,10 @@ inline constexpr const char* kLinfTooSmallCohort =
     "Linf is smaller than the size of the last class! QEL can't continue";
 inline constexpr const char* kReenterLinf = "Re-enter Linf in parameters box.";
 inline constexpr const char* kRelativeErrorOf = "Relative error of ";
+// Status panel 2 when the F solver had to widen the precision of the VPA options (and when
+// the Run VPA menu opens with a precision other than 1e-12), before the precision in
+// scientific notation with one digit.
+inline constexpr const char* kVpaPrecisionSetTo = "VPA precision set to ";
 inline constexpr const char* kConfirmExit = "Do you want to exit the program?";
 // A probability below 0 given to the inverse of the normal distribution.
 inline constexpr const char* kNegativeUniform = "Valor Uniforme Negatiu!";

@@ -18,6 +18,8 @@ constexpr long double kLargestExponent = 11000.0L;
 constexpr int kMaxBracketDoublings = 20000;
 constexpr int kMaxSolverSteps = 1000;
 constexpr long double kDefaultStartF = 0.5L;
+// Largest tolerance, relative to the class's catch, that the secant may widen to.
+constexpr long double kMaxWidenedTolerance = 1e-9L;
 
 int last_class(const AssessmentData& d) {
     return d.num_classes - 1;
@@ -143,20 +145,64 @@ long double catch_residual(long double dt, long double C, long double N_next, lo
     return finite(N_next * F * dt * growth - C, "catch equation");
 }
 
-long double solve_class_f(const AssessmentData& d, int i, long double tolerance,
-                          long double start) {
-    const long double C = d.class_catch.at(i);
-    const long double N_next = d.N.at(i + 1);
-    const long double M = d.M.at(i);
-    const long double dt = d.duration.at(i);
-    if (C == 0) return 0;
-    if (!(C > 0) || !(N_next > 0) || !(dt > 0))
-        throw ComputeError("the catch equation has no root");
+namespace {
+
+// The catch equation of one class, with the arguments that the solver holds fixed.
+struct CatchEquation {
+    double dt, C, N_next, M;
+
+    // The residual at F, with F passed as a double like the other four arguments.
+    long double at(long double F) const {
+        return catch_residual(dt, C, N_next, M, static_cast<double>(F));
+    }
+};
+
+// The secant iteration; nothing when it gives no usable F (see solve_class_f).
+std::optional<ClassF> secant_class_f(const CatchEquation& eq, long double tolerance,
+                                     long double start) {
+    if (!std::isfinite(start) || start == 0) return std::nullopt;  // no second point
+    long double eps = std::fabs(tolerance);
+    std::optional<long double> widened;
+    try {
+        for (;;) {
+            long double x_prev = start;
+            long double x = start + start / 10;
+            long double f_prev = eq.at(x_prev);
+            for (int step = 0; step < kSecantSteps; ++step) {
+                const long double f = eq.at(x);
+                if (eps >= std::fabs(f_prev - f)) {
+                    // A root of a positive catch lies at a positive F.
+                    if (!(x > 0) || !std::isfinite(x)) return std::nullopt;
+                    return ClassF{x, widened};
+                }
+                const long double x_new = x - (x - x_prev) * f / (f - f_prev);
+                x_prev = x;
+                f_prev = f;
+                x = x_new;
+            }
+            eps *= 10;
+            // The wider tolerance is for the rounding of residuals near the root; one
+            // that reaches a noticeable part of the catch means that the iteration is not
+            // getting there (a start far above the root, where every step is short).
+            if (!(eps > 0 && eps <= kMaxWidenedTolerance * eq.C)) return std::nullopt;
+            widened = eps;
+        }
+    } catch (const ComputeError&) {
+        // A step to an F at which the residual overflows or is not a number.
+    }
+    return std::nullopt;
+}
+
+// The root bracketed between 0 (residual −C) and a point where the residual is not
+// negative, then narrowed until the residual is within `tolerance`·C of zero.
+long double bracketed_class_f(const CatchEquation& eq, long double tolerance, long double start) {
+    const long double C = eq.C;
     const auto residual = [&](long double F) {
-        if ((M + F) * dt > kLargestExponent) return LDBL_MAX;
-        return catch_residual(dt, C, N_next, M, F);
+        if ((eq.M + F) * eq.dt > kLargestExponent) return LDBL_MAX;
+        return catch_residual(eq.dt, C, eq.N_next, eq.M, F);
     };
-    const long double tol = std::fabs(tolerance);
+    // A fallback finds the root itself, whatever the precision asks of the secant.
+    const long double tol = std::min(std::fabs(tolerance), kDefaultVpaPrecision);
 
     // Bracket the root: residual(lo) < 0 <= residual(hi).
     long double lo = 0, f_lo = -C;
@@ -194,6 +240,17 @@ long double solve_class_f(const AssessmentData& d, int i, long double tolerance,
     return std::fabs(f_lo) < std::fabs(f_hi) ? lo : hi;
 }
 
+}  // namespace
+
+ClassF solve_class_f(const AssessmentData& d, int i, long double tolerance, long double start) {
+    const CatchEquation eq{d.duration.at(i), d.class_catch.at(i), d.N.at(i + 1), d.M.at(i)};
+    if (eq.C == 0) return {};
+    if (!(eq.C > 0) || !(eq.N_next > 0) || !(eq.dt > 0))
+        throw ComputeError("the catch equation has no root");
+    if (const auto secant = secant_class_f(eq, tolerance, start)) return *secant;
+    return {bracketed_class_f(eq, tolerance, start), std::nullopt};
+}
+
 void compute_class_limits(AssessmentData& d) {
     const int n = d.num_classes;
     fill_class_limits(d);
@@ -229,17 +286,20 @@ void compute_class_limits(AssessmentData& d) {
     }
 }
 
-void standard_vpa(AssessmentData& d) {
+PassReport standard_vpa(AssessmentData& d) {
     const int m = last_class(d);
+    PassReport report;
     set_last_class(d);
     for (int i = m - 1; i >= 0; --i) {
-        store(d.F.at(i), solve_class_f(d, i, d.vpa_precision, d.F.at(i + 1)));
+        const ClassF solved = solve_class_f(d, i, d.vpa_precision, d.F.at(i + 1));
+        if (solved.widened_tolerance) report.widened_precision = solved.widened_tolerance;
+        store(d.F.at(i), solved.F);
         store(d.Z.at(i), static_cast<long double>(d.M.at(i)) + d.F.at(i));
         store(d.N.at(i),
               d.N.at(i + 1) * qexp(static_cast<long double>(d.Z.at(i)) * d.duration.at(i)));
         set_gear_mortality(d, i);
     }
-    if (d.plus_class != kWithPlusClass) return;
+    if (d.plus_class != kWithPlusClass) return report;
     if (d.plus_method == kPlusIgnore) ignore_method(d);
     if (d.plus_method == kPlusAverage) {
         average_method_mortality(d);
@@ -249,6 +309,7 @@ void standard_vpa(AssessmentData& d) {
             set_gear_mortality(d, i);
         }
     }
+    return report;
 }
 
 void pope_cohort_analysis(AssessmentData& d) {
@@ -299,21 +360,27 @@ void compute_class_means(AssessmentData& d) {
     }
 }
 
-void vpa_pass(AssessmentData& d) {
+PassReport vpa_pass(AssessmentData& d) {
     check_inputs(d);
     compute_class_limits(d);
+    PassReport report;
     if (d.vpa_method == VpaMethod::cohort)
         pope_cohort_analysis(d);
     else
-        standard_vpa(d);
+        report = standard_vpa(d);
     compute_class_means(d);
+    return report;
 }
 
 VpaOutcome run_vpa(AssessmentData& d) {
     VpaOutcome outcome;
+    // The status panel keeps the last tolerance written to it.
+    const auto note = [&](const PassReport& pass) {
+        if (pass.widened_precision) outcome.widened_precision = pass.widened_precision;
+    };
     if (d.convert_mode == kConvertNumber) {
         d.total_catch = 0;
-        vpa_pass(d);
+        note(vpa_pass(d));
     } else if (d.convert_mode == kConvertWeight) {
         // Raised catch in weight with the mean weights of the last pass.
         const auto catch_weight = [&] {
@@ -325,7 +392,7 @@ VpaOutcome run_vpa(AssessmentData& d) {
             return w;
         };
         d.gear_factor.fill(1.0);
-        vpa_pass(d);
+        note(vpa_pass(d));
         const long double T = d.total_catch;
         long double prev = T;
         long double W = 0;
@@ -336,7 +403,7 @@ VpaOutcome run_vpa(AssessmentData& d) {
                     w_j += static_cast<long double>(d.frequency.at(i, j)) * d.mean_weight.at(i);
                 store(d.gear_factor.at(j), qdiv(T * d.gear_percent.at(j), 100 * w_j));
             }
-            vpa_pass(d);
+            note(vpa_pass(d));
             W = finite(catch_weight(), "catch in weight");
             if (std::fabs(prev - W) <= kWeightTolerance * prev) break;
             prev = W;

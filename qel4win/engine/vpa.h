@@ -26,6 +26,9 @@ inline constexpr int kMaxWeightPasses = 100;
 inline constexpr long double kWeightTolerance = 1e-6L;
 
 struct VpaOutcome {
+    // The tolerance that the F solver last had to widen the VPA precision to, when it had
+    // to: "VPA precision set to " and this value belong in status panel 2.
+    std::optional<long double> widened_precision;
     // Set when the Weight conversion ends with a total catch in weight that differs
     // from the known one by more than kWeightTolerance: |W - T| / T.
     std::optional<long double> relative_error;
@@ -51,14 +54,20 @@ PreRunCheck check_before_run(AssessmentData& d);
 // reproduce total_catch with the gear percentages.
 VpaOutcome run_vpa(AssessmentData& d);
 
+// What a pass tells beside its results: the tolerance that the F solver had to widen the
+// VPA precision to, for the last class whose solution needed it.
+struct PassReport {
+    std::optional<long double> widened_precision;
+};
+
 // One pass: class limits, the method of d.vpa_method, class means.
-void vpa_pass(AssessmentData& d);
+PassReport vpa_pass(AssessmentData& d);
 
 // Limits of the class kind from lo_limit and class_int, the other limits from the
 // growth curve, weights at the limits, durations, raised catch.
 void compute_class_limits(AssessmentData& d);
 
-void standard_vpa(AssessmentData& d);
+PassReport standard_vpa(AssessmentData& d);
 void pope_cohort_analysis(AssessmentData& d);
 
 // N·(F/Z)·(e^(Z·dt) − 1) − C with Z = M + F: the catch that F would take from the
@@ -66,11 +75,27 @@ void pope_cohort_analysis(AssessmentData& d);
 long double catch_residual(long double dt, long double C, long double N_next, long double M,
                            long double F);
 
-// F of class i from the catch equation, given N of the next class. The residual rises
-// strictly with F and is −C at F = 0, so the root is bracketed and then narrowed until
-// the residual is within `tolerance`·C of zero or the bracket within `tolerance`·F.
-// `start` (the next class's F) only seeds the bracket. A class without catch has F = 0.
-long double solve_class_f(const AssessmentData& d, int i, long double tolerance, long double start);
+// F of class i from the catch equation, given N of the next class, by the secant
+// method: from `start` (the next class's F) and 1.1 times it, each step goes to where the
+// line through the last two points meets zero, and the iteration stops as soon as two
+// successive residuals differ by at most `tolerance`. So the precision bounds the change
+// of the residual from one step to the next, not the residual itself: a coarse precision
+// stops early, away from the root. An attempt that has not stopped after 50 steps starts
+// again from `start` with a tolerance ten times larger (for this class only).
+//
+// Where the secant cannot give an F (a start of 0 or not finite, a step to an F at which
+// the residual cannot be computed, an F that is not positive, a tolerance that would have
+// to widen beyond a billionth of the catch, which rounding never calls for), the root is
+// bracketed and narrowed instead, until the residual is within `tolerance`·C of zero
+// (1e-12·C at most). A class without catch has F = 0; a catch that
+// no F explains (a negative catch, no survivors after the class) is a ComputeError.
+struct ClassF {
+    long double F = 0;
+    // The tolerance that the secant had to widen to, when it widened it and its F stands.
+    std::optional<long double> widened_tolerance;
+};
+inline constexpr int kSecantSteps = 50;
+ClassF solve_class_f(const AssessmentData& d, int i, long double tolerance, long double start);
 
 void compute_class_means(AssessmentData& d);
 

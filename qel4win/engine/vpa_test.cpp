@@ -166,11 +166,11 @@ TEST(SolveClassF, ReachesTheRootFromAnyStartAndAtAnyCatch) {
     AssessmentData d = run("fixture_c", VpaMethod::standard);
     for (long double start : {0.0L, 1e-9L, 0.5L, 40.0L, -3.0L, static_cast<long double>(NAN)}) {
         for (int i = 0; i < 3; ++i)
-            EXPECT_NEAR(solve_class_f(d, i, 1e-12L, start), d.F[i], 1e-12) << start << " " << i;
+            EXPECT_NEAR(solve_class_f(d, i, 1e-12L, start).F, d.F[i], 1e-12) << start << " " << i;
     }
     for (double scale : {1e-6, 1e6, 1e12}) {
         d.class_catch[0] = 1000 * scale;
-        const long double F = solve_class_f(d, 0, 1e-12L, 0.3L);
+        const long double F = solve_class_f(d, 0, 1e-12L, 0.3L).F;
         EXPECT_NEAR(
             catch_residual(d.duration[0], d.class_catch[0], d.N[1], d.M[0], F) / d.class_catch[0],
             0, 1e-11)
@@ -182,7 +182,126 @@ TEST(SolveClassF, ReachesTheRootFromAnyStartAndAtAnyCatch) {
     EXPECT_THROW(solve_class_f(d, 0, 1e-12L, 0.3L), ComputeError);
     // A coarse precision still gives an F that is close.
     d.N[1] = 2372.984903;
-    EXPECT_NEAR(solve_class_f(d, 0, 1e-3L, 0.3L), 0.321104, 1e-3);
+    EXPECT_NEAR(solve_class_f(d, 0, 1e-3L, 0.3L).F, 0.321104, 1e-3);
+}
+
+// The standard VPA written out again, class by class from the last, each class's F from
+// the catch equation N·(F/Z)·(e^(Z·dt) − 1) = C by the secant iteration: start at the
+// next class's F and 1.1 times it, stop as soon as two successive residuals differ by at
+// most the precision, and start again with a tenfold precision after 50 steps. The
+// residual takes its arguments as doubles. The plus class, if any, is traditional.
+struct SecantVpa {
+    std::vector<long double> N, F;
+    long double widened = 0;  // the precision last widened to, 0 when never
+};
+
+SecantVpa secant_vpa(const AssessmentData& limits, long double precision) {
+    const int n = limits.num_classes;
+    SecantVpa r;
+    r.N.assign(n, 0);
+    r.F.assign(n, 0);
+    const auto residual = [](double dt, double C, double N, double M, double F) {
+        const long double Z = static_cast<long double>(M) + F;
+        return N * (F / Z) * (std::exp(Z * dt) - 1) - C;
+    };
+    const int m = n - 1;
+    const long double Zm = static_cast<long double>(limits.M[m]) + limits.Fterm;
+    r.F[m] = static_cast<double>(limits.Fterm);
+    r.N[m] = static_cast<double>(limits.class_catch[m] * Zm /
+                                 (r.F[m] * (1 - std::exp(-Zm * limits.duration[m]))));
+    for (int i = m - 1; i >= 0; --i) {
+        const double dt = limits.duration[i], C = limits.class_catch[i], M = limits.M[i];
+        const double N_next = r.N[i + 1];
+        const long double x0 = r.F[i + 1];
+        long double eps = precision;
+        long double F = 0;
+        for (bool found = false; !found; eps *= 10) {
+            if (eps != precision) r.widened = eps;
+            long double x_prev = x0, x = x0 + x0 / 10;
+            long double f_prev = residual(dt, C, N_next, M, static_cast<double>(x_prev));
+            for (int step = 0; step < 50 && !found; ++step) {
+                const long double f = residual(dt, C, N_next, M, static_cast<double>(x));
+                if (eps >= std::fabs(f_prev - f)) {
+                    F = x;
+                    found = true;
+                } else {
+                    const long double next = x - (x - x_prev) * f / (f - f_prev);
+                    x_prev = x, f_prev = f, x = next;
+                }
+            }
+        }
+        r.F[i] = static_cast<double>(F);
+        r.N[i] = static_cast<double>(N_next * std::exp((M + r.F[i]) * dt));
+    }
+    return r;
+}
+
+// Every setting of the options dialog, 1 down to 1e-20: the precision is the solver's
+// stopping rule, so coarse settings stop early, as the iteration above does.
+TEST(Vpa, EveryPrecisionSettingGivesTheSecantIterationsNumbers) {
+    struct Case {
+        const char* fixture;
+        long double Fterm;  // 0: the fixture's
+    };
+    // With a terminal F of 29 the secant needs more than 50 steps down to the F of the
+    // class before: the precision is widened.
+    const Case cases[] = {{"hake", 0}, {"hake_age", 0}, {"eight_ages", 0}, {"fixture_c", 29}};
+    for (const Case& c : cases) {
+        const char* fixture = c.fixture;
+        const auto load = [&] {
+            AssessmentData d = load_fixture(fixture);
+            if (c.Fterm) d.Fterm = c.Fterm;
+            return d;
+        };
+        AssessmentData limits = load();
+        compute_class_limits(limits);
+        bool any_widened = false;
+        long double precision = 1;
+        for (int setting = 0; setting <= 20; ++setting, precision /= 10) {
+            AssessmentData d = load();
+            d.vpa_precision = precision;
+            const VpaOutcome outcome = run_vpa(d);
+            const SecantVpa expected = secant_vpa(limits, precision);
+            const std::string context = std::string(fixture) + " 1e-" + std::to_string(setting);
+            for (int i = 0; i < d.num_classes; ++i) {
+                EXPECT_NEAR(d.N[i] / expected.N[i], 1, 1e-9) << context << " N " << i;
+                EXPECT_NEAR(d.F[i] / expected.F[i], 1, 1e-9) << context << " F " << i;
+            }
+            EXPECT_EQ(outcome.widened_precision.value_or(0), expected.widened) << context;
+            any_widened = any_widened || expected.widened != 0;
+        }
+        EXPECT_EQ(any_widened, c.Fterm == 29) << fixture;
+        // The precision makes a difference: 1 stops visibly short of 1e-12.
+        AssessmentData coarse = load(), fine = load();
+        coarse.vpa_precision = 1;
+        run_vpa(coarse);
+        run_vpa(fine);
+        EXPECT_GT(std::fabs(coarse.N[0] / fine.N[0] - 1), 1e-8) << fixture;
+    }
+}
+
+// Far above the root every secant step is short, and a precision widened until the
+// iteration stops would accept an F whose catch is thousands of times the one observed:
+// there the root is found by bracketing, and no widening is reported.
+TEST(Vpa, WhereTheSecantDoesNotGetThereTheRootIsBracketed) {
+    for (long double Fterm : {40.0L, 200.0L}) {
+        for (long double precision : {1.0L, 1e-12L, 1e-20L}) {
+            AssessmentData d = load_fixture("fixture_c");
+            d.Fterm = Fterm;
+            d.vpa_precision = precision;
+            const VpaOutcome outcome = run_vpa(d);
+            EXPECT_FALSE(outcome.widened_precision) << Fterm << " " << precision;
+            // The class before the last is solved by bracketing; the others start from a
+            // sound F, and a coarse precision stops them early as it should.
+            const int first = precision < 1e-6L ? 0 : d.num_classes - 2;
+            for (int i = first; i + 1 < d.num_classes; ++i)
+                EXPECT_NEAR(
+                    catch_residual(d.duration[i], d.class_catch[i], d.N[i + 1], d.M[i], d.F[i]) /
+                        d.class_catch[i],
+                    0, 1e-11)
+                    << Fterm << " " << precision << " class " << i;
+        }
+    }
 }
 
 TEST(Vpa, ClassWithoutCatchGetsNoFishing) {

@@ -83,6 +83,7 @@ MainWindow::MainWindow(Session& session, std::unique_ptr<Prompter> prompter, QWi
     connect(mdi_, &QMdiArea::subWindowActivated, this, &MainWindow::update_menus);
     connect(&session_, &Session::data_changed, this, &MainWindow::update_menus);
     connect(&session_, &Session::results_changed, this, &MainWindow::update_menus);
+    connect(&session_, &Session::status_changed, this, &MainWindow::set_status);
     update_menus();
     create_options_help_and_about();
 }

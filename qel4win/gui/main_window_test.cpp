@@ -599,6 +599,22 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         QCOMPARE(session->data().F[3], std::log(2.0));
     }
 
+    // The F solver's widened precision reaches status panel 2; the Run VPA menu shows the
+    // precision of the options again when it opens.
+    void aWidenedPrecisionIsShownInTheStatusBar() {
+        open(FileKind::data, fixture("fixture_c.dat"));
+        open(FileKind::parameters, fixture("fixture_c.ini"));
+        session->modify([](AssessmentData& d) { d.Fterm = 29; });
+        window->run_standard_vpa();
+        QVERIFY(results_enabled(*window));
+        QCOMPARE(window->status_text(2), QString("VPA precision set to 1E-11"));
+        window->vpa_button();
+        QCOMPARE(window->status_text(2), QString("VPA precision set to 1E-11"));
+        session->modify([](AssessmentData& d) { d.Fterm = 0.5; });
+        window->vpa_button();
+        QVERIFY(window->status_text(2).isEmpty());
+    }
+
     // Linf too small: the parameter editor takes the correction.
     void linfIsCorrectedInTheParameterEditor() {
         open(FileKind::data, fixture("fixture_b.dat"));

@@ -5,6 +5,7 @@
 
 #include "data_files.h"
 #include "messages.h"
+#include "number_format.h"
 #include "number_text.h"
 #include "qmath.h"
 #include "result_reports.h"
@@ -206,6 +207,10 @@ Outcome Session::run_vpa(VpaMethod method) {
             return outcome;
         }
         const VpaOutcome run = qel::run_vpa(data_);
+        if (run.widened_precision)
+            emit status_changed(
+                2, kVpaPrecisionSetTo +
+                       QString::fromStdString(one_digit_scientific_text(*run.widened_precision)));
         if (run.relative_error)
             outcome.notices.push_back(information(
                 kRelativeErrorOf + number_text(*run.relative_error, general_format(15, 0))));

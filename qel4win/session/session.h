@@ -106,7 +106,8 @@ class Session : public QObject {
     // The check made before every analysis; refuses with a beep and an error box.
     Outcome validate() const;
     // Checks the data set, makes `method` the method in force and runs the VPA and the
-    // global statistics. A refused command keeps the method in force.
+    // global statistics. A refused command keeps the method in force. When the F solver
+    // had to widen the precision, status_changed() tells it for panel 2.
     Outcome run_vpa(VpaMethod method);
 
     // The tables of a new Summary or Full Results window, from the last run; a failure
@@ -139,6 +140,9 @@ class Session : public QObject {
   signals:
     void data_changed();
     void results_changed();
+    // A text for a panel of the main window's status bar: panel 2 tells the precision that
+    // the VPA's F solver had to widen to ("VPA precision set to 1E-11").
+    void status_changed(int panel, const QString& text);
 
   private:
     void set_has_results(bool has);

@@ -379,6 +379,26 @@ TEST(Session, RunNotices) {
     }
 }
 
+// The F solver of the standard VPA widens a precision that it cannot meet in 50 steps, and
+// status panel 2 says so: a terminal F of 29 leaves the class before it a long way down.
+TEST(Session, AWidenedPrecisionIsShownInStatusPanel2) {
+    Session s;
+    QStringList panel_2;
+    QObject::connect(&s, &Session::status_changed, [&](int panel, const QString& text) {
+        EXPECT_EQ(panel, 2);
+        panel_2 << text;
+    });
+    EXPECT_TRUE(s.open_data_file(fixture("fixture_c.dat")).ok);
+    EXPECT_TRUE(s.open_parameter_file(fixture("fixture_c.ini")).ok);
+    ASSERT_TRUE(s.run_vpa(VpaMethod::standard).ok);
+    EXPECT_TRUE(panel_2.isEmpty());
+    s.modify([](AssessmentData& d) { d.Fterm = 29; });
+    ASSERT_TRUE(s.run_vpa(VpaMethod::standard).ok);
+    EXPECT_EQ(panel_2, QStringList{"VPA precision set to 1E-11"});
+    ASSERT_TRUE(s.run_vpa(VpaMethod::cohort).ok);  // no solver
+    EXPECT_EQ(panel_2.size(), 1);
+}
+
 // The analyses tell why they refuse or fail, as the VPA commands do.
 TEST(Session, AnalysisNotices) {
     Watched w;
