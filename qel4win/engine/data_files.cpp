@@ -150,7 +150,7 @@ std::string format_parameter_text(const ParameterFileValues& v) {
            file_field_text(v.t0, 8, 5) + kFileLineEnd;
     out += file_field_text(v.a, 8, 5) + " " + file_field_text(v.b, 8, 5) + kFileLineEnd;
     out += std::string(kPerClassMortalitySwitch) + kFileLineEnd;
-    out += file_field_text(v.Fterm, 8, 5) + kFileLineEnd;
+    out += v.Fterm_text + kFileLineEnd;
     out += v.total_catch_text + kFileLineEnd;
     for (int j = 0; j < v.num_gears; ++j) out += long_real_text(v.gear_values.at(j)) + " ";
     out += kFileLineEnd;
@@ -161,7 +161,7 @@ std::string format_parameter_text(const ParameterFileValues& v) {
 
 std::string format_parameter_file(const AssessmentData& d) {
     const Vector& gear_values = d.total_catch != 0 ? d.gear_percent : d.gear_factor;
-    return format_parameter_text({d.Linf, d.k, d.t0, d.a, d.b, d.Fterm,
+    return format_parameter_text({d.Linf, d.k, d.t0, d.a, d.b, file_field_text(d.Fterm, 8, 5),
                                   long_real_text(d.total_catch), d.num_gears, d.num_classes,
                                   gear_values, d.maturity, d.M});
 }

@@ -57,12 +57,14 @@ inline constexpr const char* kFileLineEnd = "\r\n";
 // The catch lines of a data file: a line for each of `rows` rows of `catch_table`, each of
 // its `columns` values in the long real form followed by a blank.
 std::string catch_lines(const Matrix& catch_table, int rows, int columns);
-// What a parameter file holds, and its text. `total_catch_text` is line 5 as it is to be
-// written; the gear values of line 6 are the percentages when a total catch is given,
-// else the raising factors; the class lines give maturity and natural mortality. Throws
-// ArrayError when an array has fewer values than the numbers of gears and classes.
+// What a parameter file holds, and its text. `Fterm_text` and `total_catch_text` are
+// lines 4 and 5 as they are to be written; the gear values of line 6 are the percentages
+// when a total catch is given, else the raising factors; the class lines give maturity
+// and natural mortality. Throws ArrayError when an array has fewer values than the
+// numbers of gears and classes.
 struct ParameterFileValues {
-    long double Linf = 0, k = 0, t0 = 0, a = 0, b = 0, Fterm = 0;
+    long double Linf = 0, k = 0, t0 = 0, a = 0, b = 0;
+    std::string Fterm_text;
     std::string total_catch_text;
     int num_gears = 0, num_classes = 0;
     const Vector& gear_values;

@@ -158,15 +158,25 @@ std::string long_real_text(long double v) {
     return out + "E" + exponent_text(s.exponent, 4);
 }
 
-std::string file_field_text(long double v, int width, int decimals) {
+namespace {
+
+// The fixed form without its alignment.
+std::string fixed_file_form(long double v, int decimals) {
     require_finite(v);
-    std::string text;
-    if (std::fabs(v) >= kFileScientificFrom) {
-        text = long_real_text(v);
-        if (text[0] == ' ') text.erase(0, 1);
-    } else {
-        text = fixed_decimals(v, decimals);
-    }
+    if (std::fabs(v) < kFileScientificFrom) return fixed_decimals(v, decimals);
+    std::string text = long_real_text(v);
+    if (text[0] == ' ') text.erase(0, 1);
+    return text;
+}
+
+}  // namespace
+
+std::string file_fixed_text(long double v, int width, int decimals) {
+    return right_aligned(fixed_file_form(v, decimals), width);
+}
+
+std::string file_field_text(long double v, int width, int decimals) {
+    std::string text = fixed_file_form(v, decimals);
     if (!reads_back_as(text, v)) {
         char buf[128];
         const auto r = std::to_chars(buf, buf + sizeof buf, v);

@@ -16,9 +16,12 @@ namespace qel {
 std::string long_real_text(long double v);
 
 // Fixed form of the files: `decimals` decimals right-aligned in `width` characters
-// (wider when needed); scientific from 1e36 on. When that text would not read back as
-// the same value (a length-weight a of 1.23e-5 with five decimals), the shortest text
-// that does is written in the same field instead, so saving never loses digits.
+// (wider when needed); scientific (the long real form) from 1e36 on. For values that the
+// program computed.
+std::string file_fixed_text(long double v, int width, int decimals);
+// The fixed form of a value that the user typed: when file_fixed_text would not read back
+// as the same value (a length-weight a of 1.23e-5 with five decimals), the shortest text
+// that does is written in the same field instead, so saving never loses what was typed.
 std::string file_field_text(long double v, int width, int decimals);
 
 // Window formats, with "." as decimal mark and no grouping. Values are rounded once, a

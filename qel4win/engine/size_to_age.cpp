@@ -164,7 +164,13 @@ std::string format_age_data_file(const AgeConversion& c) {
 
 std::string format_age_parameter_file(const AgeConversion& c) {
     // No total catch: the gear values are the raising factors.
-    return format_parameter_text({c.Linf, c.k, c.t0, c.a, c.b, c.terminal_F, "0", c.num_gears,
+    // The growth and length-weight parameters are those typed for the size data, kept as
+    // typed; so is the terminal F of a plus class. The terminal F computed from the
+    // mortalities of the size classes takes the field's five decimals.
+    const std::string Fterm_text = c.plus_class == kWithPlusClass
+                                       ? file_field_text(c.terminal_F, 8, 5)
+                                       : file_fixed_text(c.terminal_F, 8, 5);
+    return format_parameter_text({c.Linf, c.k, c.t0, c.a, c.b, Fterm_text, "0", c.num_gears,
                                   c.num_ages(), c.gear_factor, c.age_maturity, c.age_M});
 }
 

@@ -54,7 +54,8 @@ AgeConversion convert_size_to_age(const AssessmentData& d);
 // Texts of the age-class data file and parameter file. The data file's header holds
 // plain integers: ages, gears, 1 (age classes), first age, 1 (width), plus_class. The
 // parameter file's third line asks for one M per age, its fifth gives no total catch,
-// so its sixth holds the raising factors.
+// so its sixth holds the raising factors. Computed values take the form of their field: a
+// terminal F worked out from the size classes has the five decimals of line 4.
 std::string format_age_data_file(const AgeConversion& c);
 std::string format_age_parameter_file(const AgeConversion& c);
 

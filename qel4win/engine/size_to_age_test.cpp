@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <regex>
 #include <stdexcept>
 
 #include "analysis_support.h"
@@ -65,12 +66,12 @@ TEST(SizeToAge, FixtureBByHand) {
     ASSERT_EQ(data.size(), 6u);
     for (std::size_t i = 0; i < data_lines.size(); ++i) EXPECT_EQ(data[i], data_lines[i]);
     const auto params = test_helpers::read_crlf_lines(dir / "age.ini");
-    // F1 takes the digits it needs to read back as it is.
+    // F1 is computed: it takes the five decimals of its field.
     const std::vector<std::string> parameter_lines = {
         " 100.000  0.50000  0.00000",
         " 0.01000  3.00000",
         "  -0.150",
-        "0.109437912434100374716",
+        " 0.10944",
         "0",
         " 1.00000000000000E+0000 ",
         " 0.00000000000000E+0000  0.00000000000000E+0000"};
@@ -80,7 +81,7 @@ TEST(SizeToAge, FixtureBByHand) {
     AssessmentData ages;
     ASSERT_TRUE(read_data_file((dir / "age.dat").string(), ages).ok);
     ASSERT_TRUE(read_parameter_file((dir / "age.ini").string(), ages).ok);
-    EXPECT_EQ(ages.Fterm, c.terminal_F);
+    EXPECT_EQ(ages.Fterm, 0.10944L);
     EXPECT_NEAR(ages.maturity[1], c.age_maturity[1], 1e-14);  // 15 significant digits
 }
 
@@ -133,6 +134,74 @@ TEST(SizeToAge, HakeWithPlusClassOpensAsAnAgeDataSet) {
     EXPECT_EQ(ages.gear_factor[0], 1);
     run_vpa(ages);
     for (int a = 0; a < 11; ++a) EXPECT_TRUE(ages.N[a] > 0 && std::isfinite(ages.N[a])) << a;
+}
+
+// Every value that the conversion computes goes into the files in the form of its field:
+// the terminal F in five decimals, the catches, gear values, maturities and mortalities in
+// the long real form. What the user typed for the size data (growth, length-weight, the
+// terminal F of a plus class) is kept as typed. The files open and run.
+TEST(SizeToAge, ComputedValuesTakeTheFormOfTheirField) {
+    const std::regex long_real(R"([ -]\d\.\d{14}E[+-]\d{4})");
+    const std::regex fixed_5(R"( *-?\d+\.\d{5})");
+    struct Case {
+        const char* fixture;
+        bool plus_class;
+        const char* line_4;
+    };
+    const Case cases[] = {{"hake", false, " 0.39327"},
+                          {"hake_gears", false, nullptr},
+                          {"hake", true, " 0.50000"},
+                          {"fixture_b", false, " 0.10944"}};
+    for (const Case& k : cases) {
+        AssessmentData d = test::load_fixture(k.fixture);
+        d.plus_class = k.plus_class ? kWithPlusClass : kNoPlusClass;
+        run_vpa(d);
+        const AgeConversion c = convert_size_to_age(d);
+        test_helpers::TempDir dir;
+        ASSERT_TRUE(write_text_file((dir / "age.dat").string(), format_age_data_file(c)).ok);
+        ASSERT_TRUE(write_text_file((dir / "age.ini").string(), format_age_parameter_file(c)).ok);
+        const std::string context = std::string(k.fixture) + (k.plus_class ? " plus" : "");
+
+        const auto data = test_helpers::read_crlf_lines(dir / "age.dat");
+        ASSERT_EQ(data.size(), static_cast<std::size_t>(2 + c.num_ages())) << context;
+        for (int a = 0; a < c.num_ages(); ++a) {
+            const std::string& line = data[static_cast<std::size_t>(2 + a)];
+            ASSERT_EQ(line.size(), static_cast<std::size_t>(24 * c.num_gears)) << context;
+            for (int j = 0; j < c.num_gears; ++j)
+                EXPECT_TRUE(std::regex_match(line.substr(24 * j, 23), long_real)) << line;
+        }
+        const auto params = test_helpers::read_crlf_lines(dir / "age.ini");
+        ASSERT_EQ(params.size(), static_cast<std::size_t>(6 + c.num_ages())) << context;
+        EXPECT_EQ(params[3].size(), 8u) << context << ": " << params[3];
+        EXPECT_TRUE(std::regex_match(params[3], fixed_5)) << context << ": " << params[3];
+        if (k.line_4) {
+            EXPECT_EQ(params[3], k.line_4) << context;
+        }
+        for (int j = 0; j < c.num_gears; ++j)
+            EXPECT_TRUE(std::regex_match(params[5].substr(24 * j, 23), long_real)) << params[5];
+        for (int a = 0; a < c.num_ages(); ++a) {
+            const std::string& line = params[static_cast<std::size_t>(6 + a)];
+            EXPECT_TRUE(line.size() == 47 && std::regex_match(line.substr(0, 23), long_real) &&
+                        line[23] == ' ' && std::regex_match(line.substr(24, 23), long_real))
+                << context << ": " << line;
+        }
+
+        AssessmentData ages;
+        ASSERT_TRUE(read_data_file((dir / "age.dat").string(), ages).ok) << context;
+        ASSERT_TRUE(read_parameter_file((dir / "age.ini").string(), ages).ok) << context;
+        EXPECT_EQ(ages.Linf, d.Linf) << context;
+        EXPECT_EQ(ages.a, d.a) << context;
+        if (k.plus_class) {
+            EXPECT_EQ(ages.Fterm, d.Fterm) << context;
+        }
+        EXPECT_NEAR(ages.Fterm, c.terminal_F, 5e-6) << context;
+        for (const VpaMethod method : {VpaMethod::standard, VpaMethod::cohort}) {
+            ages.vpa_method = method;
+            ASSERT_NO_THROW(run_vpa(ages)) << context;
+            for (int a = 0; a < ages.num_classes; ++a)
+                EXPECT_TRUE(ages.N[a] > 0 && std::isfinite(ages.N[a])) << context << " " << a;
+        }
+    }
 }
 
 // Linf 80 and k = ln 2 put the lengths at the ages 1, 2, 3 on 40, 60, 70 cm exactly: the
