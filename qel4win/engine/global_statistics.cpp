@@ -59,7 +59,9 @@ long double virgin_critical_age(const AssessmentData& d) {
         const long double next =
             survivors * qexp(-static_cast<long double>(d.M.at(i)) * d.duration.at(i));
         const long double biomass = next * W;
-        if (previous_biomass > biomass) return d.age_limit.at(i - 1);
+        // The first class has no class before it to be the peak: below t0 its length,
+        // and so its biomass, is negative, and the biomass rises from there.
+        if (i > 0 && previous_biomass > biomass) return d.age_limit.at(i - 1);
         previous_biomass = biomass;
         survivors = next;
     }

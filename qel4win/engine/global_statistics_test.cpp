@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "fixtures.h"
 #include "qmath.h"
 #include "vpa.h"
@@ -92,6 +94,40 @@ TEST(GlobalStatistics, TiesOfTheLargestBiomassGoToTheLaterClass) {
     d.N[1] = 432000.0 / 640;  // same biomass at the lower limits of classes 1 and 2
     compute_global_statistics(d, s);
     EXPECT_EQ(s.critical_length, 60);
+}
+
+// Ages 0, 1, 2 with t0 = 0.5, Linf 100 and k = ln 2: the lengths at the limits are
+// 100·(1 − 2^(0.5 − t)), −41.4, 29.3 and 64.6 cm, and with a = 1, b = 3 the weights keep
+// their sign. Unfished, the first class's biomass is negative and the biomass rises to
+// class 1, then falls when M = 3 in class 2: the critical age is 1. The first class
+// has no class before it to be the peak, whatever the sign of its biomass.
+TEST(GlobalStatistics, VirginCriticalAgeOfClassesStartingBelowT0) {
+    AssessmentData d;
+    d.num_classes = 3;
+    d.num_gears = 1;
+    d.class_code = kAgeClasses;
+    d.plus_class = kNoPlusClass;
+    d.lo_limit = 0;
+    d.class_int = 1;
+    create_data_structure(d);
+    d.Linf = 100;
+    d.k = std::log(2.0L);
+    d.t0 = 0.5L;
+    d.a = 1;
+    d.b = 3;
+    d.N[0] = 1000;
+    d.M[2] = 3;
+    d.duration.fill(1);
+    EXPECT_EQ(virgin_critical_age(d), 1);
+    d.M[2] = 0;  // the biomass rises through every class
+    EXPECT_EQ(virgin_critical_age(d), 0);
+    d.t0 = -0.5L;  // all lengths positive: as before
+    d.M[2] = 3;
+    EXPECT_EQ(virgin_critical_age(d), 1);
+    // A length-weight exponent that is not whole has no power of a negative length.
+    d.t0 = 0.5L;
+    d.b = 2.9L;
+    EXPECT_THROW(virgin_critical_age(d), ComputeError);
 }
 
 TEST(GlobalStatistics, GearWithoutCatchIsAComputingError) {

@@ -399,6 +399,54 @@ TEST(Session, AWidenedPrecisionIsShownInStatusPanel2) {
     EXPECT_EQ(panel_2.size(), 1);
 }
 
+// Age classes that start below t0 have negative lengths and weights at their first limits:
+// after the warning both methods give a result (or the computing-errors box), and every
+// result window's tables can be made.
+TEST(Session, T0AboveTheFirstAgeGivesResults) {
+    struct Case {
+        const char* fixture;  // its first age: hake_age 0, fixture_c 1
+        long double t0;
+    };
+    for (const auto& [fixture, t0] : {Case{"hake_age", 0.5L}, Case{"hake_age", 3},
+                                      Case{"fixture_c", 1.5L}, Case{"fixture_c", 3}}) {
+        {
+            for (VpaMethod method : {VpaMethod::standard, VpaMethod::cohort}) {
+                Session s;
+                EXPECT_TRUE(s.open_data_file(QString::fromStdString(
+                                                 test::data_path(std::string(fixture) + ".dat")))
+                                .ok);
+                EXPECT_TRUE(s.open_parameter_file(QString::fromStdString(test::data_path(
+                                                      std::string(fixture) + ".ini")))
+                                .ok);
+                s.modify([&](AssessmentData& d) { d.t0 = t0; });
+                const std::string context = std::string(fixture) + " t0 " +
+                                            std::to_string(static_cast<double>(t0)) + " " +
+                                            (method == VpaMethod::standard ? "VPA" : "cohort");
+                const Outcome o = s.run_vpa(method);
+                ASSERT_FALSE(o.notices.empty()) << context;
+                EXPECT_EQ(o.notices[0].text, QString(kT0LargerThanFirstAge)) << context;
+                for (const Notice& n : o.notices)
+                    EXPECT_NE(n.kind, Notice::Kind::internal_error)
+                        << context << ": " << n.text.toStdString() << " / "
+                        << n.detail.toStdString();
+                ASSERT_TRUE(o.ok) << context;
+                const GlobalStatistics& st = s.statistics();
+                // The unfished biomass rises from below 0 through the classes below t0; it
+                // peaks at a class limit above t0 (hake) or never falls within the classes
+                // (fixture C, 0).
+                if (std::string(fixture) == "hake_age") {
+                    EXPECT_GT(st.virgin_critical_age, t0) << context;
+                } else {
+                    EXPECT_EQ(st.virgin_critical_age, 0) << context;
+                }
+                ResultTables tables;
+                EXPECT_TRUE(s.summary_tables(tables).ok) << context;
+                EXPECT_TRUE(s.full_results_tables(tables).ok) << context;
+            }
+        }
+    }
+}
+
 // The analyses tell why they refuse or fail, as the VPA commands do.
 TEST(Session, AnalysisNotices) {
     Watched w;
