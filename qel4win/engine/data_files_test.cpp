@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
+#include <limits>
+
 #include "fixtures.h"
 #include "messages.h"
 #include "temp_dir.h"
@@ -167,6 +171,63 @@ TEST(Files, SavingAndReadingBackGivesTheSameDataSet) {
     // A second save writes the same bytes.
     ASSERT_TRUE(write_text_file(file("h2.ini"), format_parameter_file(back)).ok);
     EXPECT_EQ(test_helpers::read_file(file("h2.ini")), test_helpers::read_file(file("h.ini")));
+}
+
+// What Save writes opens again, also at the ends of the range of the arrays: the largest
+// double, the smallest normal one, the smallest of all, and their negatives, in every
+// field of both files that takes the long real form. The values come back to 15
+// significant digits, and a second save writes the same bytes.
+TEST(Files, ExtremeValuesReadBack) {
+    constexpr double kMax = std::numeric_limits<double>::max();
+    constexpr double kMinNormal = std::numeric_limits<double>::min();
+    constexpr double kMinSubnormal = std::numeric_limits<double>::denorm_min();
+    const double values[] = {
+        kMax, -kMax, kMinNormal, -kMinNormal, kMinSubnormal, -kMinSubnormal, 1.7976931348623155e308,
+        0.5};
+    const int n = static_cast<int>(std::size(values));
+    test_helpers::TempDir folder("qel-files");
+    const auto file = [&](const char* name) { return (folder / name).string(); };
+    for (const long double total_catch : {0.0L, static_cast<long double>(kMax)}) {
+        AssessmentData d;
+        d.title = "extremes";
+        d.num_classes = n, d.num_gears = n, d.class_code = kAgeClasses;
+        d.plus_class = kNoPlusClass, d.lo_limit = 1, d.class_int = 1;
+        create_data_structure(d);
+        d.Linf = 100, d.k = 0.3L, d.a = 0.01L, d.b = 3, d.Fterm = 0.5L;
+        d.total_catch = total_catch;
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < n; ++j) d.frequency.at(i, j) = values[(i + j) % n];
+            d.maturity[i] = values[i];
+            d.M[i] = values[n - 1 - i];
+            d.gear_factor[i] = d.gear_percent[i] = values[i];
+        }
+        ASSERT_TRUE(write_text_file(file("x.dat"), format_data_file(d)).ok);
+        ASSERT_TRUE(write_text_file(file("x.ini"), format_parameter_file(d)).ok);
+
+        AssessmentData back;
+        const FileResult data = read_data_file(file("x.dat"), back);
+        ASSERT_TRUE(data.ok) << data.detail;
+        const FileResult params = read_parameter_file(file("x.ini"), back);
+        ASSERT_TRUE(params.ok) << params.detail;
+        const auto same_to_15_digits = [](double written, double read) {
+            return read == written || std::fabs(read - written) <= 5e-15 * std::fabs(written) ||
+                   (std::fabs(written) < kMinNormal && std::fabs(read - written) <= kMinSubnormal);
+        };
+        const Vector& gear_values = total_catch != 0 ? back.gear_percent : back.gear_factor;
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < n; ++j)
+                EXPECT_TRUE(same_to_15_digits(d.frequency.at(i, j), back.frequency.at(i, j)))
+                    << i << " " << j << ": " << back.frequency.at(i, j);
+            EXPECT_TRUE(same_to_15_digits(d.maturity[i], back.maturity[i])) << i;
+            EXPECT_TRUE(same_to_15_digits(d.M[i], back.M[i])) << i;
+            EXPECT_TRUE(same_to_15_digits(values[i], gear_values[i])) << i;
+        }
+        EXPECT_NEAR(back.total_catch / (total_catch ? total_catch : 1), total_catch ? 1 : 0, 5e-15);
+        ASSERT_TRUE(write_text_file(file("y.dat"), format_data_file(back)).ok);
+        ASSERT_TRUE(write_text_file(file("y.ini"), format_parameter_file(back)).ok);
+        EXPECT_EQ(test_helpers::read_file(file("y.dat")), test_helpers::read_file(file("x.dat")));
+        EXPECT_EQ(test_helpers::read_file(file("y.ini")), test_helpers::read_file(file("x.ini")));
+    }
 }
 
 TEST(Files, FailedWriteLeavesNoFileAndParametersNeedArrays) {

@@ -149,13 +149,40 @@ std::string right_aligned(std::string text, int width) {
 
 }  // namespace
 
-std::string long_real_text(long double v) {
-    require_finite(v);
-    if (v == 0) v = 0;  // no "-0"
-    const Scientific s = to_scientific(v, 15);
+namespace {
+
+std::string long_real_form(const Scientific& s) {
     std::string out = s.negative ? "-" : " ";
     out += s.digits.substr(0, 1) + "." + s.digits.substr(1);
     return out + "E" + exponent_text(s.exponent, 4);
+}
+
+// Whether the files' reader takes `text` back as a number of the range of v: a double
+// for a value that a double holds (the arrays of the data set), else a long double.
+bool reads_back_in_range(const std::string& text, long double v) {
+    long double back = 0;
+    const auto first = text.find_first_not_of(' ');
+    const auto r = std::from_chars(text.data() + first, text.data() + text.size(), back);
+    if (r.ec != std::errc() || !std::isfinite(back)) return false;
+    return !std::isfinite(static_cast<double>(v)) || std::isfinite(static_cast<double>(back));
+}
+
+}  // namespace
+
+std::string long_real_text(long double v) {
+    require_finite(v);
+    if (v == 0) v = 0;  // no "-0"
+    const Scientific digits = decimal_digits(v);
+    std::string text = long_real_form(rounded(digits, 15));
+    // Next to the largest number, rounding up to 15 digits would write one that is too
+    // large to read back (1.79769313486232E+0308 for the largest double): the last digit
+    // is rounded toward zero instead.
+    if (!reads_back_in_range(text, v)) {
+        Scientific truncated = digits;
+        truncated.digits.resize(15);
+        text = long_real_form(truncated);
+    }
+    return text;
 }
 
 namespace {

@@ -12,7 +12,10 @@
 namespace qel {
 
 // Long real form of the files: 15 significant digits in exactly 23 characters,
-// " 1.50000000000000E+0003" (a "-" in place of the blank for negative values).
+// " 1.50000000000000E+0003" (a "-" in place of the blank for negative values). The value
+// is rounded to nearest, except where that would take it beyond the largest double (or,
+// for a value that only a long double holds, the largest long double): there the last
+// digit is rounded toward zero, so that what is written always reads back.
 std::string long_real_text(long double v);
 
 // Fixed form of the files: `decimals` decimals right-aligned in `width` characters

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <limits>
 
 namespace qel {
 namespace {
@@ -13,6 +14,26 @@ TEST(LongReal, TwentyThreeCharacters) {
     EXPECT_EQ(long_real_text(-0.0L), " 0.00000000000000E+0000");
     EXPECT_EQ(long_real_text(-0.15L), "-1.50000000000000E-0001");
     EXPECT_EQ(long_real_text(1.23e-300L), " 1.23000000000000E-0300");
+}
+
+// Rounded to nearest, except where that would give a number beyond the largest double (or
+// long double, for a value that only a long double holds): that could not be read back.
+TEST(LongReal, TheLargestNumbersRoundTowardZero) {
+    constexpr double kMax = std::numeric_limits<double>::max();  // 1.7976931348623157e308
+    EXPECT_EQ(long_real_text(kMax), " 1.79769313486231E+0308");
+    EXPECT_EQ(long_real_text(-kMax), "-1.79769313486231E+0308");
+    EXPECT_EQ(long_real_text(1.797693134862315e308), " 1.79769313486231E+0308");
+    EXPECT_EQ(long_real_text(1.79769313486231e308), " 1.79769313486231E+0308");
+    EXPECT_EQ(long_real_text(1.7976931348623e308), " 1.79769313486230E+0308");
+    EXPECT_EQ(long_real_text(1.79769313486229e308), " 1.79769313486229E+0308");
+    // Beyond a double's range only a long double holds the value, and rounds up as usual.
+    EXPECT_EQ(long_real_text(1.7976931348623157e308L * 1.000000000000005L),
+              " 1.79769313486232E+0308");
+    EXPECT_EQ(long_real_text(std::numeric_limits<long double>::max()), " 1.18973149535723E+4932");
+    // The smallest numbers round as usual and read back.
+    EXPECT_EQ(long_real_text(std::numeric_limits<double>::min()), " 2.22507385850720E-0308");
+    EXPECT_EQ(long_real_text(-std::numeric_limits<double>::denorm_min()),
+              "-4.94065645841247E-0324");
 }
 
 TEST(FileField, FixedWhenExactOtherwiseShortestThatReadsBack) {
