@@ -10,15 +10,6 @@
 namespace qel {
 namespace {
 
-class FixedClock : public Clock {
-  public:
-    explicit FixedClock(TimeOfDay t) : t_(t) {}
-    TimeOfDay now() const override { return t_; }
-
-  private:
-    TimeOfDay t_;
-};
-
 TEST(RandomGenerator, SequenceFromASeed) {
     RandomGenerator r(0);
     const std::uint32_t states[] = {1u, 134775814u, 3698175007u, 870078620u};
@@ -61,17 +52,7 @@ TEST(TransitionSeed, RecruitsPlusTheProductOfTheTimeFields) {
     EXPECT_THROW(transition_seed(INFINITY, {}), ComputeError);
 }
 
-TEST(TransitionSeed, AnInjectedClockMakesARunRepeatable) {
-    const FixedClock clock({14, 5, 9, 321});
-    const auto draws = [&] {
-        RandomGenerator r;
-        r.seed(transition_seed(2345.9, clock.now()));
-        std::vector<double> u;
-        for (int i = 0; i < 50; ++i) u.push_back(r.uniform());
-        return u;
-    };
-    EXPECT_EQ(draws(), draws());
-
+TEST(TransitionSeed, TheSystemClockGivesATimeOfDay) {
     const TimeOfDay now = SystemClock().now();
     EXPECT_TRUE(now.hour >= 0 && now.hour <= 23 && now.minute >= 0 && now.minute <= 59 &&
                 now.second >= 0 && now.second <= 60 && now.millisecond >= 0 &&

@@ -221,6 +221,38 @@ TEST(Transition, AStochasticRunRepeatsFromItsSeed) {
     EXPECT_TRUE(same(timed.summary, run(d, s, timed.seed).summary));
 }
 
+// Every cell of two tables alike: the same texts and the same numbers to the last bit.
+bool same_table(const ResultTable& a, const ResultTable& b) {
+    if (a.rows() != b.rows() || a.columns() != b.columns()) return false;
+    for (int r = 0; r < a.rows(); ++r) {
+        for (int c = 0; c < a.columns(); ++c) {
+            const Cell &x = a.cell(r, c), &y = b.cell(r, c);
+            if (x.text() != y.text() || x.has_number() != y.has_number()) return false;
+            if (x.has_number() && x.number() != y.number()) return false;
+        }
+    }
+    return a.copy_texts() == b.copy_texts();
+}
+
+// A stochastic run seeds its random numbers from the recruits of the VPA and the time of
+// day: through the same injected clock two runs give the same table, through a clock one
+// millisecond later another one.
+TEST(TransitionSeed, AnInjectedClockMakesARunRepeatable) {
+    AssessmentData d = after_vpa("fixture_a");
+    const PreparedTransition p = prepare_transition(d, stochastic_bh(d, 0.3L, 6, 5));
+    ASSERT_FALSE(p.refusal);
+    const TimeOfDay afternoon{14, 5, 9, 321};
+    const ResultTable first = transition_table(run_transition(d, p, FixedClock(afternoon)));
+    const ResultTable again = transition_table(run_transition(d, p, FixedClock(afternoon)));
+    const ResultTable later = transition_table(run_transition(d, p, FixedClock({14, 5, 9, 322})));
+    ASSERT_EQ(first.rows(), 5 * 6 + 7);
+    EXPECT_TRUE(same_table(first, again));
+    EXPECT_FALSE(same_table(first, later));
+    // The tables differ in their numbers, not only in what was drawn: the means of year 6.
+    const int means_year_6 = 2 + 6;
+    EXPECT_NE(first.cell(means_year_6, 1).number(), later.cell(means_year_6, 1).number());
+}
+
 TEST(Transition, WithoutVarianceEveryIterationFollowsTheDeterministicPath) {
     AssessmentData d = after_vpa("fixture_a");
     for (const RecruitModel model : {RecruitModel::constant, RecruitModel::beverton_holt}) {
