@@ -361,7 +361,7 @@ TEST(LowestoftImport, WrappedRowsAndRepeatCountsReadAsTheirOneLineForms) {
     wrapped.write("cn.dat", alone);
     EXPECT_EQ(run.go().status, kStatusCheckFailed);
     EXPECT_EQ(run.result.message, "Error reading file:              cn.dat");
-    EXPECT_EQ(run.result.detail.substr(0, 38), "line 21: not read: the rows go on over");
+    EXPECT_EQ(run.result.detail.substr(0, 38), "line 21: the file ends within a row of");
     wrapped.write("cn.dat", wrapped_numbers);
 
     // A bad item in a wrapped row is reported on its own line.
@@ -370,6 +370,50 @@ TEST(LowestoftImport, WrappedRowsAndRepeatCountsReadAsTheirOneLineForms) {
     numbers[11] = "302 N/A";
     wrapped.write("cn.dat", numbers);
     EXPECT_EQ(run.go().detail, "line 12: \"N\" is not a number");
+}
+
+// Rows beyond the header's years are not read, whether the rows take one line each or
+// go on over two; a file whose rows were read out of step with its lines is refused.
+TEST(LowestoftImport, WrappedRowsBeyondTheHeaderYearsAreNotRead) {
+    DataSetCopy plain;
+    auto extra = plain.lines("cn.dat");
+    extra.push_back("108 208 308 408 508");
+    plain.write("cn.dat", extra);
+    ImportRun one_line(plain.path("index.txt"));
+    ASSERT_EQ(one_line.go().status, 0) << one_line.result.detail;
+
+    DataSetCopy wrapped;
+    fs::copy_file(fs::path(IMPORT_FIXTURES) / "cn-wrapped-extra-year.dat", wrapped.path("cn.dat"),
+                  fs::copy_options::overwrite_existing);
+    ImportRun run(wrapped.path("index.txt"));
+    ASSERT_EQ(run.go().status, 0) << run.result.message << " / " << run.result.detail;
+    EXPECT_EQ(cells(run.dm.catchnum), cells(one_line.dm.catchnum));
+    EXPECT_EQ(run.out.lines, one_line.out.lines);
+
+    // The plus-group value of each year alone on a line of its own: from the second year
+    // on every row begins a line early, and the file ends within a row.
+    std::vector<std::string> alone(extra.begin(), extra.begin() + 5);
+    for (std::size_t i = 5; i < extra.size(); ++i) {
+        alone.push_back(extra[i].substr(0, extra[i].rfind(' ')));
+        alone.push_back(extra[i].substr(extra[i].rfind(' ') + 1));
+    }
+    wrapped.write("cn.dat", alone);
+    EXPECT_EQ(run.go().status, kStatusCheckFailed);
+    EXPECT_EQ(run.result.message, "Error reading file:              cn.dat");
+    EXPECT_EQ(run.result.detail,
+              "line 23: the file ends within a row of 4 values begun here: the rows go on over "
+              "several lines, and the values after the row of 2007 (from line 21) do not make "
+              "whole rows, so a row began on the wrong line and the rows after it were read out "
+              "of step with the lines");
+
+    // What follows the rows and does not begin with a number is not read.
+    std::vector<std::string> noted;
+    std::ifstream fixture(fs::path(IMPORT_FIXTURES) / "cn-wrapped-extra-year.dat");
+    for (std::string l; std::getline(fixture, l);) noted.push_back(l);
+    noted.push_back("Values from the 2009 survey follow when they are checked: 1 2");
+    wrapped.write("cn.dat", noted);
+    EXPECT_EQ(run.go().status, 0) << run.result.detail;
+    EXPECT_EQ(cells(run.dm.catchnum), cells(one_line.dm.catchnum));
 }
 
 TEST(LowestoftImport, EmptyItemsAndSlashesInDataLeaveCellsMissing) {
@@ -688,6 +732,37 @@ TEST_F(RealDataSet, HerringIrishSeaWithBiomassIndex) {
     EXPECT_EQ(dm.catchnum(7, 2022), 152.0);
     EXPECT_EQ(dm.catchnum(1, 2009), kMissing);  // written -99 in this copy
     EXPECT_DOUBLE_EQ(dm.survey(1, 1, 2022) / dm.survey(1, 2, 2022), 644282.0 / 182099.0);
+}
+
+// The turbot catch numbers with one year more than the header names, on one line per
+// year and wrapped after the fifth value: the year beyond the header is not read, and
+// both import as the file itself does.
+TEST_F(RealDataSet, TurbotCatchNumbersWrappedWithAYearMore) {
+    DataSetCopy copy(kFolder / "tur.27.4_IBP2018");
+    const std::vector<std::string> original = copy.lines("canum.txt");
+    ImportRun as_is(copy.path("index-kovra.txt"));
+    ASSERT_EQ(as_is.go().status, 0) << as_is.result.detail;
+
+    std::vector<std::string> one_line = original;
+    one_line.push_back("0\t410.5\t980\t301.25\t120\t61\t33.3\t20\t9.75\t30.5");
+    std::vector<std::string> wrapped(one_line.begin(), one_line.begin() + 5);
+    for (std::size_t i = 5; i < one_line.size(); ++i) {
+        std::istringstream in(one_line[i]);
+        std::string head, tail;
+        int k = 0;
+        for (std::string item; in >> item; ++k) (k < 5 ? head : tail) += item + " ";
+        wrapped.push_back(head);
+        wrapped.push_back(tail);
+    }
+    ASSERT_EQ(wrapped.size(), 93u);
+
+    for (const auto* lines : {&one_line, &wrapped}) {
+        copy.write("canum.txt", *lines);
+        ImportRun run(copy.path("index-kovra.txt"));
+        ASSERT_EQ(run.go().status, 0) << run.result.message << " / " << run.result.detail;
+        EXPECT_EQ(run.out.lines, as_is.out.lines);
+        EXPECT_EQ(cells(run.dm.catchnum), cells(as_is.dm.catchnum));
+    }
 }
 
 TEST_F(RealDataSet, TurbotWithAgeAggregatedSeriesIsRefused) {
