@@ -92,6 +92,22 @@ void read_table(DataFileHeader& h, int last_age, ListReader& r, Array<double, 2>
     }
 }
 
+// A proportion of F or of M before spawning is a share of the year's mortality: from 0
+// to 1, or the missing value. Anything else would make a proportion of Z before
+// spawning that no stock has, and the fit's spawning biomass from it meaningless.
+void check_proportions(const DataFileHeader& h, int last_age, const Array<double, 2>& x,
+                       std::string_view what) {
+    for (int y = h.first_year; y <= h.last_year; ++y)
+        for (int a = h.first_age; a <= last_age; ++a) {
+            const double v = x(a, y);
+            if (is_missing(v) || (v >= 0.0 && v <= 1.0)) continue;
+            fail_value(h.file_name, value_line(h, a, y),
+                       std::string(what) + " " + number_text(v) + " at age " + std::to_string(a) +
+                           " in " + std::to_string(y) +
+                           " lies outside 0 to 1 (-99 marks a missing value)");
+        }
+}
+
 // Proportion of total mortality before spawning, over the ages and years read from the
 // proportion-of-M file; missing where either proportion is missing.
 void form_zprop(const DataFileHeader& fprop_header, const DataFileHeader& mprop_header,
@@ -283,6 +299,12 @@ void catch_data_pass(CatchHeaders& headers, DataModel& dm, ImportContext& ctx) {
             read_landings(h, r, dm);
         else
             read_table(h, last_age_read(h, dm.catch_plus_group), r, dm.*catch_kinds()[k - 1].table);
+        if (k == kFprop)
+            check_proportions(h, last_age_read(h, dm.catch_plus_group), dm.fprop,
+                              "proportion of F before spawning");
+        if (k == kMprop)
+            check_proportions(h, last_age_read(h, dm.catch_plus_group), dm.mprop,
+                              "proportion of M before spawning");
         check_rows_in_step(h, r, values_per_row(h, last_age_read(h, dm.catch_plus_group)));
         ctx.report_read_ok(h.file_name);
     }

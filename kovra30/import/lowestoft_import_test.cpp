@@ -487,10 +487,6 @@ TEST(LowestoftImport, NumbersThatCannotBeRepresentedAreRefused) {
          "bio.dat",
          "line 5: biomass index 1e+308 of BioA in 2004: the series' values sum beyond the largest "
          "number"},
-        {{{"pf.dat", 6, "1e308"}, {"pm.dat", 6, "1e308"}},
-         "pm.dat",
-         "line 6: 1e+308 at age 1 in 2000, with 1e+308 in pf.dat line 6: their mean, the "
-         "proportion of Z before spawning, cannot be represented"},
         {{{"cw.dat", 10, "1e308 3 4 5 6"}, {"cw.dat", 11, "1e308 4 5 6 7"}},
          "cw.dat",
          "line 10: 1e+308 at age 1 in 2004: the 3-year mean that fills age 1 in 2006 cannot be "
@@ -507,6 +503,50 @@ TEST(LowestoftImport, NumbersThatCannotBeRepresentedAreRefused) {
         EXPECT_EQ(r.detail.substr(0, std::strlen(c.detail)), c.detail) << r.detail;
         EXPECT_FALSE(run.dm.arrays_exist());
     }
+}
+
+// The proportions of F and of M before spawning lie from 0 to 1; -99 marks a missing
+// value. Anything else is refused with its file, line and value.
+TEST(LowestoftImport, ProportionsBeforeSpawningOutsideZeroToOneAreRefused) {
+    const BadNumber refused[] = {
+        {{{"pf.dat", 6, "1e300"}},
+         "pf.dat",
+         "line 6: proportion of F before spawning 1e+300 at age 1 in 2000 lies outside 0 to 1 "
+         "(-99 marks a missing value)"},
+        {{{"pm.dat", 6, "8e307"}}, "pm.dat", "line 6: proportion of M before spawning 8e+307 at"},
+        {{{"pf.dat", 6, "1e308"}, {"pm.dat", 6, "1e308"}}, "pf.dat", "line 6: proportion of F"},
+        {{{"pm.dat", 5, "5"}, {"pm.dat", 6, "0.5\n0.5\n0.5\n-1\n0.5\n0.5\n0.5\n0.5"}},
+         "pm.dat",
+         "line 9: proportion of M before spawning -1 at age 1 in 2003 lies outside 0 to 1"},
+        {{{"pf.dat", 5, "2"}, {"pf.dat", 6, "0 0.25 1.0001 1 -99"}},
+         "pf.dat",
+         "line 6: proportion of F before spawning 1.0001 at age 3 in 2000 lies outside"},
+    };
+    for (const BadNumber& c : refused) {
+        DataSetCopy tiny;
+        for (const auto& [file, line, text] : c.edits) tiny.edit(file, line, std::string(text));
+        ImportRun run(tiny.path("index.txt"));
+        const ImportResult& r = run.go();
+        SCOPED_TRACE(c.detail);
+        EXPECT_EQ(r.status, kStatusBadValue);
+        EXPECT_EQ(r.message, std::string("Error reading file:              ") + c.file);
+        EXPECT_EQ(r.detail.substr(0, std::strlen(c.detail)), c.detail) << r.detail;
+        EXPECT_FALSE(run.dm.data_loaded);
+    }
+
+    // The ends of the range and the missing value pass; a missing proportion leaves the
+    // proportion of Z missing.
+    DataSetCopy tiny;
+    tiny.edit("pf.dat", 5, "2");
+    tiny.edit("pf.dat", 6, "0 1 -99 0.5 0.5");
+    tiny.edit("pm.dat", 5, "2");
+    tiny.edit("pm.dat", 6, "1 0 0.5 -99 0.5");
+    ImportRun run(tiny.path("index.txt"));
+    ASSERT_EQ(run.go().status, 0) << run.result.detail;
+    EXPECT_EQ(run.dm.zprop(1, 2003), 0.5);
+    EXPECT_EQ(run.dm.zprop(2, 2003), 0.5);
+    EXPECT_EQ(run.dm.zprop(3, 2003), kMissing);
+    EXPECT_EQ(run.dm.zprop(4, 2003), kMissing);
 }
 
 TEST(LowestoftImport, SelectionAndPlusGroups) {
@@ -762,6 +802,34 @@ TEST_F(RealDataSet, TurbotCatchNumbersWrappedWithAYearMore) {
         ASSERT_EQ(run.go().status, 0) << run.result.message << " / " << run.result.detail;
         EXPECT_EQ(run.out.lines, as_is.out.lines);
         EXPECT_EQ(cells(run.dm.catchnum), cells(as_is.dm.catchnum));
+    }
+}
+
+// An Irish Sea copy whose proportion of F or of M before spawning (one value for every
+// age and year) lies far beyond 1 is refused, naming the file, the line and the value.
+TEST_F(RealDataSet, IrishSeaProportionsBeforeSpawningBeyondOneAreRefused) {
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"fprop.txt", "1e300",
+         "line 6: proportion of F before spawning 1e+300 at age 1 in 1961 lies outside 0 to 1 "
+         "(-99 marks a missing value)"},
+        {"mprop.txt", "8e307",
+         "line 6: proportion of M before spawning 8e+307 at age 1 in 1961 lies outside 0 to 1 "
+         "(-99 marks a missing value)"},
+    };
+    for (const auto& [file, value, detail] : cases) {
+        DataSetCopy copy(kFolder / "her.27.nirs_IrishSea");
+        copy.edit(file, 6, std::string("   ") + value);
+        ImportRun run(copy.path("index-kovra.txt"));
+        run.prompts.adjust = [](SeriesSettings& s) {
+            s.plus_group.at(0) = true;
+            s.mean_f_first_age = 1;
+            s.mean_f_last_age = 6;
+        };
+        const ImportResult& r = run.go();
+        EXPECT_EQ(r.status, kStatusBadValue);
+        EXPECT_EQ(r.message, std::string("Error reading file:              ") + file);
+        EXPECT_EQ(r.detail, detail);
+        EXPECT_FALSE(r.loaded);
     }
 }
 
