@@ -593,6 +593,9 @@ TEST(LowestoftImport, SettingsThatMakeNoModelAreRefused) {
     EXPECT_EQ(run.go().message, "Select at least one age-structured tuning series.");
     run.prompts.adjust = [](SeriesSettings& s) { s.ref_age = 7; };
     EXPECT_EQ(run.go().message, "The reference age must lie within the model ages, 1 to 5.");
+    // The scan's three times lambda would not be a number.
+    run.prompts.adjust = [](SeriesSettings& s) { s.lambda = 1e308; };
+    EXPECT_EQ(run.go().message, "Lambda must not be above 1e300.");
     EXPECT_FALSE(run.dm.arrays_exist());
 }
 
