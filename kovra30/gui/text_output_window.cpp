@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPrinter>
@@ -52,15 +53,32 @@ QString lock_text(kit::LockState state, const char* on_text) {
 
 }  // namespace
 
+QFont fixed_pitch_font(const QFont& requested) {
+    if (QFontInfo(requested).fixedPitch()) return requested;
+    auto sized = [&](QFont font) {
+        if (requested.pointSizeF() > 0) font.setPointSizeF(requested.pointSizeF());
+        return font;
+    };
+    // The system's fixed font is what fontconfig calls monospace, which need not be
+    // fixed-pitch for Qt (Noto Sans Mono is not).
+    QFont fixed = sized(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    if (QFontInfo(fixed).fixedPitch()) return fixed;
+    for (const QString& family : QFontDatabase::families()) {
+        if (!QFontDatabase::isFixedPitch(family)) continue;
+        QFont font = sized(QFont(family));
+        if (QFontInfo(font).fixedPitch()) return font;
+    }
+    return requested;
+}
+
 QFont text_window_font() {
-    const QString courier = QStringLiteral("Courier New");
-    QFont font = QFontDatabase::families().contains(courier)
-                     ? QFont(courier)
-                     : QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // Courier New is seldom installed under its own name on Linux; asked for by name, with
+    // the typewriter hint, fontconfig answers with a metric-compatible fixed-pitch family
+    // (Liberation Mono).
+    QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
     font.setPointSize(8);
-    return font;
+    return fixed_pitch_font(font);
 }
 
 TextOutputWindow::TextOutputWindow(const QString& caption, const QIcon& icon, kit::Dialogs& dialogs,

@@ -32,6 +32,7 @@ class TextOutputWindowTest : public QObject {
     void init();
 
     void editorAndMenus();
+    void fontIsCourierNewOrAFixedPitchFamily();
     void statusShowsCaretAndInsertMode();
     void statusShowsTheLockKeysWhereKnown();
     void saveAsksForANameOnlyTheFirstTime();
@@ -85,6 +86,27 @@ void TextOutputWindowTest::editorAndMenus() {
         QCOMPARE(a->shortcut().toString(), QString(item.shortcut));
     }
     QCOMPARE(e->contextMenuPolicy(), Qt::CustomContextMenu);
+}
+
+// Courier New as fontconfig answers for it: the font itself, or a metric-compatible
+// family (scripts/setup.sh installs Liberation Mono), never the desktop's monospace
+// family, which Qt need not take as fixed-pitch (Noto Sans Mono). A request that comes
+// out proportional falls back to a fixed-pitch family of the same size.
+void TextOutputWindowTest::fontIsCourierNewOrAFixedPitchFamily() {
+    const QFontInfo courier(text_window_font());
+    QVERIFY2(QStringList({"Courier New", "Liberation Mono", "Cousine"}).contains(courier.family()),
+             qPrintable(courier.family()));
+    QVERIFY(courier.fixedPitch());
+    QCOMPARE(text_window_font().pointSize(), 8);
+
+    for (const char* family : {"DejaVu Sans", "Liberation Sans"}) {
+        QFont proportional(QString::fromLatin1(family));
+        proportional.setPointSize(11);
+        QVERIFY(!QFontInfo(proportional).fixedPitch());
+        const QFont fixed = fixed_pitch_font(proportional);
+        QVERIFY2(QFontInfo(fixed).fixedPitch(), qPrintable(QFontInfo(fixed).family()));
+        QCOMPARE(fixed.pointSize(), 11);
+    }
 }
 
 void TextOutputWindowTest::statusShowsCaretAndInsertMode() {
