@@ -6,6 +6,7 @@
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPrinter>
 #include <QSaveFile>
 #include <QStatusBar>
@@ -51,6 +52,26 @@ QString lock_text(kit::LockState state, const char* on_text) {
     return state == kit::LockState::on ? QString::fromLatin1(on_text) : QString();
 }
 
+// The editor of the window. Every way of pasting (the keys, Edit Paste, the middle
+// button, a drop) ends in insertFromMimeData, which takes only the text: the clipboard
+// of X11 offers data with no formats at all when no program owns it, and data whose
+// owner may leave while it is read, and Qt's own insertion reads such data more than
+// once (with no formats it crashes).
+class OutputEditor : public QPlainTextEdit {
+  public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+  protected:
+    void insertFromMimeData(const QMimeData* source) override {
+        if (!source) return;
+        const QString text = source->text();
+        if (text.isEmpty()) return;
+        QMimeData copy;
+        copy.setText(text);
+        QPlainTextEdit::insertFromMimeData(&copy);
+    }
+};
+
 }  // namespace
 
 QFont fixed_pitch_font(const QFont& requested) {
@@ -85,7 +106,7 @@ TextOutputWindow::TextOutputWindow(const QString& caption, const QIcon& icon, ki
                                    QWidget* owner, kit::LockKeyReader lock_keys)
     : QMainWindow(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       dialogs_(dialogs),
-      editor_(new QPlainTextEdit(this)),
+      editor_(new OutputEditor(this)),
       position_(new QLabel(this)),
       caps_(state_part(this, {"CAPS"})),
       num_(state_part(this, {"NUM"})),
