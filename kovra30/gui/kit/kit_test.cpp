@@ -23,6 +23,7 @@ class KitTest : public QObject {
     void menusAreEnabledById();
     void promptsUseTheirIconsAndButtons();
     void messageBoxAnswersFollowTheButtonPressed();
+    void messageBoxIsWideEnoughForItsTitle();
 };
 
 void KitTest::programLinesGoToTheEndOnLinesOfTheirOwn() {
@@ -155,6 +156,28 @@ void KitTest::messageBoxAnswersFollowTheButtonPressed() {
         const Answer answer = dialogs.message_box(
             nullptr, {"title", "text", c.buttons, Icon::exclamation, c.default_button});
         QCOMPARE(answer, c.expected);
+    }
+}
+
+// A short text must not leave the box too narrow for its title: a title bar shows the
+// title bold, beside an icon and three buttons, each about a line high, with gaps.
+void KitTest::messageBoxIsWideEnoughForItsTitle() {
+    SystemDialogs dialogs;
+    for (const QString& title : {QStringLiteral("KOVRA 3.0 "), QStringLiteral("Error")}) {
+        int width = 0;
+        QTimer::singleShot(0, [&width] {
+            QWidget* box = QApplication::activeModalWidget();
+            QVERIFY(box);
+            width = box->width();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        dialogs.message_box(
+            nullptr, {title, "No file selected", Buttons::ok, Icon::information, Answer::ok});
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        QVERIFY2(width >= metrics.horizontalAdvance(title) + 7 * metrics.height(),
+                 qPrintable(QStringLiteral("%1: %2 pixels").arg(title).arg(width)));
     }
 }
 
