@@ -13,6 +13,17 @@ cmake --build "$root/build" -j"$(nproc)" --target "$program"
 exe="$root/build/kovra30/app/kovra30"
 [ "$program" = qel4win ] && exe="$root/build/qel4win/qel4win"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  exec xvfb-run -a "$exe"
+  # Started on a virtual display the program would run unseen, waiting for input that
+  # cannot come.
+  cat >&2 <<EOF
+$program is built ($exe), but there is no display to show its windows
+(neither DISPLAY nor WAYLAND_DISPLAY is set). Run scripts/run.sh on a desktop, or over
+"ssh -X". To run it on a virtual display all the same, where its windows cannot be seen
+(scripts/screenshots.sh and scripts/qel_screenshots.sh drive them there and take
+screenshots):
+
+    xvfb-run -a $exe
+EOF
+  exit 2
 fi
 exec "$exe"

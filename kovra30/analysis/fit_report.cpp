@@ -270,8 +270,10 @@ void FitReport::effect_tables(const FitResult& r) {
     table("Cohort effects:", "yc        est       se  initial", r.derived.cohort,
           first_year_ - first_age_ - na + 1);
     out_.text("");
-    out_.text("RSS " + fortran_es(r.rss, 20, 4));
+    out_.text("RSS " +
+              (std::isfinite(r.rss) ? fortran_es(r.rss, 20, 4) : std::string(18, ' ') + "NA"));
     out_.text(result_line(r.error));
+    if (!r.failure.empty()) out_.text(r.failure);
 }
 
 void FitReport::residual_tables(const FitResult& r) {

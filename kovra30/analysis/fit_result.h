@@ -24,6 +24,7 @@ struct FitResult {
     ModelShape shape;
     FitError error;       // the result code and its verdict
     std::string refusal;  // why the model could not be fitted; empty when it was
+    std::string failure;  // why the fit failed (result code 4), as a sentence; else empty
     FitMessages messages;
 
     // What follows holds results only when the model was fitted.
@@ -32,7 +33,8 @@ struct FitResult {
     // N x N row-major, NaN where a parameter is not determined; empty when the minimiser
     // left nothing to form it from.
     std::vector<double> covariance;
-    double rss = 0.0;             // residual sum of squares at the estimates
+    double rss = 0.0;             // residual sum of squares at the estimates; NaN when
+                                  // it is not finite (the fit has then failed)
     Array<double, 3> residuals;   // (s, a, y): observed minus fitted log index, or missing
     Array<double, 2> bresiduals;  // (b, y): likewise for the biomass indices
     DerivedQuantities derived;

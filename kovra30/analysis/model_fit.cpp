@@ -246,11 +246,13 @@ std::vector<double> MinimiserProblem::full_covariance(const std::vector<double>&
 
 // One line of the message files on a minimiser run that did not end in a minimum.
 std::string run_summary(int run, const numerics::LeastSquaresResult& r) {
+    char gradient[32] = "not finite";
+    if (std::isfinite(r.gradient)) std::snprintf(gradient, sizeof gradient, "%.3E", r.gradient);
     char numbers[160];
     std::snprintf(numbers, sizeof numbers,
-                  "; %d iterations, %lld residual evaluations, scaled gradient %.3E, rank %zu "
+                  "; %d iterations, %lld residual evaluations, scaled gradient %s, rank %zu "
                   "of %zu",
-                  r.iterations, r.evaluations, r.gradient, r.rank, r.x.size());
+                  r.iterations, r.evaluations, gradient, r.rank, r.x.size());
     return "Minimiser run " + std::to_string(run) + ": result code " + std::to_string(r.code) +
            " (" + fit_verdict(r.code) + "): " + r.message + numbers;
 }
@@ -335,9 +337,22 @@ void fit(const FitArgs& a, FitReport& report, Prompts& prompts, const FitOptions
     if (solution.code == kCodeInvalid)
         return refuse(r, "The minimiser could not be started: " + solution.message + ".");
     set_fit_error(r.error, solution.code);
+    if (solution.code == kCodeFailure) r.failure = "The fit failed: " + solution.message + ".";
 
     r.params = problem.full(solution.x);
     evaluate_at_estimates(r, model);
+    if (!std::isfinite(r.rss)) {
+        // Nothing about the point reached can be trusted; a fit that went on to grade it
+        // as a minimum has failed all the same.
+        r.rss = std::nan("");
+        if (r.error.ifail != kCodeFailure) {
+            const std::string why = "the sum of squares is not finite at the point reached";
+            set_fit_error(r.error, kCodeFailure);
+            r.messages.errors.push_back("Result code 4 (" + fit_verdict(kCodeFailure) +
+                                        "): " + why);
+            r.failure = "The fit failed: " + why + ".";
+        }
+    }
     // sigma2 (J^T J)^+ with sigma2 = RSS / (M - N); undefined for cohorts without
     // observations and for parameters the data do not determine.
     r.covariance = problem.full_covariance(

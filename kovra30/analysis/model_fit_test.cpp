@@ -67,8 +67,9 @@ FitTestData synthetic(int ref = 2) {
 
 bool contains_non_number(const std::vector<std::string>& lines) {
     return std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
-        return l.find("nan") != std::string::npos || l.find("NaN") != std::string::npos ||
-               l.find("inf") != std::string::npos || l.find("Inf") != std::string::npos;
+        for (const char* bad : {"nan", "NaN", "NAN", "inf", "Inf", "INF"})
+            if (l.find(bad) != std::string::npos) return true;
+        return false;
     });
 }
 
@@ -461,6 +462,35 @@ TEST_F(ModelFit, ComputingStoresNothingUntilTheResultIsStored) {
     for (int y = 1; y <= 10; ++y) EXPECT_EQ(d.summary_ssb(y), result.derived.ssb(y));
     EXPECT_EQ(d.residuals(2, 3, 4), result.residuals(2, 3, 4));
     EXPECT_EQ(d.params(1), result.params[0]);
+}
+
+// A fit whose residuals or sum of squares are not finite ends in failure, code 4, and
+// says why after its result line; the report and the files show no value that is not a
+// number, the sum of squares as NA.
+TEST_F(ModelFit, FitThatCannotBeEvaluatedFailsAndSaysWhy) {
+    for (const double zprop : {5e299, 1e308}) {
+        FitTestData d = synthetic();
+        d.zprop.fill(zprop);  // the spawning biomass underflows to 0: no log of it
+        FitArgs args = d.args(FitMode::standard);
+        LineBuffer out;
+        ScriptedPrompts prompts(false);
+        kovra_model_fit(args, out, prompts);
+        EXPECT_EQ(d.error.ifail, 4);
+        EXPECT_EQ(d.error.fit_verdict, "Poor convergence");
+        const auto& L = out.lines;
+        const auto rss = std::find(L.begin(), L.end(), "RSS " + std::string(18, ' ') + "NA");
+        ASSERT_NE(rss, L.end());
+        ASSERT_LT(rss + 2, L.end());
+        EXPECT_EQ(rss[1], "IFAIL       4 (Poor convergence)");
+        EXPECT_EQ(rss[2].substr(0, 16), "The fit failed: ");
+        EXPECT_NE(rss[2].find("not finite"), std::string::npos) << rss[2];
+        EXPECT_FALSE(contains_non_number(L));
+        for (const char* name : {"kovravar.dat", "kovra_sum.dat", "kovra_res.dat",
+                                 "nag_advisory.txt", "nag_error.txt"})
+            EXPECT_FALSE(contains_non_number(file_lines(name))) << name;
+        ASSERT_EQ(file_lines("nag_error.txt").size(), 1u);
+        EXPECT_NE(file_lines("nag_error.txt")[0].find("result code 4"), std::string::npos);
+    }
 }
 
 TEST_F(ModelFit, PeelPrintsOnlyItsResultLine) {

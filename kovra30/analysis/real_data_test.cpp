@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -35,6 +36,13 @@ bool has_non_number(const std::string& text) {
     for (const char* bad : {"nan", "NaN", "inf", "Inf"})
         if (text.find(bad) != std::string::npos) return true;
     return false;
+}
+
+// A number written as inf, infinity or nan in any case, standing as a word of its own.
+bool has_non_number_any_case(const std::string& text) {
+    static const std::regex non_number("(^|[^A-Za-z])(inf|infinity|nan)([^A-Za-z]|$)",
+                                       std::regex::icase);
+    return std::regex_search(text, non_number);
 }
 
 std::string joined(const LineBuffer& out) {
@@ -190,6 +198,52 @@ TEST(RealDataIrishSea, BiomassIndexLeftOutIsToldAndFittedWithAllCatchAges) {
                 EXPECT_LT(std::fabs(r), 5.0) << y;
             }
         }
+    }
+}
+
+// Proportions of Z before spawning far beyond 1 (the import refuses them in the files;
+// here they are put into the data model after it) make the predicted spawning biomass
+// of the Irish Sea set overflow. The fit then ends in failure, code 4, and says why;
+// no report line and no file shows a value that is not a number.
+TEST(RealDataIrishSea, FitWhoseSumOfSquaresIsNotFiniteFails) {
+    const fs::path folder = testing::real_data_folder("her.27.nirs_IrishSea");
+    if (!fs::exists(folder)) GTEST_SKIP() << "no real data at " << folder;
+    const testing::RealDataCopy copy(folder);
+    for (const double zprop : {5e299, 4e307}) {
+        SCOPED_TRACE(zprop);
+        DataModel dm;
+        LineBuffer out;
+        AnswerNo answers;
+        ASSERT_TRUE(copy.import_data(dm, out,
+                                     [](import::SeriesSettings& s) {
+                                         s.plus_group.at(0) = true;
+                                         s.mean_f_first_age = 1;
+                                         s.mean_f_last_age = 6;
+                                     })
+                        .loaded);
+        ASSERT_EQ(dm.num_bsurveys, 1);
+        for (int a = dm.model_first_age; a <= dm.model_last_age; ++a)
+            for (int y = dm.model_first_year; y <= dm.model_last_year; ++y) dm.zprop(a, y) = zprop;
+        out.lines.clear();
+        standard_analysis(dm, out, answers);
+
+        EXPECT_EQ(dm.kovra_error.ifail, 4);
+        EXPECT_EQ(dm.kovra_error.fit_verdict, "Poor convergence");
+        const std::string text = joined(out);
+        EXPECT_FALSE(has_non_number_any_case(text)) << text;
+        const auto rss =
+            std::find(out.lines.begin(), out.lines.end(), "RSS " + std::string(18, ' ') + "NA");
+        ASSERT_NE(rss, out.lines.end());
+        ASSERT_LT(rss + 2, out.lines.end());
+        EXPECT_EQ(rss[1], "IFAIL       4 (Poor convergence)");
+        EXPECT_EQ(rss[2], "The fit failed: the sum of squares is not finite at the start point.");
+        for (const char* name : {"kovravar.dat", "kovra_sum.dat", "kovra_res.dat",
+                                 "kovra_retro.dat", "nag_advisory.txt", "nag_error.txt"})
+            EXPECT_FALSE(has_non_number_any_case(test_helpers::read_file(copy.dir() / name)))
+                << name;
+        EXPECT_NE(test_helpers::read_file(copy.dir() / "nag_error.txt")
+                      .find("the sum of squares is not finite"),
+                  std::string::npos);
     }
 }
 

@@ -3,8 +3,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 
 #include "gui/kit/dialog_layout.h"
+#include "gui/kit/placement.h"
 
 namespace kovra {
 
@@ -69,6 +71,11 @@ AboutDialog::AboutDialog(const QString& version, const QString& build_date, cons
     auto* ok = place(new QPushButton(QStringLiteral("OK"), this), 1, du.rect(98, 178, 40, 14));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void AboutDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) kit::centre_on_owner(*this);
 }
 
 }  // namespace kovra

@@ -14,6 +14,10 @@ class AboutDialog : public QDialog {
     // `build_date` is the date the program was built, e.g. " 7 March 2001".
     AboutDialog(const QString& version, const QString& build_date, const QIcon& icon,
                 QWidget* parent);
+
+  protected:
+    // Opens centred (see kit::centre_on_owner).
+    void showEvent(QShowEvent* event) override;
 };
 
 }  // namespace kovra

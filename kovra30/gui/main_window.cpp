@@ -141,9 +141,12 @@ void MainWindow::start() {
     // change fail, the run goes on in the folder it was started in.
     working_directory_ = QDir::toNativeSeparators(QDir::homePath());
     kit::change_directory(working_directory_);
-    // The two captions show whole; the folder is cut at its part's edge when long.
+    // The two captions show whole; the folder takes the room of the empty fourth part
+    // as far as it needs, and is cut in the middle, with the whole folder as the
+    // tooltip, beyond that.
     status_->keep_whole(1);
     status_->keep_whole(3);
+    status_->widen_to_text(2);
     status_->set_text(1, QStringLiteral("Working directory:"));
     status_->set_text(2, working_directory_);
     status_->set_text(3, QStringLiteral("Filename:"));

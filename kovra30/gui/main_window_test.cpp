@@ -107,6 +107,7 @@ void MainWindowTest::startsWithMenusStatusBarAndHeading() {
     QCOMPARE(w.status_parts().text(2), home);
     QCOMPARE(w.status_parts().text(3), QString("Filename:"));
     QCOMPARE(w.status_parts().text(4), QString());
+    QCOMPARE(w.status_parts().shown_text(2), home);  // the folder too, in part 4's room
     for (int part : {1, 3}) {  // the captions show whole in the 500-pixel window
         const QLabel* label = w.status_parts().label(part);
         QVERIFY(label->width() >= label->sizeHint().width());

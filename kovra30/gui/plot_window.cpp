@@ -5,11 +5,13 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "graphics/picture_painter.h"
 #include "gui/kit/dialog_layout.h"
+#include "gui/kit/placement.h"
 
 namespace kovra::gui {
 namespace {
@@ -88,6 +90,11 @@ PlotWindow::PlotWindow(const plot::PlotData& data, PlotOutput& output, QWidget* 
     connect(save_, &QPushButton::clicked, this, [this] { send_visible_page(&PlotOutput::save); });
     connect(print_, &QPushButton::clicked, this, [this] { send_visible_page(&PlotOutput::print); });
     connect(copy_, &QPushButton::clicked, this, [this] { send_visible_page(&PlotOutput::copy); });
+}
+
+void PlotWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) kit::centre_on_owner(*this);
 }
 
 void PlotWindow::index_chosen(int entry) {

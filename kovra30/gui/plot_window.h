@@ -67,6 +67,10 @@ class PlotWindow : public QDialog {
     QPushButton* copy_button() const { return copy_; }
     QPushButton* close_button() const { return close_; }
 
+  protected:
+    // Opens centred (see kit::centre_on_owner).
+    void showEvent(QShowEvent* event) override;
+
   private:
     void index_chosen(int entry);
     // Sends the visible page to `send` (one of the output's three); nothing without one.

@@ -8,12 +8,14 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "gui/kit/dialog_layout.h"
+#include "gui/kit/placement.h"
 #include "import/import_limits.h"
 
 namespace kovra::import {
@@ -199,6 +201,11 @@ void SeriesDialog::accept() {
 
 void SeriesDialog::closeEvent(QCloseEvent* event) {
     event->ignore();
+}
+
+void SeriesDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) kit::centre_on_owner(*this);
 }
 
 SeriesSettings SeriesDialog::ask(const SeriesDialogSetup& setup, QWidget* parent) {

@@ -40,6 +40,8 @@ class SeriesDialog : public QDialog {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // Opens centred (see kit::centre_on_owner).
+    void showEvent(QShowEvent* event) override;
 
   private:
     SeriesDialogSetup setup_;

@@ -104,6 +104,9 @@ class SeriesDialogTest : public QObject {
         field<QLineEdit>(d, 1014)->setText(QStringLiteral("abc"));
         QTest::mouseClick(ok, Qt::LeftButton);
         QCOMPARE(d.message(), QStringLiteral("Lambda must be a number of 0 or more."));
+        field<QLineEdit>(d, 1014)->setText(QStringLiteral("1e308"));
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QCOMPARE(d.message(), QStringLiteral("Lambda must not be above 1e300."));
         field<QLineEdit>(d, 1014)->setText(QStringLiteral("0.5"));
 
         field<QCheckBox>(d, 1113)->setChecked(true);

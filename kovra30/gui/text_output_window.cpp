@@ -3,8 +3,10 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPrinter>
 #include <QSaveFile>
 #include <QStatusBar>
@@ -50,24 +52,61 @@ QString lock_text(kit::LockState state, const char* on_text) {
     return state == kit::LockState::on ? QString::fromLatin1(on_text) : QString();
 }
 
+// The editor of the window. Every way of pasting (the keys, Edit Paste, the middle
+// button, a drop) ends in insertFromMimeData, which takes only the text: the clipboard
+// of X11 offers data with no formats at all when no program owns it, and data whose
+// owner may leave while it is read, and Qt's own insertion reads such data more than
+// once (with no formats it crashes).
+class OutputEditor : public QPlainTextEdit {
+  public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+  protected:
+    void insertFromMimeData(const QMimeData* source) override {
+        if (!source) return;
+        const QString text = source->text();
+        if (text.isEmpty()) return;
+        QMimeData copy;
+        copy.setText(text);
+        QPlainTextEdit::insertFromMimeData(&copy);
+    }
+};
+
 }  // namespace
 
+QFont fixed_pitch_font(const QFont& requested) {
+    if (QFontInfo(requested).fixedPitch()) return requested;
+    auto sized = [&](QFont font) {
+        if (requested.pointSizeF() > 0) font.setPointSizeF(requested.pointSizeF());
+        return font;
+    };
+    // The system's fixed font is what fontconfig calls monospace, which need not be
+    // fixed-pitch for Qt (Noto Sans Mono is not).
+    QFont fixed = sized(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    if (QFontInfo(fixed).fixedPitch()) return fixed;
+    for (const QString& family : QFontDatabase::families()) {
+        if (!QFontDatabase::isFixedPitch(family)) continue;
+        QFont font = sized(QFont(family));
+        if (QFontInfo(font).fixedPitch()) return font;
+    }
+    return requested;
+}
+
 QFont text_window_font() {
-    const QString courier = QStringLiteral("Courier New");
-    QFont font = QFontDatabase::families().contains(courier)
-                     ? QFont(courier)
-                     : QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // Courier New is seldom installed under its own name on Linux; asked for by name, with
+    // the typewriter hint, fontconfig answers with a metric-compatible fixed-pitch family
+    // (Liberation Mono).
+    QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
     font.setPointSize(8);
-    return font;
+    return fixed_pitch_font(font);
 }
 
 TextOutputWindow::TextOutputWindow(const QString& caption, const QIcon& icon, kit::Dialogs& dialogs,
                                    QWidget* owner, kit::LockKeyReader lock_keys)
     : QMainWindow(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       dialogs_(dialogs),
-      editor_(new QPlainTextEdit(this)),
+      editor_(new OutputEditor(this)),
       position_(new QLabel(this)),
       caps_(state_part(this, {"CAPS"})),
       num_(state_part(this, {"NUM"})),

@@ -99,8 +99,14 @@ class TextOutputWindow : public QMainWindow {
     bool busy_ = false;
 };
 
-// The font of the text window: Courier New 8 points, or the system's fixed-pitch font
-// at 8 points where Courier New is not installed.
+// The font of the text window: Courier New 8 points as the font configuration answers
+// for it (where Courier New itself is not installed, a metric-compatible family such as
+// Liberation Mono), or a fixed-pitch family at 8 points where that answer is not
+// fixed-pitch.
 QFont text_window_font();
+
+// `requested` when it comes out fixed-pitch; otherwise, at its size, the system's fixed
+// font or, should that not be fixed-pitch either, the first installed family that is.
+QFont fixed_pitch_font(const QFont& requested);
 
 }  // namespace kovra

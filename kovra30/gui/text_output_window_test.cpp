@@ -1,8 +1,12 @@
 #include "text_output_window.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QImage>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QtTest>
+#include <functional>
 
 #include "gui/kit/editor_output.h"
 #include "gui/kit/scripted_dialogs.h"
@@ -23,7 +27,52 @@ QAction* find_action(QMenuBar* bar, const QString& menu, const QString& text) {
     return nullptr;
 }
 
+// Clipboard data whose owner has gone: it names a text once, and then nothing, and
+// gives no data.
+class VanishedOwnerData : public QMimeData {
+  public:
+    QStringList formats() const override {
+        if (asked_) return {};
+        asked_ = true;
+        return {QStringLiteral("text/plain")};
+    }
+
+  protected:
+    QVariant retrieveData(const QString&, QMetaType) const override { return {}; }
+
+  private:
+    mutable bool asked_ = false;
+};
+
+enum class ClipboardState { nothing, no_formats, text, image_only, vanished_owner };
+
+void set_clipboard(ClipboardState state) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    switch (state) {
+        case ClipboardState::nothing:
+            clipboard->clear();
+            break;
+        case ClipboardState::no_formats:  // what X11 offers when nobody owns the clipboard
+            clipboard->setMimeData(new QMimeData);
+            break;
+        case ClipboardState::text:
+            clipboard->setText(QStringLiteral("cod"));
+            break;
+        case ClipboardState::image_only: {
+            QImage image(8, 8, QImage::Format_RGB32);
+            image.fill(Qt::blue);
+            clipboard->setImage(image);
+            break;
+        }
+        case ClipboardState::vanished_owner:
+            clipboard->setMimeData(new VanishedOwnerData);
+            break;
+    }
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(ClipboardState)
 
 class TextOutputWindowTest : public QObject {
     Q_OBJECT
@@ -32,7 +81,10 @@ class TextOutputWindowTest : public QObject {
     void init();
 
     void editorAndMenus();
+    void fontIsCourierNewOrAFixedPitchFamily();
     void statusShowsCaretAndInsertMode();
+    void pasteIsSafeInEveryClipboardState_data();
+    void pasteIsSafeInEveryClipboardState();
     void statusShowsTheLockKeysWhereKnown();
     void saveAsksForANameOnlyTheFirstTime();
     void findAndReplace();
@@ -85,6 +137,64 @@ void TextOutputWindowTest::editorAndMenus() {
         QCOMPARE(a->shortcut().toString(), QString(item.shortcut));
     }
     QCOMPARE(e->contextMenuPolicy(), Qt::CustomContextMenu);
+}
+
+// Courier New as fontconfig answers for it: the font itself, or a metric-compatible
+// family (scripts/setup.sh installs Liberation Mono), never the desktop's monospace
+// family, which Qt need not take as fixed-pitch (Noto Sans Mono). A request that comes
+// out proportional falls back to a fixed-pitch family of the same size.
+void TextOutputWindowTest::fontIsCourierNewOrAFixedPitchFamily() {
+    const QFontInfo courier(text_window_font());
+    QVERIFY2(QStringList({"Courier New", "Liberation Mono", "Cousine"}).contains(courier.family()),
+             qPrintable(courier.family()));
+    QVERIFY(courier.fixedPitch());
+    QCOMPARE(text_window_font().pointSize(), 8);
+
+    for (const char* family : {"DejaVu Sans", "Liberation Sans"}) {
+        QFont proportional(QString::fromLatin1(family));
+        proportional.setPointSize(11);
+        QVERIFY(!QFontInfo(proportional).fixedPitch());
+        const QFont fixed = fixed_pitch_font(proportional);
+        QVERIFY2(QFontInfo(fixed).fixedPitch(), qPrintable(QFontInfo(fixed).family()));
+        QCOMPARE(fixed.pointSize(), 11);
+    }
+}
+
+void TextOutputWindowTest::pasteIsSafeInEveryClipboardState_data() {
+    QTest::addColumn<ClipboardState>("state");
+    QTest::addColumn<QString>("pasted");
+    QTest::newRow("nothing") << ClipboardState::nothing << QString();
+    QTest::newRow("no formats") << ClipboardState::no_formats << QString();
+    QTest::newRow("text") << ClipboardState::text << QStringLiteral("cod");
+    QTest::newRow("image only") << ClipboardState::image_only << QString();
+    QTest::newRow("vanished owner") << ClipboardState::vanished_owner << QString();
+}
+
+// Ctrl+V, Shift+Insert, Edit Paste and the editor's own paste, in every state of the
+// clipboard: the text is pasted, anything else leaves the window as it was.
+void TextOutputWindowTest::pasteIsSafeInEveryClipboardState() {
+    QFETCH(ClipboardState, state);
+    QFETCH(QString, pasted);
+    TextOutputWindow w("caption", QIcon(), dialogs_, nullptr);
+    kit::append_program_line(*w.editor(), "KOVRA 3.0 ");
+    w.editor()->moveCursor(QTextCursor::End);
+    QAction* paste = find_action(w.menuBar(), "&Edit", "&Paste");
+    QVERIFY(paste);
+
+    QString expected = w.editor()->toPlainText();
+    const std::function<void()> ways[] = {
+        [&] { QTest::keyClick(w.editor(), Qt::Key_V, Qt::ControlModifier); },
+        [&] { QTest::keyClick(w.editor(), Qt::Key_Insert, Qt::ShiftModifier); },
+        [&] { paste->trigger(); },
+        [&] { w.editor()->paste(); },
+    };
+    for (const auto& way : ways) {
+        set_clipboard(state);
+        way();
+        expected += pasted;
+        QCOMPARE(w.editor()->toPlainText(), expected);
+    }
+    QGuiApplication::clipboard()->clear();
 }
 
 void TextOutputWindowTest::statusShowsCaretAndInsertMode() {

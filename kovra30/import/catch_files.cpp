@@ -92,6 +92,22 @@ void read_table(DataFileHeader& h, int last_age, ListReader& r, Array<double, 2>
     }
 }
 
+// A proportion of F or of M before spawning is a share of the year's mortality: from 0
+// to 1, or the missing value. Anything else would make a proportion of Z before
+// spawning that no stock has, and the fit's spawning biomass from it meaningless.
+void check_proportions(const DataFileHeader& h, int last_age, const Array<double, 2>& x,
+                       std::string_view what) {
+    for (int y = h.first_year; y <= h.last_year; ++y)
+        for (int a = h.first_age; a <= last_age; ++a) {
+            const double v = x(a, y);
+            if (is_missing(v) || (v >= 0.0 && v <= 1.0)) continue;
+            fail_value(h.file_name, value_line(h, a, y),
+                       std::string(what) + " " + number_text(v) + " at age " + std::to_string(a) +
+                           " in " + std::to_string(y) +
+                           " lies outside 0 to 1 (-99 marks a missing value)");
+        }
+}
+
 // Proportion of total mortality before spawning, over the ages and years read from the
 // proportion-of-M file; missing where either proportion is missing.
 void form_zprop(const DataFileHeader& fprop_header, const DataFileHeader& mprop_header,
@@ -168,19 +184,45 @@ double three_year_mean(const Array<double, 2>& x, int a, int y, const DataFileHe
     return mean;
 }
 
-// A row that goes on over several lines skips what is left on its last line, so a
-// value it does not read (a plus group) standing alone on a line of its own would start
-// the next row, and every later year would be read one line early. Such a file ends
-// with a line that no read reached: when rows went on over lines, that is refused.
-void check_nothing_left(const DataFileHeader& h, const ListReader& r) {
+// The values one data row of a file reads: one per age read for format codes 1 and 2,
+// one for the others and for the landings.
+int values_per_row(const DataFileHeader& h, int last_age) {
+    if (h.format_code == 1 || h.format_code == 2) return last_age - h.first_age + 1;
+    return 1;
+}
+
+// A row that goes on over several lines skips what is left on its last line. Should a
+// row begin on the wrong line (a value it does not read standing alone on a line of its
+// own starts the next row there), every later row is read out of step with the lines,
+// and the values after the last row read no longer make whole rows: the file ends part
+// of the way through one. That is refused. What follows the rows of the header's years
+// is not read otherwise: further years laid out as the others make whole rows, and an
+// item that is not a number (a note, a year with a missing value written NA) ends the
+// look there.
+void check_rows_in_step(const DataFileHeader& h, const ListReader& r, int row_values) {
     if (!r.continued()) return;
-    for (std::size_t i = r.position(); i < h.source.line_count(); ++i)
-        if (!is_blank_line(h.source.line(i)))
-            throw ImportError(kStatusCheckFailed, std::string(kReadErrorLabel) + h.file_name,
-                              at_line(i + 1) +
-                                  "not read: the rows go on over several lines and the file "
-                                  "holds more than they need, so a row may begin on the wrong "
-                                  "line (a value not read, alone on a line, starts the next row)");
+    ListReader rest(h.source, r.position());
+    std::size_t after = 0;  // the first line with values after the rows, from 1
+    for (;;) {
+        std::size_t line = rest.position();
+        while (line < h.source.line_count() && is_blank_line(h.source.line(line))) ++line;
+        if (line >= h.source.line_count()) return;
+        if (after == 0) after = line + 1;
+        try {
+            ValueLine v = rest.data_row();
+            for (int i = 0; i < row_values; ++i) v.real_or_null();
+        } catch (const ImportError& e) {
+            if (e.status() != kStatusEndOfFile) return;  // not values
+            throw ImportError(
+                kStatusCheckFailed, std::string(kReadErrorLabel) + h.file_name,
+                at_line(line + 1) + "the file ends within a row of " + std::to_string(row_values) +
+                    " values begun here: the rows go on over several lines, and the values "
+                    "after the row of " +
+                    std::to_string(h.last_year) + " (from line " + std::to_string(after) +
+                    ") do not make whole rows, so a row began on the wrong line and the rows "
+                    "after it were read out of step with the lines");
+        }
+    }
 }
 
 }  // namespace
@@ -257,7 +299,13 @@ void catch_data_pass(CatchHeaders& headers, DataModel& dm, ImportContext& ctx) {
             read_landings(h, r, dm);
         else
             read_table(h, last_age_read(h, dm.catch_plus_group), r, dm.*catch_kinds()[k - 1].table);
-        check_nothing_left(h, r);
+        if (k == kFprop)
+            check_proportions(h, last_age_read(h, dm.catch_plus_group), dm.fprop,
+                              "proportion of F before spawning");
+        if (k == kMprop)
+            check_proportions(h, last_age_read(h, dm.catch_plus_group), dm.mprop,
+                              "proportion of M before spawning");
+        check_rows_in_step(h, r, values_per_row(h, last_age_read(h, dm.catch_plus_group)));
         ctx.report_read_ok(h.file_name);
     }
     const DataFileHeader& mprop_header = headers[kMprop - 1];

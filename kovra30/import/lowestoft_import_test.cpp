@@ -361,7 +361,7 @@ TEST(LowestoftImport, WrappedRowsAndRepeatCountsReadAsTheirOneLineForms) {
     wrapped.write("cn.dat", alone);
     EXPECT_EQ(run.go().status, kStatusCheckFailed);
     EXPECT_EQ(run.result.message, "Error reading file:              cn.dat");
-    EXPECT_EQ(run.result.detail.substr(0, 38), "line 21: not read: the rows go on over");
+    EXPECT_EQ(run.result.detail.substr(0, 38), "line 21: the file ends within a row of");
     wrapped.write("cn.dat", wrapped_numbers);
 
     // A bad item in a wrapped row is reported on its own line.
@@ -370,6 +370,50 @@ TEST(LowestoftImport, WrappedRowsAndRepeatCountsReadAsTheirOneLineForms) {
     numbers[11] = "302 N/A";
     wrapped.write("cn.dat", numbers);
     EXPECT_EQ(run.go().detail, "line 12: \"N\" is not a number");
+}
+
+// Rows beyond the header's years are not read, whether the rows take one line each or
+// go on over two; a file whose rows were read out of step with its lines is refused.
+TEST(LowestoftImport, WrappedRowsBeyondTheHeaderYearsAreNotRead) {
+    DataSetCopy plain;
+    auto extra = plain.lines("cn.dat");
+    extra.push_back("108 208 308 408 508");
+    plain.write("cn.dat", extra);
+    ImportRun one_line(plain.path("index.txt"));
+    ASSERT_EQ(one_line.go().status, 0) << one_line.result.detail;
+
+    DataSetCopy wrapped;
+    fs::copy_file(fs::path(IMPORT_FIXTURES) / "cn-wrapped-extra-year.dat", wrapped.path("cn.dat"),
+                  fs::copy_options::overwrite_existing);
+    ImportRun run(wrapped.path("index.txt"));
+    ASSERT_EQ(run.go().status, 0) << run.result.message << " / " << run.result.detail;
+    EXPECT_EQ(cells(run.dm.catchnum), cells(one_line.dm.catchnum));
+    EXPECT_EQ(run.out.lines, one_line.out.lines);
+
+    // The plus-group value of each year alone on a line of its own: from the second year
+    // on every row begins a line early, and the file ends within a row.
+    std::vector<std::string> alone(extra.begin(), extra.begin() + 5);
+    for (std::size_t i = 5; i < extra.size(); ++i) {
+        alone.push_back(extra[i].substr(0, extra[i].rfind(' ')));
+        alone.push_back(extra[i].substr(extra[i].rfind(' ') + 1));
+    }
+    wrapped.write("cn.dat", alone);
+    EXPECT_EQ(run.go().status, kStatusCheckFailed);
+    EXPECT_EQ(run.result.message, "Error reading file:              cn.dat");
+    EXPECT_EQ(run.result.detail,
+              "line 23: the file ends within a row of 4 values begun here: the rows go on over "
+              "several lines, and the values after the row of 2007 (from line 21) do not make "
+              "whole rows, so a row began on the wrong line and the rows after it were read out "
+              "of step with the lines");
+
+    // What follows the rows and does not begin with a number is not read.
+    std::vector<std::string> noted;
+    std::ifstream fixture(fs::path(IMPORT_FIXTURES) / "cn-wrapped-extra-year.dat");
+    for (std::string l; std::getline(fixture, l);) noted.push_back(l);
+    noted.push_back("Values from the 2009 survey follow when they are checked: 1 2");
+    wrapped.write("cn.dat", noted);
+    EXPECT_EQ(run.go().status, 0) << run.result.detail;
+    EXPECT_EQ(cells(run.dm.catchnum), cells(one_line.dm.catchnum));
 }
 
 TEST(LowestoftImport, EmptyItemsAndSlashesInDataLeaveCellsMissing) {
@@ -443,10 +487,6 @@ TEST(LowestoftImport, NumbersThatCannotBeRepresentedAreRefused) {
          "bio.dat",
          "line 5: biomass index 1e+308 of BioA in 2004: the series' values sum beyond the largest "
          "number"},
-        {{{"pf.dat", 6, "1e308"}, {"pm.dat", 6, "1e308"}},
-         "pm.dat",
-         "line 6: 1e+308 at age 1 in 2000, with 1e+308 in pf.dat line 6: their mean, the "
-         "proportion of Z before spawning, cannot be represented"},
         {{{"cw.dat", 10, "1e308 3 4 5 6"}, {"cw.dat", 11, "1e308 4 5 6 7"}},
          "cw.dat",
          "line 10: 1e+308 at age 1 in 2004: the 3-year mean that fills age 1 in 2006 cannot be "
@@ -463,6 +503,50 @@ TEST(LowestoftImport, NumbersThatCannotBeRepresentedAreRefused) {
         EXPECT_EQ(r.detail.substr(0, std::strlen(c.detail)), c.detail) << r.detail;
         EXPECT_FALSE(run.dm.arrays_exist());
     }
+}
+
+// The proportions of F and of M before spawning lie from 0 to 1; -99 marks a missing
+// value. Anything else is refused with its file, line and value.
+TEST(LowestoftImport, ProportionsBeforeSpawningOutsideZeroToOneAreRefused) {
+    const BadNumber refused[] = {
+        {{{"pf.dat", 6, "1e300"}},
+         "pf.dat",
+         "line 6: proportion of F before spawning 1e+300 at age 1 in 2000 lies outside 0 to 1 "
+         "(-99 marks a missing value)"},
+        {{{"pm.dat", 6, "8e307"}}, "pm.dat", "line 6: proportion of M before spawning 8e+307 at"},
+        {{{"pf.dat", 6, "1e308"}, {"pm.dat", 6, "1e308"}}, "pf.dat", "line 6: proportion of F"},
+        {{{"pm.dat", 5, "5"}, {"pm.dat", 6, "0.5\n0.5\n0.5\n-1\n0.5\n0.5\n0.5\n0.5"}},
+         "pm.dat",
+         "line 9: proportion of M before spawning -1 at age 1 in 2003 lies outside 0 to 1"},
+        {{{"pf.dat", 5, "2"}, {"pf.dat", 6, "0 0.25 1.0001 1 -99"}},
+         "pf.dat",
+         "line 6: proportion of F before spawning 1.0001 at age 3 in 2000 lies outside"},
+    };
+    for (const BadNumber& c : refused) {
+        DataSetCopy tiny;
+        for (const auto& [file, line, text] : c.edits) tiny.edit(file, line, std::string(text));
+        ImportRun run(tiny.path("index.txt"));
+        const ImportResult& r = run.go();
+        SCOPED_TRACE(c.detail);
+        EXPECT_EQ(r.status, kStatusBadValue);
+        EXPECT_EQ(r.message, std::string("Error reading file:              ") + c.file);
+        EXPECT_EQ(r.detail.substr(0, std::strlen(c.detail)), c.detail) << r.detail;
+        EXPECT_FALSE(run.dm.data_loaded);
+    }
+
+    // The ends of the range and the missing value pass; a missing proportion leaves the
+    // proportion of Z missing.
+    DataSetCopy tiny;
+    tiny.edit("pf.dat", 5, "2");
+    tiny.edit("pf.dat", 6, "0 1 -99 0.5 0.5");
+    tiny.edit("pm.dat", 5, "2");
+    tiny.edit("pm.dat", 6, "1 0 0.5 -99 0.5");
+    ImportRun run(tiny.path("index.txt"));
+    ASSERT_EQ(run.go().status, 0) << run.result.detail;
+    EXPECT_EQ(run.dm.zprop(1, 2003), 0.5);
+    EXPECT_EQ(run.dm.zprop(2, 2003), 0.5);
+    EXPECT_EQ(run.dm.zprop(3, 2003), kMissing);
+    EXPECT_EQ(run.dm.zprop(4, 2003), kMissing);
 }
 
 TEST(LowestoftImport, SelectionAndPlusGroups) {
@@ -509,6 +593,9 @@ TEST(LowestoftImport, SettingsThatMakeNoModelAreRefused) {
     EXPECT_EQ(run.go().message, "Select at least one age-structured tuning series.");
     run.prompts.adjust = [](SeriesSettings& s) { s.ref_age = 7; };
     EXPECT_EQ(run.go().message, "The reference age must lie within the model ages, 1 to 5.");
+    // The scan's three times lambda would not be a number.
+    run.prompts.adjust = [](SeriesSettings& s) { s.lambda = 1e308; };
+    EXPECT_EQ(run.go().message, "Lambda must not be above 1e300.");
     EXPECT_FALSE(run.dm.arrays_exist());
 }
 
@@ -688,6 +775,65 @@ TEST_F(RealDataSet, HerringIrishSeaWithBiomassIndex) {
     EXPECT_EQ(dm.catchnum(7, 2022), 152.0);
     EXPECT_EQ(dm.catchnum(1, 2009), kMissing);  // written -99 in this copy
     EXPECT_DOUBLE_EQ(dm.survey(1, 1, 2022) / dm.survey(1, 2, 2022), 644282.0 / 182099.0);
+}
+
+// The turbot catch numbers with one year more than the header names, on one line per
+// year and wrapped after the fifth value: the year beyond the header is not read, and
+// both import as the file itself does.
+TEST_F(RealDataSet, TurbotCatchNumbersWrappedWithAYearMore) {
+    DataSetCopy copy(kFolder / "tur.27.4_IBP2018");
+    const std::vector<std::string> original = copy.lines("canum.txt");
+    ImportRun as_is(copy.path("index-kovra.txt"));
+    ASSERT_EQ(as_is.go().status, 0) << as_is.result.detail;
+
+    std::vector<std::string> one_line = original;
+    one_line.push_back("0\t410.5\t980\t301.25\t120\t61\t33.3\t20\t9.75\t30.5");
+    std::vector<std::string> wrapped(one_line.begin(), one_line.begin() + 5);
+    for (std::size_t i = 5; i < one_line.size(); ++i) {
+        std::istringstream in(one_line[i]);
+        std::string head, tail;
+        int k = 0;
+        for (std::string item; in >> item; ++k) (k < 5 ? head : tail) += item + " ";
+        wrapped.push_back(head);
+        wrapped.push_back(tail);
+    }
+    ASSERT_EQ(wrapped.size(), 93u);
+
+    for (const auto* lines : {&one_line, &wrapped}) {
+        copy.write("canum.txt", *lines);
+        ImportRun run(copy.path("index-kovra.txt"));
+        ASSERT_EQ(run.go().status, 0) << run.result.message << " / " << run.result.detail;
+        EXPECT_EQ(run.out.lines, as_is.out.lines);
+        EXPECT_EQ(cells(run.dm.catchnum), cells(as_is.dm.catchnum));
+    }
+}
+
+// An Irish Sea copy whose proportion of F or of M before spawning (one value for every
+// age and year) lies far beyond 1 is refused, naming the file, the line and the value.
+TEST_F(RealDataSet, IrishSeaProportionsBeforeSpawningBeyondOneAreRefused) {
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"fprop.txt", "1e300",
+         "line 6: proportion of F before spawning 1e+300 at age 1 in 1961 lies outside 0 to 1 "
+         "(-99 marks a missing value)"},
+        {"mprop.txt", "8e307",
+         "line 6: proportion of M before spawning 8e+307 at age 1 in 1961 lies outside 0 to 1 "
+         "(-99 marks a missing value)"},
+    };
+    for (const auto& [file, value, detail] : cases) {
+        DataSetCopy copy(kFolder / "her.27.nirs_IrishSea");
+        copy.edit(file, 6, std::string("   ") + value);
+        ImportRun run(copy.path("index-kovra.txt"));
+        run.prompts.adjust = [](SeriesSettings& s) {
+            s.plus_group.at(0) = true;
+            s.mean_f_first_age = 1;
+            s.mean_f_last_age = 6;
+        };
+        const ImportResult& r = run.go();
+        EXPECT_EQ(r.status, kStatusBadValue);
+        EXPECT_EQ(r.message, std::string("Error reading file:              ") + file);
+        EXPECT_EQ(r.detail, detail);
+        EXPECT_FALSE(r.loaded);
+    }
 }
 
 TEST_F(RealDataSet, TurbotWithAgeAggregatedSeriesIsRefused) {

@@ -135,6 +135,10 @@ std::optional<std::string> check_series_settings(const SeriesDialogSetup& setup,
     if (s.ref_age < w.first_age || s.ref_age > w.last_age)
         return "The reference age must lie within the model ages, " + model_ages + ".";
     if (!std::isfinite(s.lambda) || s.lambda < 0) return "Lambda must be a number of 0 or more.";
+    // A smoothing weight is of the order of 1; the scan takes up to three times it, and its
+    // square root weighs the year effects' differences, which must stay numbers.
+    constexpr double kMaxLambda = 1e300;
+    if (s.lambda > kMaxLambda) return "Lambda must not be above 1e300.";
     if (s.run_retro && w.num_years < kMinYearsForRetro)
         return "Retrospective analyses need at least " + std::to_string(kMinYearsForRetro) +
                " model years; the selected series give " + std::to_string(w.num_years) + ".";

@@ -132,6 +132,12 @@ void finish(const LeastSquaresProblem& p, const LeastSquaresSettings& s, LeastSq
     }
     r.rss = 0.0;
     for (double v : r.f) r.rss += v * v;
+    if (!std::isfinite(r.rss)) {
+        r.stop = Stop::failure;
+        r.message = "the sum of squares is not finite at the point reached";
+        r.code = 4;
+        return;
+    }
 
     std::vector<double> jac;
     if (!jacobian_at(p, r.x, r.f, jac)) {
@@ -150,6 +156,12 @@ void finish(const LeastSquaresProblem& p, const LeastSquaresSettings& s, LeastSq
         gmax = std::max(gmax, std::fabs(g) * std::max(std::fabs(r.x[j]), 1.0));
     }
     r.gradient = gmax / std::max(0.5 * r.rss, 1.0);
+    if (!std::isfinite(r.gradient)) {
+        r.stop = Stop::failure;
+        r.message = "the gradient is not finite at the point reached";
+        r.code = 4;
+        return;
+    }
 
     // Singular values and right singular vectors of J from those of R in J = QR; the
     // left singular vectors are not needed.
@@ -237,6 +249,15 @@ LeastSquaresResult minimise(const LeastSquaresProblem& problem, std::span<const 
         r.stop = Stop::failure;
         r.code = 4;
         r.message = "the residuals are not finite at the start point";
+        return r;
+    }
+    // Residuals so large that their squares overflow leave no sum of squares to lower.
+    double start_rss = 0.0;
+    for (double v : r.f) start_rss += v * v;
+    if (!std::isfinite(start_rss)) {
+        r.stop = Stop::failure;
+        r.code = 4;
+        r.message = "the sum of squares is not finite at the start point";
         return r;
     }
 

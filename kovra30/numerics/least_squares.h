@@ -86,8 +86,9 @@ struct LeastSquaresResult {
 //      start point of the wrong size, invalid settings, or no memory;
 //   2  the evaluation budget was used up before the convergence tests were met (the
 //      caller may run again from the point reached, with a fresh budget);
-//   4  the residuals or the Jacobian are not finite at the point reached, the
-//      iteration failed inside the library, or the singular values could not be found.
+//   4  the residuals, their sum of squares, the Jacobian or the gradient are not
+//      finite at the start point or the point reached, the iteration failed inside the
+//      library, or the singular values could not be found.
 // Otherwise the iteration stopped by its convergence tests or because no trial step
 // lowered the sum of squares, and the code grades the point reached by the size of its
 // scaled gradient (small, moderate or large, by the two thresholds of the settings)

@@ -189,6 +189,47 @@ TEST(LeastSquares, ModelThatCannotBeEvaluatedGivesCodeFour) {
     }
 }
 
+// Residuals that are finite but so large that their sum of squares, or the gradient
+// J^T f, goes beyond the largest double: nothing about such a point can be graded.
+TEST(LeastSquares, SumOfSquaresOrGradientBeyondTheLargestNumberGivesCodeFour) {
+    LeastSquaresProblem huge;
+    huge.num_residuals = 2;
+    huge.num_params = 1;
+    huge.residuals = [](std::span<const double> x, std::span<double> f) {
+        f[0] = f[1] = 1e200 * (x[0] - 1.0);
+    };
+    huge.jacobian = [](std::span<const double>, MatrixRef j) { j(0, 0) = j(1, 0) = 1e200; };
+
+    // The sum of squares is finite (1e300), the gradient 1e160 * 1e150 is not. A budget
+    // that allows no iteration grades the start point as it stands.
+    LeastSquaresProblem steep;
+    steep.num_residuals = 1;
+    steep.num_params = 1;
+    steep.residuals = [](std::span<const double> x, std::span<double> f) {
+        f[0] = 1e150 + 1e160 * (x[0] - 1.0);
+    };
+    steep.jacobian = [](std::span<const double>, MatrixRef j) { j(0, 0) = 1e160; };
+    LeastSquaresSettings no_iteration;
+    no_iteration.evaluations_per_parameter = 1;
+
+    struct Case {
+        const LeastSquaresProblem& problem;
+        double x0;
+        LeastSquaresSettings settings;
+        const char* message;
+    };
+    const Case cases[] = {
+        {huge, 0.0, {}, "the sum of squares is not finite at the start point"},
+        {steep, 1.0, no_iteration, "the gradient is not finite at the point reached"},
+    };
+    for (const Case& c : cases) {
+        const auto r = minimise(c.problem, std::vector<double>{c.x0}, c.settings);
+        EXPECT_EQ(r.code, 4) << r.message;
+        EXPECT_EQ(r.stop, Stop::failure);
+        EXPECT_EQ(r.message, c.message);
+    }
+}
+
 TEST(LeastSquares, PointsWhereTheModelFailsAreAvoided) {
     // The residuals are undefined beyond x = 1; the minimum lies on the defined side.
     LeastSquaresProblem p;

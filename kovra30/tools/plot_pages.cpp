@@ -5,7 +5,8 @@
 //   kovra_plot_pages <index file> <output folder> [width height]
 //
 // The data set's folder becomes the current directory, as in the program, so the
-// analysis writes its result files there: run it on a copy.
+// analysis writes its result files there: run it on a copy. Without a display it draws
+// on the offscreen platform.
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -53,9 +54,18 @@ void render_all(const plot::PlotData& d, const QString& folder, const QString& s
     }
 }
 
+// The tool draws into images only: where there is no display and no platform chosen,
+// it takes the offscreen one rather than fail to start.
+void choose_platform() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    choose_platform();
     QGuiApplication app(argc, argv);
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s <index file> <output folder> [width height]\n", argv[0]);

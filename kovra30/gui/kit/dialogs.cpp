@@ -1,6 +1,8 @@
 #include "dialogs.h"
 
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -67,12 +69,26 @@ Answer escape_answer(Buttons b) {
     return Answer::cancel;
 }
 
+// A window manager cuts a title that does not fit beside its title bar's icon and
+// buttons ("KO... 3.0" over "No file selected"): the box is made wide enough for its
+// title, taken bold as title bars mostly show it, and for those.
+void make_room_for_title(QMessageBox& box) {
+    QFont bold = box.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int width = metrics.horizontalAdvance(box.windowTitle()) + 8 * metrics.height();
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 }  // namespace
 
 Answer SystemDialogs::message_box(QWidget* parent, const MessageBoxRequest& request) {
     QMessageBox box(to_icon(request.icon), request.title, request.text, to_buttons(request.buttons),
                     parent);
     box.setDefaultButton(to_button(request.default_button));
+    make_room_for_title(box);
     box.exec();
     switch (box.standardButton(box.clickedButton())) {
         case QMessageBox::Ok:

@@ -20,9 +20,11 @@ class KitTest : public QObject {
     void programLinesGoToTheEndOnLinesOfTheirOwn();
     void outputFollowsTheAttachedEditor();
     void statusBarPartsShareTheWidth();
+    void statusBarTextWidensItsPartOrIsCutInTheMiddle();
     void menusAreEnabledById();
     void promptsUseTheirIconsAndButtons();
     void messageBoxAnswersFollowTheButtonPressed();
+    void messageBoxIsWideEnoughForItsTitle();
 };
 
 void KitTest::programLinesGoToTheEndOnLinesOfTheirOwn() {
@@ -90,6 +92,51 @@ void KitTest::statusBarPartsShareTheWidth() {
     QVERIFY(bar.label(4)->width() > bar.label(1)->width());
 }
 
+// As in the main window: two captions kept whole, a folder between them that widens its
+// part, and an empty fourth part.
+void KitTest::statusBarTextWidensItsPartOrIsCutInTheMiddle() {
+    QMainWindow window;
+    PartStatusBar bar(*window.statusBar(), {2000, 2000, 2000, -1});
+    bar.keep_whole(1);
+    bar.keep_whole(3);
+    bar.widen_to_text(2);
+    bar.set_text(1, "Working directory:");
+    bar.set_text(3, "Filename:");
+    window.resize(500, 60);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QLabel* folder = bar.label(2);
+
+    // A folder of 20 characters shows whole, with no tooltip.
+    bar.set_text(2, "/home/fisher/surveys");
+    QVERIFY(folder->width() >= folder->sizeHint().width());
+    QCOMPARE(bar.shown_text(2), QString("/home/fisher/surveys"));
+    QCOMPARE(folder->toolTip(), QString());
+    QVERIFY(folder->width() > bar.label(3)->width());  // beyond its fifth of the bar
+
+    // A deep one is cut in the middle, and shows whole as the tooltip.
+    const QString deep = "/home/fisher/surveys/north-sea/turbot/2018/benchmark/data/final";
+    bar.set_text(2, deep);
+    QCOMPARE(bar.text(2), deep);
+    const QString shown = bar.shown_text(2);
+    QVERIFY(shown.startsWith("/ho"));
+    QVERIFY(shown.endsWith("final"));
+    QVERIFY(shown.contains(QChar(0x2026)));
+    QCOMPARE(folder->toolTip(), deep);
+    for (int part : {1, 3}) {
+        QVERIFY(bar.label(part)->width() >= bar.label(part)->sizeHint().width());
+        QCOMPARE(bar.shown_text(part), bar.text(part));
+    }
+    QVERIFY(bar.label(4)->width() <= 1);
+    // The long folder does not keep the window from being made narrow.
+    QVERIFY(window.minimumSizeHint().width() < 500);
+
+    // With room, whole again.
+    window.resize(1400, 60);
+    QTRY_COMPARE(bar.shown_text(2), deep);
+    QCOMPARE(folder->toolTip(), QString());
+}
+
 void KitTest::menusAreEnabledById() {
     QMainWindow window;
     MenuRegistry menus;
@@ -155,6 +202,28 @@ void KitTest::messageBoxAnswersFollowTheButtonPressed() {
         const Answer answer = dialogs.message_box(
             nullptr, {"title", "text", c.buttons, Icon::exclamation, c.default_button});
         QCOMPARE(answer, c.expected);
+    }
+}
+
+// A short text must not leave the box too narrow for its title: a title bar shows the
+// title bold, beside an icon and three buttons, each about a line high, with gaps.
+void KitTest::messageBoxIsWideEnoughForItsTitle() {
+    SystemDialogs dialogs;
+    for (const QString& title : {QStringLiteral("KOVRA 3.0 "), QStringLiteral("Error")}) {
+        int width = 0;
+        QTimer::singleShot(0, [&width] {
+            QWidget* box = QApplication::activeModalWidget();
+            QVERIFY(box);
+            width = box->width();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        dialogs.message_box(
+            nullptr, {title, "No file selected", Buttons::ok, Icon::information, Answer::ok});
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        QVERIFY2(width >= metrics.horizontalAdvance(title) + 7 * metrics.height(),
+                 qPrintable(QStringLiteral("%1: %2 pixels").arg(title).arg(width)));
     }
 }
 

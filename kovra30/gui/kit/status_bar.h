@@ -10,24 +10,29 @@ namespace kovra::kit {
 // Relative widths in units where the whole bar is 9999; a width of -1 takes the rest.
 inline constexpr int kStatusBarSpan = 9999;
 
+class PartsRow;
+
 class PartStatusBar {
   public:
     // Splits `bar` into parts of the given widths. Parts are numbered from 1.
     PartStatusBar(QStatusBar& bar, const std::vector<int>& widths);
 
-    // A text wider than its part is cut at the part's edge, unless the part keeps its
-    // text whole: then the part grows to show it, narrowing the parts that do not.
+    // A text wider than its part is cut in the middle ("/home/…/data"), and the whole
+    // text is then the part's tooltip. Two kinds of part do better: one that keeps its
+    // text whole grows to show it, narrowing the parts that do not; one that widens to
+    // its text takes the room it needs from the parts that show nothing, and is cut only
+    // beyond that.
     void set_text(int part, const QString& text);
     void keep_whole(int part);
+    void widen_to_text(int part);
+    // The whole text of a part, as set, and what the part shows of it.
     QString text(int part) const;
-    int parts() const { return static_cast<int>(labels_.size()); }
+    QString shown_text(int part) const;
+    int parts() const;
     QLabel* label(int part) const;
 
   private:
-    void fit(int part);
-
-    std::vector<QLabel*> labels_;
-    std::vector<bool> whole_;
+    PartsRow* row_;
 };
 
 }  // namespace kovra::kit
