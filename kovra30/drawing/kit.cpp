@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "drawing/text_metrics.h"
 #include "model/missing.h"
 
 namespace kovra::drawing {
@@ -95,6 +96,25 @@ bool clip(Point& p, Point& q, const Rect& r) {
     const Point b{p.x + t1 * dx, p.y + t1 * dy};
     p = a, q = b;
     return true;
+}
+
+// Keeps a text of the given length inside lo..hi along its direction, the share `free` of
+// that room free at either end: the anchor stays where the text fits around it, else moves
+// towards the middle as far as the text needs; a text longer than the whole room stands
+// in its middle, and the factor by which it is to be set smaller is returned (else 1).
+double fit_along(double& anchor, double length, double lo, double hi, HAlign align,
+                 double free_share) {
+    const double free = free_share * (hi - lo);
+    lo += free, hi -= free;
+    const double before = length * (align == HAlign::left    ? 0.0
+                                    : align == HAlign::right ? 1.0
+                                                             : 0.5);
+    if (length >= hi - lo) {
+        anchor = lo + (hi - lo) * before / length;
+        return (hi - lo) / length;
+    }
+    anchor = std::clamp(anchor, lo + before, hi - (length - before));
+    return 1.0;
 }
 
 }  // namespace
@@ -250,6 +270,10 @@ double Kit::char_width_units() const {
     return text_.width * (units_.x2 - units_.x1);
 }
 
+double Kit::text_length_units(std::string_view text) const {
+    return advance_em(text) / kArialMeanAdvance * char_width_units();
+}
+
 void Kit::put_text(double gx, double gy, std::string text, double angle, HAlign h, VAlign v,
                    Units units, Point source) {
     Text t;
@@ -257,17 +281,21 @@ void Kit::put_text(double gx, double gy, std::string text, double angle, HAlign 
     t.text = std::move(text);
     t.height = text_.height * (area_.y2 - area_.y1);
     t.char_width = text_.width * (area_.x2 - area_.x1);
-    // A line of text is never wider than its area: a long series name is set smaller.
+    // A text never reaches outside its area along its direction: one too long for the room
+    // around its anchor moves towards the area's middle, and one longer than the area is
+    // set smaller (a long series name). The devices stretch the glyphs to the mean
+    // character width, so the text's length is its advance in mean characters.
+    const double length = advance_em(t.text) / kArialMeanAdvance * t.char_width;
+    double shrink = 1.0;
     if (angle == 0.0) {
-        std::size_t chars = 0;
-        for (unsigned char c : t.text) chars += (c & 0xC0) != 0x80;
-        const double room = 0.98 * (area_.x2 - area_.x1);
-        const double width = static_cast<double>(chars) * t.char_width;
-        if (width > room) {
-            t.height *= room / width;
-            t.char_width *= room / width;
-        }
+        shrink = fit_along(t.at.x, length, area_.x1, area_.x2, h, 0.01);
+    } else if (angle == 90.0) {
+        // Upwards, the same length measured against the surface's height; a twentieth of
+        // the area free at either end keeps the titles of panels one above the other apart.
+        shrink = fit_along(t.at.y, length * kPictureAspect, area_.y1, area_.y2, h, 0.05);
     }
+    t.height *= shrink;
+    t.char_width *= shrink;
     t.angle = angle;
     t.h_align = h;
     t.v_align = v;
@@ -280,7 +308,7 @@ void Kit::put_text(double gx, double gy, std::string text, double angle, HAlign 
 void Kit::plot_frame() {
     const Rect f = frame_graphics();
     polyline({{f.x1, f.y1}, {f.x2, f.y1}, {f.x2, f.y2}, {f.x1, f.y2}, {f.x1, f.y1}});
-    widest_y_number_ = 0;
+    widest_y_number_ = 0.0;
 }
 
 void Kit::plot_title(std::string_view text) {
@@ -296,15 +324,21 @@ void Kit::x_axis_title(std::string_view text) {
              Units::graphics, {(f.x1 + f.x2) / 2, y});
 }
 
+double Kit::y_title_half_width() const {
+    // The title runs upwards: its height lies across x. Half an em of the surface's height
+    // counted in its width, which leaves room for the ascenders and descenders.
+    return 0.5 * text_.height * (area_.y2 - area_.y1) / (area_.x2 - area_.x1) *
+           (units_.x2 - units_.x1);
+}
+
 void Kit::y_axis_title(std::string_view text) {
     const Rect f = frame_graphics();
     const double uw = units_.x2 - units_.x1;
-    // The title runs upwards, left of the scale numbers: its height lies across x.
-    const double half_height =
-        0.5 * text_.height * (area_.y2 - area_.y1) / (area_.x2 - area_.x1) * uw;
-    const double numbers_left =
-        f.x1 - 0.015 * uw - static_cast<double>(widest_y_number_) * char_width_units();
-    const double x = std::max(numbers_left - 0.01 * uw - half_height, units_.x1 + half_height);
+    // Left of the scale numbers.
+    const double half_height = y_title_half_width();
+    const double numbers_left = f.x1 - 0.015 * uw - widest_y_number_;
+    const double x =
+        std::max(numbers_left - 0.01 * uw - half_height, units_.x1 + 0.01 * uw + half_height);
     const double y = (f.y1 + f.y2) / 2;
     put_text(x, y, std::string(text), 90.0, HAlign::centre, VAlign::middle, Units::graphics,
              {x, y});
@@ -356,7 +390,7 @@ void Kit::axis_scale(bool x_axis, Scale scale) {
             if (scale == Scale::ticks_and_numbers) polyline({{f.x1 - 0.01 * uw, gy}, {f.x1, gy}});
             put_text(f.x1 - 0.015 * uw, gy, label, 0.0, HAlign::right, VAlign::middle,
                      Units::graphics, {f.x1 - 0.015 * uw, gy});
-            widest_y_number_ = std::max(widest_y_number_, label.size());
+            widest_y_number_ = std::max(widest_y_number_, text_length_units(label));
         }
     }
 }

@@ -12,7 +12,9 @@
 // share one set of ranges; each is always relative to the current area.
 //
 // Lines, data sets, markers and labels given in data units are clipped to the frame, so
-// that nothing of the data reaches outside it.
+// that nothing of the data reaches outside it. A text never reaches outside its area: one
+// too long for the room around its anchor is set smaller (measured with the widths of
+// text_metrics.h, as the devices draw it).
 #pragma once
 
 #include <optional>
@@ -138,6 +140,8 @@ class Kit {
     void axis_scale(bool x_axis, Scale scale);
     double text_height_units() const;  // the text height in user units along y
     double char_width_units() const;   // the mean character width in user units along x
+    double text_length_units(std::string_view text) const;  // along x, at the size in force
+    double y_title_half_width() const;  // half the room a y-axis title takes across x
     Colour pen() const { return palette_colour(colour_); }
     LineStyle style() const { return line_type_ == kDashed ? LineStyle::dashed : LineStyle::solid; }
     bool inside_frame(double x, double y) const;
@@ -152,7 +156,7 @@ class Kit {
     int line_type_ = kSolid;
     DataSetStyle data_set_;
     std::vector<double> tick_positions_;
-    std::size_t widest_y_number_ = 0;  // characters of the widest number of the last y scale
+    double widest_y_number_ = 0.0;  // user units of the widest number of the last y scale
 };
 
 }  // namespace kovra::drawing

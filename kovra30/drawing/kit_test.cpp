@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "drawing/picture_test_support.h"
+#include "drawing/text_metrics.h"
 #include "model/missing.h"
 
 namespace kovra::drawing {
@@ -13,6 +14,30 @@ namespace {
 void expect_near(Point a, Point b, double tol = 1e-9) {
     EXPECT_NEAR(a.x, b.x, tol);
     EXPECT_NEAR(a.y, b.y, tol);
+}
+
+// The box a recorded text takes on a surface of the plots' shape, in normalised
+// coordinates, from its widths (text_metrics.h): along its direction its advance, across it
+// from the descenders to the capitals. Texts run across (0 degrees) or upwards (90).
+Rect box(const Text& t) {
+    const double length = advance_em(t.text) / kArialMeanAdvance * t.char_width;
+    const double before = t.h_align == HAlign::left ? 0.0 : t.h_align == HAlign::right ? 1.0 : 0.5;
+    const double below = t.v_align == VAlign::bottom   ? 0.0
+                         : t.v_align == VAlign::middle ? kArialDescent + kArialCapHeight / 2.0
+                                                       : kArialDescent + kArialCapHeight;
+    const double across = (kArialDescent + kArialCapHeight) * t.height;
+    if (t.angle == 0.0)
+        return {t.at.x - before * length, t.at.y - below * t.height,
+                t.at.x + (1.0 - before) * length, t.at.y - below * t.height + across};
+    // Upwards: the length in the surface's height, the glyphs' height across its width.
+    const double up = length * kPictureAspect, side = 1.0 / kPictureAspect;
+    return {t.at.x - (across - below * t.height) * side, t.at.y - before * up,
+            t.at.x + below * t.height * side, t.at.y + (1.0 - before) * up};
+}
+
+bool inside(const Rect& r, const Rect& in) {
+    const double e = 1e-9;
+    return r.x1 >= in.x1 - e && r.x2 <= in.x2 + e && r.y1 >= in.y1 - e && r.y2 <= in.y2 + e;
 }
 
 TEST(Palette, NamedColoursAndHuesBetweenThem) {
@@ -151,6 +176,38 @@ TEST(Kit, TextSizesAreFractionsOfTheAreaAndTheYTitleStandsLeftOfItsNumbers) {
     const Text& wide = all<Text>(p).back();
     EXPECT_LE(100 * wide.char_width, 0.5);
     EXPECT_NEAR(wide.height / wide.char_width, 0.04 / 0.013333, 1e-9);
+}
+
+TEST(Kit, ATextStaysInsideItsAreaByTheWidthsOfItsCharacters) {
+    const std::string name =
+        "FLT01: Northern Ireland acoustic surveys (age disaggregated) (Catch: Thousands) "
+        "(Effort: Unknown): log cohort abundance";
+    Picture p;
+    Kit kit(p);
+    kit.text_font(0.013333, 0.04);
+    // Centred over the frame, which lies right of the middle: a short title stays there, a
+    // longer one moves left as far as it needs, one longer than the area is set smaller.
+    kit.plot_title("Year effects");
+    kit.plot_title(name.substr(0, 67));
+    kit.plot_title(name);
+    // An upright title in a small panel keeps a twentieth of the panel free at either end.
+    kit.area(0.05, 0.5, 0.2, 0.55);
+    kit.y_axis_title("Log mean-standardised index");
+    const auto t = all<Text>(p);
+    ASSERT_EQ(t.size(), 4u);
+    EXPECT_NEAR(t[0].at.x, 0.55, 1e-12);
+    EXPECT_EQ(t[0].height, 0.04);
+    EXPECT_LT(t[1].at.x, 0.55);
+    EXPECT_EQ(t[1].height, 0.04);
+    EXPECT_NEAR(box(t[1]).x2, 0.99, 1e-9);
+    EXPECT_LT(t[2].height, 0.04 * 0.9);
+    EXPECT_NEAR(t[2].height / t[2].char_width, 0.04 / 0.013333, 1e-9);
+    EXPECT_NEAR(box(t[2]).x1, 0.01, 1e-9);
+    EXPECT_NEAR(box(t[2]).x2, 0.99, 1e-9);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(inside(box(t[i]), {0.0, 0.0, 1.0, 1.0})) << i;
+    EXPECT_LT(t[3].height, 0.04 * 0.05);
+    EXPECT_NEAR(box(t[3]).y1, 0.5025, 1e-9);
+    EXPECT_NEAR(box(t[3]).y2, 0.5475, 1e-9);
 }
 
 }  // namespace
