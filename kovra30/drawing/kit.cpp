@@ -356,35 +356,57 @@ void Kit::y_axis_scale(Scale scale) {
     axis_scale(false, scale);
 }
 
-void Kit::axis_scale(bool x_axis, Scale scale) {
+std::vector<double> Kit::scale_ticks(bool x_axis, double& step) const {
     const Rect f = frame_graphics();
     const double lo = x_axis ? range_.x1 : range_.y1;
     const double hi = x_axis ? range_.x2 : range_.y2;
     std::vector<double> ticks;
-    double step = 0.0;
     if (x_axis && !tick_positions_.empty()) {
         for (double v : tick_positions_)
             if (v >= lo && v <= hi) ticks.push_back(v);
         step = 1.0;
         for (std::size_t i = 1; i < ticks.size(); ++i)
             step = std::min(step, std::fabs(ticks[i] - ticks[i - 1]));
-        tick_positions_.clear();
-    } else {
-        // Room for a number every 2.5 text heights up the y axis, or every 8 characters
-        // along the x axis.
-        const double room = x_axis ? (f.x2 - f.x1) / std::max(8.0 * char_width_units(), 1e-9)
-                                   : (f.y2 - f.y1) / std::max(2.5 * text_height_units(), 1e-9);
-        ticks = nice_ticks(lo, hi, std::clamp(static_cast<int>(room), 2, 10));
-        step = ticks.size() > 1 ? ticks[1] - ticks[0] : 1.0;
+        return ticks;
     }
+    // Room for a number every 2.5 text heights up the y axis, or every 8 characters
+    // along the x axis; fewer where the numbers would come closer than a fifth of their
+    // width (or height) apart, such as long decimals.
+    const double length = x_axis ? f.x2 - f.x1 : f.y2 - f.y1;
+    const double room =
+        length / std::max(x_axis ? 8.0 * char_width_units() : 2.5 * text_height_units(), 1e-9);
+    for (int most = std::clamp(static_cast<int>(room), 3, 10); most >= 1; --most) {
+        ticks = nice_ticks(lo, hi, most);
+        step = ticks.size() > 1 ? ticks[1] - ticks[0] : 1.0;
+        double size = text_height_units();
+        if (x_axis)
+            for (double v : ticks) size = std::max(size, text_length_units(scale_number(v, step)));
+        if (ticks.size() < 2 || length * step / (hi - lo) >= 1.2 * size) break;
+    }
+    return ticks;
+}
+
+double Kit::x_number_offset() const {
+    // A twentieth of the area below the frame; for numbers so large that they would reach
+    // up to it, or to a y number at the frame's bottom corner, their own height with the
+    // descenders.
+    const double uh = units_.y2 - units_.y1;
+    return std::max(0.05 * uh, 0.01 * uh + (kArialDescent + kArialCapHeight) * text_height_units());
+}
+
+void Kit::axis_scale(bool x_axis, Scale scale) {
+    const Rect f = frame_graphics();
+    double step = 1.0;
+    const std::vector<double> ticks = scale_ticks(x_axis, step);
+    if (x_axis) tick_positions_.clear();
     const double uw = units_.x2 - units_.x1, uh = units_.y2 - units_.y1;
     for (double v : ticks) {
         const std::string label = scale_number(v, step);
         if (x_axis) {
             const double gx = plot_to_graphics(v, range_.y1).x;
+            const double gy = f.y1 - x_number_offset();
             if (scale == Scale::ticks_and_numbers) polyline({{gx, f.y1 - 0.01 * uh}, {gx, f.y1}});
-            put_text(gx, f.y1 - 0.05 * uh, label, 0.0, HAlign::centre, VAlign::middle,
-                     Units::graphics, {gx, f.y1 - 0.05 * uh});
+            put_text(gx, gy, label, 0.0, HAlign::centre, VAlign::middle, Units::graphics, {gx, gy});
         } else {
             const double gy = plot_to_graphics(range_.x1, v).y;
             if (scale == Scale::ticks_and_numbers) polyline({{f.x1 - 0.01 * uw, gy}, {f.x1, gy}});
@@ -393,6 +415,36 @@ void Kit::axis_scale(bool x_axis, Scale scale) {
             widest_y_number_ = std::max(widest_y_number_, text_length_units(label));
         }
     }
+}
+
+void Kit::fit_margins(TextSize numbers, TextSize titles) {
+    const TextSize in_force = text_;
+    const double uw = units_.x2 - units_.x1, uh = units_.y2 - units_.y1;
+    // Fractions of the area. Across: a title stands on the area's bottom edge (a hundredth
+    // above it) with its descenders, a quarter of a number's height above it the x numbers
+    // begin; half a y number may stand above the frame's top. Along: the y title and the y
+    // numbers left of the frame; half an x number may stand beyond the frame's right edge.
+    text_ = titles;
+    const double title_depth = 0.01 + (kArialDescent + kArialCapHeight) * titles.height;
+    const double title_width = 2.0 * y_title_half_width() / uw + 0.01;
+    text_ = numbers;
+    const double half_number = 0.5 * kArialCapHeight * numbers.height;
+    const double below_number = kArialDescent * numbers.height + half_number;
+    const double gap = 0.25 * numbers.height;
+    for (int pass = 0; pass < 3; ++pass) {
+        double step = 1.0;
+        double widest_x = 0.0, widest_y = 0.0;
+        for (double v : scale_ticks(true, step))
+            widest_x = std::max(widest_x, text_length_units(scale_number(v, step)) / uw);
+        for (double v : scale_ticks(false, step))
+            widest_y = std::max(widest_y, text_length_units(scale_number(v, step)) / uw);
+        const double bottom = title_depth + gap + below_number + x_number_offset() / uh;
+        const double top = 1.0 - half_number - 0.02;
+        const double left = title_width + 0.01 + widest_y + 0.015;
+        const double right = 1.0 - 0.5 * widest_x - 0.02;
+        plot_margins(left, bottom, right, top);
+    }
+    text_ = in_force;
 }
 
 void Kit::draw_data_set(const std::vector<double>& x, const std::vector<double>& y) {

@@ -109,6 +109,11 @@ class Kit {
     void y_axis_scale(Scale scale);
     // Tick values for the next x-axis scale in place of nice ones.
     void tick_positions(std::vector<double> values);
+    // Sets the plot margins so that the numbers of both scales, written at `numbers`, and
+    // the two axis titles, at `titles`, fit inside the current area around the frame
+    // without touching each other or the frame; for plots in small areas whose texts are
+    // large beside them. The data ranges must be set; the text size in force is kept.
+    void fit_margins(TextSize numbers, TextSize titles);
 
     // Data sets, in data units: consecutive points are joined, and a point whose x or y
     // is the missing value breaks the line on both of its sides (it is no point).
@@ -138,6 +143,10 @@ class Kit {
     void put_text(double gx, double gy, std::string text, double angle, HAlign h, VAlign v,
                   Units units, Point source);
     void axis_scale(bool x_axis, Scale scale);
+    // The values of a scale with the frame, ranges and text size in force, and the step
+    // between them.
+    std::vector<double> scale_ticks(bool x_axis, double& step) const;
+    double x_number_offset() const;    // from the frame's bottom down to the x numbers' middle
     double text_height_units() const;  // the text height in user units along y
     double char_width_units() const;   // the mean character width in user units along x
     double text_length_units(std::string_view text) const;  // along x, at the size in force

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "drawing/picture_test_support.h"
-#include "drawing/text_metrics.h"
 #include "model/missing.h"
 
 namespace kovra::drawing {
@@ -14,25 +13,6 @@ namespace {
 void expect_near(Point a, Point b, double tol = 1e-9) {
     EXPECT_NEAR(a.x, b.x, tol);
     EXPECT_NEAR(a.y, b.y, tol);
-}
-
-// The box a recorded text takes on a surface of the plots' shape, in normalised
-// coordinates, from its widths (text_metrics.h): along its direction its advance, across it
-// from the descenders to the capitals. Texts run across (0 degrees) or upwards (90).
-Rect box(const Text& t) {
-    const double length = advance_em(t.text) / kArialMeanAdvance * t.char_width;
-    const double before = t.h_align == HAlign::left ? 0.0 : t.h_align == HAlign::right ? 1.0 : 0.5;
-    const double below = t.v_align == VAlign::bottom   ? 0.0
-                         : t.v_align == VAlign::middle ? kArialDescent + kArialCapHeight / 2.0
-                                                       : kArialDescent + kArialCapHeight;
-    const double across = (kArialDescent + kArialCapHeight) * t.height;
-    if (t.angle == 0.0)
-        return {t.at.x - before * length, t.at.y - below * t.height,
-                t.at.x + (1.0 - before) * length, t.at.y - below * t.height + across};
-    // Upwards: the length in the surface's height, the glyphs' height across its width.
-    const double up = length * kPictureAspect, side = 1.0 / kPictureAspect;
-    return {t.at.x - (across - below * t.height) * side, t.at.y - before * up,
-            t.at.x + below * t.height * side, t.at.y + (1.0 - before) * up};
 }
 
 bool inside(const Rect& r, const Rect& in) {
@@ -199,15 +179,51 @@ TEST(Kit, ATextStaysInsideItsAreaByTheWidthsOfItsCharacters) {
     EXPECT_EQ(t[0].height, 0.04);
     EXPECT_LT(t[1].at.x, 0.55);
     EXPECT_EQ(t[1].height, 0.04);
-    EXPECT_NEAR(box(t[1]).x2, 0.99, 1e-9);
+    EXPECT_NEAR(text_box(t[1]).x2, 0.99, 1e-9);
     EXPECT_LT(t[2].height, 0.04 * 0.9);
     EXPECT_NEAR(t[2].height / t[2].char_width, 0.04 / 0.013333, 1e-9);
-    EXPECT_NEAR(box(t[2]).x1, 0.01, 1e-9);
-    EXPECT_NEAR(box(t[2]).x2, 0.99, 1e-9);
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(inside(box(t[i]), {0.0, 0.0, 1.0, 1.0})) << i;
+    EXPECT_NEAR(text_box(t[2]).x1, 0.01, 1e-9);
+    EXPECT_NEAR(text_box(t[2]).x2, 0.99, 1e-9);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(inside(text_box(t[i]), {0.0, 0.0, 1.0, 1.0})) << i;
     EXPECT_LT(t[3].height, 0.04 * 0.05);
-    EXPECT_NEAR(box(t[3]).y1, 0.5025, 1e-9);
-    EXPECT_NEAR(box(t[3]).y2, 0.5475, 1e-9);
+    EXPECT_NEAR(text_box(t[3]).y1, 0.5025, 1e-9);
+    EXPECT_NEAR(text_box(t[3]).y2, 0.5475, 1e-9);
+}
+
+TEST(Kit, FittedMarginsKeepScalesAndTitlesOfASmallPanelApart) {
+    // A panel of a 7 x 7 grid with numbers and titles a tenth of its height.
+    const Rect panel{0.05 + 0.9 / 7, 0.05, 0.05 + 1.8 / 7, 0.05 + 0.9 / 7};
+    for (const Rect range : {Rect{-2.63, -6.21, 3.34, 0.42}, Rect{1e-5, -1050.0, 3e-5, 1e4}}) {
+        Picture p;
+        Kit kit(p);
+        kit.area(panel.x1, panel.y1, panel.x2, panel.y2);
+        kit.data_area(range.x1, range.y1, range.x2, range.y2);
+        const TextSize numbers{0.0324, 0.097}, titles{0.0324, 0.097};
+        kit.fit_margins(numbers, titles);
+        EXPECT_EQ(kit.text_size().height, 0.04);
+        kit.plot_frame();
+        kit.text_font(numbers);
+        kit.x_axis_scale(Scale::numbers);
+        kit.y_axis_scale(Scale::numbers);
+        kit.text_font(titles);
+        kit.x_axis_title("Log index at age  1");
+        kit.y_axis_title("Log index at age  2");
+        const Rect frame = frame_rects(p).at(0);
+        const auto t = all<Text>(p);
+        ASSERT_GE(t.size(), 6u);
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            EXPECT_TRUE(inside(text_box(t[i]), panel)) << t[i].text;
+            EXPECT_FALSE(overlap(text_box(t[i]), frame)) << t[i].text;
+            for (std::size_t k = i + 1; k < t.size(); ++k)
+                EXPECT_FALSE(overlap(text_box(t[i]), text_box(t[k])))
+                    << t[i].text << " / " << t[k].text;
+        }
+        // The numbers keep their size; the frame keeps more than half the panel.
+        for (std::size_t i = 0; i + 2 < t.size(); ++i)
+            EXPECT_NEAR(t[i].height, 0.097 * (panel.y2 - panel.y1), 1e-12);
+        EXPECT_GT(frame.x2 - frame.x1, 0.5 * (panel.x2 - panel.x1));
+        EXPECT_GT(frame.y2 - frame.y1, 0.5 * (panel.y2 - panel.y1));
+    }
 }
 
 }  // namespace

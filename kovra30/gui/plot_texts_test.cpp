@@ -1,6 +1,7 @@
 // The texts of the plot pages of the real data sets as the devices set them: every text
 // lies inside its picture in the window (measured with the font that draws it) and in a
-// saved PostScript file (measured by Ghostscript).
+// saved PostScript file (measured by Ghostscript), and on the Regressions page the scale
+// numbers are of a legible size and no title or number covers another or a frame.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -75,6 +76,10 @@ QRectF ink(const drawing::Text& text) {
     return graphics::text_box(text, QRectF(0, 0, kWidth, kHeight), &device);
 }
 
+bool overlap(const QRectF& a, const QRectF& b) {
+    return a.intersected(b).width() > 0.0 && a.intersected(b).height() > 0.0;
+}
+
 std::string describe(const drawing::Text& t, const QRectF& box) {
     return "\"" + t.text + "\" at " + std::to_string(box.left()) + ".." +
            std::to_string(box.right()) + " x " + std::to_string(box.top()) + ".." +
@@ -101,6 +106,50 @@ TEST_P(PlotTexts, EveryTextLiesInsideItsPictureInTheWindow) {
         }
     }
     EXPECT_GT(texts, 1000);
+}
+
+// The Regressions page of every series: numbers at least 10 pixels high (digits of 7), the
+// axis titles at least 8; no text covers another, and none crosses a panel's frame.
+TEST_P(PlotTexts, TheRegressionsPageHasLegibleNumbersClearOfTitlesAndFrames) {
+    const QRegularExpression number(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+    int pages = 0;
+    for (const auto& drawn : pages_of(GetParam())) {
+        if (drawn.page->plot_name != "age regressions" || drawn.what.ends_with("fitted")) continue;
+        const auto all = drawing::all<drawing::Text>(drawn.picture);
+        if (all.size() == 1) continue;  // "All": the notice alone
+        ++pages;
+        std::vector<QRectF> frames;
+        for (const auto& f : drawing::frame_rects(drawn.picture))
+            frames.emplace_back(QPointF(f.x1 * kWidth, (1.0 - f.y2) * kHeight),
+                                QPointF(f.x2 * kWidth, (1.0 - f.y1) * kHeight));
+        int numbers = 0, titles = 0;
+        std::vector<std::pair<const drawing::Text*, QRectF>> boxes;
+        for (const auto& t : all) {
+            const QString text = QString::fromStdString(t.text);
+            const double em = t.height * kHeight;
+            if (number.match(text).hasMatch()) {
+                ++numbers;
+                EXPECT_GE(em, 10.0 - 1e-6) << drawn.what << ": " << t.text;
+            } else if (text.startsWith(QStringLiteral("Log index at age"))) {
+                ++titles;
+                EXPECT_GE(em, 8.0) << drawn.what << ": " << t.text;
+            }
+            boxes.emplace_back(&t, ink(t));
+        }
+        EXPECT_GT(numbers, 2 * static_cast<int>(frames.size())) << drawn.what;
+        EXPECT_EQ(titles, 2 * static_cast<int>(frames.size())) << drawn.what;
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            for (std::size_t k = i + 1; k < boxes.size(); ++k)
+                EXPECT_FALSE(overlap(boxes[i].second, boxes[k].second))
+                    << drawn.what << ": " << describe(*boxes[i].first, boxes[i].second)
+                    << " covers " << describe(*boxes[k].first, boxes[k].second);
+            for (const QRectF& frame : frames)
+                EXPECT_FALSE(overlap(boxes[i].second, frame))
+                    << drawn.what << ": " << describe(*boxes[i].first, boxes[i].second)
+                    << " on a frame";
+        }
+    }
+    EXPECT_GT(pages, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lowestoft, PlotTexts, ::testing::ValuesIn(testing::kRealDataSets),
