@@ -371,17 +371,29 @@ std::vector<double> Kit::scale_ticks(bool x_axis, double& step) const {
     }
     // Room for a number every 2.5 text heights up the y axis, or every 8 characters
     // along the x axis; fewer where the numbers would come closer than a fifth of their
-    // width (or height) apart, such as long decimals.
+    // width (or height) apart, such as long decimals, and more where a range too short for
+    // its step would show fewer than two, so that the scale can be read.
     const double length = x_axis ? f.x2 - f.x1 : f.y2 - f.y1;
     const double room =
         length / std::max(x_axis ? 8.0 * char_width_units() : 2.5 * text_height_units(), 1e-9);
-    for (int most = std::clamp(static_cast<int>(room), 3, 10); most >= 1; --most) {
-        ticks = nice_ticks(lo, hi, most);
-        step = ticks.size() > 1 ? ticks[1] - ticks[0] : 1.0;
+    auto ticks_for = [&](int most, double& step_of) {
+        std::vector<double> t = nice_ticks(lo, hi, most);
+        step_of = t.size() > 1 ? t[1] - t[0] : 1.0;
+        return t;
+    };
+    auto apart = [&](const std::vector<double>& t, double step_of) {
         double size = text_height_units();
         if (x_axis)
-            for (double v : ticks) size = std::max(size, text_length_units(scale_number(v, step)));
-        if (ticks.size() < 2 || length * step / (hi - lo) >= 1.2 * size) break;
+            for (double v : t) size = std::max(size, text_length_units(scale_number(v, step_of)));
+        return t.size() < 2 || length * step_of / (hi - lo) >= 1.2 * size;
+    };
+    int most = std::clamp(static_cast<int>(room), 3, 10);
+    ticks = ticks_for(most, step);
+    while (!apart(ticks, step) && most > 1) ticks = ticks_for(--most, step);
+    for (int more = most + 1; ticks.size() < 2 && more <= 10; ++more) {
+        double more_step = 1.0;
+        std::vector<double> denser = ticks_for(more, more_step);
+        if (denser.size() >= 2 && apart(denser, more_step)) ticks = denser, step = more_step;
     }
     return ticks;
 }

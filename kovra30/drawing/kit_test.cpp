@@ -193,7 +193,8 @@ TEST(Kit, ATextStaysInsideItsAreaByTheWidthsOfItsCharacters) {
 TEST(Kit, FittedMarginsKeepScalesAndTitlesOfASmallPanelApart) {
     // A panel of a 7 x 7 grid with numbers and titles a tenth of its height.
     const Rect panel{0.05 + 0.9 / 7, 0.05, 0.05 + 1.8 / 7, 0.05 + 0.9 / 7};
-    for (const Rect range : {Rect{-2.63, -6.21, 3.34, 0.42}, Rect{1e-5, -1050.0, 3e-5, 1e4}}) {
+    for (const Rect range : {Rect{-2.63, -6.21, 3.34, 0.42}, Rect{1e-5, -1050.0, 3e-5, 1e4},
+                             Rect{-1.7, -1.2, 1.6, 0.9}}) {
         Picture p;
         Kit kit(p);
         kit.area(panel.x1, panel.y1, panel.x2, panel.y2);
@@ -218,9 +219,17 @@ TEST(Kit, FittedMarginsKeepScalesAndTitlesOfASmallPanelApart) {
                 EXPECT_FALSE(overlap(text_box(t[i]), text_box(t[k])))
                     << t[i].text << " / " << t[k].text;
         }
-        // The numbers keep their size; the frame keeps more than half the panel.
-        for (std::size_t i = 0; i + 2 < t.size(); ++i)
+        // The numbers keep their size, at least two on each scale where they fit; the frame
+        // keeps more than half the panel.
+        int x_numbers = 0, y_numbers = 0;
+        for (std::size_t i = 0; i + 2 < t.size(); ++i) {
             EXPECT_NEAR(t[i].height, 0.097 * (panel.y2 - panel.y1), 1e-12);
+            (t[i].h_align == HAlign::right ? y_numbers : x_numbers) += 1;
+        }
+        EXPECT_GE(y_numbers, 2);
+        if (range.x2 > 1.0) {  // not for decimals as long as 0.00002
+            EXPECT_GE(x_numbers, 2);
+        }
         EXPECT_GT(frame.x2 - frame.x1, 0.5 * (panel.x2 - panel.x1));
         EXPECT_GT(frame.y2 - frame.y1, 0.5 * (panel.y2 - panel.y1));
     }

@@ -34,8 +34,9 @@ std::string age_axis_title(int age) {
 }
 
 // The smallest height of the numbers and titles of the regression panels, as a share of
-// the picture's height: 10 pixels in the 800 of a saved bitmap, digits 7 pixels tall.
-constexpr double kLegibleHeight = 0.0125;
+// the picture's height: 11 pixels in the 800 of a saved bitmap (digits 8 pixels tall), 8
+// in the window's picture at its first size.
+constexpr double kLegibleHeight = 0.0135;
 
 // A text size of a regression panel, made larger where the panel is so small that the
 // text would be hard to read: its height at least kLegibleHeight of the picture's, but
