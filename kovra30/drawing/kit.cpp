@@ -213,6 +213,7 @@ void Kit::data_area(double xmin, double ymin, double xmax, double ymax) {
 
 void Kit::plot_margins(double left, double bottom, double right, double top) {
     if (valid_range(left, right) && valid_range(bottom, top)) margins_ = {left, bottom, right, top};
+    fitted_number_offset_.reset();
 }
 
 void Kit::text_font(double width, double height) {
@@ -338,7 +339,7 @@ void Kit::y_axis_title(std::string_view text) {
     const double half_height = y_title_half_width();
     const double numbers_left = f.x1 - 0.015 * uw - widest_y_number_;
     const double x =
-        std::max(numbers_left - 0.01 * uw - half_height, units_.x1 + 0.01 * uw + half_height);
+        std::max(numbers_left - 0.01 * uw - half_height, units_.x1 + 0.002 * uw + half_height);
     const double y = (f.y1 + f.y2) / 2;
     put_text(x, y, std::string(text), 90.0, HAlign::centre, VAlign::middle, Units::graphics,
              {x, y});
@@ -399,11 +400,8 @@ std::vector<double> Kit::scale_ticks(bool x_axis, double& step) const {
 }
 
 double Kit::x_number_offset() const {
-    // A twentieth of the area below the frame; for numbers so large that they would reach
-    // up to it, or to a y number at the frame's bottom corner, their own height with the
-    // descenders.
-    const double uh = units_.y2 - units_.y1;
-    return std::max(0.05 * uh, 0.01 * uh + (kArialDescent + kArialCapHeight) * text_height_units());
+    // A twentieth of the area below the frame, or what fit_margins planned.
+    return fitted_number_offset_.value_or(0.05) * (units_.y2 - units_.y1);
 }
 
 void Kit::axis_scale(bool x_axis, Scale scale) {
@@ -431,7 +429,7 @@ void Kit::axis_scale(bool x_axis, Scale scale) {
 
 void Kit::fit_margins(TextSize numbers, TextSize titles) {
     const TextSize in_force = text_;
-    const double uw = units_.x2 - units_.x1, uh = units_.y2 - units_.y1;
+    const double uw = units_.x2 - units_.x1;
     // Fractions of the area. Across: a title stands on the area's bottom edge (a hundredth
     // above it) with its descenders, a quarter of a number's height above it the x numbers
     // begin; half a y number may stand above the frame's top. Along: the y title and the y
@@ -443,6 +441,10 @@ void Kit::fit_margins(TextSize numbers, TextSize titles) {
     const double half_number = 0.5 * kArialCapHeight * numbers.height;
     const double below_number = kArialDescent * numbers.height + half_number;
     const double gap = 0.25 * numbers.height;
+    // The x numbers' middle below the frame: a twentieth of the area, or for numbers so
+    // large that they would reach up to it, or to a y number at the frame's bottom corner,
+    // their own height with the descenders.
+    const double offset = std::max(0.05, 0.01 + (kArialDescent + kArialCapHeight) * numbers.height);
     for (int pass = 0; pass < 3; ++pass) {
         double step = 1.0;
         double widest_x = 0.0, widest_y = 0.0;
@@ -450,11 +452,12 @@ void Kit::fit_margins(TextSize numbers, TextSize titles) {
             widest_x = std::max(widest_x, text_length_units(scale_number(v, step)) / uw);
         for (double v : scale_ticks(false, step))
             widest_y = std::max(widest_y, text_length_units(scale_number(v, step)) / uw);
-        const double bottom = title_depth + gap + below_number + x_number_offset() / uh;
+        const double bottom = title_depth + gap + below_number + offset;
         const double top = 1.0 - half_number - 0.02;
         const double left = title_width + 0.01 + widest_y + 0.015;
         const double right = 1.0 - 0.5 * widest_x - 0.02;
         plot_margins(left, bottom, right, top);
+        fitted_number_offset_ = offset;
     }
     text_ = in_force;
 }

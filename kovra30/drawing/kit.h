@@ -166,6 +166,7 @@ class Kit {
     DataSetStyle data_set_;
     std::vector<double> tick_positions_;
     double widest_y_number_ = 0.0;  // user units of the widest number of the last y scale
+    std::optional<double> fitted_number_offset_;  // share of the area, set by fit_margins
 };
 
 }  // namespace kovra::drawing
