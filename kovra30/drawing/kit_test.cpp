@@ -153,7 +153,7 @@ TEST(Kit, TextSizesAreFractionsOfTheAreaAndTheYTitleStandsLeftOfItsNumbers) {
 
     // A title longer than its area is set smaller to fit it.
     kit.plot_title(std::string(100, 'x'));
-    const Text& wide = all<Text>(p).back();
+    const Text wide = all<Text>(p).back();
     EXPECT_LE(100 * wide.char_width, 0.5);
     EXPECT_NEAR(wide.height / wide.char_width, 0.04 / 0.013333, 1e-9);
 }
