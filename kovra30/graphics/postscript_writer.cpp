@@ -47,11 +47,11 @@ KovraPlotDict begin
 /Plus { /r exch def /y exch def /x exch def newpath
   x r sub y M x r add y L x y r sub M x y r add L S } bind def
 /F { Fonts exch get findfont [sx 0 0 sy 0 0] makefont setfont } bind def
-/Part { dup type /stringtype eq { show } { F } ifelse } bind def
-/W { gsave nulldevice 0 0 M { Part } forall currentpoint pop grestore } bind def
+/Piece { dup type /stringtype eq { show } { F } ifelse } bind def
+/W { gsave nulldevice 0 0 M { Piece } forall currentpoint pop grestore } bind def
 /T { gsave translate rotate /vs exch def /hf exch def /sy exch def /sx exch def
   0 F dup type /stringtype eq { 1 array astore } if
-  dup W hf mul neg vs M { Part } forall grestore } bind def
+  dup W hf mul neg vs M { Piece } forall grestore } bind def
 end
 )";
 
