@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "drawing/text_metrics.h"
 #include "model/missing.h"
 
 namespace kovra::drawing {
@@ -95,6 +96,25 @@ bool clip(Point& p, Point& q, const Rect& r) {
     const Point b{p.x + t1 * dx, p.y + t1 * dy};
     p = a, q = b;
     return true;
+}
+
+// Keeps a text of the given length inside lo..hi along its direction, the share `free` of
+// that room free at either end: the anchor stays where the text fits around it, else moves
+// towards the middle as far as the text needs; a text longer than the whole room stands
+// in its middle, and the factor by which it is to be set smaller is returned (else 1).
+double fit_along(double& anchor, double length, double lo, double hi, HAlign align,
+                 double free_share) {
+    const double free = free_share * (hi - lo);
+    lo += free, hi -= free;
+    const double before = length * (align == HAlign::left    ? 0.0
+                                    : align == HAlign::right ? 1.0
+                                                             : 0.5);
+    if (length >= hi - lo) {
+        anchor = lo + (hi - lo) * before / length;
+        return (hi - lo) / length;
+    }
+    anchor = std::clamp(anchor, lo + before, hi - (length - before));
+    return 1.0;
 }
 
 }  // namespace
@@ -193,6 +213,7 @@ void Kit::data_area(double xmin, double ymin, double xmax, double ymax) {
 
 void Kit::plot_margins(double left, double bottom, double right, double top) {
     if (valid_range(left, right) && valid_range(bottom, top)) margins_ = {left, bottom, right, top};
+    fitted_number_offset_.reset();
 }
 
 void Kit::text_font(double width, double height) {
@@ -250,6 +271,10 @@ double Kit::char_width_units() const {
     return text_.width * (units_.x2 - units_.x1);
 }
 
+double Kit::text_length_units(std::string_view text) const {
+    return advance_em(text) / kArialMeanAdvance * char_width_units();
+}
+
 void Kit::put_text(double gx, double gy, std::string text, double angle, HAlign h, VAlign v,
                    Units units, Point source) {
     Text t;
@@ -257,17 +282,21 @@ void Kit::put_text(double gx, double gy, std::string text, double angle, HAlign 
     t.text = std::move(text);
     t.height = text_.height * (area_.y2 - area_.y1);
     t.char_width = text_.width * (area_.x2 - area_.x1);
-    // A line of text is never wider than its area: a long series name is set smaller.
+    // A text never reaches outside its area along its direction: one too long for the room
+    // around its anchor moves towards the area's middle, and one longer than the area is
+    // set smaller (a long series name). The devices stretch the glyphs to the mean
+    // character width, so the text's length is its advance in mean characters.
+    const double length = advance_em(t.text) / kArialMeanAdvance * t.char_width;
+    double shrink = 1.0;
     if (angle == 0.0) {
-        std::size_t chars = 0;
-        for (unsigned char c : t.text) chars += (c & 0xC0) != 0x80;
-        const double room = 0.98 * (area_.x2 - area_.x1);
-        const double width = static_cast<double>(chars) * t.char_width;
-        if (width > room) {
-            t.height *= room / width;
-            t.char_width *= room / width;
-        }
+        shrink = fit_along(t.at.x, length, area_.x1, area_.x2, h, 0.01);
+    } else if (angle == 90.0) {
+        // Upwards, the same length measured against the surface's height; a twentieth of
+        // the area free at either end keeps the titles of panels one above the other apart.
+        shrink = fit_along(t.at.y, length * kPictureAspect, area_.y1, area_.y2, h, 0.05);
     }
+    t.height *= shrink;
+    t.char_width *= shrink;
     t.angle = angle;
     t.h_align = h;
     t.v_align = v;
@@ -280,7 +309,7 @@ void Kit::put_text(double gx, double gy, std::string text, double angle, HAlign 
 void Kit::plot_frame() {
     const Rect f = frame_graphics();
     polyline({{f.x1, f.y1}, {f.x2, f.y1}, {f.x2, f.y2}, {f.x1, f.y2}, {f.x1, f.y1}});
-    widest_y_number_ = 0;
+    widest_y_number_ = 0.0;
 }
 
 void Kit::plot_title(std::string_view text) {
@@ -296,15 +325,21 @@ void Kit::x_axis_title(std::string_view text) {
              Units::graphics, {(f.x1 + f.x2) / 2, y});
 }
 
+double Kit::y_title_half_width() const {
+    // The title runs upwards: its height lies across x. Half an em of the surface's height
+    // counted in its width, which leaves room for the ascenders and descenders.
+    return 0.5 * text_.height * (area_.y2 - area_.y1) / (area_.x2 - area_.x1) *
+           (units_.x2 - units_.x1);
+}
+
 void Kit::y_axis_title(std::string_view text) {
     const Rect f = frame_graphics();
     const double uw = units_.x2 - units_.x1;
-    // The title runs upwards, left of the scale numbers: its height lies across x.
-    const double half_height =
-        0.5 * text_.height * (area_.y2 - area_.y1) / (area_.x2 - area_.x1) * uw;
-    const double numbers_left =
-        f.x1 - 0.015 * uw - static_cast<double>(widest_y_number_) * char_width_units();
-    const double x = std::max(numbers_left - 0.01 * uw - half_height, units_.x1 + half_height);
+    // Left of the scale numbers.
+    const double half_height = y_title_half_width();
+    const double numbers_left = f.x1 - 0.015 * uw - widest_y_number_;
+    const double x =
+        std::max(numbers_left - 0.01 * uw - half_height, units_.x1 + 0.002 * uw + half_height);
     const double y = (f.y1 + f.y2) / 2;
     put_text(x, y, std::string(text), 90.0, HAlign::centre, VAlign::middle, Units::graphics,
              {x, y});
@@ -322,43 +357,109 @@ void Kit::y_axis_scale(Scale scale) {
     axis_scale(false, scale);
 }
 
-void Kit::axis_scale(bool x_axis, Scale scale) {
+std::vector<double> Kit::scale_ticks(bool x_axis, double& step) const {
     const Rect f = frame_graphics();
     const double lo = x_axis ? range_.x1 : range_.y1;
     const double hi = x_axis ? range_.x2 : range_.y2;
     std::vector<double> ticks;
-    double step = 0.0;
     if (x_axis && !tick_positions_.empty()) {
         for (double v : tick_positions_)
             if (v >= lo && v <= hi) ticks.push_back(v);
         step = 1.0;
         for (std::size_t i = 1; i < ticks.size(); ++i)
             step = std::min(step, std::fabs(ticks[i] - ticks[i - 1]));
-        tick_positions_.clear();
-    } else {
-        // Room for a number every 2.5 text heights up the y axis, or every 8 characters
-        // along the x axis.
-        const double room = x_axis ? (f.x2 - f.x1) / std::max(8.0 * char_width_units(), 1e-9)
-                                   : (f.y2 - f.y1) / std::max(2.5 * text_height_units(), 1e-9);
-        ticks = nice_ticks(lo, hi, std::clamp(static_cast<int>(room), 2, 10));
-        step = ticks.size() > 1 ? ticks[1] - ticks[0] : 1.0;
+        return ticks;
     }
+    // Room for a number every 2.5 text heights up the y axis, or every 8 characters
+    // along the x axis; fewer where the numbers would come closer than a fifth of their
+    // width (or height) apart, such as long decimals, and more where a range too short for
+    // its step would show fewer than two, so that the scale can be read.
+    const double length = x_axis ? f.x2 - f.x1 : f.y2 - f.y1;
+    const double room =
+        length / std::max(x_axis ? 8.0 * char_width_units() : 2.5 * text_height_units(), 1e-9);
+    auto ticks_for = [&](int most, double& step_of) {
+        std::vector<double> t = nice_ticks(lo, hi, most);
+        step_of = t.size() > 1 ? t[1] - t[0] : 1.0;
+        return t;
+    };
+    auto apart = [&](const std::vector<double>& t, double step_of) {
+        double size = text_height_units();
+        if (x_axis)
+            for (double v : t) size = std::max(size, text_length_units(scale_number(v, step_of)));
+        return t.size() < 2 || length * step_of / (hi - lo) >= 1.2 * size;
+    };
+    int most = std::clamp(static_cast<int>(room), 3, 10);
+    ticks = ticks_for(most, step);
+    while (!apart(ticks, step) && most > 1) ticks = ticks_for(--most, step);
+    for (int more = most + 1; ticks.size() < 2 && more <= 10; ++more) {
+        double more_step = 1.0;
+        std::vector<double> denser = ticks_for(more, more_step);
+        if (denser.size() >= 2 && apart(denser, more_step)) ticks = denser, step = more_step;
+    }
+    return ticks;
+}
+
+double Kit::x_number_offset() const {
+    // A twentieth of the area below the frame, or what fit_margins planned.
+    return fitted_number_offset_.value_or(0.05) * (units_.y2 - units_.y1);
+}
+
+void Kit::axis_scale(bool x_axis, Scale scale) {
+    const Rect f = frame_graphics();
+    double step = 1.0;
+    const std::vector<double> ticks = scale_ticks(x_axis, step);
+    if (x_axis) tick_positions_.clear();
     const double uw = units_.x2 - units_.x1, uh = units_.y2 - units_.y1;
     for (double v : ticks) {
         const std::string label = scale_number(v, step);
         if (x_axis) {
             const double gx = plot_to_graphics(v, range_.y1).x;
+            const double gy = f.y1 - x_number_offset();
             if (scale == Scale::ticks_and_numbers) polyline({{gx, f.y1 - 0.01 * uh}, {gx, f.y1}});
-            put_text(gx, f.y1 - 0.05 * uh, label, 0.0, HAlign::centre, VAlign::middle,
-                     Units::graphics, {gx, f.y1 - 0.05 * uh});
+            put_text(gx, gy, label, 0.0, HAlign::centre, VAlign::middle, Units::graphics, {gx, gy});
         } else {
             const double gy = plot_to_graphics(range_.x1, v).y;
             if (scale == Scale::ticks_and_numbers) polyline({{f.x1 - 0.01 * uw, gy}, {f.x1, gy}});
             put_text(f.x1 - 0.015 * uw, gy, label, 0.0, HAlign::right, VAlign::middle,
                      Units::graphics, {f.x1 - 0.015 * uw, gy});
-            widest_y_number_ = std::max(widest_y_number_, label.size());
+            widest_y_number_ = std::max(widest_y_number_, text_length_units(label));
         }
     }
+}
+
+void Kit::fit_margins(TextSize numbers, TextSize titles) {
+    const TextSize in_force = text_;
+    const double uw = units_.x2 - units_.x1;
+    // Fractions of the area. Across: a title stands on the area's bottom edge (a hundredth
+    // above it) with its descenders, a quarter of a number's height above it the x numbers
+    // begin; half a y number may stand above the frame's top. Along: the y title and the y
+    // numbers left of the frame; half an x number may stand beyond the frame's right edge.
+    text_ = titles;
+    const double title_depth = 0.01 + (kArialDescent + kArialCapHeight) * titles.height;
+    const double title_width = 2.0 * y_title_half_width() / uw + 0.01;
+    text_ = numbers;
+    const double half_number = 0.5 * kArialCapHeight * numbers.height;
+    const double below_number = kArialDescent * numbers.height + half_number;
+    const double gap = 0.25 * numbers.height;
+    // The x numbers' middle below the frame: a twentieth of the area, or for numbers so
+    // large that they would reach up to it, or to a y number at the frame's bottom corner,
+    // their own height with the descenders.
+    const double offset = std::max(0.05, 0.01 + (kArialDescent + kArialCapHeight) * numbers.height);
+    for (int pass = 0; pass < 3; ++pass) {
+        double step = 1.0;
+        double widest_x = 0.0, widest_y = 0.0;
+        for (double v : scale_ticks(true, step))
+            widest_x = std::max(widest_x, text_length_units(scale_number(v, step)) / uw);
+        for (double v : scale_ticks(false, step))
+            widest_y = std::max(widest_y, text_length_units(scale_number(v, step)) / uw);
+        const double bottom = title_depth + gap + below_number + offset;
+        const double top = 1.0 - half_number - 0.02;
+        const double left = title_width + 0.01 + widest_y + 0.015;
+        const double right = 1.0 - 0.5 * widest_x - 0.02;
+        plot_margins(left, bottom, right, top);
+        fitted_number_offset_ = offset;
+    }
+    text_ = in_force;
 }
 
 void Kit::draw_data_set(const std::vector<double>& x, const std::vector<double>& y) {

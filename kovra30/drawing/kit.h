@@ -12,7 +12,9 @@
 // share one set of ranges; each is always relative to the current area.
 //
 // Lines, data sets, markers and labels given in data units are clipped to the frame, so
-// that nothing of the data reaches outside it.
+// that nothing of the data reaches outside it. A text never reaches outside its area: one
+// too long for the room around its anchor is set smaller (measured with the widths of
+// text_metrics.h, as the devices draw it).
 #pragma once
 
 #include <optional>
@@ -107,6 +109,11 @@ class Kit {
     void y_axis_scale(Scale scale);
     // Tick values for the next x-axis scale in place of nice ones.
     void tick_positions(std::vector<double> values);
+    // Sets the plot margins so that the numbers of both scales, written at `numbers`, and
+    // the two axis titles, at `titles`, fit inside the current area around the frame
+    // without touching each other or the frame; for plots in small areas whose texts are
+    // large beside them. The data ranges must be set; the text size in force is kept.
+    void fit_margins(TextSize numbers, TextSize titles);
 
     // Data sets, in data units: consecutive points are joined, and a point whose x or y
     // is the missing value breaks the line on both of its sides (it is no point).
@@ -136,8 +143,14 @@ class Kit {
     void put_text(double gx, double gy, std::string text, double angle, HAlign h, VAlign v,
                   Units units, Point source);
     void axis_scale(bool x_axis, Scale scale);
+    // The values of a scale with the frame, ranges and text size in force, and the step
+    // between them.
+    std::vector<double> scale_ticks(bool x_axis, double& step) const;
+    double x_number_offset() const;    // from the frame's bottom down to the x numbers' middle
     double text_height_units() const;  // the text height in user units along y
     double char_width_units() const;   // the mean character width in user units along x
+    double text_length_units(std::string_view text) const;  // along x, at the size in force
+    double y_title_half_width() const;  // half the room a y-axis title takes across x
     Colour pen() const { return palette_colour(colour_); }
     LineStyle style() const { return line_type_ == kDashed ? LineStyle::dashed : LineStyle::solid; }
     bool inside_frame(double x, double y) const;
@@ -152,7 +165,8 @@ class Kit {
     int line_type_ = kSolid;
     DataSetStyle data_set_;
     std::vector<double> tick_positions_;
-    std::size_t widest_y_number_ = 0;  // characters of the widest number of the last y scale
+    double widest_y_number_ = 0.0;  // user units of the widest number of the last y scale
+    std::optional<double> fitted_number_offset_;  // share of the area, set by fit_margins
 };
 
 }  // namespace kovra::drawing

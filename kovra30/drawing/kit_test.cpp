@@ -15,6 +15,11 @@ void expect_near(Point a, Point b, double tol = 1e-9) {
     EXPECT_NEAR(a.y, b.y, tol);
 }
 
+bool inside(const Rect& r, const Rect& in) {
+    const double e = 1e-9;
+    return r.x1 >= in.x1 - e && r.x2 <= in.x2 + e && r.y1 >= in.y1 - e && r.y2 <= in.y2 + e;
+}
+
 TEST(Palette, NamedColoursAndHuesBetweenThem) {
     EXPECT_EQ(palette_colour(kBlack), (Colour{0, 0, 0}));
     EXPECT_EQ(palette_colour(kWhite), (Colour{255, 255, 255}));
@@ -148,9 +153,86 @@ TEST(Kit, TextSizesAreFractionsOfTheAreaAndTheYTitleStandsLeftOfItsNumbers) {
 
     // A title longer than its area is set smaller to fit it.
     kit.plot_title(std::string(100, 'x'));
-    const Text& wide = all<Text>(p).back();
+    const Text wide = all<Text>(p).back();
     EXPECT_LE(100 * wide.char_width, 0.5);
     EXPECT_NEAR(wide.height / wide.char_width, 0.04 / 0.013333, 1e-9);
+}
+
+TEST(Kit, ATextStaysInsideItsAreaByTheWidthsOfItsCharacters) {
+    const std::string name =
+        "FLT01: Northern Ireland acoustic surveys (age disaggregated) (Catch: Thousands) "
+        "(Effort: Unknown): log cohort abundance";
+    Picture p;
+    Kit kit(p);
+    kit.text_font(0.013333, 0.04);
+    // Centred over the frame, which lies right of the middle: a short title stays there, a
+    // longer one moves left as far as it needs, one longer than the area is set smaller.
+    kit.plot_title("Year effects");
+    kit.plot_title(name.substr(0, 67));
+    kit.plot_title(name);
+    // An upright title in a small panel keeps a twentieth of the panel free at either end.
+    kit.area(0.05, 0.5, 0.2, 0.55);
+    kit.y_axis_title("Log mean-standardised index");
+    const auto t = all<Text>(p);
+    ASSERT_EQ(t.size(), 4u);
+    EXPECT_NEAR(t[0].at.x, 0.55, 1e-12);
+    EXPECT_EQ(t[0].height, 0.04);
+    EXPECT_LT(t[1].at.x, 0.55);
+    EXPECT_EQ(t[1].height, 0.04);
+    EXPECT_NEAR(text_box(t[1]).x2, 0.99, 1e-9);
+    EXPECT_LT(t[2].height, 0.04 * 0.9);
+    EXPECT_NEAR(t[2].height / t[2].char_width, 0.04 / 0.013333, 1e-9);
+    EXPECT_NEAR(text_box(t[2]).x1, 0.01, 1e-9);
+    EXPECT_NEAR(text_box(t[2]).x2, 0.99, 1e-9);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(inside(text_box(t[i]), {0.0, 0.0, 1.0, 1.0})) << i;
+    EXPECT_LT(t[3].height, 0.04 * 0.05);
+    EXPECT_NEAR(text_box(t[3]).y1, 0.5025, 1e-9);
+    EXPECT_NEAR(text_box(t[3]).y2, 0.5475, 1e-9);
+}
+
+TEST(Kit, FittedMarginsKeepScalesAndTitlesOfASmallPanelApart) {
+    // A panel of a 7 x 7 grid with numbers and titles a tenth of its height.
+    const Rect panel{0.05 + 0.9 / 7, 0.05, 0.05 + 1.8 / 7, 0.05 + 0.9 / 7};
+    for (const Rect range : {Rect{-2.63, -6.21, 3.34, 0.42}, Rect{1e-5, -1050.0, 3e-5, 1e4},
+                             Rect{-1.7, -1.2, 1.6, 0.9}}) {
+        Picture p;
+        Kit kit(p);
+        kit.area(panel.x1, panel.y1, panel.x2, panel.y2);
+        kit.data_area(range.x1, range.y1, range.x2, range.y2);
+        const TextSize numbers{0.0324, 0.097}, titles{0.0324, 0.097};
+        kit.fit_margins(numbers, titles);
+        EXPECT_EQ(kit.text_size().height, 0.04);
+        kit.plot_frame();
+        kit.text_font(numbers);
+        kit.x_axis_scale(Scale::numbers);
+        kit.y_axis_scale(Scale::numbers);
+        kit.text_font(titles);
+        kit.x_axis_title("Log index at age  1");
+        kit.y_axis_title("Log index at age  2");
+        const Rect frame = frame_rects(p).at(0);
+        const auto t = all<Text>(p);
+        ASSERT_GE(t.size(), 6u);
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            EXPECT_TRUE(inside(text_box(t[i]), panel)) << t[i].text;
+            EXPECT_FALSE(overlap(text_box(t[i]), frame)) << t[i].text;
+            for (std::size_t k = i + 1; k < t.size(); ++k)
+                EXPECT_FALSE(overlap(text_box(t[i]), text_box(t[k])))
+                    << t[i].text << " / " << t[k].text;
+        }
+        // The numbers keep their size, at least two on each scale where they fit; the frame
+        // keeps more than half the panel.
+        int x_numbers = 0, y_numbers = 0;
+        for (std::size_t i = 0; i + 2 < t.size(); ++i) {
+            EXPECT_NEAR(t[i].height, 0.097 * (panel.y2 - panel.y1), 1e-12);
+            (t[i].h_align == HAlign::right ? y_numbers : x_numbers) += 1;
+        }
+        EXPECT_GE(y_numbers, 2);
+        if (range.x2 > 1.0) {  // not for decimals as long as 0.00002
+            EXPECT_GE(x_numbers, 2);
+        }
+        EXPECT_GT(frame.x2 - frame.x1, 0.5 * (panel.x2 - panel.x1));
+        EXPECT_GT(frame.y2 - frame.y1, 0.5 * (panel.y2 - panel.y1));
+    }
 }
 
 }  // namespace

@@ -11,6 +11,10 @@
 
 namespace kovra::drawing {
 
+// The shape the plots are drawn for: the drawing surface is this many times as wide as it
+// is high (the plot window's picture field; saved and copied pictures keep it).
+inline constexpr double kPictureAspect = 1.49;
+
 // A point of the drawing surface in normalised coordinates: x from the left edge (0) to the
 // right edge (1), y from the bottom edge (0) to the top edge (1).
 struct Point {

@@ -97,4 +97,53 @@ inline std::vector<Element> walk(const std::string& cgm) {
     return elements;
 }
 
+// Latin-1 bytes as UTF-8.
+inline std::string latin1_to_utf8(const std::string& latin1) {
+    std::string out;
+    for (const char ch : latin1) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x80) {
+            out.push_back(ch);
+        } else {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+// The texts of a metafile's TEXT elements in UTF-8, in order, each read in the character
+// set that the CHARACTER SET INDEX in force chooses from the CHARACTER SET LIST: UTF-8 for
+// the complete code "%/I", Latin-1 for the 94- and 96-character sets of ASCII and Latin-1.
+inline std::vector<std::string> texts(const std::vector<Element>& cgm) {
+    std::vector<std::pair<int, std::string>> sets;  // type and designation, from index 1
+    int index = 1;
+    std::vector<std::string> out;
+    for (const Element& e : cgm) {
+        if (e.is(1, 14)) {
+            for (std::size_t at = 0; at < e.params.size();) {
+                const int type = e.integer(at);
+                const std::string tail = e.string(at + 2);
+                sets.push_back({type, tail});
+                at += 3 + tail.size();
+            }
+        }
+        if (e.is(5, 19)) index = e.integer(0);
+        if (!e.is(4, 4)) continue;
+        EXPECT_TRUE(index >= 1 && index <= static_cast<int>(sets.size()))
+            << "character set " << index;
+        const bool utf8 = index >= 1 && index <= static_cast<int>(sets.size()) &&
+                          sets[index - 1] == std::pair<int, std::string>{4, "%/I"};
+        if (!utf8 && index >= 1 && index <= static_cast<int>(sets.size())) {
+            const auto& set = sets[index - 1];
+            EXPECT_TRUE((set == std::pair<int, std::string>{0, "B"} ||
+                         set == std::pair<int, std::string>{1, "A"}))
+                << "character set " << set.first << " " << set.second;
+        }
+        const std::string bytes = e.string(6);
+        out.push_back(utf8 ? bytes : latin1_to_utf8(bytes));
+    }
+    return out;
+}
+
 }  // namespace kovra::graphics::testing

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <variant>
 
 #include "text_encoding.h"
@@ -121,6 +122,35 @@ class Metafile {
     std::string out_;
 };
 
+// The character sets of the texts, by their index in the character set list: ASCII with
+// the upper half of Latin-1 as its alternate, and UTF-8 for texts with characters beyond.
+constexpr int latin1_set = 1, utf8_set = 3;
+
+// Printable characters in UTF-8; control characters and malformed UTF-8 become '?'.
+std::string to_utf8(std::string_view text) {
+    std::string out;
+    for (const char32_t c : decode_utf8(text)) {
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0xFFFD) {
+            out.push_back(replacement_character);
+        } else if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
 // The attribute elements, each written only when its value changes.
 class PictureWriter {
   public:
@@ -215,7 +245,18 @@ class PictureWriter {
                 attribute, 18,
                 Params().integer(horizontal).integer(vertical).fixed_real(0).fixed_real(0));
         }
+        // Latin-1 where the text holds nothing else, else UTF-8.
         std::string bytes = to_latin1(text.text);
+        int character_set = latin1_set;
+        for (const char32_t c : decode_utf8(text.text)) {
+            if (c > 0xFF && c != 0xFFFD) {
+                bytes = to_utf8(text.text), character_set = utf8_set;
+                break;
+            }
+        }
+        if (changed(character_set_, character_set)) {
+            cgm_.element(attribute, 19, Params().integer(character_set));
+        }
         if (bytes.size() > 32000) bytes.resize(32000);
         cgm_.element(primitive, 4, Params().point(map_(text.at)).integer(1).string(bytes));
     }
@@ -231,6 +272,7 @@ class PictureWriter {
     std::optional<double> expansion_;
     std::optional<std::array<double, 4>> orientation_;
     std::optional<std::array<int, 2>> alignment_;
+    std::optional<int> character_set_ = latin1_set;
 };
 
 }  // namespace
@@ -255,9 +297,11 @@ std::string cg_metafile(const Picture& picture, const PageOptions& page) {
     cgm.element(metafile_descriptor, 11,
                 Params().integer(1).integer(-1).integer(0));             // drawing set
     cgm.element(metafile_descriptor, 13, Params().string("Helvetica"));  // font list
-    // Character sets: ASCII (94-character set "B") and the upper half of Latin-1
-    // (96-character set "A"), announced as basic 8-bit coding.
-    cgm.element(metafile_descriptor, 14, Params().integer(0).string("B").integer(1).string("A"));
+    // Character sets: ASCII (94-character set "B"), the upper half of Latin-1
+    // (96-character set "A") and UTF-8 (complete code "%/I", as WebCGM names it), announced
+    // as basic 8-bit coding: texts choose their set by the character set index.
+    cgm.element(metafile_descriptor, 14,
+                Params().integer(0).string("B").integer(1).string("A").integer(4).string("%/I"));
     cgm.element(metafile_descriptor, 15, Params().integer(1));
 
     cgm.element(delimiter, 3, Params().string("plot"));  // BEGIN PICTURE
@@ -266,13 +310,13 @@ std::string cg_metafile(const Picture& picture, const PageOptions& page) {
     cgm.element(picture_descriptor, 2, Params().integer(1));  // direct colour
     cgm.element(picture_descriptor, 6, Params().point({0.0, 0.0}).point({width, height}));
     cgm.element(picture_descriptor, 7, Params().colour({255, 255, 255}));
-    cgm.element(delimiter, 4);                            // BEGIN PICTURE BODY
-    cgm.element(control, 1, Params().integer(16));        // VDC integer precision
-    cgm.element(attribute, 19, Params().integer(1));      // character set: ASCII
-    cgm.element(attribute, 20, Params().integer(2));      // alternate: Latin-1
-    cgm.element(attribute, 10, Params().integer(1));      // font: Helvetica
-    cgm.element(attribute, 11, Params().integer(2));      // text precision: stroke
-    cgm.element(attribute, 3, Params().fixed_real(1.0));  // nominal line width
+    cgm.element(delimiter, 4);                                 // BEGIN PICTURE BODY
+    cgm.element(control, 1, Params().integer(16));             // VDC integer precision
+    cgm.element(attribute, 19, Params().integer(latin1_set));  // character set: ASCII
+    cgm.element(attribute, 20, Params().integer(2));           // alternate: Latin-1
+    cgm.element(attribute, 10, Params().integer(1));           // font: Helvetica
+    cgm.element(attribute, 11, Params().integer(2));           // text precision: stroke
+    cgm.element(attribute, 3, Params().fixed_real(1.0));       // nominal line width
 
     PictureWriter writer(cgm, SurfaceMap{{0.0, 0.0}, width, height});
     for (const auto& item : picture.items) writer.draw(item);

@@ -5,8 +5,9 @@
 // along its longer side at 0.01 mm a unit (a plot of shape 1.49 is 270 x 181.2 mm) on a
 // white background. Colours are direct RGB; lines have the nominal width, solid or dashed;
 // plus markers are two polylines, filled circles CIRCLEs, fills RECTANGLEs; texts are set
-// in Helvetica in Latin-1 with their character height, expansion, orientation and
-// alignment.
+// in Helvetica with their character height, expansion, orientation and alignment, in
+// Latin-1, or in UTF-8 (the character set list's complete code "%/I") when they hold
+// characters beyond it.
 #pragma once
 
 #include <string>

@@ -118,13 +118,18 @@ TEST(CgMetafile, IsAProperMetafileWithThePictureInIt) {
     EXPECT_EQ(circles, 1);
     EXPECT_EQ(rectangles, 1);
 
-    // Texts in Latin-1 (the en dash and >= replaced), anchored at their points with their
-    // alignment, the capital height 0.716 of the em, the y title turned upwards.
+    // Texts in Latin-1, and in UTF-8 the one with an en dash and >= (the third character
+    // set of the list), anchored at their points with their alignment, the capital height
+    // 0.716 of the em, the y title turned upwards.
     ASSERT_EQ(texts.size(), 4u);
     ASSERT_TRUE(texts.count("Year effects in \xD8resund"));
-    ASSERT_TRUE(texts.count("Year ? index ? 2"));
+    ASSERT_TRUE(texts.count(x_title));
     ASSERT_TRUE(texts.count("Log index (age 2)"));
     ASSERT_TRUE(texts.count("age (3\\4) 50%%"));
+    for (const auto& [bytes, d] : texts)
+        EXPECT_EQ(d.attributes.at(19).integer(0), bytes == x_title ? 3 : 1) << bytes;
+    EXPECT_EQ(testing::texts(cgm), (std::vector<std::string>{"Year effects in \xC3\x98resund",
+                                                             x_title, y_title, label}));
     const Drawn& title_text = texts["Year effects in \xD8resund"];
     EXPECT_EQ(title_text.element.integer(0), vdc(title_at.x * width));
     EXPECT_EQ(title_text.element.integer(2), vdc(title_at.y * height));

@@ -175,7 +175,7 @@ class Drawing {
         const DevicePoint anchor = map_(text.at);
         // Where the baseline starts, as a reader that ignores the alignment places it.
         const double advance =
-            static_cast<double>(decode_utf8(text.text).size()) * text.char_width * map_.width;
+            drawing::advance_em(text.text) / arial_mean_advance * text.char_width * map_.width;
         const double before = advance_before_anchor(text.h_align) * advance;
         const DevicePoint first{placed.baseline.x - before * placed.along.x,
                                 placed.baseline.y - before * placed.along.y};

@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 
+#include "drawing/text_metrics.h"
 #include "dxf_test_reader.h"
 #include "graphics_test_support.h"
 #include "temp_dir.h"
@@ -124,6 +125,11 @@ TEST(DxfDrawing, EzdxfReadsThePicture) {
     EXPECT_NEAR(number(title_facts, 6), 0.013333 * width / (0.441 * 0.04 * height), 1e-3);
     EXPECT_NEAR(number(title_facts, 7), x(title_at.x), 1e-3);
     EXPECT_NEAR(number(title_facts, 8), y(title_at.y), 1e-3);
+    // Where the baseline starts, for a reader that ignores the alignment: half the title's
+    // length left of its anchor, measured by the widths of its characters.
+    const double title_length =
+        drawing::advance_em(title) / drawing::kArialMeanAdvance * 0.013333 * width;
+    EXPECT_NEAR(number(title_facts, 9), x(title_at.x) - title_length / 2.0, 1e-3);
     const auto& y_title_facts = texts["Log index (age 2)"];
     EXPECT_EQ(number(y_title_facts, 5), 90.0);
     EXPECT_NEAR(number(y_title_facts, 7), x(y_title_at.x), 1e-3);

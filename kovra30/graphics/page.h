@@ -5,11 +5,12 @@
 
 #include <string>
 
+#include "drawing/picture.h"
+
 namespace kovra::graphics {
 
-// The plot window's picture field is about 1.49 times as wide as it is high; saved and
-// copied pictures keep that shape unless told otherwise.
-inline constexpr double plot_aspect = 1.49;
+// Saved and copied pictures keep the shape the plots are drawn for unless told otherwise.
+inline constexpr double plot_aspect = drawing::kPictureAspect;
 
 struct PageOptions {
     double aspect = plot_aspect;  // width / height of the drawing surface

@@ -5,8 +5,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <variant>
 
 #include "graphics/text_layout.h"
@@ -21,6 +23,51 @@ QString& font_family() {
 
 QColor colour(const drawing::Colour& c) {
     return QColor(c.red, c.green, c.blue);
+}
+
+// A text as the painter sets it: the font at a whole number of pixels, the transform from
+// the font's pixels to the device, and where the text starts in the font's pixels.
+struct SetText {
+    QFont font;
+    QString text;
+    QTransform transform;
+    QPointF origin;
+};
+
+// Texts follow the same rules as the file writers (text_layout.h): the height is the font's
+// em, the glyphs are stretched sideways to the mean character width, and the anchor sits on
+// the descender line, at half the capital height or on the capital line. A font wider than
+// the widths the kit measured texts with (a substitute for Arial that is not
+// metric-compatible with it) is narrowed to them, so a text takes no more room than the kit
+// gave it.
+std::optional<SetText> set_text(const drawing::Text& t, const QRectF& target,
+                                QPaintDevice* device) {
+    if (t.text.empty()) return std::nullopt;
+    // The device's y runs downwards; text_layout works with y upwards.
+    const SurfaceMap map{{target.left(), -target.bottom()}, target.width(), target.height()};
+    const PlacedText placed = place_text(t, map);
+    if (!(placed.em > 0.0) || !std::isfinite(placed.em) || !std::isfinite(placed.stretch))
+        return std::nullopt;
+    // The font is set at a whole number of pixels; the transform scales it to the em.
+    SetText set;
+    set.font = QFont(font_family());
+    const int pixels = std::max(1, static_cast<int>(std::lround(placed.em)));
+    set.font.setPixelSize(pixels);
+    set.font.setHintingPreference(QFont::PreferNoHinting);
+    set.font.setKerning(false);
+    set.text = QString::fromUtf8(t.text.c_str());
+    const QFontMetricsF metrics =
+        device ? QFontMetricsF(set.font, device) : QFontMetricsF(set.font);
+    const double advance = metrics.horizontalAdvance(set.text);
+    // Within a hundredth, which the kit leaves free beside a text, a font matches the widths.
+    const double measured = drawing::advance_em(t.text) * pixels;
+    const double narrow = advance > 1.01 * measured && measured > 0.0 ? measured / advance : 1.0;
+    const double scale = placed.em / pixels;
+    set.transform.translate(placed.baseline.x, -placed.baseline.y);
+    set.transform.rotate(-t.angle);
+    set.transform.scale(scale * placed.stretch * narrow, scale);
+    set.origin = QPointF(-advance_before_anchor(t.h_align) * advance, 0.0);
+    return set;
 }
 
 class Replay {
@@ -68,32 +115,14 @@ class Replay {
         }
     }
 
-    // Texts follow the same rules as the file writers (text_layout.h): the height is the
-    // font's em, the glyphs are stretched sideways to the mean character width, and the
-    // anchor sits on the descender line, at half the capital height or on the capital line.
     void operator()(const drawing::Text& t) {
-        if (t.text.empty()) return;
-        // The device's y runs downwards; text_layout works with y upwards.
-        const SurfaceMap map{{t_.left(), -t_.bottom()}, t_.width(), t_.height()};
-        const PlacedText placed = place_text(t, map);
-        if (!(placed.em > 0.0) || !std::isfinite(placed.em) || !std::isfinite(placed.stretch))
-            return;
-        // The font is set at a whole number of pixels; the painter scales it to the em.
-        QFont font(font_family());
-        const int pixels = std::max(1, static_cast<int>(std::lround(placed.em)));
-        font.setPixelSize(pixels);
-        font.setHintingPreference(QFont::PreferNoHinting);
-        font.setKerning(false);
-        const double scale = placed.em / pixels;
-        const QString text = QString::fromUtf8(t.text.c_str());
-        const double advance = QFontMetricsF(font, p_.device()).horizontalAdvance(text);
+        const auto set = set_text(t, t_, p_.device());
+        if (!set) return;
         p_.save();
-        p_.translate(placed.baseline.x, -placed.baseline.y);
-        p_.rotate(-t.angle);
-        p_.scale(scale * placed.stretch, scale);
-        p_.setFont(font);
+        p_.setTransform(set->transform, true);
+        p_.setFont(set->font);
         p_.setPen(colour(t.colour));
-        p_.drawText(QPointF(-advance_before_anchor(t.h_align) * advance, 0.0), text);
+        p_.drawText(set->origin, set->text);
         p_.restore();
     }
 
@@ -111,6 +140,14 @@ void set_graphics_font_family(const QString& family) {
 
 QString graphics_font_family() {
     return font_family();
+}
+
+QRectF text_box(const drawing::Text& text, const QRectF& target, QPaintDevice* device) {
+    const auto set = set_text(text, target, device);
+    if (!set) return {};
+    const QFontMetricsF metrics =
+        device ? QFontMetricsF(set->font, device) : QFontMetricsF(set->font);
+    return set->transform.mapRect(metrics.tightBoundingRect(set->text).translated(set->origin));
 }
 
 void paint_picture(QPainter& painter, const drawing::Picture& picture, const QRectF& target) {

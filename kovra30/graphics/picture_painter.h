@@ -8,6 +8,7 @@
 #include "drawing/picture.h"
 
 class QPainter;
+class QPaintDevice;
 
 namespace kovra::graphics {
 
@@ -20,5 +21,10 @@ QString graphics_font_family();
 // widths follow the picture, so glyphs stretch with the rectangle's shape. The painter's
 // state is restored afterwards.
 void paint_picture(QPainter& painter, const drawing::Picture& picture, const QRectF& target);
+
+// The box that the ink of a text of a picture drawn onto `target` takes, as the font that
+// draws it measures its glyphs (on `device`, or at the screen's resolution); empty for a
+// text that is not drawn.
+QRectF text_box(const drawing::Text& text, const QRectF& target, QPaintDevice* device = nullptr);
 
 }  // namespace kovra::graphics

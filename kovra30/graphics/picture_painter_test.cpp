@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QtTest>
 
+#include "drawing/text_metrics.h"
+
 namespace kovra::graphics {
 
 using namespace drawing;
@@ -87,6 +89,37 @@ class PicturePainterTest : public QObject {
         const QImage up = render(text(0.02 * 400 / 300, 90.0));
         QVERIFY(dark_extent(up, all, false) > 70);
         QVERIFY(dark_extent(up, all, true) <= 30 * 400 / 300);
+    }
+
+    // The kit keeps texts inside their areas by Arial's widths: a font that fontconfig
+    // gives for Arial but is wider (DejaVu Sans, where no metric-compatible font is
+    // installed) is narrowed to them, and Arial itself fills them.
+    void aTextTakesTheWidthTheKitMeasuredWhateverFontDrawsIt() {
+        Text t;
+        t.at = {0.5, 0.5};
+        t.text = "Northern Ireland acoustic surveys (age disaggregated)";
+        t.height = 0.04;
+        t.char_width = 0.013333;
+        const QRectF target(0, 0, 1192, 800);
+        const double measured =
+            advance_em(t.text) / kArialMeanAdvance * t.char_width * target.width();
+        const QString arial = graphics_font_family();
+        for (const QString& family : {QStringLiteral("DejaVu Sans"), arial}) {
+            set_graphics_font_family(family);
+            QFont font(family);
+            font.setPixelSize(32);
+            const double natural =
+                QFontMetricsF(font).horizontalAdvance(QString::fromStdString(t.text)) /
+                (32.0 * advance_em(t.text));
+            const double width = text_box(t, target).width();
+            QVERIFY2(width <= measured && width > 0.95 * measured,
+                     qPrintable(QStringLiteral("%1: %2 of %3 pixels, %4 of Arial's widths")
+                                    .arg(family)
+                                    .arg(width)
+                                    .arg(measured)
+                                    .arg(natural)));
+        }
+        set_graphics_font_family(arial);
     }
 };
 

@@ -4,7 +4,9 @@
 // picture wider than high lies across the page (landscape: drawn turned a quarter turn on
 // the portrait page, "%%Orientation: Landscape"). On the default A4 paper with 36 pt
 // margins a plot of shape 1.49 is 770 x 516.8 pt. Texts are set in Helvetica in the Latin-1
-// set; lines are 0.5 pt wide, dashed ones 6 pt on, 3 pt off.
+// set, characters beyond it by their glyph names (the Adobe Glyph List's, else uniXXXX) in
+// the codes that Latin-1 leaves to control characters; lines are 0.5 pt wide, dashed ones
+// 6 pt on, 3 pt off.
 #pragma once
 
 #include <string>

@@ -156,9 +156,61 @@ TEST_F(PostScriptRendering, TextsAreFoundInTheRenderedPage) {
     ASSERT_EQ(text.status, 0) << text.output;
     EXPECT_NE(text.output.find("Year effects in \xC3\x98resund"), std::string::npos) << text.output;
     EXPECT_NE(text.output.find("Log index (age 2)"), std::string::npos) << text.output;
-    // The en dash and the sign "greater or equal" are not in Latin-1.
-    EXPECT_NE(text.output.find("Year ? index ? 2"), std::string::npos) << text.output;
+    // The en dash and the sign "greater or equal", beyond Latin-1, by their glyph names.
+    EXPECT_NE(text.output.find("Year \xE2\x80\x93 index \xE2\x89\xA5 2"), std::string::npos)
+        << text.output;
     EXPECT_NE(text.output.find("age (3\\4) 50%%"), std::string::npos) << text.output;
+}
+
+// Texts beyond Latin-1: a series name with an en dash and a euro sign, the Cyrillic
+// alphabet (more characters than one font's free codes hold), Greek, and a text that
+// needs two fonts; Ghostscript finds each text whole and draws the Cyrillic glyphs.
+TEST(PostScriptDocument, CharactersBeyondLatin1KeepTheirGlyphs) {
+    REQUIRE_PROGRAM("gs", "ghostscript");
+    std::string cyrillic;
+    for (char32_t c = 0x410; c <= 0x44F; ++c) {
+        cyrillic += static_cast<char>(0xC0 | (c >> 6));
+        cyrillic += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    const std::string series = "SNS Z\xC3\xBCrich\xE2\x80\x93\xE2\x82\xAC";
+    const std::string greek = "\xCE\xB1\xCE\xB2\xCE\xB3 \xCE\xA9";  // alpha beta gamma Omega
+    const std::string mixed = "\xD0\x96 \xE2\x80\x93 \xCE\xB1";     // Zhe, en dash, alpha
+    drawing::Picture picture;
+    const std::pair<const std::string*, double> rows[] = {
+        {&series, 0.8}, {&cyrillic, 0.6}, {&greek, 0.4}, {&mixed, 0.2}};
+    for (const auto& [content, y] : rows) {
+        drawing::Text t = text({0.05, y}, content->c_str());
+        t.h_align = drawing::HAlign::left;
+        picture.items.push_back(t);
+    }
+    PageOptions page;
+    page.aspect = 0.8;  // upright, so that every text runs along the page
+    const std::string ps = postscript_document(picture, page);
+    EXPECT_NE(ps.find("/Fonts [/Helvetica-KovraPlot /Helvetica-KovraPlot1] def"),
+              std::string::npos);
+    EXPECT_EQ(ps.find_first_of(std::string("\0\x7F\x80\xFF", 4)), std::string::npos)
+        << "7-bit clean";
+
+    test_helpers::TempDir dir("ps-test");
+    write_bytes(dir / "beyond.ps", ps);
+    const auto found = run_command("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -o - " +
+                                   quoted((dir / "beyond.ps").string()));
+    ASSERT_EQ(found.status, 0) << found.output;
+    for (const auto& [content, y] : rows)
+        EXPECT_NE(found.output.find(*content), std::string::npos) << *content << "\n"
+                                                                  << found.output;
+
+    const auto render = run_command("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r72 -o - " +
+                                    quoted((dir / "beyond.ps").string()));
+    ASSERT_EQ(render.status, 0);
+    const Image image = read_ppm(render.output);
+    ASSERT_EQ(image.width, 595);
+    // The picture, 616 x 770 pt, stands 36 pt from the top; the Cyrillic row 0.6 up it.
+    const int row = static_cast<int>(36.0 + 0.4 * 770.0);
+    int inked = 0;
+    for (int y = row - 12; y <= row + 12; ++y)
+        for (int x = 0; x < image.width; ++x) inked += image.at(x, y)[0] < 128;
+    EXPECT_GT(inked, 500) << "the Cyrillic glyphs are drawn";
 }
 
 TEST(PostScriptDocument, APortraitPictureStandsUprightAndAnEmptyOneIsABlankPage) {

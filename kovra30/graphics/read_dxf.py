@@ -6,7 +6,7 @@
     count <entity type> <number>
     line <colour> <line type> <x1> <y1> <x2> <y2>
     polyline <colour> <line type> <flags> <start width> <vertex x y bulge>...
-    text <colour> <halign> <valign> <height> <rotation> <width factor> <x> <y>
+    text <colour> <halign> <valign> <height> <rotation> <width factor> <x> <y> <insert x> <insert y>
     |<the text value, UTF-8>
 """
 import collections
@@ -37,6 +37,7 @@ for e in doc.modelspace():
               *vertices)
     elif kind == "TEXT":
         point = e.dxf.align_point
+        insert = e.dxf.insert
         print("text", colour, e.dxf.halign, e.dxf.valign, e.dxf.height, e.dxf.rotation,
-              e.dxf.width, point.x, point.y)
+              e.dxf.width, point.x, point.y, insert.x, insert.y)
         print("|" + e.dxf.text)

@@ -6,8 +6,6 @@ namespace kovra::graphics {
 
 namespace {
 
-constexpr char32_t invalid = 0xFFFD;
-
 // The characters of Windows-1252 at 0x80..0x9F (0 where the set has none).
 constexpr std::array<char32_t, 32> windows1252_high = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
@@ -19,48 +17,6 @@ bool printable_latin1(char32_t c) {
 }
 
 }  // namespace
-
-std::u32string decode_utf8(std::string_view utf8) {
-    std::u32string out;
-    out.reserve(utf8.size());
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        int length = 0;
-        char32_t c = 0;
-        char32_t minimum = 0;
-        if (lead < 0x80) {
-            out.push_back(lead);
-            ++i;
-            continue;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2, c = lead & 0x1F, minimum = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3, c = lead & 0x0F, minimum = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4, c = lead & 0x07, minimum = 0x10000;
-        } else {
-            out.push_back(invalid);
-            ++i;
-            continue;
-        }
-        int taken = 1;
-        while (taken < length && i + taken < utf8.size()) {
-            const auto next = static_cast<unsigned char>(utf8[i + taken]);
-            if ((next & 0xC0) != 0x80) break;
-            c = (c << 6) | (next & 0x3F);
-            ++taken;
-        }
-        if (taken < length || c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            out.push_back(invalid);
-            i += taken;
-            continue;
-        }
-        out.push_back(c);
-        i += taken;
-    }
-    return out;
-}
 
 std::string to_latin1(std::string_view utf8) {
     std::string out;

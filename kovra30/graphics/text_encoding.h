@@ -7,12 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "drawing/text_metrics.h"
+
 namespace kovra::graphics {
 
 inline constexpr char replacement_character = '?';
 
-// The code points of a UTF-8 text; each malformed sequence gives one U+FFFD.
-std::u32string decode_utf8(std::string_view utf8);
+using drawing::decode_utf8;
 
 // ISO 8859-1 (Latin-1), printable characters only.
 std::string to_latin1(std::string_view utf8);

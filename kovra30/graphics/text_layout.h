@@ -15,12 +15,13 @@
 #include <numbers>
 
 #include "drawing/picture.h"
+#include "drawing/text_metrics.h"
 
 namespace kovra::graphics {
 
-inline constexpr double arial_cap_height = 0.716;    // em
-inline constexpr double arial_descent = 0.212;       // em
-inline constexpr double arial_mean_advance = 0.441;  // em
+inline constexpr double arial_cap_height = drawing::kArialCapHeight;      // em
+inline constexpr double arial_descent = drawing::kArialDescent;           // em
+inline constexpr double arial_mean_advance = drawing::kArialMeanAdvance;  // em
 
 // The baseline's distance from the anchor across the text, in ems, positive in the
 // direction of the glyphs' up.

@@ -23,6 +23,7 @@
 #include "graphics/dxf_test_reader.h"
 #include "graphics/graphics_test_support.h"
 #include "graphics/plot_devices.h"
+#include "graphics/text_encoding.h"
 #include "gui/kit/scripted_dialogs.h"
 #include "gui/kit/test_paths.h"
 #include "gui/plot_window.h"
@@ -41,7 +42,7 @@ const auto* const environment =
     ::testing::AddGlobalTestEnvironment(new QtApplication<QApplication>("output_test"));
 
 // The texts of an SVG document, its title first.
-QStringList svg_texts(const QByteArray& svg, QString* error = nullptr) {
+QStringList svg_texts(const QString& svg, QString* error = nullptr) {
     QXmlStreamReader xml(svg);
     QStringList texts;
     while (!xml.atEnd())
@@ -50,6 +51,25 @@ QStringList svg_texts(const QByteArray& svg, QString* error = nullptr) {
             texts << xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
     if (error && xml.hasError()) *error = xml.errorString();
     return texts;
+}
+
+QStringList svg_texts(const QByteArray& svg, QString* error = nullptr) {
+    return svg_texts(QString::fromUtf8(svg), error);
+}
+
+// Windows-1252 bytes as text: libwmf writes the metafile's bytes into its SVG document as
+// they are, in the metafile's character set.
+QString from_windows1252(const std::string& bytes) {
+    QString text;
+    for (const char ch : bytes) {
+        const auto byte = static_cast<unsigned char>(ch);
+        char32_t c = byte;
+        if (byte >= 0x80 && byte < 0xA0)
+            for (char32_t u = 0x100; u < 0x2200; ++u)
+                if (graphics::windows1252_byte(u) == byte) c = u;
+        text += QString::fromUcs4(&c, 1);
+    }
+    return text;
 }
 
 // Reads a written file with a reader of its format; gives the texts it found in it, all in
@@ -63,7 +83,7 @@ QString read_back(PlotFileFormat format, const fs::path& file) {
             EXPECT_EQ(run.status, 0) << run.output;
             QString error;
             const QStringList texts =
-                svg_texts(QByteArray::fromStdString(test_helpers::read_file(svg)), &error);
+                svg_texts(from_windows1252(test_helpers::read_file(svg)), &error);
             EXPECT_TRUE(error.isEmpty()) << error.toStdString();
             fs::remove(svg);
             return texts.join(' ');
@@ -97,11 +117,9 @@ QString read_back(PlotFileFormat format, const fs::path& file) {
         case PlotFileFormat::cgm: {
             const std::vector<Element> cgm = walk(test_helpers::read_file(file));
             EXPECT_TRUE(!cgm.empty() && cgm.front().is(0, 1) && cgm.back().is(0, 2));
-            QStringList texts;
-            for (const auto& e : cgm) {
-                if (e.is(0, 1)) texts << QString::fromLatin1(e.string(0));  // the title
-                if (e.is(4, 4)) texts << QString::fromLatin1(e.string(6));
-            }
+            QStringList texts(QString::fromLatin1(cgm.front().string(0)));  // the title
+            for (const std::string& text : graphics::testing::texts(cgm))
+                texts << QString::fromStdString(text);
             return texts.join(' ');
         }
     }
@@ -222,6 +240,27 @@ TEST_F(PlotOutputTest, SaveWritesThePageInTheFormatOfTheChosenFilter) {
                                             "Bitmap (*.bmp)", "Scalable vector graphics (*.svg)",
                                             "AutoCAD DXF (*.dxf)", "CG Metafile (*.cgm)"}));
     EXPECT_EQ(request.filter, "Windows Metafile (*.wmf)");
+}
+
+// A series named with characters beyond Latin-1, an en dash and a euro sign: every format
+// that holds texts holds the name as the window shows it.
+TEST_F(PlotOutputTest, ASeriesNameBeyondLatin1KeepsItsCharactersInEveryFormat) {
+    REQUIRE_PROGRAM("gs", "ghostscript");
+    REQUIRE_PROGRAM("wmf2svg", "libwmf-bin");
+    const QString name = QStringLiteral("SNS Z\u00FCrich\u2013\u20AC");
+    data_->survey_names[0] = name.toStdString();
+    window_ = std::make_unique<PlotWindow>(*data_, output_);
+    window_->index_list()->setCurrentIndex(0);
+    for (const auto& type : graphics::plot_file_types) {
+        if (type.format == PlotFileFormat::bitmap) continue;
+        const std::string base = "zurich " + std::string(type.extension);
+        save("time series year", out_ / base, type.format);
+        const fs::path file = out_ / (base + "." + std::string(type.extension));
+        ASSERT_TRUE(fs::exists(file)) << file;
+        const QString texts = read_back(type.format, file);
+        EXPECT_TRUE(texts.contains(name)) << type.description << ": " << texts.toStdString();
+    }
+    EXPECT_TRUE(dialogs_.boxes.empty());
 }
 
 TEST_F(PlotOutputTest, CancelSaysNoFileSelectedOnceAndWritesNothing) {

@@ -33,15 +33,38 @@ std::string age_axis_title(int age) {
     return "Log index at age " + std::string(trim_right(integer_field(age, 2)));
 }
 
+// The smallest height of the numbers and titles of the regression panels, as a share of
+// the picture's height: 11 pixels in the 800 of a saved bitmap (digits 8 pixels tall), 8
+// in the window's picture at its first size.
+constexpr double kLegibleHeight = 0.0135;
+
+// A text size of a regression panel, made larger where the panel is so small that the
+// text would be hard to read: its height at least kLegibleHeight of the picture's, but
+// never more than `most` of the panel's. Width and height grow together, so the glyphs
+// keep their shape.
+TextSize legible(TextSize size, const drawing::Rect& panel, double most) {
+    const double panel_height = panel.y2 - panel.y1;
+    double factor = kLegibleHeight / (size.height * panel_height);
+    factor = std::min(factor, most / size.height);
+    factor = std::max(factor, 1.0);
+    return {size.width * factor, size.height * factor};
+}
+
 void regression_panel(Kit& kit, const PlotData& d, const std::vector<std::vector<double>>& L,
                       const AgeRegression& reg, int ax, int ay) {
     const int lag = ay - ax;
+    // The page's many small panels: numbers and axis titles at a legible size, and the
+    // frame drawn in where they leave room, so that none of them covers another.
+    const TextSize numbers = legible(kStandardText, kit.current_area(), 0.12);
+    const TextSize titles = legible(kRegressionPanelText, kit.current_area(), 0.13);
+    kit.fit_margins(numbers, titles);
     kit.plot_frame();
+    kit.text_font(numbers);
     kit.x_axis_scale(drawing::Scale::numbers);
     kit.y_axis_scale(drawing::Scale::numbers);
     kit.colour("Black");
     kit.line_type(drawing::kSolid);
-    kit.text_font(kRegressionPanelText);
+    kit.text_font(titles);
     kit.x_axis_title(age_axis_title(d.model_first_age + ax - 1));
     kit.y_axis_title(age_axis_title(d.model_first_age + ay - 1));
     kit.text_font(kStandardText);
@@ -143,6 +166,7 @@ void plot_age_regressions(Kit& kit, const PlotData& d, int index_choice) {
         }
     }
     kit.area(0.0, 0.0, 1.0, 1.0);
+    kit.plot_margins(0.15, 0.15, 0.95, 0.85);
     kit.text_font(kStandardText);
     kit.colour("Black");
     kit.text(50.0, 97.5, d.name(s) + ": Comparative scatterplots at age");

@@ -232,6 +232,17 @@ TEST(AgeRegressions, TwelveAgesLayTheirPanelsOutOnTheSurface) {
     for (const auto& r : drawing::frame_rects(p))
         corners.insert({std::lround(r.x1 * 1e6), std::lround(r.y1 * 1e6)});
     EXPECT_EQ(corners.size(), 66u);  // no two panels on top of each other
+    // Small as the panels are, no number or title covers another or a frame.
+    const auto t = all<Text>(p);
+    const auto frame_rects = drawing::frame_rects(p);
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const drawing::Rect box = drawing::text_box(t[i]);
+        EXPECT_TRUE(box.x1 >= 0.0 && box.x2 <= 1.0 && box.y1 >= 0.0 && box.y2 <= 1.0) << t[i].text;
+        for (const auto& f : frame_rects) EXPECT_FALSE(drawing::overlap(box, f)) << t[i].text;
+        for (std::size_t k = i + 1; k < t.size(); ++k)
+            EXPECT_FALSE(drawing::overlap(box, drawing::text_box(t[k])))
+                << t[i].text << " / " << t[k].text;
+    }
 }
 
 TEST(Residuals, OneColouredLinePerAgeWithItsAgeAtEachPoint) {
