@@ -48,8 +48,8 @@ SensitivityWindow::SensitivityWindow(Session& session, Prompter& prompter, QWidg
                                     {tr("Automatic analysis for each factor"),
                                      tr("Manual choice and combination of parameters")},
                                     modes_, kAutomatic);
-    // The automatic analysis changes every parameter: nothing to choose.
-    list_->setEnabled(false);
+    // The list stays enabled until a mode is clicked; the automatic analysis then disables
+    // it, as it changes every parameter.
 
     factor_ = new QLineEdit(number_text(kStartFactor, general_format(15, 0)));
     factor_->setMaximumWidth(80);
