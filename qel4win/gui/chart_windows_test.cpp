@@ -21,11 +21,13 @@
 #include <QValueAxis>
 #include <QtTest>
 #include <cstdio>
+#include <map>
 
 #include "axis_scale.h"
 #include "data_files.h"
 #include "fixtures.h"
 #include "full_results_window.h"
+#include "general_info_window.h"
 #include "graph_assistant.h"
 #include "main_window.h"
 #include "main_window_harness.h"
@@ -34,6 +36,7 @@
 #include "number_text.h"
 #include "recruitment_assistants.h"
 #include "result_grid.h"
+#include "sensitivity_window.h"
 #include "series_chart.h"
 #include "stock_recruitment_assistants.h"
 #include "transition_window.h"
@@ -574,6 +577,93 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         w->open_variance_assistant();
         QVERIFY(seen);
         QCOMPARE(fingerprint(session->data()), before);
+    }
+
+    // After another data file is opened, every window with results of the earlier data
+    // set keeps them, and names that data set in its caption, its copy and its print: none
+    // offers them as results of the data set now open. A window that runs again on the new
+    // data set shows its results as current.
+    void resultsOfAnEarlierDataSetNameIt() {
+        open_and_run("hake_age");  // age classes, two gears
+        QWidget* summary = window->open_summary();
+        QWidget* full = window->open_full_results();
+        YprOptions points;
+        points.point_count = 10;
+        prompter->ypr_options.push_back(points);
+        QWidget* ypr = window->open_yield_per_recruit();
+        TransitionWindow* transition = open_transition();
+        set_factors(transition, {"0.5", "1"});
+        transition->proceed();
+        TransitionWindow* idle = open_transition();  // no run yet
+        auto* sensitivity = qobject_cast<SensitivityWindow*>(window->open_sensitivity());
+        QVERIFY(summary && full && ypr && transition->results_grid() && sensitivity);
+        sensitivity->proceed();
+        auto* info = qobject_cast<GeneralInfoWindow*>(window->open_general_info());
+        GraphAssistant* chart = graph(full);
+        QVERIFY(info && chart);
+        chart->check(0);
+        chart->plot();
+        const QList<ResultWindow*> results = {
+            static_cast<ResultWindow*>(summary), static_cast<ResultWindow*>(full),
+            static_cast<ResultWindow*>(ypr), transition, sensitivity};
+        std::map<ResultWindow*, QString> captions;
+        for (ResultWindow* w : results) {
+            captions[w] = w->windowTitle();
+            activate(w);
+            window->copy_active();
+            QCOMPARE(QGuiApplication::clipboard()->text(), w->text_copy());
+        }
+
+        // Another data file, as the user opens it.
+        prompter->kinds.push_back(FileKind::data);
+        prompter->files.push_back(fixture("fixture_c.dat"));
+        window->open_file();
+        QCOMPARE(session->data_file_name(), fixture("fixture_c.dat"));
+        const QString note =
+            "Results of an earlier data set (hake_age.dat), not of the data set now open";
+        for (ResultWindow* w : results) {
+            const QString caption = captions[w] + " [earlier data set: hake_age.dat]";
+            QCOMPARE(w->windowTitle(), caption);
+            activate(w);
+            window->copy_active();
+            QCOMPARE(QGuiApplication::clipboard()->text(), note + "\n" + w->text_copy());
+            window->print_active();
+            QCOMPARE(prompter->printed_title, caption);
+            QCOMPARE(prompter->printed_text, note + "\n" + w->text_copy());
+        }
+        QCOMPARE(idle->windowTitle(), QString("Transition"));  // it shows no results
+        QCOMPARE(info->field("EFilenamei")->text(), QString("FIXTURE_C.DAT"));
+        // The chart of the earlier results, its copy and its print, and one opened now on
+        // the earlier Full Results.
+        QCOMPARE(chart->windowTitle(), QString("Graph Assistant [earlier data set: hake_age.dat]"));
+        QCOMPARE(chart->chart()->chart()->title(), note);
+        GraphAssistant* later = graph(full);
+        QVERIFY(later);
+        QCOMPARE(later->windowTitle(), chart->windowTitle());
+        QCOMPARE(later->chart()->chart()->title(), note);
+        activate(later);
+        window->print_active();
+        QCOMPARE(prompter->printed_title, chart->windowTitle());
+
+        // A run on the data set now open: the transition window shows its results as
+        // current; the others keep their mark.
+        QVERIFY(session->open_parameter_file(fixture("fixture_c.ini")).ok);
+        window->run_standard_vpa();
+        QVERIFY(session->has_results());
+        set_factors(transition, {"0.5"});
+        transition->proceed();
+        QCOMPARE(transition->windowTitle(), QString("Transition"));
+        activate(transition);
+        window->copy_active();
+        QCOMPARE(QGuiApplication::clipboard()->text(), transition->text_copy());
+        QCOMPARE(summary->windowTitle(), captions[static_cast<ResultWindow*>(summary)] +
+                                             " [earlier data set: hake_age.dat]");
+        // A second data set replaced: each window names the data set of its own results.
+        QVERIFY(session->new_data_set().ok);
+        QCOMPARE(transition->windowTitle(),
+                 QString("Transition [earlier data set: fixture_c.dat]"));
+        QCOMPARE(summary->windowTitle(), captions[static_cast<ResultWindow*>(summary)] +
+                                             " [earlier data set: hake_age.dat]");
     }
 
     // The assistant charts the tables of the window it was opened from: two Full Results

@@ -165,7 +165,12 @@ void SensitivityWindow::proceed() {
         BusyCursor busy;
         outcome = session_.run_sensitivity(options, tables);
     }
-    if (!tables.empty()) show_tables(std::move(tables));
+    if (!tables.empty()) {
+        show_tables(std::move(tables));
+        // Results of the data set open now.
+        has_run_ = true;
+        set_origin(session_.data_set_origin().serial);
+    }
     prompter_.tell(outcome);
 }
 

@@ -1,6 +1,7 @@
 #include "session.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include "data_files.h"
@@ -75,6 +76,17 @@ void Session::discard_results() {
     set_has_results(false);
 }
 
+DataSetOrigin Session::data_set_origin() const {
+    return {data_set_name_, data_set_serial_};
+}
+
+void Session::replace_data_set() {
+    const DataSetOrigin replaced = data_set_origin();
+    ++data_set_serial_;
+    data_set_name_ = QFileInfo(data_file_name_).fileName();
+    emit data_set_replaced(replaced);
+}
+
 // File commands -------------------------------------------------------------------
 
 Outcome Session::new_data_set() {
@@ -89,6 +101,7 @@ Outcome Session::new_data_set() {
     emit data_changed();
     // The results of the data set just discarded are no longer to be shown.
     set_has_results(false);
+    replace_data_set();
     return {};
 }
 
@@ -109,6 +122,7 @@ Outcome Session::open_data_file(const QString& path) {
         // The arrays made anew hold none of the results of the last run.
         if (data_.structure_exists) set_has_results(false);
         if (!result.ok) return file_failure(result);
+        replace_data_set();
         data_.vpa_precision = kDefaultVpaPrecision;
         Outcome ok;
         if (data_.has_plus_class()) ok.notices.push_back(information(kPlusClassHint));
@@ -137,6 +151,7 @@ Outcome Session::save_data_file(const QString& path) {
         const FileResult result = write_text_file(local_path(path), format_data_file(data_));
         if (!result.ok) return failed(error(QString::fromStdString(result.message), kHelpDataFile));
         data_.vpa_precision = kDefaultVpaPrecision;
+        data_set_name_ = QFileInfo(path).fileName();
         return {};
     });
 }
@@ -163,6 +178,7 @@ Outcome Session::make_arrays(bool keep_values) {
     });
     emit data_changed();
     set_has_results(false);
+    replace_data_set();
     return outcome;
 }
 
