@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <tuple>
 
 #include "data_files.h"
 #include "messages.h"
@@ -118,11 +119,19 @@ Outcome Session::open_data_file(const QString& path) {
     data_file_name_ = path;
     Outcome outcome = guarded(tr("opening the data file"), [&]() -> Outcome {
         if (path.isEmpty()) return {false, {}, false};
+        const auto header = [this] {
+            return std::make_tuple(data_.title, data_.num_classes, data_.num_gears,
+                                   data_.class_code, data_.lo_limit, data_.class_int,
+                                   data_.plus_class, data_.data_loaded);
+        };
+        const auto before = header();
         const FileResult result = read_data_file(local_path(path), data_);
         // The arrays made anew hold none of the results of the last run.
         if (data_.structure_exists) set_has_results(false);
+        // A file refused at its header leaves the data set as it was; one refused at its
+        // catch has replaced it with what it held up to there.
+        if (result.ok || header() != before) replace_data_set();
         if (!result.ok) return file_failure(result);
-        replace_data_set();
         data_.vpa_precision = kDefaultVpaPrecision;
         Outcome ok;
         if (data_.has_plus_class()) ok.notices.push_back(information(kPlusClassHint));

@@ -271,8 +271,11 @@ TEST(Session, DataSetReplacedNamesTheEarlierOne) {
     EXPECT_EQ(replaced[0].serial + 1, hake.serial);
     ASSERT_TRUE(s.open_parameter_file(fixture("hake.ini")).ok);
     ASSERT_TRUE(s.run_vpa(VpaMethod::standard).ok);
+    const auto bad_header = (dir / "bad_header.dat").string();
+    { std::ofstream(bad_header, std::ios::binary) << "title\r\n2 x 2 6 2 1\r\n"; }
     s.open_data_file(QString());
     s.open_data_file(QString::fromStdString((dir / "missing.dat").string()));
+    s.open_data_file(QString::fromStdString(bad_header));
     EXPECT_EQ(replaced.size(), 1u);
     EXPECT_EQ(s.data_set_origin().serial, hake.serial);
     // Saved under another name, the data set takes it.
@@ -287,6 +290,12 @@ TEST(Session, DataSetReplacedNamesTheEarlierOne) {
     ASSERT_TRUE(s.make_arrays(false).ok);
     ASSERT_EQ(replaced.size(), 3u);
     EXPECT_GT(s.data_set_origin().serial, replaced[2].serial);
+    // A file refused at its catch has replaced the data set with what it read up to there.
+    const auto bad_catch = (dir / "bad_catch.dat").string();
+    { std::ofstream(bad_catch, std::ios::binary) << "title\r\n2 1 2 6 2 1\r\n10\r\nx\r\n"; }
+    EXPECT_FALSE(s.open_data_file(QString::fromStdString(bad_catch)).ok);
+    ASSERT_EQ(replaced.size(), 4u);
+    EXPECT_EQ(s.data_set_origin().name, "bad_catch.dat");
 }
 
 // The arrays made from the editors' header: anew, or keeping what still fits.
