@@ -77,6 +77,11 @@ void Session::discard_results() {
     set_has_results(false);
 }
 
+void Session::catch_replaced() {
+    set_has_results(false);
+    replace_data_set();
+}
+
 DataSetOrigin Session::data_set_origin() const {
     return {data_set_name_, data_set_serial_};
 }

@@ -90,6 +90,9 @@ class Session : public QObject {
     // start, after a failed run and once the arrays were made anew.
     bool has_results() const { return has_results_; }
     void discard_results();
+    // Create data of the data editor: the catch typed has replaced that of the data set,
+    // so another data set takes its place, without the results of the last run.
+    void catch_replaced();
 
     // The data set loaded now, by the name of its data file and its number.
     DataSetOrigin data_set_origin() const;

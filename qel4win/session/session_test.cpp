@@ -256,8 +256,9 @@ TEST(Session, CancelledOrFailedOpenKeepsTheDataSet) {
 }
 
 // The data set loaded has a number that changes, with a signal naming the one replaced,
-// whenever another takes its place: a data file read, File/New, the arrays made anew. A
-// cancelled or failed open, a parameter file or a run replace nothing; a save names it.
+// whenever another takes its place: a data file read, File/New, the arrays made anew, the
+// catch typed anew. A cancelled or failed open, a parameter file or a run replace
+// nothing; a save names it.
 TEST(Session, DataSetReplacedNamesTheEarlierOne) {
     test_helpers::TempDir dir("qel-session");
     Session s;
@@ -290,11 +291,13 @@ TEST(Session, DataSetReplacedNamesTheEarlierOne) {
     ASSERT_TRUE(s.make_arrays(false).ok);
     ASSERT_EQ(replaced.size(), 3u);
     EXPECT_GT(s.data_set_origin().serial, replaced[2].serial);
+    s.catch_replaced();  // the data editor's Create data
+    ASSERT_EQ(replaced.size(), 4u);
     // A file refused at its catch has replaced the data set with what it read up to there.
     const auto bad_catch = (dir / "bad_catch.dat").string();
     { std::ofstream(bad_catch, std::ios::binary) << "title\r\n2 1 2 6 2 1\r\n10\r\nx\r\n"; }
     EXPECT_FALSE(s.open_data_file(QString::fromStdString(bad_catch)).ok);
-    ASSERT_EQ(replaced.size(), 4u);
+    ASSERT_EQ(replaced.size(), 5u);
     EXPECT_EQ(s.data_set_origin().name, "bad_catch.dat");
 }
 
