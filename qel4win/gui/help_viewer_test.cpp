@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 
 #include "help_topics.h"
 #include "temp_dir.h"
@@ -162,6 +163,50 @@ class HelpViewerTest : public QObject {
                 if (target.hasFragment())
                     QVERIFY2(has_anchor(data, target.fragment()), qPrintable(where));
             }
+        }
+    }
+
+    // What the pages say where a user would notice how the program behaves: each entry a
+    // page, a statement it makes and one it must not make.
+    void pages_say_what_the_program_does() {
+        QHelpEngine engine(kCollection);
+        engine.setReadOnly(true);
+        QVERIFY(engine.setupData());
+        struct Statement {
+            const char* page;
+            const char* says;
+            const char* never;
+        };
+        const Statement statements[] = {
+            {"012transition.htm", "one simulated year is one class width",
+             "still multiplies each year's recruits"},
+            {"012transition.htm", "Nothing is drawn at random", "keep the variance at 0"},
+            {"012transition.htm", "A plus class starts with its equilibrium stock", nullptr},
+            {"012transition.htm", "each class is counted once", nullptr},
+            {"012transition.htm", "empty or does not hold a number is refused", nullptr},
+            {"014sensitivity.htm", "It asks only then",
+             "When L\u221e is to be lowered below the lower limit"},
+            {"014sensitivity.htm", "the list enabled", nullptr},
+            {"017graph_assistant.htm", "takes the series of its source window when it opens",
+             "reads its source window each time you press Plot"},
+            {"010result_windows.htm", "Results of an earlier data set", "refreshed every time"},
+            {"003main_window.htm", "earlier data set", "refreshed every time"},
+            {"004data_file.htm", "keeps the catch already typed", "start again with File"},
+            {"005parameter_file.htm", "shows the other values at once", "open the file again"},
+            {"013assistants.htm", "when you press Try", "when you leave the field"},
+            {"016size_to_age.htm", "runs a VPA of its own", "Run a VPA on the size data first"},
+            {"018messages.htm", "The file is read whole before the run",
+             "The change of that year is not made"},
+        };
+        for (const Statement& s : statements) {
+            QTextDocument page;
+            page.setHtml(QString::fromUtf8(engine.fileData(HelpViewer::topic_url(s.page))));
+            const QString text = page.toPlainText().simplified();
+            QVERIFY2(text.contains(QString::fromUtf8(s.says)),
+                     qPrintable(QString(s.page) + ": " + s.says));
+            if (s.never)
+                QVERIFY2(!text.contains(QString::fromUtf8(s.never)),
+                         qPrintable(QString(s.page) + ": " + s.never));
         }
     }
 
