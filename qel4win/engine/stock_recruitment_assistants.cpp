@@ -1,6 +1,7 @@
 #include "stock_recruitment_assistants.h"
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "data_set_guard.h"
@@ -40,6 +41,15 @@ std::vector<long double> ordinates(const std::vector<ChartPoint>& points) {
     std::vector<long double> y;
     for (const ChartPoint& p : points) y.push_back(p.y);
     return y;
+}
+
+// The charts draw in doubles: a curve with a value beyond them cannot be drawn, which is a
+// computing error of the value tried.
+void check_drawable(const ChartSeries& series) {
+    for (const ChartPoint& p : series.points)
+        if (!(std::fabs(p.y) <= std::numeric_limits<double>::max()))
+            throw ComputeError("the curve reaches " + general_text(p.y, 6, 0) + " at S = " +
+                               general_text(p.x, 6, 0) + ", beyond what a chart can draw");
 }
 
 }  // namespace
@@ -137,6 +147,7 @@ ParametersCurve parameters_curve(RecruitModel model, const ModelParameters& p, l
     for (long double S : curve_abscissae(S_star))
         c.curve.points.push_back({S, model_value(model, p.A, p.B, S)});
     c.point.points.push_back({S_star, 1});
+    check_drawable(c.curve);
     c.axis_max = kAxisRoom * array_maximum(ordinates(c.curve.points));
     return c;
 }
@@ -178,6 +189,7 @@ VarianceCurves variance_curves(RecruitModel model, const ModelParameters& p, lon
         c.lower.points.push_back({S, f.lower * R});
         c.upper.points.push_back({S, f.upper * R});
     }
+    for (const ChartSeries* series : {&c.mean, &c.lower, &c.upper}) check_drawable(*series);
     c.axis_max = kAxisRoom * array_maximum(ordinates(c.upper.points));
     return c;
 }

@@ -171,5 +171,24 @@ TEST(StockRecruitmentAssistants, VarianceFactorsAndCurves) {
     EXPECT_THROW(variance_factors(-0.5L), ComputeError);
 }
 
+// The charts draw in doubles: a curve whose values lie beyond them is a computing error,
+// not a chart of a few points and an axis up to infinity. Large curves within them draw.
+TEST(StockRecruitmentAssistants, CurvesBeyondWhatAChartDrawsAreComputingErrors) {
+    const long double S = 2;  // S*
+    // Ricker peaking at S = 0.001: A = e^2000/2, about 1e868.
+    const ModelParameters steep =
+        model_parameters(RecruitModel::ricker, Characteristic::max_recruitment, 0.001L, S);
+    ASSERT_TRUE(std::isfinite(steep.A));
+    EXPECT_THROW(parameters_curve(RecruitModel::ricker, steep, S), ComputeError);
+    EXPECT_THROW(variance_curves(RecruitModel::ricker, steep, S, 0.5L), ComputeError);
+    // A slope of 1e6 at the origin: recruitment up to about 1e5, drawn.
+    const ModelParameters slope =
+        model_parameters(RecruitModel::ricker, Characteristic::slope, 1e6L, S);
+    const ParametersCurve c = parameters_curve(RecruitModel::ricker, slope, S);
+    EXPECT_GT(c.axis_max, 1e4L);
+    EXPECT_LT(c.axis_max, 1e6L);
+    EXPECT_NO_THROW(variance_curves(RecruitModel::ricker, slope, S, 1e9L));
+}
+
 }  // namespace
 }  // namespace qel

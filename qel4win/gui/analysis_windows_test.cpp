@@ -251,7 +251,13 @@ class AnalysisWindowsTest : public QObject, test::MainWindowHarness {
         QPlainTextEdit* text = sensitivity->result_text();
         const QString opening = text->toPlainText();
         QVERIFY(opening.startsWith("Parameters \tY/R        \t"));
+        // Every parameter checked; the list stays enabled until a mode is clicked, and the
+        // automatic mode then disables it.
         QCOMPARE(sensitivity->parameter_list()->count(), 8);
+        QVERIFY(sensitivity->parameter_list()->isEnabled());
+        for (int i = 0; i < 8; ++i)
+            QCOMPARE(sensitivity->parameter_list()->item(i)->checkState(), Qt::Checked);
+        sensitivity->mode_group()->button(1)->click();
         QVERIFY(!sensitivity->parameter_list()->isEnabled());
 
         // A factor that is no number in the user's conventions changes nothing.

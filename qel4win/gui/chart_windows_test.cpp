@@ -21,10 +21,13 @@
 #include <QValueAxis>
 #include <QtTest>
 #include <cstdio>
+#include <map>
 
+#include "axis_scale.h"
 #include "data_files.h"
 #include "fixtures.h"
 #include "full_results_window.h"
+#include "general_info_window.h"
 #include "graph_assistant.h"
 #include "main_window.h"
 #include "main_window_harness.h"
@@ -33,6 +36,7 @@
 #include "number_text.h"
 #include "recruitment_assistants.h"
 #include "result_grid.h"
+#include "sensitivity_window.h"
 #include "series_chart.h"
 #include "stock_recruitment_assistants.h"
 #include "transition_window.h"
@@ -96,6 +100,27 @@ QStringList row_texts(const ResultGrid* grid, int row) {
     QStringList out;
     for (int c = 0; c < grid->columnCount(); ++c) out << grid->text(row, c);
     return out;
+}
+
+// The ticks of each axis as the chart counts them, from the anchor at the interval up to the
+// end of the range, and the items of its picture once the chart is drawn: a few, whatever
+// the ranges it showed before.
+void expect_few_ticks(SeriesChart* chart, const QString& what) {
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QValueAxis* axis : {chart->x_axis(), chart->y_axis()}) {
+        QVERIFY2(axis->tickType() == QValueAxis::TicksDynamic, qPrintable(what));
+        QVERIFY2(axis->min() < axis->max(), qPrintable(what));
+        const double ticks = (axis->max() - axis->tickAnchor()) / axis->tickInterval() + 1;
+        QVERIFY2(
+            ticks >= 1 && ticks <= kMaxAxisTicks + 1,
+            qPrintable(
+                what +
+                QString(": %1 ticks from %2 to %3").arg(ticks).arg(axis->min()).arg(axis->max())));
+    }
+    // Lines, labels and grid lines of a dozen ticks per axis, the series and the legend.
+    QVERIFY2(chart->scene()->items().size() < 200,
+             qPrintable(what + QString(": %1 items").arg(chart->scene()->items().size())));
 }
 
 void set_factors(TransitionWindow* w, const QStringList& factors) {
@@ -423,6 +448,222 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         QVERIFY(seen);
         QCOMPARE(w->variance_edit()->text(), QString("1.00000"));
         QCOMPARE(fingerprint(session->data()), before);
+    }
+
+    // Charts over ranges from 1e-6 to 1e9 one after another, in any order, by both ways of
+    // fitting the axes: each change returns at once with a few ticks on each axis. (The
+    // ticks of the range before, kept while the range changed, once made hundreds of
+    // millions of them.)
+    void chartsOverRangesInAnyOrder() {
+        const std::vector<std::vector<double>> sequences = {
+            {1, 1e9},
+            {1e9, 1e-6},
+            {1e-6, 1e9, 1e-6, 1e3},
+            {0, 1000, 0, 1e9},  // 0: an empty chart
+            {0.2, 5e8, 3, 1e-6, 7e6, 1e9},
+            {1e3, 1e3 + 1e-6, 1e9, 1e9 + 1e-6, 1},
+        };
+        SeriesChart chart;
+        chart.resize(600, 400);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        for (const auto& sequence : sequences)
+            for (const bool from_zero : {true, false}) {
+                QString what = from_zero ? "from zero:" : "ranges:";
+                for (const double top : sequence) {
+                    what += QString(" %1").arg(top);
+                    chart.clear();
+                    if (top > 0) {
+                        ChartSeries s{"series", {}, false};
+                        // The bottom axis changes with the left one.
+                        for (int i = 0; i <= 10; ++i)
+                            s.points.push_back({top * (1 + i / 10.0L), top * i / 10.0L});
+                        chart.add_line(s);
+                    }
+                    if (from_zero)
+                        chart.fit_from_zero();
+                    else
+                        chart.set_ranges(0, top * 1.1);
+                    expect_few_ticks(&chart, what);
+                }
+            }
+    }
+
+    // The graph assistant as the user found it hanging: a series of small values, then one
+    // of large values; Plot with nothing checked, then large values.
+    void graphAssistantFromSmallToLargeValues() {
+        open_and_run("hake");
+        GraphAssistant* a = graph(window->open_full_results());
+        QVERIFY(a);
+        const auto item = [a](const QString& text) {
+            for (int r = 0; r < a->series_list()->count(); ++r)
+                if (a->series_list()->item(r)->text() == text) return r;
+            return -1;
+        };
+        const int natural = item("Natural Mortality"), initial = item("VPA-Initial Number");
+        QVERIFY(natural >= 0 && initial >= 0);
+        a->check(natural);
+        a->plot();
+        expect_few_ticks(a->chart(), "natural mortality");
+        a->check(natural, false);
+        a->check(initial);
+        a->plot();
+        expect_few_ticks(a->chart(), "then the VPA numbers");
+        QVERIFY(a->chart()->y_axis()->max() >= double(session->data().N[0]));
+        a->check(initial, false);
+        a->plot();
+        QCOMPARE(prompter->last(), QString(kNothingToDraw));
+        expect_few_ticks(a->chart(), "nothing");
+        a->check(item("Total Catch (Wt)"));
+        a->plot();
+        expect_few_ticks(a->chart(), "nothing, then catch in weight");
+    }
+
+    // Both recruitment assistants take any value from 1e-6 to 1e9 in turn, for every item,
+    // and draw it (or say why not) at once.
+    void recruitmentAssistantsWithExtremeValues() {
+        open_and_run("fixture_a");
+        const QString before = fingerprint(session->data());
+        TransitionWindow* w = open_transition();
+        const QStringList values = {"1e-6", "1000000", "1e9", "0.001", "1e9", "1e-6", "3"};
+        for (const RecruitModel model : {RecruitModel::ricker, RecruitModel::beverton_holt}) {
+            w->model()->button(int(model))->click();
+            bool seen = false;
+            on_next_dialog([&](QDialog* dialog) {
+                CloseAtEnd closing(dialog);
+                auto* a = qobject_cast<ParametersAssistant*>(dialog);
+                QVERIFY(a);
+                seen = true;
+                for (QAbstractButton* choice : a->items()->buttons()) {
+                    choice->click();
+                    for (const QString& v : values) {
+                        a->value_edit()->setText(v);
+                        a->try_value();
+                        expect_few_ticks(a->chart(), choice->text() + " = " + v);
+                    }
+                }
+                // Ricker with S(max) = S*, then the slope at the origin 1e6.
+                if (model == RecruitModel::ricker) {
+                    AssessmentData copy = session->data();
+                    const long double S_star = present_spawning_biomass_per_recruit(copy);
+                    a->items()->button(0)->click();
+                    a->value_edit()->setText(QString::number(double(S_star), 'g', 17));
+                    a->try_value();
+                    expect_few_ticks(a->chart(), "S(max) = S*");
+                    a->items()->button(1)->click();
+                    a->value_edit()->setText("1e6");
+                    a->try_value();
+                    QVERIFY(a->result());
+                    QCOMPARE(double(a->result()->A), 1e6);
+                    expect_few_ticks(a->chart(), "slope 1e6");
+                }
+            });
+            w->open_parameters_assistant();
+            QVERIFY(seen);
+        }
+        w->simulation()->button(1)->click();  // stochastic
+        bool seen = false;
+        on_next_dialog([&](QDialog* dialog) {
+            CloseAtEnd closing(dialog);
+            auto* v = qobject_cast<VarianceAssistant*>(dialog);
+            QVERIFY(v);
+            seen = true;
+            for (const QString& value : values) {
+                v->value_edit()->setText(value);
+                v->try_value();
+                expect_few_ticks(v->chart(), "variance " + value);
+            }
+        });
+        w->open_variance_assistant();
+        QVERIFY(seen);
+        QCOMPARE(fingerprint(session->data()), before);
+    }
+
+    // After another data file is opened, every window with results of the earlier data
+    // set keeps them, and names that data set in its caption, its copy and its print: none
+    // offers them as results of the data set now open. A window that runs again on the new
+    // data set shows its results as current.
+    void resultsOfAnEarlierDataSetNameIt() {
+        open_and_run("hake_age");  // age classes, two gears
+        QWidget* summary = window->open_summary();
+        QWidget* full = window->open_full_results();
+        YprOptions points;
+        points.point_count = 10;
+        prompter->ypr_options.push_back(points);
+        QWidget* ypr = window->open_yield_per_recruit();
+        TransitionWindow* transition = open_transition();
+        set_factors(transition, {"0.5", "1"});
+        transition->proceed();
+        TransitionWindow* idle = open_transition();  // no run yet
+        auto* sensitivity = qobject_cast<SensitivityWindow*>(window->open_sensitivity());
+        QVERIFY(summary && full && ypr && transition->results_grid() && sensitivity);
+        sensitivity->proceed();
+        auto* info = qobject_cast<GeneralInfoWindow*>(window->open_general_info());
+        GraphAssistant* chart = graph(full);
+        QVERIFY(info && chart);
+        chart->check(0);
+        chart->plot();
+        const QList<ResultWindow*> results = {
+            static_cast<ResultWindow*>(summary), static_cast<ResultWindow*>(full),
+            static_cast<ResultWindow*>(ypr), transition, sensitivity};
+        std::map<ResultWindow*, QString> captions;
+        for (ResultWindow* w : results) {
+            captions[w] = w->windowTitle();
+            activate(w);
+            window->copy_active();
+            QCOMPARE(QGuiApplication::clipboard()->text(), w->text_copy());
+        }
+
+        // Another data file, as the user opens it.
+        prompter->kinds.push_back(FileKind::data);
+        prompter->files.push_back(fixture("fixture_c.dat"));
+        window->open_file();
+        QCOMPARE(session->data_file_name(), fixture("fixture_c.dat"));
+        const QString note =
+            "Results of an earlier data set (hake_age.dat), not of the data set now open";
+        for (ResultWindow* w : results) {
+            const QString caption = captions[w] + " [earlier data set: hake_age.dat]";
+            QCOMPARE(w->windowTitle(), caption);
+            activate(w);
+            window->copy_active();
+            QCOMPARE(QGuiApplication::clipboard()->text(), note + "\n" + w->text_copy());
+            window->print_active();
+            QCOMPARE(prompter->printed_title, caption);
+            QCOMPARE(prompter->printed_text, note + "\n" + w->text_copy());
+        }
+        QCOMPARE(idle->windowTitle(), QString("Transition"));  // it shows no results
+        QCOMPARE(info->field("EFilenamei")->text(), QString("FIXTURE_C.DAT"));
+        // The chart of the earlier results, its copy and its print, and one opened now on
+        // the earlier Full Results.
+        QCOMPARE(chart->windowTitle(), QString("Graph Assistant [earlier data set: hake_age.dat]"));
+        QCOMPARE(chart->chart()->chart()->title(), note);
+        GraphAssistant* later = graph(full);
+        QVERIFY(later);
+        QCOMPARE(later->windowTitle(), chart->windowTitle());
+        QCOMPARE(later->chart()->chart()->title(), note);
+        activate(later);
+        window->print_active();
+        QCOMPARE(prompter->printed_title, chart->windowTitle());
+
+        // A run on the data set now open: the transition window shows its results as
+        // current; the others keep their mark.
+        QVERIFY(session->open_parameter_file(fixture("fixture_c.ini")).ok);
+        window->run_standard_vpa();
+        QVERIFY(session->has_results());
+        set_factors(transition, {"0.5"});
+        transition->proceed();
+        QCOMPARE(transition->windowTitle(), QString("Transition"));
+        activate(transition);
+        window->copy_active();
+        QCOMPARE(QGuiApplication::clipboard()->text(), transition->text_copy());
+        QCOMPARE(summary->windowTitle(), captions[static_cast<ResultWindow*>(summary)] +
+                                             " [earlier data set: hake_age.dat]");
+        // A second data set replaced: each window names the data set of its own results.
+        QVERIFY(session->new_data_set().ok);
+        QCOMPARE(transition->windowTitle(),
+                 QString("Transition [earlier data set: fixture_c.dat]"));
+        QCOMPARE(summary->windowTitle(), captions[static_cast<ResultWindow*>(summary)] +
+                                             " [earlier data set: hake_age.dat]");
     }
 
     // The assistant charts the tables of the window it was opened from: two Full Results

@@ -273,7 +273,7 @@ bool DataEditor::create_data() {
     });
     in_sync_ = true;
     create_->setEnabled(false);
-    session_.discard_results();
+    session_.catch_replaced();
     return true;
 }
 

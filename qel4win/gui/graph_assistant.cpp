@@ -66,6 +66,21 @@ GraphAssistant::GraphAssistant(GraphSource source, Prompter& prompter, QWidget* 
     });
 }
 
+void GraphAssistant::set_origin(const ResultsOrigin& origin) {
+    origin_ = origin;
+    show_origin();
+}
+
+void GraphAssistant::mark_replaced(const QString& name) {
+    origin_.mark_replaced(name);
+    show_origin();
+}
+
+void GraphAssistant::show_origin() {
+    setWindowTitle(origin_.caption(tr("Graph Assistant")));
+    chart_->chart()->setTitle(origin_.note());
+}
+
 void GraphAssistant::check(int index, bool checked) {
     list_->item(index)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
 }

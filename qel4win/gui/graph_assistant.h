@@ -3,12 +3,15 @@
 // the window is closed), lists them in a check list, and at each Plot draws the checked
 // ones as lines, each stochastic transition series with its 95% limits as dashed lines.
 // The tool bar's Copy and Print act on its chart. Several assistants may be open, each
-// with its own source.
+// with its own source. The series belong to the data set of their window's results: once
+// another data set has replaced it, the caption and the chart's title (so its copy and
+// its print) name the earlier data set.
 #pragma once
 
 #include <QWidget>
 
 #include "graph_sources.h"
+#include "results_origin.h"
 
 class QLabel;
 class QListWidget;
@@ -37,6 +40,11 @@ class GraphAssistant : public QWidget {
 
     QSize sizeHint() const override { return {880, 540}; }
 
+    // The data set of the series: that of the source window's results.
+    const ResultsOrigin& origin() const { return origin_; }
+    void set_origin(const ResultsOrigin& origin);
+    void mark_replaced(const QString& name);
+
   private:
     GraphSource source_;
     Prompter& prompter_;
@@ -44,6 +52,9 @@ class GraphAssistant : public QWidget {
     QListWidget* list_;
     QPushButton* plot_;
     SeriesChart* chart_;
+    ResultsOrigin origin_;
+
+    void show_origin();
 };
 
 }  // namespace qel

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QHelpContentWidget>
@@ -54,12 +55,19 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
 HelpViewer::HelpViewer(std::unique_ptr<QHelpEngine> engine) : engine_(std::move(engine)) {
     setWindowTitle(tr("QELwin Help"));
     browser_ = new HelpBrowser(engine_.get(), this);
-    browser_->setOpenExternalLinks(true);
+    // The window follows the links itself: those of the help inside, web addresses in the
+    // desktop's browser.
+    browser_->setOpenLinks(false);
+    connect(browser_, &QTextBrowser::anchorClicked, this, &HelpViewer::follow_link);
 
     QHelpContentWidget* tree = engine_->contentWidget();
     tree->setHeaderHidden(true);
-    connect(tree, &QHelpContentWidget::linkActivated, browser_,
-            [this](const QUrl& url) { browser_->setSource(url); });
+    // A topic opens on a single click, and on Return or a double click.
+    connect(tree, &QHelpContentWidget::linkActivated, this, &HelpViewer::open_page);
+    connect(tree, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (QHelpContentItem* item = engine_->contentModel()->contentItemAt(index))
+            open_page(item->url());
+    });
     connect(browser_, &QTextBrowser::sourceChanged, this, &HelpViewer::select_in_contents);
     connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
         const QString title = browser_->documentTitle();
@@ -67,8 +75,10 @@ HelpViewer::HelpViewer(std::unique_ptr<QHelpEngine> engine) : engine_(std::move(
     });
     // The tree is filled in the background after the engine is set up; the page shown
     // is marked in it once it is there.
+    // It opens with the topics of the top level shown.
     connect(engine_->contentModel(), &QHelpContentModel::contentsCreated, this,
-            [this] { select_in_contents(browser_->source()); });
+            &HelpViewer::contents_created);
+    if (engine_->contentModel()->rowCount() > 0) contents_created();
 
     auto* splitter = new QSplitter(this);
     splitter->addWidget(tree);
@@ -115,6 +125,37 @@ QUrl HelpViewer::topic_url(const QString& topic) {
                  .arg(QLatin1String(help::kNamespace), QLatin1String(help::kVirtualFolder), name));
     if (!anchor.isEmpty()) url.setFragment(anchor);
     return url;
+}
+
+void HelpViewer::contents_created() {
+    contents()->expandToDepth(0);
+    select_in_contents(browser_->source());
+}
+
+void HelpViewer::open_page(const QUrl& url) {
+    // A click can also be an activation: the page opens once.
+    if (url != browser_->source()) browser_->setSource(url);
+}
+
+bool HelpViewer::is_web_address(const QUrl& url) {
+    static const QStringList schemes = {QStringLiteral("http"), QStringLiteral("https"),
+                                        QStringLiteral("ftp"), QStringLiteral("mailto")};
+    return schemes.contains(url.scheme(), Qt::CaseInsensitive);
+}
+
+void HelpViewer::follow_link(const QUrl& link) {
+    const QUrl url = browser_->source().resolved(link);
+    if (is_web_address(url)) {
+        QDesktopServices::openUrl(url);
+        return;
+    }
+    if (url.scheme() != QLatin1String("qthelp")) return;  // nothing the help can show
+    QUrl page = url;
+    page.setFragment(QString());
+    // A page the help file does not hold: its contents instead of an empty page. A link to
+    // the page shown moves to its anchor, or to its top.
+    browser_->setSource(
+        engine_->fileData(page).isEmpty() ? topic_url(QLatin1String(help::kContentsTopic)) : url);
 }
 
 void HelpViewer::select_in_contents(const QUrl& url) {

@@ -1,6 +1,8 @@
 // The help window: the contents of the program's help file in a tree beside the page
-// shown, with Back, Forward and Contents. There is one for the whole run, created at
-// its first use from the help collection beside the program.
+// shown, with Back, Forward and Contents. The tree opens with its top level expanded, and
+// a click on a topic opens it; the links of a page open their targets in the window, and
+// only web addresses go to the desktop's browser. There is one for the whole run, created
+// at its first use from the help collection beside the program.
 #pragma once
 
 #include <QMainWindow>
@@ -58,6 +60,10 @@ class HelpViewer : public QMainWindow {
     QUrl current_url() const;
     // Address of a topic in the help file.
     static QUrl topic_url(const QString& topic);
+    // A link of the page shown, as a click on it: a link of the help (to a page, an
+    // anchor, or both) opens its target here, a web address in the desktop's browser.
+    void follow_link(const QUrl& link);
+    static bool is_web_address(const QUrl& url);
 
   private:
     explicit HelpViewer(std::unique_ptr<QHelpEngine> engine);
@@ -66,6 +72,9 @@ class HelpViewer : public QMainWindow {
     static HelpViewer* open(QString* problem);
     static bool show_url(const QUrl& url);
     void select_in_contents(const QUrl& url);
+    void contents_created();
+    // Shows the page of a topic of the contents, unless it is shown already.
+    void open_page(const QUrl& url);
 
     std::unique_ptr<QHelpEngine> engine_;
     HelpBrowser* browser_ = nullptr;

@@ -1,11 +1,17 @@
 #include "help_viewer.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QDesktopServices>
 #include <QFile>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
 
 #include "help_topics.h"
 #include "temp_dir.h"
@@ -49,10 +55,52 @@ QList<QHelpContentItem*> contents_items(QHelpEngine& engine) {
     return items;
 }
 
+struct Link {
+    int position;  // in the page's document, somewhere inside the link's text
+    QString href;
+};
+
+// Every link of the page shown, as the user sees them.
+QList<Link> links_of(const QTextDocument* document) {
+    QList<Link> links;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (f.charFormat().isAnchor() && !f.charFormat().anchorHref().isEmpty())
+                links.append({f.position() + f.length() / 2, f.charFormat().anchorHref()});
+        }
+    return links;
+}
+
+// The place of the anchor named `name` in the page shown, or -1.
+int anchor_position(const QTextDocument* document, const QString& name) {
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().anchorNames().contains(name))
+                return it.fragment().position();
+    return -1;
+}
+
+// A click with the mouse on the text at `position` of the browser's page, scrolled into
+// view first.
+void click_at(QTextBrowser* browser, int position) {
+    QTextCursor cursor(browser->document());
+    cursor.setPosition(position);
+    browser->setTextCursor(cursor);
+    browser->ensureCursorVisible();
+    const QRect caret = browser->cursorRect(cursor);
+    QTest::mouseClick(browser->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(caret.left() + 1, caret.center().y()));
+}
+
 }  // namespace
 
 class HelpViewerTest : public QObject {
     Q_OBJECT
+
+  public slots:
+    // The desktop's handler of the addresses the help hands over.
+    void opened_outside(const QUrl& url) { outside_ << url; }
 
   private slots:
     void initTestCase() {
@@ -118,6 +166,50 @@ class HelpViewerTest : public QObject {
         }
     }
 
+    // What the pages say where a user would notice how the program behaves: each entry a
+    // page, a statement it makes and one it must not make.
+    void pages_say_what_the_program_does() {
+        QHelpEngine engine(kCollection);
+        engine.setReadOnly(true);
+        QVERIFY(engine.setupData());
+        struct Statement {
+            const char* page;
+            const char* says;
+            const char* never;
+        };
+        const Statement statements[] = {
+            {"012transition.htm", "one simulated year is one class width",
+             "still multiplies each year's recruits"},
+            {"012transition.htm", "Nothing is drawn at random", "keep the variance at 0"},
+            {"012transition.htm", "A plus class starts with its equilibrium stock", nullptr},
+            {"012transition.htm", "each class is counted once", nullptr},
+            {"012transition.htm", "empty or does not hold a number is refused", nullptr},
+            {"014sensitivity.htm", "It asks only then",
+             "When L\u221e is to be lowered below the lower limit"},
+            {"014sensitivity.htm", "the list enabled", nullptr},
+            {"017graph_assistant.htm", "takes the series of its source window when it opens",
+             "reads its source window each time you press Plot"},
+            {"010result_windows.htm", "Results of an earlier data set", "refreshed every time"},
+            {"003main_window.htm", "earlier data set", "refreshed every time"},
+            {"004data_file.htm", "keeps the catch already typed", "start again with File"},
+            {"005parameter_file.htm", "shows the other values at once", "open the file again"},
+            {"013assistants.htm", "when you press Try", "when you leave the field"},
+            {"016size_to_age.htm", "runs a VPA of its own", "Run a VPA on the size data first"},
+            {"018messages.htm", "The file is read whole before the run",
+             "The change of that year is not made"},
+        };
+        for (const Statement& s : statements) {
+            QTextDocument page;
+            page.setHtml(QString::fromUtf8(engine.fileData(HelpViewer::topic_url(s.page))));
+            const QString text = page.toPlainText().simplified();
+            QVERIFY2(text.contains(QString::fromUtf8(s.says)),
+                     qPrintable(QString(s.page) + ": " + s.says));
+            if (s.never)
+                QVERIFY2(!text.contains(QString::fromUtf8(s.never)),
+                         qPrintable(QString(s.page) + ": " + s.never));
+        }
+    }
+
     void viewer_opens_at_the_contents_a_context_and_a_topic() {
         QVERIFY(HelpViewer::show_contents());
         HelpViewer* viewer = HelpViewer::instance();
@@ -144,6 +236,86 @@ class HelpViewerTest : public QObject {
         QVERIFY(HelpViewer::show_topic("no_such_page.htm"));
         QCOMPARE(viewer->current_url(), HelpViewer::topic_url(help::kContentsTopic));
         QVERIFY(problems_.isEmpty());
+    }
+
+    // Every link of every page, clicked as a user does, opens its target in the help
+    // window: the page, at its anchor when it names one. Nothing goes to the desktop but
+    // a web address.
+    void every_link_of_every_page_opens_its_target() {
+        for (const char* scheme : {"qthelp", "http", "https", "file"})
+            QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "opened_outside");
+        outside_.clear();
+        QVERIFY(HelpViewer::show_contents());
+        HelpViewer* viewer = HelpViewer::instance();
+        QTextBrowser* browser = viewer->browser();
+        const QList<QUrl> pages = viewer->engine()->files(QLatin1String(help::kNamespace),
+                                                          QStringList(), QStringLiteral("htm"));
+        int followed = 0;
+        for (const QUrl& page : pages) {
+            QVERIFY(HelpViewer::show_topic(page.fileName()));
+            const QList<Link> links = links_of(browser->document());
+            for (const Link& link : links) {
+                const QString where = page.fileName() + " -> " + link.href;
+                QVERIFY(HelpViewer::show_topic(page.fileName()));
+                QCOMPARE(viewer->current_url(), page);
+                click_at(browser, link.position);
+                const QUrl target = page.resolved(QUrl(link.href));
+                QVERIFY2(viewer->current_url() == target,
+                         qPrintable(where + ": at " + viewer->current_url().toString()));
+                QVERIFY2(!browser->documentTitle().isEmpty(), qPrintable(where));
+                if (target.hasFragment()) {
+                    // The anchor is on the screen.
+                    const int at = anchor_position(browser->document(), target.fragment());
+                    QVERIFY2(at >= 0, qPrintable(where));
+                    QTextCursor cursor(browser->document());
+                    cursor.setPosition(at);
+                    const QRect r = browser->cursorRect(cursor);
+                    QVERIFY2(r.top() >= 0 && r.bottom() <= browser->viewport()->height(),
+                             qPrintable(where));
+                }
+                ++followed;
+            }
+        }
+        QVERIFY(followed > 100);
+        QVERIFY2(outside_.isEmpty(), qPrintable(outside_.value(0).toString()));
+        QVERIFY(problems_.isEmpty());
+
+        // A web address goes to the desktop's browser; the page stays.
+        const QUrl shown = viewer->current_url();
+        viewer->follow_link(QUrl("https://www.example.org/stock.html"));
+        QCOMPARE(outside_, QList<QUrl>{QUrl("https://www.example.org/stock.html")});
+        QCOMPARE(viewer->current_url(), shown);
+        // A page the help does not hold: its contents.
+        viewer->follow_link(QUrl("no_such_page.htm"));
+        QCOMPARE(viewer->current_url(), HelpViewer::topic_url(help::kContentsTopic));
+        for (const char* scheme : {"qthelp", "http", "https", "file"})
+            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+    }
+
+    // The contents open with the topics of the top level shown; one click on a topic opens
+    // it.
+    void contents_open_expanded_and_a_click_opens_a_topic() {
+        QVERIFY(HelpViewer::show_contents());
+        HelpViewer* viewer = HelpViewer::instance();
+        contents_items(*viewer->engine());
+        QHelpContentWidget* tree = viewer->contents();
+        QHelpContentModel* model = viewer->engine()->contentModel();
+        const QModelIndex top = model->index(0, 0);
+        QTRY_VERIFY(tree->isExpanded(top));
+        QModelIndex transition;
+        for (int row = 0; row < model->rowCount(top); ++row)
+            if (model->index(row, 0, top).data().toString() == "Transition")
+                transition = model->index(row, 0, top);
+        QVERIFY(transition.isValid());
+        QVERIFY(!tree->isExpanded(transition));  // the levels below stay closed
+        const QRect r = tree->visualRect(transition);
+        QVERIFY(r.isValid() && tree->viewport()->rect().contains(r.center()));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+        QCOMPARE(viewer->current_url(), HelpViewer::topic_url("012transition.htm"));
+        // The same topic again, then Back: one step in the history per topic opened.
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+        viewer->browser()->backward();
+        QCOMPARE(viewer->current_url(), HelpViewer::topic_url(help::kContentsTopic));
     }
 
     void missing_or_damaged_help_files_are_reported() {
@@ -181,6 +353,7 @@ class HelpViewerTest : public QObject {
 
   private:
     QStringList problems_;
+    QList<QUrl> outside_;
 };
 
 }  // namespace qel

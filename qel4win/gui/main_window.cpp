@@ -84,6 +84,7 @@ MainWindow::MainWindow(Session& session, std::unique_ptr<Prompter> prompter, QWi
     connect(&session_, &Session::data_changed, this, &MainWindow::update_menus);
     connect(&session_, &Session::results_changed, this, &MainWindow::update_menus);
     connect(&session_, &Session::status_changed, this, &MainWindow::set_status);
+    connect(&session_, &Session::data_set_replaced, this, &MainWindow::mark_results_of);
     update_menus();
     create_options_help_and_about();
 }
@@ -462,6 +463,7 @@ QWidget* MainWindow::open_result_window(
         return nullptr;
     }
     ResultWindow* window = make_window(std::move(tables));
+    window->set_origin(session_.data_set_origin().serial);
     QMdiSubWindow* sub = add_child(window, window->sizeHint());
     if (!sub->isMaximized()) sub->move(0, 0);
     return window;
@@ -489,6 +491,7 @@ QWidget* MainWindow::open_yield_per_recruit() {
 
 QWidget* MainWindow::open_transition() {
     auto* window = new TransitionWindow(session_, *prompter_);
+    window->set_origin(session_.data_set_origin().serial);
     QMdiSubWindow* sub = add_child(window, window->sizeHint());
     if (!sub->isMaximized()) sub->move(0, 0);
     return window;
@@ -504,6 +507,7 @@ QWidget* MainWindow::open_sensitivity() {
         return nullptr;
     }
     auto* window = new SensitivityWindow(session_, *prompter_);
+    window->set_origin(session_.data_set_origin().serial);
     QMdiSubWindow* sub = add_child(window, window->sizeHint());
     if (!sub->isMaximized()) sub->move(0, 0);
     return window;
@@ -533,7 +537,7 @@ void MainWindow::copy_active() {
     if (GraphAssistant* assistant = active_graph_assistant())
         QGuiApplication::clipboard()->setImage(assistant->chart()->picture());
     else if (ResultWindow* window = active_result_window())
-        QGuiApplication::clipboard()->setText(window->text_copy());
+        QGuiApplication::clipboard()->setText(window->output_text());
 }
 
 void MainWindow::print_active() {
@@ -543,7 +547,7 @@ void MainWindow::print_active() {
                                      assistant->chart()->paint(painter, page);
                                  });
     else if (ResultWindow* window = active_result_window())
-        prompter_->print_text(window->windowTitle(), window->text_copy());
+        prompter_->print_text(window->windowTitle(), window->output_text());
 }
 
 QWidget* MainWindow::graph_active() {
@@ -559,6 +563,7 @@ QWidget* MainWindow::graph_active() {
         return nullptr;
     }
     auto* assistant = new GraphAssistant(*series, *prompter_);
+    assistant->set_origin(source->origin());
     QMdiSubWindow* sub = add_child(assistant, assistant->sizeHint());
     if (!sub->isMaximized()) sub->move(0, 0);
     return assistant;
@@ -604,6 +609,21 @@ void MainWindow::arrange_icons() {
 void MainWindow::close_all() {
     const auto windows = mdi_->subWindowList();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) (*it)->close();
+}
+
+void MainWindow::mark_results_of(const DataSetOrigin& replaced) {
+    // The windows keep their results (they are the user's until closed), under the name
+    // of the data set they belong to.
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+        if (auto* window = qobject_cast<ResultWindow*>(sub->widget())) {
+            if (window->shows_results() && !window->origin().replaced() &&
+                window->origin().serial() == replaced.serial)
+                window->mark_replaced(replaced.name);
+        } else if (auto* assistant = qobject_cast<GraphAssistant*>(sub->widget())) {
+            if (!assistant->origin().replaced() && assistant->origin().serial() == replaced.serial)
+                assistant->mark_replaced(replaced.name);
+        }
+    }
 }
 
 void MainWindow::rebuild_window_menu() {

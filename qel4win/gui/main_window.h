@@ -123,6 +123,8 @@ class MainWindow : public QMainWindow {
     // frame.
     void tile(Qt::Orientation direction);
     void rebuild_window_menu();
+    // The windows with results of the data set `replaced` name it as an earlier one.
+    void mark_results_of(const DataSetOrigin& replaced);
     static QString folder_of(const QString& path);
     // The options dialog, the about box and the help keys, made at start-up.
     void create_options_help_and_about();

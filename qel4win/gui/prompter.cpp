@@ -14,6 +14,7 @@
 #include <QTextTable>
 #include <algorithm>
 
+#include "file_dialogs.h"
 #include "file_type_chooser.h"
 #include "help_viewer.h"
 #include "messages.h"
@@ -149,7 +150,9 @@ std::optional<FileKind> WidgetPrompter::choose_file_type(const QString& caption)
 }
 
 QString WidgetPrompter::open_file_name(const QString& filter) {
-    return QFileDialog::getOpenFileName(parent_, QString(), QString(), filter);
+    OpenFileDialog dialog(parent_, filter);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.chosen_file();
 }
 
 QString WidgetPrompter::save_file_name(const QString& filter, const QString& default_suffix) {

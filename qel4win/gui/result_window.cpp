@@ -12,7 +12,7 @@
 namespace qel {
 
 ResultWindow::ResultWindow(const QString& caption, ResultTables tables, QWidget* parent)
-    : QWidget(parent), tables_(std::move(tables)), pages_(new QTabWidget) {
+    : QWidget(parent), tables_(std::move(tables)), pages_(new QTabWidget), caption_(caption) {
     setWindowTitle(caption);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -21,6 +21,21 @@ ResultWindow::ResultWindow(const QString& caption, ResultTables tables, QWidget*
 
 QString ResultWindow::text_copy() const {
     return text_copy_text(tables_);
+}
+
+void ResultWindow::set_origin(int serial) {
+    origin_.set(serial);
+    setWindowTitle(caption_);
+}
+
+void ResultWindow::mark_replaced(const QString& name) {
+    origin_.mark_replaced(name);
+    setWindowTitle(origin_.caption(caption_));
+}
+
+QString ResultWindow::output_text() const {
+    if (!origin_.replaced()) return text_copy();
+    return origin_.note() + QLatin1Char('\n') + text_copy();
 }
 
 const ResultTable& ResultWindow::table(const char* name) const {

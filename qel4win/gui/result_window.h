@@ -14,6 +14,7 @@
 
 #include "graph_sources.h"
 #include "result_table.h"
+#include "results_origin.h"
 
 class QTabWidget;
 
@@ -37,6 +38,18 @@ class ResultWindow : public QWidget {
     // nothing for a window that it does not chart.
     virtual std::optional<GraphSource> graph_source() const { return std::nullopt; }
 
+    // The data set of the results shown: set when they are computed, marked when another
+    // data set replaces it.
+    const ResultsOrigin& origin() const { return origin_; }
+    void set_origin(int serial);
+    void mark_replaced(const QString& name);
+    // Whether the window shows results yet (an analysis window shows none before its first
+    // run).
+    virtual bool shows_results() const { return !tables_.empty(); }
+    // What the tool bar's Copy and Print put out: the text copy, after a line that names
+    // the earlier data set when the results are of one.
+    QString output_text() const;
+
   protected:
     const ResultTable& table(const char* name) const;
     // A new page captioned `caption` showing `content`, which scrolls when the window is
@@ -53,6 +66,8 @@ class ResultWindow : public QWidget {
     ResultTables tables_;
     QTabWidget* pages_;
     QWidget* header_ = nullptr;
+    QString caption_;
+    ResultsOrigin origin_;
 };
 
 }  // namespace qel

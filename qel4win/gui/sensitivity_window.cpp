@@ -48,8 +48,8 @@ SensitivityWindow::SensitivityWindow(Session& session, Prompter& prompter, QWidg
                                     {tr("Automatic analysis for each factor"),
                                      tr("Manual choice and combination of parameters")},
                                     modes_, kAutomatic);
-    // The automatic analysis changes every parameter: nothing to choose.
-    list_->setEnabled(false);
+    // The list stays enabled until a mode is clicked; the automatic analysis then disables
+    // it, as it changes every parameter.
 
     factor_ = new QLineEdit(number_text(kStartFactor, general_format(15, 0)));
     factor_->setMaximumWidth(80);
@@ -165,7 +165,12 @@ void SensitivityWindow::proceed() {
         BusyCursor busy;
         outcome = session_.run_sensitivity(options, tables);
     }
-    if (!tables.empty()) show_tables(std::move(tables));
+    if (!tables.empty()) {
+        show_tables(std::move(tables));
+        // Results of the data set open now.
+        has_run_ = true;
+        set_origin(session_.data_set_origin().serial);
+    }
     prompter_.tell(outcome);
 }
 

@@ -40,6 +40,8 @@ class SensitivityWindow : public ResultWindow {
     QPlainTextEdit* result_text() const { return text_; }
 
     QSize sizeHint() const override;
+    // After a run; the heading alone is no result.
+    bool shows_results() const override { return has_run_; }
 
   private:
     void mode_chosen(int mode);
@@ -55,6 +57,7 @@ class SensitivityWindow : public ResultWindow {
     QLineEdit* factor_ = nullptr;
     QPushButton* proceed_ = nullptr;
     QPlainTextEdit* text_ = nullptr;
+    bool has_run_ = false;
 };
 
 }  // namespace qel

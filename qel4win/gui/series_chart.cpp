@@ -10,6 +10,8 @@
 #include <cmath>
 #include <limits>
 
+#include "axis_scale.h"
+
 namespace qel {
 
 namespace {
@@ -22,21 +24,15 @@ QList<QPointF> points_of(const ChartSeries& series) {
     return points;
 }
 
-// Ticks at round values, about five over the axis's range, whatever its limits.
-void round_ticks(QValueAxis* axis) {
-    const qreal span = axis->max() - axis->min();
-    if (!(span > 0)) return;
-    const qreal raw = span / 5;
-    const qreal magnitude = std::pow(10.0, std::floor(std::log10(raw)));
-    qreal step = magnitude;
-    for (const qreal f : {1.0, 2.0, 2.5, 5.0, 10.0})
-        if (f * magnitude >= raw) {
-            step = f * magnitude;
-            break;
-        }
+// Sets the range and the ticks of `axis` together. While the range changes the axis counts
+// a fixed number of ticks: its ticks at an interval are worked out again at every change,
+// and the interval of the range before, over the new range, could give millions of them.
+void set_scale(QValueAxis* axis, const AxisScale& scale) {
+    axis->setTickType(QValueAxis::TicksFixed);
+    axis->setRange(scale.min, scale.max);
+    axis->setTickAnchor(scale.tick_anchor);
+    axis->setTickInterval(scale.tick_interval);
     axis->setTickType(QValueAxis::TicksDynamic);
-    axis->setTickAnchor(0);
-    axis->setTickInterval(step);
 }
 
 }  // namespace
@@ -54,8 +50,7 @@ SeriesChart::SeriesChart(QWidget* parent)
     for (QValueAxis* axis : {x_axis_, y_axis_}) axis->setLabelFormat("%.4g");
     c->addAxis(x_axis_, Qt::AlignBottom);
     c->addAxis(y_axis_, Qt::AlignLeft);
-    x_axis_->setRange(0, 1);
-    y_axis_->setRange(0, 1);
+    for (QValueAxis* axis : {x_axis_, y_axis_}) set_scale(axis, axis_over(0, 1));
 }
 
 void SeriesChart::clear() {
@@ -97,26 +92,22 @@ void SeriesChart::fit_x() {
     qreal low = std::numeric_limits<qreal>::max(), high = std::numeric_limits<qreal>::lowest();
     for (QAbstractSeries* s : chart()->series())
         if (auto* xy = qobject_cast<QXYSeries*>(s))
-            for (const QPointF& p : xy->points()) {
-                low = std::min(low, p.x());
-                high = std::max(high, p.x());
-            }
+            for (const QPointF& p : xy->points())
+                if (std::isfinite(p.x())) {
+                    low = std::min(low, p.x());
+                    high = std::max(high, p.x());
+                }
     if (low > high) {
         low = 0;
         high = 1;
-    } else if (low == high) {
-        low -= 0.5;
-        high += 0.5;
     }
-    x_axis_->setRange(low, high);
-    round_ticks(x_axis_);
+    set_scale(x_axis_, axis_over(low, high));
 }
 
 void SeriesChart::set_ranges(qreal min, qreal max) {
     fit_x();
     if (!(max > min)) max = min + 1;
-    y_axis_->setRange(min, max);
-    round_ticks(y_axis_);
+    set_scale(y_axis_, axis_over(min, max));
 }
 
 void SeriesChart::fit_from_zero() {
@@ -126,11 +117,7 @@ void SeriesChart::fit_from_zero() {
             for (const QPointF& p : xy->points())
                 if (std::isfinite(p.y())) high = std::max(high, p.y());
     fit_x();
-    if (!(high > 0)) high = 1;
-    y_axis_->setRange(0, high);
-    y_axis_->applyNiceNumbers();
-    y_axis_->setMin(0);
-    round_ticks(y_axis_);
+    set_scale(y_axis_, axis_from_zero(high));
 }
 
 QImage SeriesChart::picture(QSize size) const {

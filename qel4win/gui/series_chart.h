@@ -34,6 +34,8 @@ class SeriesChart : public QChartView {
     QScatterSeries* add_points(const ChartSeries& series, const QColor& colour, qreal size);
 
     // The left axis from `min` to `max`; the bottom axis over the points of every series.
+    // Each axis gets its range and its round ticks together, a few of them whatever the
+    // values (see AxisScale).
     void set_ranges(qreal min, qreal max);
     // The left axis from 0 to a round value above the largest point, the bottom axis over
     // the points of every series.

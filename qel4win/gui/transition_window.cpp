@@ -364,6 +364,8 @@ void TransitionWindow::proceed() {
 
 void TransitionWindow::show_results(const TransitionResult& result) {
     set_tables({transition_table(result)});
+    // Results of the data set open now.
+    set_origin(session_.data_set_origin().serial);
     delete grid_;
     grid_ = new ResultGrid(table(kTransitionTable), kColumnWidth);
     results_layout_->addWidget(grid_, 0, Qt::AlignLeft | Qt::AlignTop);

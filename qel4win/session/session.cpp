@@ -1,7 +1,9 @@
 #include "session.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
+#include <tuple>
 
 #include "data_files.h"
 #include "messages.h"
@@ -76,6 +78,22 @@ void Session::discard_results() {
     set_has_results(false);
 }
 
+void Session::catch_replaced() {
+    set_has_results(false);
+    replace_data_set();
+}
+
+DataSetOrigin Session::data_set_origin() const {
+    return {data_set_name_, data_set_serial_};
+}
+
+void Session::replace_data_set() {
+    const DataSetOrigin replaced = data_set_origin();
+    ++data_set_serial_;
+    data_set_name_ = QFileInfo(data_file_name_).fileName();
+    emit data_set_replaced(replaced);
+}
+
 // File commands -------------------------------------------------------------------
 
 Outcome Session::new_data_set() {
@@ -90,6 +108,7 @@ Outcome Session::new_data_set() {
     emit data_changed();
     // The results of the data set just discarded are no longer to be shown.
     set_has_results(false);
+    replace_data_set();
     return {};
 }
 
@@ -106,9 +125,18 @@ Outcome Session::open_data_file(const QString& path) {
     data_file_name_ = path;
     Outcome outcome = guarded(tr("opening the data file"), [&]() -> Outcome {
         if (path.isEmpty()) return {false, {}, false};
+        const auto header = [this] {
+            return std::make_tuple(data_.title, data_.num_classes, data_.num_gears,
+                                   data_.class_code, data_.lo_limit, data_.class_int,
+                                   data_.plus_class, data_.data_loaded);
+        };
+        const auto before = header();
         const FileResult result = read_data_file(local_path(path), data_);
         // The arrays made anew hold none of the results of the last run.
         if (data_.structure_exists) set_has_results(false);
+        // A file refused at its header leaves the data set as it was; one refused at its
+        // catch has replaced it with what it held up to there.
+        if (result.ok || header() != before) replace_data_set();
         if (!result.ok) return file_failure(result);
         data_.vpa_precision = kDefaultVpaPrecision;
         Outcome ok;
@@ -138,6 +166,7 @@ Outcome Session::save_data_file(const QString& path) {
         const FileResult result = write_text_file(local_path(path), format_data_file(data_));
         if (!result.ok) return failed(error(QString::fromStdString(result.message), kHelpDataFile));
         data_.vpa_precision = kDefaultVpaPrecision;
+        data_set_name_ = QFileInfo(path).fileName();
         return {};
     });
 }
@@ -164,6 +193,7 @@ Outcome Session::make_arrays(bool keep_values) {
     });
     emit data_changed();
     set_has_results(false);
+    replace_data_set();
     return outcome;
 }
 

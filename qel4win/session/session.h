@@ -7,6 +7,9 @@
 // results_changed() when the results of a VPA run become available or are discarded.
 // Windows that show the data set as it is (General Information, the editors) follow
 // data_changed(); the main window decides the enabling of its commands from both.
+// data_set_replaced() says that another data set took the place of the one loaded (a data
+// file opened, File/New, the arrays made anew): windows that show results keep them, and
+// say whose they are (DataSetOrigin).
 //
 // Commands do not talk to the user themselves: each returns an Outcome that lists what
 // the user is to be told, in order (a beep, information boxes, error boxes), and the
@@ -60,6 +63,13 @@ struct Outcome {
     bool linf_too_small = false;
 };
 
+// The data set that results were computed from: the name of its data file and the
+// session's number of it, which changes whenever another data set replaces it.
+struct DataSetOrigin {
+    QString name;  // the data file's name without its folder; empty for a typed data set
+    int serial = 0;
+};
+
 // The notice for an exception that ended a command: a computing error of the data, or an
 // internal error naming `command` and what failed.
 Notice failure_notice(const std::exception& e, const QString& command);
@@ -80,6 +90,12 @@ class Session : public QObject {
     // start, after a failed run and once the arrays were made anew.
     bool has_results() const { return has_results_; }
     void discard_results();
+    // Create data of the data editor: the catch typed has replaced that of the data set,
+    // so another data set takes its place, without the results of the last run.
+    void catch_replaced();
+
+    // The data set loaded now, by the name of its data file and its number.
+    DataSetOrigin data_set_origin() const;
 
     // The file names last chosen in File/Open (empty after File/New or a cancelled
     // dialog).
@@ -143,15 +159,22 @@ class Session : public QObject {
     // A text for a panel of the main window's status bar: panel 2 tells the precision that
     // the VPA's F solver had to widen to ("VPA precision set to 1E-11").
     void status_changed(int panel, const QString& text);
+    // `replaced` names the data set that was loaded until now.
+    void data_set_replaced(const DataSetOrigin& replaced);
 
   private:
     void set_has_results(bool has);
+    // Another data set takes the place of the one loaded.
+    void replace_data_set();
 
     AssessmentData data_;
     GlobalStatistics statistics_;
     bool has_results_ = false;
     QString data_file_name_;
     QString parameter_file_name_;
+    int data_set_serial_ = 0;
+    // The name of the data set loaded: of the data file it was read from or last saved to.
+    QString data_set_name_;
 };
 
 }  // namespace qel

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <vector>
 
 #include "checked_array.h"
 #include "fixtures.h"
@@ -252,6 +253,52 @@ TEST(Session, CancelledOrFailedOpenKeepsTheDataSet) {
         EXPECT_EQ(s.data().num_gears, 1);
         EXPECT_EQ(s.data().frequency.at(1, 0), 250);
     }
+}
+
+// The data set loaded has a number that changes, with a signal naming the one replaced,
+// whenever another takes its place: a data file read, File/New, the arrays made anew, the
+// catch typed anew. A cancelled or failed open, a parameter file or a run replace
+// nothing; a save names it.
+TEST(Session, DataSetReplacedNamesTheEarlierOne) {
+    test_helpers::TempDir dir("qel-session");
+    Session s;
+    std::vector<DataSetOrigin> replaced;
+    QObject::connect(&s, &Session::data_set_replaced,
+                     [&](const DataSetOrigin& o) { replaced.push_back(o); });
+    ASSERT_TRUE(s.open_data_file(fixture("hake.dat")).ok);
+    const DataSetOrigin hake = s.data_set_origin();
+    EXPECT_EQ(hake.name, "hake.dat");
+    ASSERT_EQ(replaced.size(), 1u);
+    EXPECT_EQ(replaced[0].serial + 1, hake.serial);
+    ASSERT_TRUE(s.open_parameter_file(fixture("hake.ini")).ok);
+    ASSERT_TRUE(s.run_vpa(VpaMethod::standard).ok);
+    const auto bad_header = (dir / "bad_header.dat").string();
+    { std::ofstream(bad_header, std::ios::binary) << "title\r\n2 x 2 6 2 1\r\n"; }
+    s.open_data_file(QString());
+    s.open_data_file(QString::fromStdString((dir / "missing.dat").string()));
+    s.open_data_file(QString::fromStdString(bad_header));
+    EXPECT_EQ(replaced.size(), 1u);
+    EXPECT_EQ(s.data_set_origin().serial, hake.serial);
+    // Saved under another name, the data set takes it.
+    ASSERT_TRUE(s.save_data_file(QString::fromStdString((dir / "copy.dat").string())).ok);
+    EXPECT_EQ(s.data_set_origin().name, "copy.dat");
+    ASSERT_TRUE(s.new_data_set().ok);
+    ASSERT_EQ(replaced.size(), 2u);
+    EXPECT_EQ(replaced[1].serial, hake.serial);
+    EXPECT_EQ(replaced[1].name, "copy.dat");
+    EXPECT_EQ(s.data_set_origin().name, "");
+    s.modify([](AssessmentData& d) { d.num_classes = 3, d.num_gears = 1; });
+    ASSERT_TRUE(s.make_arrays(false).ok);
+    ASSERT_EQ(replaced.size(), 3u);
+    EXPECT_GT(s.data_set_origin().serial, replaced[2].serial);
+    s.catch_replaced();  // the data editor's Create data
+    ASSERT_EQ(replaced.size(), 4u);
+    // A file refused at its catch has replaced the data set with what it read up to there.
+    const auto bad_catch = (dir / "bad_catch.dat").string();
+    { std::ofstream(bad_catch, std::ios::binary) << "title\r\n2 1 2 6 2 1\r\n10\r\nx\r\n"; }
+    EXPECT_FALSE(s.open_data_file(QString::fromStdString(bad_catch)).ok);
+    ASSERT_EQ(replaced.size(), 5u);
+    EXPECT_EQ(s.data_set_origin().name, "bad_catch.dat");
 }
 
 // The arrays made from the editors' header: anew, or keeping what still fits.

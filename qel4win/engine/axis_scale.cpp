@@ -1,0 +1,74 @@
+#include "axis_scale.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace qel {
+
+namespace {
+
+constexpr double kLargest = std::numeric_limits<double>::max();
+// The narrowest range of values of magnitude m is m·1e-9: its ticks then lie far enough
+// apart that adding the interval to a tick always moves it on.
+constexpr double kNarrowest = 1e-9;
+constexpr double kTicksWanted = 5;
+
+double finite(double v) {
+    if (std::isnan(v)) return 0;
+    return std::clamp(v, -kLargest, kLargest);
+}
+
+// A round interval of at least `raw` (> 0).
+double round_interval(double raw) {
+    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    for (const double f : {1.0, 2.0, 2.5, 5.0})
+        if (f * magnitude >= raw) return f * magnitude;
+    return 10 * magnitude;
+}
+
+AxisScale with_ticks(double low, double high, double interval) {
+    AxisScale s;
+    s.min = low;
+    s.max = high;
+    s.tick_interval = interval;
+    s.tick_anchor = std::ceil(low / interval) * interval;
+    if (s.tick_anchor < low) s.tick_anchor += interval;
+    // Quotients apart, so that no difference overflows.
+    s.ticks = s.tick_anchor > high
+                  ? 0
+                  : static_cast<int>(std::floor(high / interval - s.tick_anchor / interval)) + 1;
+    return s;
+}
+
+}  // namespace
+
+AxisScale axis_over(double low, double high) {
+    low = finite(low);
+    high = finite(high);
+    if (low > high) std::swap(low, high);
+    const double magnitude = std::max(std::fabs(low), std::fabs(high));
+    // Halves, so that no difference overflows.
+    double half_span = high / 2 - low / 2;
+    const double half_narrowest = magnitude > 0 ? magnitude * kNarrowest / 2 : 0.5;
+    if (low == high || half_span < half_narrowest) {
+        const double middle = low / 2 + high / 2;
+        half_span = std::max(half_narrowest, low == high ? 0.5 : 0.0);
+        low = std::max(-kLargest, middle - half_span);
+        high = std::min(kLargest, middle + half_span);
+        half_span = high / 2 - low / 2;
+    }
+    return with_ticks(low, high, round_interval(half_span / (kTicksWanted / 2)));
+}
+
+AxisScale axis_from_zero(double high) {
+    high = finite(high);
+    if (!(high > 0)) high = 1;
+    const double interval = round_interval(high / kTicksWanted);
+    double top = std::ceil(high / interval) * interval;
+    if (!(top <= kLargest) || top < high) top = high;
+    return with_ticks(0, top, interval);
+}
+
+}  // namespace qel
