@@ -184,11 +184,13 @@ MinimiserProblem::MinimiserProblem(SurveyModel& model, std::vector<double> param
         for (std::size_t p = 0; p < fvec_.size(); ++p)
             if (const int r = row_of_[p]; r >= 0) f[std::size_t(r)] = fvec_[p];
     };
-    if (analytic_jacobian)
-        problem_.jacobian = [this](std::span<const double> x, numerics::MatrixRef jac) {
+    if (analytic_jacobian) {
+        problem_.jacobian = [this](std::span<const double> x, numerics::SparseMatrix& jac) {
             expand(x);
             model_.jacobian(full_, jac, row_of_, col_of_);
         };
+        problem_.pattern = model_.jacobian_pattern(rows_, free_params_.size(), row_of_, col_of_);
+    }
 }
 
 void MinimiserProblem::choose_rows_and_columns() {

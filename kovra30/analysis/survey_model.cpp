@@ -201,17 +201,24 @@ void SurveyModel::residuals(std::span<const double> xc, std::span<double> fvec,
 // Writes derivatives into the minimiser's Jacobian: row p of the full residual vector
 // goes to row row_of[p - 1] and parameter j to column col_of[j - 1], where -1 leaves
 // them out (empty maps are the identity). The derivatives of the model's terms are
-// taken at the effects s and f of the last evaluation.
+// taken at the effects s and f of the last evaluation. Without a Jacobian it records
+// which elements the derivatives reach, with every term that the data do not rule out
+// taken as non-zero.
 class SurveyModel::Derivatives {
   public:
-    Derivatives(const SurveyModel& model, numerics::MatrixRef jac, std::span<const int> row_of,
-                std::span<const int> col_of)
+    using Positions = std::vector<std::pair<std::size_t, std::size_t>>;
+
+    Derivatives(const SurveyModel& model, numerics::SparseMatrix* jac, Positions* positions,
+                std::span<const int> row_of, std::span<const int> col_of)
         : sh_(model.data_.shape),
           s_(model.s_),
           f_(model.f_),
           jac_(jac),
+          positions_(positions),
           row_of_(row_of),
           col_of_(col_of) {}
+
+    bool pattern_only() const { return jac_ == nullptr; }
 
     // The row of residual p, or -1 when it is left out.
     int row(int p) const { return row_of_.empty() ? p - 1 : row_of_[std::size_t(p - 1)]; }
@@ -219,7 +226,11 @@ class SurveyModel::Derivatives {
     // Adds v to the derivative of row r with respect to parameter j.
     void add(int r, int j, double v) const {
         const int c = col_of_.empty() ? j - 1 : col_of_[std::size_t(j - 1)];
-        if (c >= 0) jac_(std::size_t(r), std::size_t(c)) += v;
+        if (c < 0) return;
+        if (jac_)
+            (*jac_)(std::size_t(r), std::size_t(c)) += v;
+        else
+            positions_->emplace_back(std::size_t(r), std::size_t(c));
     }
 
     // coef dZ(a, y), with Z(a, y) = s(a) f(y): dZ/ds(a) = f(y) and dZ/df(y) = s(a),
@@ -246,17 +257,29 @@ class SurveyModel::Derivatives {
     const ModelShape& sh_;
     const std::vector<double>& s_;
     const std::vector<double>& f_;
-    numerics::MatrixRef jac_;
+    numerics::SparseMatrix* jac_;
+    Positions* positions_;
     std::span<const int> row_of_, col_of_;
 };
 
-void SurveyModel::jacobian(std::span<const double> xc, numerics::MatrixRef jac,
+void SurveyModel::jacobian(std::span<const double> xc, numerics::SparseMatrix& jac,
                            std::span<const int> row_of, std::span<const int> col_of) {
     effects(xc);
-    const Derivatives d(*this, jac, row_of, col_of);
+    const Derivatives d(*this, &jac, nullptr, row_of, col_of);
     index_derivatives(d);
     biomass_derivatives(d);
     smoothing_derivatives(d);
+}
+
+numerics::SparsityPattern SurveyModel::jacobian_pattern(std::size_t rows, std::size_t cols,
+                                                        std::span<const int> row_of,
+                                                        std::span<const int> col_of) {
+    Derivatives::Positions positions;
+    const Derivatives d(*this, nullptr, &positions, row_of, col_of);
+    index_derivatives(d);
+    biomass_derivatives(d);
+    smoothing_derivatives(d);
+    return numerics::SparsityPattern::from_positions(rows, cols, std::move(positions));
 }
 
 // Index cell: e = sqrt(w) [ln q + ln N(a, y) - rho Z(a, y) - ln I], so
@@ -289,11 +312,15 @@ void SurveyModel::biomass_derivatives(const Derivatives& d) const {
     std::vector<double> share(std::size_t(na + 1));
     for (int y = 1; y <= sh.num_years; ++y) {
         double log_bhat = 0.0;
-        if (!year_ok_[std::size_t(y)] || !log_biomass(y, log_bhat)) continue;
+        if (!year_ok_[std::size_t(y)]) continue;
+        if (!d.pattern_only() && !log_biomass(y, log_bhat)) continue;
         for (int a = 1; a <= na; ++a) {
             const std::size_t c = data_.age_year(a, y);
-            share[std::size_t(a)] = data_.stockwt[c] * data_.maturity[c] *
-                                    std::exp(lnn_[c] - data_.zprop[c] * z_[c] - log_bhat);
+            const double wm = data_.stockwt[c] * data_.maturity[c];
+            if (d.pattern_only())
+                share[std::size_t(a)] = wm != 0.0 ? 1.0 : 0.0;
+            else
+                share[std::size_t(a)] = wm * std::exp(lnn_[c] - data_.zprop[c] * z_[c] - log_bhat);
         }
         for (int b = 1; b <= sh.num_bsurveys; ++b) {
             const std::size_t c = data_.biomass_cell(b, y);

@@ -126,8 +126,13 @@ class SurveyModel {
     // Jacobian of the residual vector into jac, whose elements are zero on entry. Row
     // p - 1 of the full Jacobian goes to row row_of[p - 1] of jac, column j - 1 to column
     // col_of[j - 1]; entries of -1 are left out. Empty maps are the identity.
-    void jacobian(std::span<const double> xc, numerics::MatrixRef jac,
+    void jacobian(std::span<const double> xc, numerics::SparseMatrix& jac,
                   std::span<const int> row_of = {}, std::span<const int> col_of = {});
+    // The elements of that Jacobian that can be other than zero, whatever the
+    // parameters: a rows x cols pattern with the same maps.
+    numerics::SparsityPattern jacobian_pattern(std::size_t rows, std::size_t cols,
+                                               std::span<const int> row_of = {},
+                                               std::span<const int> col_of = {});
 
   private:
     class Derivatives;

@@ -91,7 +91,8 @@ TEST(SurveyModel, UnobservedCohortLeavesOutItsBiomassYears) {
     EXPECT_NE(stored[18], kMissing);                           // ... keeps its residual
 }
 
-// The analytic Jacobian against central differences of the residuals.
+// The analytic Jacobian against central differences of the residuals, and the pattern
+// of its elements that can be other than zero.
 TEST(SurveyModel, JacobianMatchesDifferences) {
     struct Shape {
         int na, ny, ns, nb, ref;
@@ -123,9 +124,21 @@ TEST(SurveyModel, JacobianMatchesDifferences) {
         const int n = model.shape().num_params(), m = model.shape().num_residuals();
         std::vector<double> x(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) x[std::size_t(i)] = 0.7 + 0.05 * std::sin(1.0 + i);
-        std::vector<double> jac(std::size_t(m * n), 0.0);
-        model.jacobian(
-            x, numerics::MatrixRef{jac.data(), std::size_t(m), std::size_t(n), std::size_t(n)});
+        numerics::SparseMatrix dense(
+            numerics::SparsityPattern::dense(std::size_t(m), std::size_t(n)));
+        model.jacobian(x, dense);
+        const std::vector<double> jac(dense.values().begin(), dense.values().end());
+        // The model's own pattern holds every element the Jacobian sets (an element
+        // outside it throws), with the same values.
+        numerics::SparseMatrix sparse(model.jacobian_pattern(std::size_t(m), std::size_t(n)));
+        ASSERT_NO_THROW(model.jacobian(x, sparse));
+        std::vector<double> from_pattern(jac.size(), 0.0);
+        const auto& pattern = sparse.pattern();
+        for (std::size_t i = 0; i < pattern.rows; ++i)
+            for (std::size_t u = pattern.begin(i); u < pattern.end(i); ++u)
+                from_pattern[i * std::size_t(n) + pattern.column[u]] = sparse.values()[u];
+        EXPECT_EQ(from_pattern, jac);
+        EXPECT_LT(pattern.size(), jac.size() / 2) << "the pattern should be sparse";
 
         std::vector<double> up(static_cast<std::size_t>(m)), down(up);
         double worst = 0.0;

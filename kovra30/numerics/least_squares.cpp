@@ -1,12 +1,10 @@
 #include "least_squares.h"
 
-#include <gsl/gsl_blas.h>
 #include <gsl/gsl_errno.h>
 #include <gsl/gsl_linalg.h>
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 
 #include "gsl_messages.h"
 #include "gsl_owners.h"
@@ -19,65 +17,27 @@ using detail::make_matrix;
 using detail::make_vector;
 using detail::MatrixOwner;
 using detail::VectorOwner;
-using detail::WorkspaceOwner;
 
 // Residual value that stands for a point where the model cannot be evaluated: large
-// enough that the trust region rejects the step, small enough that its square summed
-// over any residual vector stays finite.
+// enough that the step there is rejected, small enough that its square summed over any
+// residual vector stays finite.
 constexpr double kUnusable = 1e100;
 
-// One trust-region iteration evaluates the residuals at up to this many trial points
-// (the library gives up after 15 rejected steps) and then the Jacobian once.
+// One iteration evaluates the residuals at up to this many trial points (it gives up
+// after 15 rejected steps) and then the Jacobian once.
 constexpr long long kTrialsPerIteration = 16;
+constexpr int kMostRejectedSteps = 15;
 
-// Forward-difference step, relative to the size of the parameter.
+// Forward-difference steps: within the iteration relative to the size of the parameter,
+// or absolute for a parameter of 0; at the point reached relative to its size, at least 1.
 const double kDifferenceStep = std::sqrt(2.220446049250313e-16);
+const double kIterationDifferenceStep = 1.4901161193847656e-08;
+
+// The status texts of the library that the messages have always used.
+constexpr const char* kBadFunction = "problem with user-supplied function";
 
 bool all_finite(std::span<const double> v) {
     return std::all_of(v.begin(), v.end(), [](double x) { return std::isfinite(x); });
-}
-
-struct Context {
-    const LeastSquaresProblem* problem = nullptr;
-    std::vector<double> x_buffer, f_buffer;
-    std::exception_ptr error;
-};
-
-std::span<const double> as_span(const gsl_vector* v, std::vector<double>& buffer) {
-    if (v->stride == 1) return {v->data, v->size};
-    buffer.resize(v->size);
-    for (std::size_t i = 0; i < v->size; ++i) buffer[i] = gsl_vector_get(v, i);
-    return buffer;
-}
-
-int residual_callback(const gsl_vector* x, void* params, gsl_vector* f) {
-    auto& c = *static_cast<Context*>(params);
-    try {
-        const auto xs = as_span(x, c.x_buffer);
-        c.f_buffer.resize(f->size);
-        c.problem->residuals(xs, c.f_buffer);
-        if (!all_finite(c.f_buffer)) std::fill(c.f_buffer.begin(), c.f_buffer.end(), kUnusable);
-        for (std::size_t i = 0; i < f->size; ++i) gsl_vector_set(f, i, c.f_buffer[i]);
-        return GSL_SUCCESS;
-    } catch (...) {
-        c.error = std::current_exception();
-        return GSL_EBADFUNC;
-    }
-}
-
-int jacobian_callback(const gsl_vector* x, void* params, gsl_matrix* jac) {
-    auto& c = *static_cast<Context*>(params);
-    try {
-        const auto xs = as_span(x, c.x_buffer);
-        gsl_matrix_set_zero(jac);
-        c.problem->jacobian(xs, MatrixRef{jac->data, jac->size1, jac->size2, jac->tda});
-        for (std::size_t i = 0; i < jac->size1; ++i)
-            if (!all_finite({jac->data + i * jac->tda, jac->size2})) return GSL_EBADFUNC;
-        return GSL_SUCCESS;
-    } catch (...) {
-        c.error = std::current_exception();
-        return GSL_EBADFUNC;
-    }
 }
 
 std::string validate(const LeastSquaresProblem& p, std::span<const double> x0,
@@ -95,7 +55,208 @@ std::string validate(const LeastSquaresProblem& p, std::span<const double> x0,
         !(s.doubtful_gradient >= s.good_gradient) || !(s.rank_tolerance >= 0) ||
         !(s.rank_tolerance < 1))
         return "convergence settings out of range";
+    const SparsityPattern& pattern = p.pattern;
+    if (p.jacobian && pattern.rows != 0 &&
+        (pattern.rows != p.num_residuals || pattern.cols != p.num_params || !pattern.valid()))
+        return "pattern of the Jacobian does not fit the problem";
     return {};
+}
+
+// The pattern of the Jacobian the minimiser works with: the problem's own, or every
+// element when it has none or the Jacobian is differenced.
+SparsityPattern jacobian_pattern(const LeastSquaresProblem& p) {
+    if (p.jacobian && p.pattern.rows != 0) return p.pattern;
+    return SparsityPattern::dense(p.num_residuals, p.num_params);
+}
+
+// Levenberg-Marquardt in a trust region (the method of the GSL's multifit_nlinear
+// with its trust-region driver, the LM subproblem, More's scaling and Nielsen's
+// damping parameter, taken over step by step so that it runs on the Jacobian's non-zero
+// elements): each iteration solves (J^T J + mu D^2) dx = -J^T f and accepts the step
+// when it lowers the sum of squares, lowering mu by how well the linear model predicted
+// that; a rejected step raises mu and is tried again, at most 15 times in a row.
+class TrustRegion {
+  public:
+    TrustRegion(const LeastSquaresProblem& problem, std::span<const double> x0);
+
+    bool allocated() const { return normal_.allocated(); }
+    // Evaluations so far, counted as for the budget.
+    long long evaluations() const {
+        return evaluations_f_ + static_cast<long long>(n_) * evaluations_jacobian_;
+    }
+    // Evaluates the residuals and the Jacobian at the start point; false (with the
+    // reason) when the Jacobian cannot be used.
+    bool start(std::string& why);
+    enum class Step { accepted, no_progress, failure };
+    Step iterate(std::string& why);
+    // Convergence tests after an accepted step: 1 when the step was small relative to x,
+    // 2 when the scaled gradient was small, 0 when neither.
+    int test(double xtol, double gtol) const;
+    const std::vector<double>& x() const { return x_; }
+
+  private:
+    void residuals_at(std::span<const double> x, std::vector<double>& f);
+    bool jacobian_at(std::span<const double> x, std::span<const double> f);
+    void update_scaling();
+    double predicted_reduction();
+
+    const LeastSquaresProblem& p_;
+    std::size_t m_, n_;
+    SparseMatrix jac_;
+    detail::NormalEquations normal_;
+    std::vector<double> x_, f_, g_, diag_, dx_, x_trial_, f_trial_, rhs_, jp_, xh_, fh_;
+    double mu_ = 0.0;
+    long nu_ = 2;
+    long long evaluations_f_ = 0, evaluations_jacobian_ = 0;
+};
+
+TrustRegion::TrustRegion(const LeastSquaresProblem& problem, std::span<const double> x0)
+    : p_(problem),
+      m_(problem.num_residuals),
+      n_(problem.num_params),
+      jac_(jacobian_pattern(problem)),
+      normal_(jac_.pattern()),
+      x_(x0.begin(), x0.end()),
+      f_(m_),
+      g_(n_),
+      diag_(n_, 0.0),
+      dx_(n_, 0.0),
+      x_trial_(n_),
+      f_trial_(m_),
+      rhs_(n_),
+      jp_(m_),
+      xh_(n_),
+      fh_(m_) {}
+
+void TrustRegion::residuals_at(std::span<const double> x, std::vector<double>& f) {
+    p_.residuals(x, f);
+    if (!all_finite(f)) std::fill(f.begin(), f.end(), kUnusable);
+}
+
+// The Jacobian at x, where the residuals are f: false when it is not finite.
+bool TrustRegion::jacobian_at(std::span<const double> x, std::span<const double> f) {
+    ++evaluations_jacobian_;
+    jac_.set_zero();
+    if (p_.jacobian) {
+        p_.jacobian(x, jac_);
+        return all_finite(jac_.values());
+    }
+    // Forward differences, column by column; every element is in the pattern.
+    std::copy(x.begin(), x.end(), xh_.begin());
+    auto values = jac_.values();
+    for (std::size_t j = 0; j < n_; ++j) {
+        double h = kIterationDifferenceStep * std::fabs(x[j]);
+        if (h == 0.0) h = kIterationDifferenceStep;
+        xh_[j] = x[j] + h;
+        residuals_at(xh_, fh_);
+        xh_[j] = x[j];
+        const double inverse = 1.0 / h;
+        for (std::size_t i = 0; i < m_; ++i) values[i * n_ + j] = (fh_[i] - f[i]) * inverse;
+    }
+    return true;
+}
+
+// More's scaling: D_j is the largest norm that column j of the Jacobian has had, 1 for
+// a column that has always been zero.
+void TrustRegion::update_scaling() {
+    const auto values = jac_.values();
+    for (std::size_t j = 0; j < n_; ++j) {
+        NormAccumulator norm;
+        for (std::size_t u : jac_.column_entries(j)) norm.add(values[u]);
+        double d = norm.norm();
+        if (d == 0.0) d = 1.0;
+        diag_[j] = std::max(diag_[j], d);
+    }
+}
+
+bool TrustRegion::start(std::string& why) {
+    ++evaluations_f_;
+    residuals_at(x_, f_);
+    if (!jacobian_at(x_, f_)) {
+        why = std::string("the minimiser could not start: ") + kBadFunction;
+        return false;
+    }
+    jac_.multiply_transposed(f_, g_);
+    update_scaling();
+    // Nielsen: mu = 1e-3 max_j |J_j| / D_j, nu = 2.
+    const auto values = jac_.values();
+    double largest = -1.0;
+    for (std::size_t j = 0; j < n_; ++j) {
+        NormAccumulator norm;
+        for (std::size_t u : jac_.column_entries(j)) norm.add(values[u]);
+        largest = std::max(largest, norm.norm() / diag_[j]);
+    }
+    mu_ = 1.0e-3 * largest * largest;
+    nu_ = 2;
+    return true;
+}
+
+// The reduction of the sum of squares that the linear model predicts for the step,
+// relative to the sum of squares.
+double TrustRegion::predicted_reduction() {
+    double e2 = 0.0;
+    for (std::size_t j = 0; j < n_; ++j) {
+        const double u = diag_[j] * dx_[j];
+        e2 += u * u;
+    }
+    const double norm_dp = std::sqrt(e2);
+    const double normf = euclidean_norm(f_);
+    jac_.multiply(dx_, jp_);
+    const double u = euclidean_norm(jp_) / normf;
+    const double v = norm_dp / normf;
+    return u * u + 2.0 * mu_ * v * v;
+}
+
+TrustRegion::Step TrustRegion::iterate(std::string& why) {
+    normal_.form(jac_);
+    for (int rejected = 0;;) {
+        double rho = -1.0;
+        for (std::size_t j = 0; j < n_; ++j) rhs_[j] = -g_[j];
+        if (normal_.factorise(mu_, diag_) && normal_.solve(rhs_, dx_)) {
+            for (std::size_t j = 0; j < n_; ++j) x_trial_[j] = x_[j] + dx_[j];
+            ++evaluations_f_;
+            residuals_at(x_trial_, f_trial_);
+            const double normf = euclidean_norm(f_);
+            const double normf_trial = euclidean_norm(f_trial_);
+            if (normf_trial < normf) {
+                const double u = normf_trial / normf;
+                const double actual = 1.0 - u * u;
+                const double predicted = predicted_reduction();
+                if (predicted > 0.0) rho = actual / predicted;
+            }
+        }
+        if (rho > 0.0) {
+            if (!jacobian_at(x_trial_, f_trial_)) {
+                why = std::string("the iteration failed: ") + kBadFunction;
+                return Step::failure;
+            }
+            x_.swap(x_trial_);
+            f_.swap(f_trial_);
+            jac_.multiply_transposed(f_, g_);
+            update_scaling();
+            double b = 2.0 * rho - 1.0;
+            b = 1.0 - b * b * b;
+            mu_ *= std::max(0.333333333333333, b);
+            nu_ = 2;
+            return Step::accepted;
+        }
+        mu_ *= static_cast<double>(nu_);
+        nu_ <<= 1;
+        if (++rejected > kMostRejectedSteps) return Step::no_progress;
+    }
+}
+
+int TrustRegion::test(double xtol, double gtol) const {
+    bool small_step = true;
+    for (std::size_t i = 0; i < n_ && small_step; ++i)
+        small_step = std::fabs(dx_[i]) < xtol * xtol + xtol * std::fabs(x_[i]);
+    if (small_step) return 1;
+    double gnorm = 0.0;
+    for (std::size_t i = 0; i < n_; ++i)
+        gnorm = std::max(gnorm, std::fabs(std::max(x_[i], 1.0) * g_[i]));
+    const double fnorm = euclidean_norm(f_);
+    const double phi = 0.5 * fnorm * fnorm;
+    return gnorm <= gtol * std::max(phi, 1.0) ? 2 : 0;
 }
 
 // Jacobian at x, by the problem's own function or by forward differences.
@@ -104,7 +265,13 @@ bool jacobian_at(const LeastSquaresProblem& p, std::span<const double> x, std::s
     const std::size_t m = p.num_residuals, n = p.num_params;
     jac.assign(m * n, 0.0);
     if (p.jacobian) {
-        p.jacobian(x, MatrixRef{jac.data(), m, n, n});
+        SparseMatrix sparse(jacobian_pattern(p));
+        p.jacobian(x, sparse);
+        const SparsityPattern& pattern = sparse.pattern();
+        const auto values = sparse.values();
+        for (std::size_t i = 0; i < m; ++i)
+            for (std::size_t u = pattern.begin(i); u < pattern.end(i); ++u)
+                jac[i * n + pattern.column[u]] = values[u];
     } else {
         std::vector<double> xh(x.begin(), x.end()), fh(m);
         for (std::size_t j = 0; j < n; ++j) {
@@ -240,75 +407,39 @@ LeastSquaresResult minimise(const LeastSquaresProblem& problem, std::span<const 
         return r;
     }
 
-    Context ctx;
-    ctx.problem = &problem;
-    gsl_multifit_nlinear_fdf fdf{};
-    fdf.f = residual_callback;
-    fdf.df = problem.jacobian ? jacobian_callback : nullptr;
-    fdf.fvv = nullptr;
-    fdf.n = m;
-    fdf.p = n;
-    fdf.params = &ctx;
-
-    VectorOwner x = make_vector(n);
-    if (!x) {
-        r.message = "not enough memory";
-        return r;
-    }
-    for (std::size_t j = 0; j < n; ++j) gsl_vector_set(x.get(), j, r.x[j]);
-
-    gsl_multifit_nlinear_parameters par = gsl_multifit_nlinear_default_parameters();
-    par.trs = gsl_multifit_nlinear_trs_lm;
-    par.scale = gsl_multifit_nlinear_scale_more;
-    par.solver = detail::sparse_normal_equations();
-    par.fdtype = GSL_MULTIFIT_NLINEAR_FWDIFF;
-    WorkspaceOwner w(gsl_multifit_nlinear_alloc(gsl_multifit_nlinear_trust, &par, m, n));
-    if (!w) {
+    TrustRegion trust(problem, x0);
+    if (!trust.allocated()) {
         r.message = "not enough memory for the minimiser";
         return r;
     }
-    auto used = [&] {
-        return static_cast<long long>(fdf.nevalf) +
-               static_cast<long long>(n) * static_cast<long long>(fdf.nevaldf);
-    };
     Stop stop = Stop::budget;
     std::string why;
-    int status = gsl_multifit_nlinear_init(x.get(), &fdf, w.get());
-    if (ctx.error) std::rethrow_exception(ctx.error);
-    if (status != GSL_SUCCESS) {
-        stop = Stop::failure;
-        why = std::string("the minimiser could not start: ") + gsl_strerror(status);
-    }
+    if (!trust.start(why)) stop = Stop::failure;
     while (stop != Stop::failure) {
-        if (used() + kTrialsPerIteration + static_cast<long long>(n) > budget) {
+        if (trust.evaluations() + kTrialsPerIteration + static_cast<long long>(n) > budget) {
             stop = Stop::budget;
             why = "the limit of " + std::to_string(budget) + " evaluations was reached";
             break;
         }
-        status = gsl_multifit_nlinear_iterate(w.get());
-        if (ctx.error) std::rethrow_exception(ctx.error);
+        const auto step = trust.iterate(why);
         ++r.iterations;
-        if (status == GSL_ENOPROG) {
+        if (step == TrustRegion::Step::no_progress) {
             stop = Stop::no_progress;
             why = "no trial step lowered the sum of squares";
             break;
         }
-        if (status != GSL_SUCCESS) {
+        if (step == TrustRegion::Step::failure) {
             stop = Stop::failure;
-            why = std::string("the iteration failed: ") + gsl_strerror(status);
             break;
         }
-        int info = 0;
-        if (gsl_multifit_nlinear_test(settings.xtol, settings.gtol, 0.0, &info, w.get()) ==
-            GSL_SUCCESS) {
+        if (const int info = trust.test(settings.xtol, settings.gtol)) {
             stop = Stop::converged;
             why = info == 2 ? "the gradient became small" : "the step became small";
             break;
         }
     }
-    gsl_vector_memcpy(x.get(), gsl_multifit_nlinear_position(w.get()));
-    r.evaluations = used();
-    for (std::size_t j = 0; j < n; ++j) r.x[j] = gsl_vector_get(x.get(), j);
+    r.evaluations = trust.evaluations();
+    r.x = trust.x();
     r.stop = stop;
     r.message = why;
     if (stop == Stop::failure) {

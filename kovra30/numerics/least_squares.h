@@ -13,14 +13,9 @@
 #include <string>
 #include <vector>
 
-namespace kovra::numerics {
+#include "numerics/sparse_matrix.h"
 
-// A dense row-major matrix written in place: element (i, j) at data[i * stride + j].
-struct MatrixRef {
-    double* data = nullptr;
-    std::size_t rows = 0, cols = 0, stride = 0;
-    double& operator()(std::size_t i, std::size_t j) const { return data[i * stride + j]; }
-};
+namespace kovra::numerics {
 
 struct LeastSquaresProblem {
     std::size_t num_residuals = 0;
@@ -32,7 +27,10 @@ struct LeastSquaresProblem {
     // Optional: sets the elements (i, j) = d f_i / d x_j of the num_residuals x
     // num_params matrix that are not zero; it arrives filled with zeros. Without it the
     // minimiser differences the residuals.
-    std::function<void(std::span<const double> x, MatrixRef jac)> jacobian;
+    std::function<void(std::span<const double> x, SparseMatrix& jac)> jacobian;
+    // Where `jacobian` can set elements, at any point: an element outside it is an error
+    // (std::out_of_range). Without a pattern (no rows) every element can be set.
+    SparsityPattern pattern;
 };
 
 struct LeastSquaresSettings {

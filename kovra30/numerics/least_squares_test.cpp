@@ -20,7 +20,7 @@ LeastSquaresProblem exponential(double noise, long long* calls = nullptr, bool a
                 x[0] * std::exp(x[1] * t) - (2.0 * std::exp(-0.3 * t) + noise * (t % 2 ? 1 : -1));
     };
     if (analytic)
-        p.jacobian = [calls](std::span<const double> x, MatrixRef j) {
+        p.jacobian = [calls](std::span<const double> x, SparseMatrix& j) {
             if (calls) *calls += 2;
             for (int t = 0; t < 10; ++t) {
                 j(t, 0) = std::exp(x[1] * t);
@@ -37,7 +37,7 @@ LeastSquaresProblem stuck(bool repeated_column) {
     p.num_residuals = 2;
     p.num_params = 2;
     p.residuals = [](std::span<const double>, std::span<double> f) { f[0] = f[1] = 1.0; };
-    p.jacobian = [repeated_column](std::span<const double>, MatrixRef j) {
+    p.jacobian = [repeated_column](std::span<const double>, SparseMatrix& j) {
         j(0, 0) = 1.0;
         j(1, 1) = 1.0;
         if (repeated_column) j(0, 1) = j(1, 0) = 1.0;
@@ -56,7 +56,7 @@ LeastSquaresProblem confounded() {
         f[2] = x[2] - 3.0;
         f[3] = x[2] - 3.5;
     };
-    p.jacobian = [](std::span<const double>, MatrixRef j) {
+    p.jacobian = [](std::span<const double>, SparseMatrix& j) {
         j(0, 0) = j(0, 1) = 1.0;
         j(1, 0) = j(1, 1) = 2.0;
         j(2, 2) = j(3, 2) = 1.0;
@@ -178,7 +178,7 @@ TEST(LeastSquares, ModelThatCannotBeEvaluatedGivesCodeFour) {
         for (std::size_t i = 0; i < f.size(); ++i) f[i] = std::sqrt(x[0] - 1.0) + double(i);
     };
     LeastSquaresProblem bad_jacobian = exponential(0.0);
-    bad_jacobian.jacobian = [](std::span<const double>, MatrixRef j) {
+    bad_jacobian.jacobian = [](std::span<const double>, SparseMatrix& j) {
         j(0, 0) = std::numeric_limits<double>::infinity();
     };
     for (const auto& p : {nan_at_start, bad_jacobian}) {
@@ -198,7 +198,7 @@ TEST(LeastSquares, PointsWhereTheModelFailsAreAvoided) {
         f[0] = x[0] > 1.0 ? std::nan("") : x[0] - 0.9;
         f[1] = 0.1 * (x[0] - 0.9);
     };
-    p.jacobian = [](std::span<const double>, MatrixRef j) {
+    p.jacobian = [](std::span<const double>, SparseMatrix& j) {
         j(0, 0) = 1.0;
         j(1, 0) = 0.1;
     };
@@ -216,7 +216,7 @@ TEST(LeastSquares, CovarianceOfALinearModel) {
     p.residuals = [&](std::span<const double> x, std::span<double> f) {
         for (int i = 0; i < 4; ++i) f[i] = x[0] + i * x[1] - b[i];
     };
-    p.jacobian = [](std::span<const double>, MatrixRef j) {
+    p.jacobian = [](std::span<const double>, SparseMatrix& j) {
         for (int i = 0; i < 4; ++i) j(i, 0) = 1.0, j(i, 1) = i;
     };
     const auto r = minimise(p, std::vector<double>{0.0, 0.0});
