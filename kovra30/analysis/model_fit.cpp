@@ -166,6 +166,7 @@ class MinimiserProblem {
     std::vector<int> col_of_, row_of_;  // full position - 1 -> compressed index or -1
     std::vector<int> free_params_;      // compressed index -> full position - 1
     std::size_t rows_ = 0;
+    SurveyModel::JacobianLayout layout_;
     numerics::LeastSquaresProblem problem_;
 };
 
@@ -185,12 +186,17 @@ MinimiserProblem::MinimiserProblem(SurveyModel& model, std::vector<double> param
             if (const int r = row_of_[p]; r >= 0) f[std::size_t(r)] = fvec_[p];
     };
     if (analytic_jacobian) {
+        layout_ = model_.jacobian_layout(rows_, free_params_.size(), row_of_, col_of_);
         problem_.jacobian = [this](std::span<const double> x, numerics::SparseMatrix& jac) {
             expand(x);
-            model_.jacobian(full_, jac, row_of_, col_of_);
+            model_.jacobian(full_, layout_, jac.values(), row_of_, col_of_);
         };
-        problem_.pattern = model_.jacobian_pattern(rows_, free_params_.size(), row_of_, col_of_);
+        problem_.pattern = layout_.pattern;
     }
+    // Each index cell belongs to one cohort.
+    for (std::size_t i = 0; i < free_params_.size(); ++i)
+        if (free_params_[i] + 1 > model.shape().cohort_param(0))
+            problem_.separable_columns.push_back(i);
 }
 
 void MinimiserProblem::choose_rows_and_columns() {
@@ -342,8 +348,7 @@ void fit(const FitArgs& a, FitReport& report, Prompts& prompts, const FitOptions
     evaluate_at_estimates(r, model);
     // sigma2 (J^T J)^+ with sigma2 = RSS / (M - N); undefined for cohorts without
     // observations and for parameters the data do not determine.
-    r.covariance = problem.full_covariance(
-        numerics::covariance(solution, r.rss / double(m - n), options.minimiser.rank_tolerance));
+    r.covariance = problem.full_covariance(numerics::covariance(solution, r.rss / double(m - n)));
     r.derived = derive_quantities({sh, a.first_age, a.mean_f_first_age, a.mean_f_last_age, r.params,
                                    r.start_values, model.data().coverage, r.covariance},
                                   a.stockwt, a.maturity);

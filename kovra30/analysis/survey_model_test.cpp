@@ -91,8 +91,7 @@ TEST(SurveyModel, UnobservedCohortLeavesOutItsBiomassYears) {
     EXPECT_NE(stored[18], kMissing);                           // ... keeps its residual
 }
 
-// The analytic Jacobian against central differences of the residuals, and the pattern
-// of its elements that can be other than zero.
+// The analytic Jacobian against central differences of the residuals.
 TEST(SurveyModel, JacobianMatchesDifferences) {
     struct Shape {
         int na, ny, ns, nb, ref;
@@ -124,20 +123,16 @@ TEST(SurveyModel, JacobianMatchesDifferences) {
         const int n = model.shape().num_params(), m = model.shape().num_residuals();
         std::vector<double> x(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) x[std::size_t(i)] = 0.7 + 0.05 * std::sin(1.0 + i);
-        numerics::SparseMatrix dense(
-            numerics::SparsityPattern::dense(std::size_t(m), std::size_t(n)));
-        model.jacobian(x, dense);
-        const std::vector<double> jac(dense.values().begin(), dense.values().end());
-        // The model's own pattern holds every element the Jacobian sets (an element
-        // outside it throws), with the same values.
-        numerics::SparseMatrix sparse(model.jacobian_pattern(std::size_t(m), std::size_t(n)));
-        ASSERT_NO_THROW(model.jacobian(x, sparse));
-        std::vector<double> from_pattern(jac.size(), 0.0);
-        const auto& pattern = sparse.pattern();
+        // The Jacobian by the model's layout, which must hold every term (a term that
+        // goes elsewhere throws), spread out into a dense m x n matrix.
+        const auto layout = model.jacobian_layout(std::size_t(m), std::size_t(n));
+        const auto& pattern = layout.pattern;
+        std::vector<double> values(pattern.size(), 0.0);
+        ASSERT_NO_THROW(model.jacobian(x, layout, values));
+        std::vector<double> jac(std::size_t(m * n), 0.0);
         for (std::size_t i = 0; i < pattern.rows; ++i)
             for (std::size_t u = pattern.begin(i); u < pattern.end(i); ++u)
-                from_pattern[i * std::size_t(n) + pattern.column[u]] = sparse.values()[u];
-        EXPECT_EQ(from_pattern, jac);
+                jac[i * std::size_t(n) + pattern.column[u]] = values[u];
         EXPECT_LT(pattern.size(), jac.size() / 2) << "the pattern should be sparse";
 
         std::vector<double> up(static_cast<std::size_t>(m)), down(up);

@@ -74,8 +74,19 @@ TEST(LeastSquares, RecoversExactModelWithCodeZero) {
         EXPECT_NEAR(r.x[1], -0.3, 1e-8);
         EXPECT_LT(r.rss, 1e-16);
         EXPECT_EQ(r.rank, 2u);
-        ASSERT_EQ(r.singular_values.size(), 2u);
-        EXPECT_GE(r.singular_values[0], r.singular_values[1]);
+        // (J^T J)^-1 at the minimum, J = [exp(b t), a t exp(b t)].
+        double jtj[2][2] = {};
+        for (int t = 0; t < 10; ++t) {
+            const double j[2] = {std::exp(-0.3 * t), 2.0 * t * std::exp(-0.3 * t)};
+            for (int i = 0; i < 2; ++i)
+                for (int k = 0; k < 2; ++k) jtj[i][k] += j[i] * j[k];
+        }
+        const auto& c = r.unscaled_covariance;
+        ASSERT_EQ(c.size(), 4u);
+        for (int i = 0; i < 2; ++i)
+            for (int k = 0; k < 2; ++k)
+                EXPECT_NEAR(c[2 * i] * jtj[0][k] + c[2 * i + 1] * jtj[1][k], i == k ? 1.0 : 0.0,
+                            1e-6);
     }
 }
 

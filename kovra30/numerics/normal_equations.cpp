@@ -4,47 +4,341 @@
 #include <gsl/gsl_linalg.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kovra::numerics::detail {
+namespace {
 
-NormalEquations::NormalEquations(const SparsityPattern& pattern)
+constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+}  // namespace
+
+NormalEquations::NormalEquations(const SparsityPattern& pattern,
+                                 std::span<const std::size_t> separable)
     : n_(pattern.cols),
-      jtj_(n_ * n_, 0.0),
+      in_diagonal_(n_, 0),
+      block_index_(n_),
+      row_diagonal_(pattern.rows, npos),
       ldlt_(make_matrix(n_, n_)),
       perm_(make_permutation(n_)),
       rhs_(make_vector(n_)),
-      x_(make_vector(n_)) {}
+      x_(make_vector(n_)) {
+    // The diagonal block: each separable column whose rows no column before it has taken.
+    std::vector<std::vector<std::size_t>> rows_of(n_);
+    for (std::size_t i = 0; i < pattern.rows; ++i)
+        for (std::size_t u = pattern.begin(i); u < pattern.end(i); ++u)
+            rows_of[pattern.column[u]].push_back(i);
+    std::vector<char> row_taken(pattern.rows, 0);
+    for (std::size_t j : separable) {
+        if (j >= n_ || in_diagonal_[j]) continue;
+        const auto& rows = rows_of[j];
+        if (std::any_of(rows.begin(), rows.end(), [&](std::size_t i) { return row_taken[i]; }))
+            continue;
+        for (std::size_t i : rows) row_taken[i] = 1;
+        in_diagonal_[j] = 1;
+    }
+    for (std::size_t j = 0; j < n_; ++j)
+        if (in_diagonal_[j]) block_index_[j] = nd_++, columns_.push_back(j);
+    for (std::size_t j = 0; j < n_; ++j)
+        if (!in_diagonal_[j]) block_index_[j] = ne_++, columns_.push_back(j);
 
+    // Each row's elements in the rest, and B's pattern: per column of the diagonal block,
+    // the rest's columns of its rows.
+    rest_start_.assign(1, 0);
+    std::vector<std::vector<std::size_t>> b_cols(nd_);
+    for (std::size_t i = 0; i < pattern.rows; ++i) {
+        for (std::size_t u = pattern.begin(i); u < pattern.end(i); ++u) {
+            const std::size_t j = pattern.column[u];
+            if (in_diagonal_[j]) {
+                row_diagonal_[i] = u;
+            } else {
+                rest_position_.push_back(u);
+                rest_column_.push_back(block_index_[j]);
+            }
+        }
+        rest_start_.push_back(rest_position_.size());
+        if (row_diagonal_[i] != npos) {
+            auto& cols = b_cols[block_index_[pattern.column[row_diagonal_[i]]]];
+            cols.insert(cols.end(), rest_column_.begin() + std::ptrdiff_t(rest_start_[i]),
+                        rest_column_.end());
+        }
+    }
+    group_start_.assign(nd_ + 1, 0);
+    for (std::size_t i = 0; i < pattern.rows; ++i)
+        if (row_diagonal_[i] != npos)
+            ++group_start_[block_index_[pattern.column[row_diagonal_[i]]] + 1];
+    for (std::size_t k = 0; k < nd_; ++k) group_start_[k + 1] += group_start_[k];
+    group_row_.resize(group_start_[nd_]);
+    std::vector<std::size_t> next(group_start_.begin(), group_start_.end() - 1);
+    for (std::size_t i = 0; i < pattern.rows; ++i)
+        if (row_diagonal_[i] != npos)
+            group_row_[next[block_index_[pattern.column[row_diagonal_[i]]]]++] = i;
+    b_start_.assign(1, 0);
+    for (auto& cols : b_cols) {
+        std::sort(cols.begin(), cols.end());
+        cols.erase(std::unique(cols.begin(), cols.end()), cols.end());
+        b_col_.insert(b_col_.end(), cols.begin(), cols.end());
+        b_start_.push_back(b_col_.size());
+    }
+    b_slot_.assign(rest_position_.size(), npos);
+    for (std::size_t i = 0; i < pattern.rows; ++i) {
+        if (row_diagonal_[i] == npos) continue;
+        const std::size_t k = block_index_[pattern.column[row_diagonal_[i]]];
+        const auto first = b_col_.begin() + std::ptrdiff_t(b_start_[k]);
+        const auto last = b_col_.begin() + std::ptrdiff_t(b_start_[k + 1]);
+        for (std::size_t t = rest_start_[i]; t < rest_start_[i + 1]; ++t)
+            b_slot_[t] =
+                std::size_t(std::lower_bound(first, last, rest_column_[t]) - b_col_.begin());
+    }
+    a_dd_.assign(nd_, 0.0);
+    d_dd_.assign(nd_, 0.0);
+    b_.assign(b_col_.size(), 0.0);
+    a_ee_.assign(ne_ * ne_, 0.0);
+    l_ee_.assign(ne_ * ne_, 0.0);
+    work_.assign(n_, 0.0);
+}
+
+// Every element of J^T J is summed over the rows in ascending order.
 void NormalEquations::form(const SparseMatrix& jac) {
-    std::fill(jtj_.begin(), jtj_.end(), 0.0);
+    std::fill(a_dd_.begin(), a_dd_.end(), 0.0);
+    std::fill(b_.begin(), b_.end(), 0.0);
+    std::fill(a_ee_.begin(), a_ee_.end(), 0.0);
     const SparsityPattern& p = jac.pattern();
     const auto v = jac.values();
-    for (std::size_t i = 0; i < p.rows; ++i)
-        for (std::size_t u = p.begin(i); u < p.end(i); ++u) {
-            double* aj = jtj_.data() + p.column[u] * n_;
-            const double vu = v[u];
-            for (std::size_t w = p.begin(i); w <= u; ++w) aj[p.column[w]] += vu * v[w];
+    double* rest = work_.data();  // the row's values in the rest
+    for (std::size_t i = 0; i < p.rows; ++i) {
+        const std::size_t first = rest_start_[i], count = rest_start_[i + 1] - first;
+        const std::size_t* cols = rest_column_.data() + first;
+        for (std::size_t t = 0; t < count; ++t) rest[t] = v[rest_position_[first + t]];
+        if (const std::size_t ud = row_diagonal_[i]; ud != npos) {
+            const double vd = v[ud];
+            a_dd_[block_index_[p.column[ud]]] += vd * vd;
+            for (std::size_t t = 0; t < count; ++t) b_[b_slot_[first + t]] += rest[t] * vd;
         }
+        for (std::size_t t = 0; t < count; ++t) {
+            const double vt = rest[t];
+            double* row = a_ee_.data() + by_rows(cols[t], 0);
+            for (std::size_t w = 0; w <= t; ++w) row[cols[w]] += vt * rest[w];
+        }
+    }
 }
 
 bool NormalEquations::factorise(double mu, std::span<const double> d) {
-    gsl_matrix* a = ldlt_.get();
-    for (std::size_t i = 0; i < n_; ++i)
-        for (std::size_t j = 0; j <= i; ++j) {
-            const double v = jtj_[i * n_ + j];
-            gsl_matrix_set(a, i, j, v);
-            gsl_matrix_set(a, j, i, v);
+    whole_ = !factorise_schur(mu, d);
+    return !whole_ || factorise_whole(mu, d);
+}
+
+// S = A_ee + mu D_e^2 - B^T (A_dd + mu D_d^2)^-1 B = L L^T, column by column, each
+// column subtracted from those after it as soon as it is known.
+bool NormalEquations::factorise_schur(double mu, std::span<const double> d) {
+    for (std::size_t k = 0; k < nd_; ++k) {
+        const double dk = d[columns_[k]];
+        d_dd_[k] = a_dd_[k] + mu * dk * dk;
+        if (!(d_dd_[k] > 0.0) || !std::isfinite(d_dd_[k])) return false;
+    }
+    double* l = l_ee_.data();
+    for (std::size_t j = 0; j < ne_; ++j)
+        for (std::size_t i = j; i < ne_; ++i) l[lower(i, j)] = a_ee_[by_rows(i, j)];
+    for (std::size_t e = 0; e < ne_; ++e) {
+        const double de = d[columns_[nd_ + e]];
+        l[lower(e, e)] += mu * de * de;
+    }
+    for (std::size_t k = 0; k < nd_; ++k)
+        for (std::size_t u = b_start_[k]; u < b_start_[k + 1]; ++u) {
+            const double w = b_[u] / d_dd_[k];
+            for (std::size_t t = b_start_[k]; t <= u; ++t)
+                l[lower(b_col_[u], b_col_[t])] -= w * b_[t];
         }
+    for (std::size_t j = 0; j < ne_; ++j) {
+        double* lj = l + lower(0, j);
+        const double s = lj[j];
+        if (!(s > 0.0) || !std::isfinite(s)) return false;
+        const double ljj = std::sqrt(s);
+        lj[j] = ljj;
+        for (std::size_t i = j + 1; i < ne_; ++i) lj[i] /= ljj;
+        for (std::size_t c = j + 1; c < ne_; ++c) {
+            const double lcj = lj[c];
+            double* __restrict lc = l + lower(0, c);
+            const double* __restrict from = lj;
+            for (std::size_t i = c; i < ne_; ++i) lc[i] -= from[i] * lcj;
+        }
+    }
+    return true;
+}
+
+// The whole of J^T J + mu D^2, by the library's modified Cholesky decomposition.
+bool NormalEquations::factorise_whole(double mu, std::span<const double> d) {
+    gsl_matrix* a = ldlt_.get();
+    auto set = [a](std::size_t i, std::size_t j, double v) {
+        gsl_matrix_set(a, i, j, v);
+        gsl_matrix_set(a, j, i, v);
+    };
+    gsl_matrix_set_zero(a);
+    for (std::size_t k = 0; k < nd_; ++k) {
+        const std::size_t j = columns_[k];
+        set(j, j, a_dd_[k]);
+        for (std::size_t u = b_start_[k]; u < b_start_[k + 1]; ++u)
+            set(j, columns_[nd_ + b_col_[u]], b_[u]);
+    }
+    for (std::size_t e = 0; e < ne_; ++e)
+        for (std::size_t f = 0; f <= e; ++f)
+            set(columns_[nd_ + e], columns_[nd_ + f], a_ee_[by_rows(e, f)]);
     for (std::size_t i = 0; i < n_; ++i) *gsl_matrix_ptr(a, i, i) += mu * d[i] * d[i];
     return gsl_linalg_mcholesky_decomp(a, perm_.get(), nullptr) == GSL_SUCCESS;
 }
 
 bool NormalEquations::solve(std::span<const double> rhs, std::span<double> x) {
-    for (std::size_t i = 0; i < n_; ++i) gsl_vector_set(rhs_.get(), i, rhs[i]);
-    if (gsl_linalg_mcholesky_solve(ldlt_.get(), perm_.get(), rhs_.get(), x_.get()) != GSL_SUCCESS)
-        return false;
-    for (std::size_t i = 0; i < n_; ++i) x[i] = gsl_vector_get(x_.get(), i);
+    if (whole_) {
+        for (std::size_t i = 0; i < n_; ++i) gsl_vector_set(rhs_.get(), i, rhs[i]);
+        if (gsl_linalg_mcholesky_solve(ldlt_.get(), perm_.get(), rhs_.get(), x_.get()) !=
+            GSL_SUCCESS)
+            return false;
+        for (std::size_t i = 0; i < n_; ++i) x[i] = gsl_vector_get(x_.get(), i);
+        return true;
+    }
+    // y_e = r_e - B^T A_dd^-1 r_d; L L^T x_e = y_e; x_d = A_dd^-1 (r_d - B x_e).
+    double* y = work_.data();
+    const double* l = l_ee_.data();
+    for (std::size_t e = 0; e < ne_; ++e) y[e] = rhs[columns_[nd_ + e]];
+    for (std::size_t k = 0; k < nd_; ++k) {
+        const double t = rhs[columns_[k]] / d_dd_[k];
+        for (std::size_t u = b_start_[k]; u < b_start_[k + 1]; ++u) y[b_col_[u]] -= b_[u] * t;
+    }
+    for (std::size_t k = 0; k < ne_; ++k) {
+        const double* lk = l + lower(0, k);
+        y[k] /= lk[k];
+        for (std::size_t i = k + 1; i < ne_; ++i) y[i] -= lk[i] * y[k];
+    }
+    for (std::size_t i = ne_; i-- > 0;) {
+        const double* li = l + lower(0, i);
+        double t = y[i];
+        for (std::size_t k = i + 1; k < ne_; ++k) t -= li[k] * y[k];
+        y[i] = t / li[i];
+    }
+    for (std::size_t e = 0; e < ne_; ++e) x[columns_[nd_ + e]] = y[e];
+    for (std::size_t k = 0; k < nd_; ++k) {
+        double t = rhs[columns_[k]];
+        for (std::size_t u = b_start_[k]; u < b_start_[k + 1]; ++u) t -= b_[u] * y[b_col_[u]];
+        x[columns_[k]] = t / d_dd_[k];
+    }
     return true;
+}
+
+double NormalEquations::inverse(std::span<const char> excluded, std::vector<double>& c) {
+    // A column left out has a zero row and column in J^T J: a 1 on its diagonal keeps it
+    // apart from the others.
+    std::vector<double> apart(n_);
+    for (std::size_t j = 0; j < n_; ++j) apart[j] = excluded[j] ? 1.0 : 0.0;
+    c.assign(n_ * n_, std::nan(""));
+    whole_ = false;
+    if (!factorise_schur(1.0, apart)) return HUGE_VAL;
+    std::vector<double> unit(n_, 0.0), column(n_);
+    double norm_c = 0.0;
+    for (std::size_t j = 0; j < n_; ++j) {
+        if (excluded[j]) continue;
+        unit[j] = 1.0;
+        solve(unit, column);
+        unit[j] = 0.0;
+        for (std::size_t i = 0; i < n_; ++i)
+            if (!excluded[i]) {
+                c[i * n_ + j] = column[i];
+                norm_c += column[i] * column[i];
+            }
+    }
+    double norm_a = 0.0;
+    for (std::size_t k = 0; k < nd_; ++k) norm_a += a_dd_[k] * a_dd_[k];
+    for (double b : b_) norm_a += 2.0 * b * b;
+    for (std::size_t e = 0; e < ne_; ++e)
+        for (std::size_t f = 0; f <= e; ++f)
+            norm_a += (e == f ? 1.0 : 2.0) * a_ee_[by_rows(e, f)] * a_ee_[by_rows(e, f)];
+    const double bound = std::sqrt(norm_a) * std::sqrt(norm_c);
+    return std::isfinite(bound) ? bound : HUGE_VAL;
+}
+
+namespace {
+
+// Householder reflection H = I - tau v v^T, v = (1, v_1, ..), that takes x (x[0], and
+// x[stride], x[2 stride], .. up to count elements) to (beta, 0, .., 0): x is overwritten by
+// beta and the v_i. tau = 0 (H = I) for a zero x.
+double reflect(double* x, std::size_t count) {
+    NormAccumulator norm;
+    for (std::size_t i = 0; i < count; ++i) norm.add(x[i]);
+    const double n = norm.norm();
+    if (n == 0.0) return 0.0;
+    const double beta = x[0] > 0.0 ? -n : n;
+    const double scale = 1.0 / (x[0] - beta);
+    for (std::size_t i = 1; i < count; ++i) x[i] *= scale;
+    const double tau = (beta - x[0]) / beta;
+    x[0] = beta;
+    return tau;
+}
+
+// Applies the reflection of reflect() (v in x[1..count)) to y[0..count).
+void apply_reflection(double tau, const double* x, double* y, std::size_t count) {
+    if (tau == 0.0) return;
+    double w = y[0];
+    for (std::size_t i = 1; i < count; ++i) w += x[i] * y[i];
+    w *= tau;
+    y[0] -= w;
+    for (std::size_t i = 1; i < count; ++i) y[i] -= w * x[i];
+}
+
+}  // namespace
+
+void NormalEquations::triangular_factor(const SparseMatrix& jac, std::vector<double>& r) {
+    const SparsityPattern& p = jac.pattern();
+    const auto v = jac.values();
+    r.assign(n_ * n_, 0.0);
+    // The rows that remain for the rest: those without an element in the diagonal block,
+    // then what the reflections leave of each column's rows.
+    std::size_t remaining_rows = p.rows - group_row_.size();
+    for (std::size_t k = 0; k < nd_; ++k)
+        if (group_start_[k + 1] > group_start_[k])
+            remaining_rows += group_start_[k + 1] - group_start_[k] - 1;
+    remaining_.assign(remaining_rows * ne_, 0.0);
+    const std::size_t m = remaining_rows;
+    std::size_t next = 0;  // next remaining row
+    for (std::size_t i = 0; i < p.rows; ++i) {
+        if (row_diagonal_[i] != npos) continue;
+        for (std::size_t t = rest_start_[i]; t < rest_start_[i + 1]; ++t)
+            remaining_[rest_column_[t] * m + next] = v[rest_position_[t]];
+        ++next;
+    }
+    // Column k of the diagonal block: its rows gathered (its own values and the rest's),
+    // one reflection, the first row to R and the others to the remaining rows.
+    std::vector<double> d, rest;
+    for (std::size_t k = 0; k < nd_; ++k) {
+        const std::size_t first = group_start_[k], count = group_start_[k + 1] - first;
+        if (count == 0) continue;
+        d.assign(count, 0.0);
+        rest.assign(count * ne_, 0.0);  // by columns
+        for (std::size_t g = 0; g < count; ++g) {
+            const std::size_t i = group_row_[first + g];
+            d[g] = v[row_diagonal_[i]];
+            for (std::size_t t = rest_start_[i]; t < rest_start_[i + 1]; ++t)
+                rest[rest_column_[t] * count + g] = v[rest_position_[t]];
+        }
+        const double tau = reflect(d.data(), count);
+        for (std::size_t e = 0; e < ne_; ++e)
+            apply_reflection(tau, d.data(), &rest[e * count], count);
+        r[k * n_ + k] = d[0];
+        for (std::size_t e = 0; e < ne_; ++e) {
+            r[k * n_ + nd_ + e] = rest[e * count];
+            for (std::size_t g = 1; g < count; ++g)
+                remaining_[e * m + next + g - 1] = rest[e * count + g];
+        }
+        next += count - 1;
+    }
+    // Householder QR of the remaining rows gives the rest's block of R.
+    for (std::size_t j = 0; j < ne_ && j < m; ++j) {
+        double* aj = &remaining_[j * m + j];
+        const double tau = reflect(aj, m - j);
+        for (std::size_t c = j + 1; c < ne_; ++c)
+            apply_reflection(tau, aj, &remaining_[c * m + j], m - j);
+    }
+    for (std::size_t e = 0; e < ne_; ++e)
+        for (std::size_t f = e; f < ne_ && e < m; ++f)
+            r[(nd_ + e) * n_ + nd_ + f] = remaining_[f * m + e];
 }
 
 }  // namespace kovra::numerics::detail

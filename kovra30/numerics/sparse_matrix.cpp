@@ -55,7 +55,7 @@ SparseMatrix::SparseMatrix(SparsityPattern pattern)
       col_start_(pattern_.cols + 1, 0),
       col_entry_(pattern_.size()),
       col_row_(pattern_.size()),
-      slot_(pattern_.cols, static_cast<std::size_t>(-1)) {
+      slot_(pattern_.cols, kNone) {
     for (std::size_t j : pattern_.column) ++col_start_[j + 1];
     for (std::size_t j = 0; j < pattern_.cols; ++j) col_start_[j + 1] += col_start_[j];
     std::vector<std::size_t> next(col_start_.begin(), col_start_.end() - 1);
@@ -70,17 +70,14 @@ SparseMatrix::SparseMatrix(SparsityPattern pattern)
 void SparseMatrix::select_row(std::size_t i) {
     if (i >= pattern_.rows)
         throw std::out_of_range("row " + std::to_string(i) + " outside the matrix");
+    if (selected_row_ != kNone)
+        for (std::size_t u = pattern_.begin(selected_row_); u < pattern_.end(selected_row_); ++u)
+            slot_[pattern_.column[u]] = kNone;
     for (std::size_t u = pattern_.begin(i); u < pattern_.end(i); ++u) slot_[pattern_.column[u]] = u;
     selected_row_ = i;
 }
 
-double& SparseMatrix::operator()(std::size_t i, std::size_t j) {
-    if (i != selected_row_) select_row(i);
-    if (j < pattern_.cols) {
-        const std::size_t u = slot_[j];
-        if (u >= pattern_.begin(i) && u < pattern_.end(i) && pattern_.column[u] == j)
-            return values_[u];
-    }
+void SparseMatrix::not_in_pattern(std::size_t i, std::size_t j) {
     throw std::out_of_range("element (" + std::to_string(i) + ", " + std::to_string(j) +
                             ") is not in the pattern of the matrix");
 }

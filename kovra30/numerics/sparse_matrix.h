@@ -30,6 +30,7 @@ struct SparsityPattern {
     std::size_t end(std::size_t i) const { return row_start[i + 1]; }
     // True when the pattern describes a rows x cols matrix and is well formed.
     bool valid() const;
+    bool operator==(const SparsityPattern&) const = default;
 };
 
 class SparseMatrix {
@@ -43,7 +44,12 @@ class SparseMatrix {
 
     // Element (i, j), which must lie in the pattern: std::out_of_range otherwise. Finding
     // it is quickest when the elements of one row are taken one after the other.
-    double& operator()(std::size_t i, std::size_t j);
+    double& operator()(std::size_t i, std::size_t j) {
+        if (i != selected_row_) select_row(i);
+        const std::size_t u = j < pattern_.cols ? slot_[j] : kNone;
+        if (u == kNone) not_in_pattern(i, j);
+        return values_[u];
+    }
 
     // The values in the order of the pattern.
     std::span<double> values() { return values_; }
@@ -63,14 +69,16 @@ class SparseMatrix {
 
   private:
     void select_row(std::size_t i);
+    [[noreturn]] static void not_in_pattern(std::size_t i, std::size_t j);
 
     SparsityPattern pattern_;
     std::vector<double> values_;
     // The elements by column: entries in column order, then by row.
     std::vector<std::size_t> col_start_, col_entry_, col_row_;
-    // Position in values_ of column j in the row selected last (stale for other rows).
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    // Position in values_ of column j in the row selected last, kNone where it has none.
     std::vector<std::size_t> slot_;
-    std::size_t selected_row_ = static_cast<std::size_t>(-1);
+    std::size_t selected_row_ = kNone;
 };
 
 // The Euclidean norm of a vector as the reference BLAS finds it (dnrm2): summed with a
