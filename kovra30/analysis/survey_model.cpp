@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 
@@ -227,7 +228,12 @@ void SurveyModel::residuals(std::span<const double> xc, std::span<double> fvec,
 // Jacobian, recorded once from the terms' elements, then holds for every point.
 class SurveyModel::Derivatives {
   public:
-    using Elements = std::vector<std::pair<std::size_t, std::size_t>>;
+    // Element (r, c) of the Jacobian as one number, r in the high half: in the order of
+    // the pattern.
+    using Elements = std::vector<std::uint64_t>;
+    static std::uint64_t element(std::size_t r, std::size_t c) {
+        return std::uint64_t(r) << 32 | std::uint64_t(c);
+    }
 
     // Records the element of every term.
     Derivatives(const SurveyModel& model, std::span<const int> row_of, std::span<const int> col_of,
@@ -235,12 +241,12 @@ class SurveyModel::Derivatives {
         : Derivatives(model, row_of, col_of) {
         elements_ = &elements;
     }
-    // Adds every term to its element of a Jacobian with the given layout.
+    // Adds every term to its element of a Jacobian, the layout's targets in order.
     Derivatives(const SurveyModel& model, std::span<const int> row_of, std::span<const int> col_of,
-                const JacobianLayout& layout, std::span<double> values)
+                std::span<const numerics::Index> targets, numerics::SparseMatrix& jac)
         : Derivatives(model, row_of, col_of) {
-        layout_ = &layout;
-        values_ = values;
+        jac_ = &jac;
+        targets_ = targets;
     }
 
     bool recording() const { return elements_ != nullptr; }
@@ -253,19 +259,18 @@ class SurveyModel::Derivatives {
         const int c = col_of_.empty() ? j - 1 : col_of_[std::size_t(j - 1)];
         if (c < 0) return;
         if (elements_) {
-            elements_->emplace_back(std::size_t(r), std::size_t(c));
+            elements_->push_back(element(std::size_t(r), std::size_t(c)));
             return;
         }
-        const auto& targets = layout_->targets;
-        const std::size_t t = next_ < targets.size() ? targets[next_] : targets.size();
-        if (t == targets.size() || layout_->pattern.column[t] != std::size_t(c)) off_layout();
-        ++next_;
-        values_[t] += v;
+        if (next_ == targets_.size()) off_layout();
+        const numerics::Index t = targets_[next_++];
+        if (jac_->pattern().column[t] != std::size_t(c)) off_layout();
+        jac_->values()[t] += v;
     }
 
     // Every term of the layout has been added.
     void finish() const {
-        if (layout_ && next_ != layout_->targets.size()) off_layout();
+        if (jac_ && next_ != targets_.size()) off_layout();
     }
 
     // coef dZ(a, y), with Z(a, y) = s(a) f(y): dZ/ds(a) = f(y) and dZ/df(y) = s(a),
@@ -301,8 +306,8 @@ class SurveyModel::Derivatives {
     const std::vector<double>& f_;
     std::span<const int> row_of_, col_of_;
     Elements* elements_ = nullptr;
-    const JacobianLayout* layout_ = nullptr;
-    std::span<double> values_;
+    std::span<const numerics::Index> targets_;
+    numerics::SparseMatrix* jac_ = nullptr;
     std::size_t next_ = 0;
 };
 
@@ -316,26 +321,37 @@ void SurveyModel::derivatives(Derivatives& d) const {
 SurveyModel::JacobianLayout SurveyModel::jacobian_layout(std::size_t rows, std::size_t cols,
                                                          std::span<const int> row_of,
                                                          std::span<const int> col_of) {
-    Derivatives::Elements elements;
-    Derivatives d(*this, row_of, col_of, elements);
+    Derivatives::Elements terms;
+    Derivatives d(*this, row_of, col_of, terms);
     derivatives(d);
+    // The pattern: the elements of the terms in ascending order, each once.
+    Derivatives::Elements elements = terms;
+    std::sort(elements.begin(), elements.end());
+    elements.erase(std::unique(elements.begin(), elements.end()), elements.end());
     JacobianLayout layout;
-    layout.pattern = numerics::SparsityPattern::from_positions(rows, cols, elements);
-    const auto& p = layout.pattern;
-    layout.targets.reserve(elements.size());
-    for (const auto& [r, c] : elements) {
-        const auto first = p.column.begin() + std::ptrdiff_t(p.begin(r));
-        const auto last = p.column.begin() + std::ptrdiff_t(p.end(r));
-        layout.targets.push_back(std::size_t(std::lower_bound(first, last, c) - p.column.begin()));
+    auto& p = layout.pattern;
+    p.rows = rows;
+    p.cols = cols;
+    p.row_start.assign(rows + 1, 0);
+    p.column.reserve(elements.size());
+    for (std::uint64_t e : elements) {
+        ++p.row_start[std::size_t(e >> 32) + 1];
+        p.column.push_back(std::size_t(e & 0xffffffffu));
     }
+    for (std::size_t i = 0; i < rows; ++i) p.row_start[i + 1] += p.row_start[i];
+    // Each term's element, by its place in the pattern.
+    layout.targets.reserve(terms.size());
+    for (std::uint64_t t : terms)
+        layout.targets.push_back(numerics::Index(
+            std::lower_bound(elements.begin(), elements.end(), t) - elements.begin()));
     return layout;
 }
 
-void SurveyModel::jacobian(std::span<const double> xc, const JacobianLayout& layout,
-                           std::span<double> values, std::span<const int> row_of,
+void SurveyModel::jacobian(std::span<const double> xc, std::span<const numerics::Index> targets,
+                           numerics::SparseMatrix& jac, std::span<const int> row_of,
                            std::span<const int> col_of) {
     effects(xc);
-    Derivatives d(*this, row_of, col_of, layout, values);
+    Derivatives d(*this, row_of, col_of, targets, jac);
     derivatives(d);
 }
 

@@ -132,15 +132,16 @@ class SurveyModel {
     // spares each Jacobian the search for its elements.
     struct JacobianLayout {
         numerics::SparsityPattern pattern;
-        std::vector<std::size_t> targets;
+        std::vector<numerics::Index> targets;
     };
     JacobianLayout jacobian_layout(std::size_t rows, std::size_t cols,
                                    std::span<const int> row_of = {},
                                    std::span<const int> col_of = {});
-    // The Jacobian at xc into the values of a matrix with the layout's pattern, which are
-    // zero on entry. Throws std::logic_error should a term not go where the layout says.
-    void jacobian(std::span<const double> xc, const JacobianLayout& layout,
-                  std::span<double> values, std::span<const int> row_of = {},
+    // The Jacobian at xc into `jac`, whose pattern is the layout's and whose values are
+    // zero on entry; `targets` are the layout's. Throws std::logic_error should a term not
+    // go where the layout says.
+    void jacobian(std::span<const double> xc, std::span<const numerics::Index> targets,
+                  numerics::SparseMatrix& jac, std::span<const int> row_of = {},
                   std::span<const int> col_of = {});
 
   private:

@@ -127,8 +127,9 @@ TEST(SurveyModel, JacobianMatchesDifferences) {
         // goes elsewhere throws), spread out into a dense m x n matrix.
         const auto layout = model.jacobian_layout(std::size_t(m), std::size_t(n));
         const auto& pattern = layout.pattern;
-        std::vector<double> values(pattern.size(), 0.0);
-        ASSERT_NO_THROW(model.jacobian(x, layout, values));
+        numerics::SparseMatrix sparse(pattern);
+        ASSERT_NO_THROW(model.jacobian(x, layout.targets, sparse));
+        const auto values = sparse.values();
         std::vector<double> jac(std::size_t(m * n), 0.0);
         for (std::size_t i = 0; i < pattern.rows; ++i)
             for (std::size_t u = pattern.begin(i); u < pattern.end(i); ++u)

@@ -71,7 +71,7 @@ SparsityPattern jacobian_pattern(const LeastSquaresProblem& p) {
 struct Workspace {
     explicit Workspace(const LeastSquaresProblem& p)
         : jac(jacobian_pattern(p)),
-          normal(jac.pattern(), p.separable_columns),
+          normal(jac, p.separable_columns),
           separable(p.separable_columns),
           differenced(!p.jacobian) {}
     // True when it was made for a problem with the same Jacobian.
@@ -95,7 +95,7 @@ struct Workspace {
 // neither new buffers nor a new look at the pattern.
 Workspace& workspace_for(const LeastSquaresProblem& p) {
     thread_local std::unique_ptr<Workspace> last;
-    if (!last || !last->fits(p) || !last->normal.allocated()) last = std::make_unique<Workspace>(p);
+    if (!last || !last->fits(p)) last = std::make_unique<Workspace>(p);
     return *last;
 }
 
@@ -157,8 +157,6 @@ TrustRegion::TrustRegion(const LeastSquaresProblem& problem, std::span<const dou
       f_trial_(m_),
       rhs_(n_),
       jp_(m_),
-      xh_(n_),
-      fh_(m_),
       column_norms_(n_) {}
 
 void TrustRegion::residuals_at(std::span<const double> x, std::vector<double>& f) {
@@ -175,7 +173,8 @@ bool TrustRegion::jacobian_at(std::span<const double> x, std::span<const double>
         return all_finite(jac_.values());
     }
     // Forward differences, column by column; every element is in the pattern.
-    std::copy(x.begin(), x.end(), xh_.begin());
+    xh_.assign(x.begin(), x.end());
+    fh_.resize(m_);
     auto values = jac_.values();
     for (std::size_t j = 0; j < n_; ++j) {
         double h = kIterationDifferenceStep * std::fabs(x[j]);
@@ -493,12 +492,14 @@ LeastSquaresResult minimise(const LeastSquaresProblem& problem, std::span<const 
         return r;
     }
 
-    Workspace& workspace = workspace_for(problem);
-    TrustRegion trust(problem, x0, workspace);
-    if (!workspace.normal.allocated()) {
+    Workspace* workspace = nullptr;
+    try {
+        workspace = &workspace_for(problem);
+    } catch (const std::bad_alloc&) {
         r.message = "not enough memory for the minimiser";
         return r;
     }
+    TrustRegion trust(problem, x0, *workspace);
     Stop stop = Stop::budget;
     std::string why;
     if (!trust.start(why)) stop = Stop::failure;
@@ -535,12 +536,16 @@ LeastSquaresResult minimise(const LeastSquaresProblem& problem, std::span<const 
         problem.residuals(r.x, r.f);
         return r;
     }
-    finish(problem, settings, workspace, r);
+    finish(problem, settings, *workspace, r);
     return r;
 }
 
 std::vector<double> covariance(const LeastSquaresResult& r, double sigma2) {
-    std::vector<double> c = r.unscaled_covariance;
+    return covariance(LeastSquaresResult(r), sigma2);
+}
+
+std::vector<double> covariance(LeastSquaresResult&& r, double sigma2) {
+    std::vector<double> c = std::move(r.unscaled_covariance);
     for (double& v : c) v *= sigma2;
     return c;
 }

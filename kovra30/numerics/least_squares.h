@@ -119,5 +119,7 @@ LeastSquaresResult minimise(const LeastSquaresProblem& problem, std::span<const 
 // Covariance of the estimates, sigma2 (J^T J)^+, as a num_params x num_params row-major
 // matrix, NaN where a parameter is not determined. Empty when the result holds none.
 std::vector<double> covariance(const LeastSquaresResult& result, double sigma2);
+// The same, in the result's own storage.
+std::vector<double> covariance(LeastSquaresResult&& result, double sigma2);
 
 }  // namespace kovra::numerics

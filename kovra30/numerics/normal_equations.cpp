@@ -9,32 +9,20 @@
 namespace kovra::numerics::detail {
 namespace {
 
-constexpr std::size_t npos = static_cast<std::size_t>(-1);
+constexpr Index npos = static_cast<Index>(-1);
 
 }  // namespace
 
-NormalEquations::NormalEquations(const SparsityPattern& pattern,
-                                 std::span<const std::size_t> separable)
-    : n_(pattern.cols),
-      in_diagonal_(n_, 0),
-      block_index_(n_),
-      row_diagonal_(pattern.rows, npos),
-      ldlt_(make_matrix(n_, n_)),
-      perm_(make_permutation(n_)),
-      rhs_(make_vector(n_)),
-      x_(make_vector(n_)) {
+NormalEquations::NormalEquations(const SparseMatrix& jac, std::span<const std::size_t> separable)
+    : n_(jac.cols()), in_diagonal_(n_, 0), block_index_(n_), row_diagonal_(jac.rows(), npos) {
+    const SparsityPattern& p = jac.pattern();
     // The diagonal block: each separable column whose rows no column before it has taken.
-    std::vector<std::vector<std::size_t>> rows_of(n_);
-    for (std::size_t i = 0; i < pattern.rows; ++i)
-        for (std::size_t u = pattern.begin(i); u < pattern.end(i); ++u)
-            rows_of[pattern.column[u]].push_back(i);
-    std::vector<char> row_taken(pattern.rows, 0);
+    std::vector<char> row_taken(p.rows, 0);
     for (std::size_t j : separable) {
         if (j >= n_ || in_diagonal_[j]) continue;
-        const auto& rows = rows_of[j];
-        if (std::any_of(rows.begin(), rows.end(), [&](std::size_t i) { return row_taken[i]; }))
-            continue;
-        for (std::size_t i : rows) row_taken[i] = 1;
+        const auto rows = jac.column_rows(j);
+        if (std::any_of(rows.begin(), rows.end(), [&](Index i) { return row_taken[i]; })) continue;
+        for (Index i : rows) row_taken[i] = 1;
         in_diagonal_[j] = 1;
     }
     for (std::size_t j = 0; j < n_; ++j)
@@ -42,53 +30,57 @@ NormalEquations::NormalEquations(const SparsityPattern& pattern,
     for (std::size_t j = 0; j < n_; ++j)
         if (!in_diagonal_[j]) block_index_[j] = ne_++, columns_.push_back(j);
 
-    // Each row's elements in the rest, and B's pattern: per column of the diagonal block,
-    // the rest's columns of its rows.
-    rest_start_.assign(1, 0);
-    std::vector<std::vector<std::size_t>> b_cols(nd_);
-    for (std::size_t i = 0; i < pattern.rows; ++i) {
-        for (std::size_t u = pattern.begin(i); u < pattern.end(i); ++u) {
-            const std::size_t j = pattern.column[u];
-            if (in_diagonal_[j]) {
-                row_diagonal_[i] = u;
-            } else {
-                rest_position_.push_back(u);
-                rest_column_.push_back(block_index_[j]);
+    // Each row's element in the diagonal block, if any, and its elements in the rest.
+    std::size_t in_rest = p.size();
+    for (std::size_t i = 0; i < p.rows; ++i)
+        for (std::size_t u = p.begin(i); u < p.end(i); ++u)
+            if (in_diagonal_[p.column[u]]) row_diagonal_[i] = Index(u), --in_rest;
+    rest_start_.reserve(p.rows + 1);
+    rest_position_.reserve(in_rest);
+    rest_column_.reserve(in_rest);
+    rest_start_.push_back(0);
+    for (std::size_t i = 0; i < p.rows; ++i) {
+        for (std::size_t u = p.begin(i); u < p.end(i); ++u)
+            if (!in_diagonal_[p.column[u]]) {
+                rest_position_.push_back(Index(u));
+                rest_column_.push_back(Index(block_index_[p.column[u]]));
             }
-        }
-        rest_start_.push_back(rest_position_.size());
-        if (row_diagonal_[i] != npos) {
-            auto& cols = b_cols[block_index_[pattern.column[row_diagonal_[i]]]];
-            cols.insert(cols.end(), rest_column_.begin() + std::ptrdiff_t(rest_start_[i]),
-                        rest_column_.end());
-        }
+        rest_start_.push_back(Index(rest_position_.size()));
     }
+    // The rows of each column of the diagonal block, in ascending order.
     group_start_.assign(nd_ + 1, 0);
-    for (std::size_t i = 0; i < pattern.rows; ++i)
-        if (row_diagonal_[i] != npos)
-            ++group_start_[block_index_[pattern.column[row_diagonal_[i]]] + 1];
+    for (std::size_t i = 0; i < p.rows; ++i)
+        if (row_diagonal_[i] != npos) ++group_start_[block_index_[p.column[row_diagonal_[i]]] + 1];
     for (std::size_t k = 0; k < nd_; ++k) group_start_[k + 1] += group_start_[k];
     group_row_.resize(group_start_[nd_]);
-    std::vector<std::size_t> next(group_start_.begin(), group_start_.end() - 1);
-    for (std::size_t i = 0; i < pattern.rows; ++i)
+    std::vector<Index> next(group_start_.begin(), group_start_.end() - 1);
+    for (std::size_t i = 0; i < p.rows; ++i)
         if (row_diagonal_[i] != npos)
-            group_row_[next[block_index_[pattern.column[row_diagonal_[i]]]]++] = i;
+            group_row_[next[block_index_[p.column[row_diagonal_[i]]]]++] = Index(i);
+    // B's pattern, row k: the columns in the rest of the rows of diagonal column k; and
+    // where each element of those rows adds to B.
     b_start_.assign(1, 0);
-    for (auto& cols : b_cols) {
+    b_slot_.assign(rest_position_.size(), npos);
+    std::vector<Index> cols;
+    for (std::size_t k = 0; k < nd_; ++k) {
+        cols.clear();
+        for (Index g = group_start_[k]; g < group_start_[k + 1]; ++g) {
+            const Index i = group_row_[g];
+            cols.insert(cols.end(), rest_column_.begin() + rest_start_[i],
+                        rest_column_.begin() + rest_start_[i + 1]);
+        }
         std::sort(cols.begin(), cols.end());
         cols.erase(std::unique(cols.begin(), cols.end()), cols.end());
+        const std::size_t first = b_col_.size();
         b_col_.insert(b_col_.end(), cols.begin(), cols.end());
-        b_start_.push_back(b_col_.size());
-    }
-    b_slot_.assign(rest_position_.size(), npos);
-    for (std::size_t i = 0; i < pattern.rows; ++i) {
-        if (row_diagonal_[i] == npos) continue;
-        const std::size_t k = block_index_[pattern.column[row_diagonal_[i]]];
-        const auto first = b_col_.begin() + std::ptrdiff_t(b_start_[k]);
-        const auto last = b_col_.begin() + std::ptrdiff_t(b_start_[k + 1]);
-        for (std::size_t t = rest_start_[i]; t < rest_start_[i + 1]; ++t)
-            b_slot_[t] =
-                std::size_t(std::lower_bound(first, last, rest_column_[t]) - b_col_.begin());
+        b_start_.push_back(Index(b_col_.size()));
+        for (Index g = group_start_[k]; g < group_start_[k + 1]; ++g) {
+            const Index i = group_row_[g];
+            for (Index t = rest_start_[i]; t < rest_start_[i + 1]; ++t)
+                b_slot_[t] = Index(first + std::size_t(std::lower_bound(cols.begin(), cols.end(),
+                                                                        rest_column_[t]) -
+                                                       cols.begin()));
+        }
     }
     a_dd_.assign(nd_, 0.0);
     d_dd_.assign(nd_, 0.0);
@@ -108,9 +100,9 @@ void NormalEquations::form(const SparseMatrix& jac) {
     double* rest = work_.data();  // the row's values in the rest
     for (std::size_t i = 0; i < p.rows; ++i) {
         const std::size_t first = rest_start_[i], count = rest_start_[i + 1] - first;
-        const std::size_t* cols = rest_column_.data() + first;
+        const Index* cols = rest_column_.data() + first;
         for (std::size_t t = 0; t < count; ++t) rest[t] = v[rest_position_[first + t]];
-        if (const std::size_t ud = row_diagonal_[i]; ud != npos) {
+        if (const Index ud = row_diagonal_[i]; ud != npos) {
             const double vd = v[ud];
             a_dd_[block_index_[p.column[ud]]] += vd * vd;
             for (std::size_t t = 0; t < count; ++t) b_[b_slot_[first + t]] += rest[t] * vd;
@@ -166,8 +158,14 @@ bool NormalEquations::factorise_schur(double mu, std::span<const double> d) {
     return true;
 }
 
-// The whole of J^T J + mu D^2, by the library's modified Cholesky decomposition.
+// The whole of J^T J + mu D^2, by the library's modified Cholesky decomposition; its
+// storage is allocated the first time it is needed.
 bool NormalEquations::factorise_whole(double mu, std::span<const double> d) {
+    if (!ldlt_) ldlt_ = make_matrix(n_, n_);
+    if (!perm_) perm_ = make_permutation(n_);
+    if (!rhs_) rhs_ = make_vector(n_);
+    if (!x_) x_ = make_vector(n_);
+    if (!ldlt_ || !perm_ || !rhs_ || !x_) return false;
     gsl_matrix* a = ldlt_.get();
     auto set = [a](std::size_t i, std::size_t j, double v) {
         gsl_matrix_set(a, i, j, v);

@@ -28,11 +28,10 @@ namespace kovra::numerics::detail {
 
 class NormalEquations {
   public:
-    // `separable` lists columns that should share no row with one another; in that order,
-    // each joins the diagonal block unless it shares a row with one that joined before.
-    NormalEquations(const SparsityPattern& pattern, std::span<const std::size_t> separable);
-    // False when the library could not allocate what it needs.
-    bool allocated() const { return ldlt_ && perm_ && rhs_ && x_; }
+    // For Jacobians with the pattern of `jac`. `separable` lists columns that should share
+    // no row with one another; in that order, each joins the diagonal block unless it
+    // shares a row with one that joined before.
+    NormalEquations(const SparseMatrix& jac, std::span<const std::size_t> separable);
 
     // J^T J of the Jacobian's values.
     void form(const SparseMatrix& jac);
@@ -78,11 +77,11 @@ class NormalEquations {
     // block, or npos; and its elements in the rest, rest_start_[i] .. rest_start_[i + 1]:
     // their pattern positions, their columns in the rest and the elements of B they add
     // to (npos in a row without an element in the diagonal block).
-    std::vector<std::size_t> row_diagonal_, rest_start_, rest_position_, rest_column_, b_slot_;
+    std::vector<Index> row_diagonal_, rest_start_, rest_position_, rest_column_, b_slot_;
     // The rows of each column of the diagonal block: group_row_[group_start_[k]..].
-    std::vector<std::size_t> group_start_, group_row_;
+    std::vector<Index> group_start_, group_row_;
     // B by rows of the diagonal block: row k has the rest's columns b_col_[b_start_[k]..].
-    std::vector<std::size_t> b_start_, b_col_;
+    std::vector<Index> b_start_, b_col_;
 
     std::vector<double> a_dd_, b_;  // J^T J: the diagonal block and B
     std::vector<double> a_ee_;      // and the rest's lower triangle, by rows

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -38,6 +39,18 @@ SparsityPattern SparsityPattern::from_positions(
     return p;
 }
 
+namespace {
+
+// A pattern whose elements, rows and columns can be counted by an Index.
+SparsityPattern checked(SparsityPattern p) {
+    constexpr std::size_t most = std::numeric_limits<Index>::max() - 1;
+    if (p.size() > most || p.rows > most || p.cols > most)
+        throw std::length_error("a sparse matrix of more than 2^32 elements");
+    return p;
+}
+
+}  // namespace
+
 bool SparsityPattern::valid() const {
     if (row_start.size() != rows + 1 || row_start.front() != 0 || row_start.back() != column.size())
         return false;
@@ -50,7 +63,7 @@ bool SparsityPattern::valid() const {
 }
 
 SparseMatrix::SparseMatrix(SparsityPattern pattern)
-    : pattern_(std::move(pattern)),
+    : pattern_(checked(std::move(pattern))),
       values_(pattern_.size(), 0.0),
       col_start_(pattern_.cols + 1, 0),
       col_entry_(pattern_.size()),
@@ -62,8 +75,8 @@ SparseMatrix::SparseMatrix(SparsityPattern pattern)
     for (std::size_t i = 0; i < pattern_.rows; ++i)
         for (std::size_t u = pattern_.begin(i); u < pattern_.end(i); ++u) {
             const std::size_t k = next[pattern_.column[u]]++;
-            col_entry_[k] = u;
-            col_row_[k] = i;
+            col_entry_[k] = Index(u);
+            col_row_[k] = Index(i);
         }
 }
 
@@ -86,14 +99,14 @@ void SparseMatrix::set_zero() {
     std::fill(values_.begin(), values_.end(), 0.0);
 }
 
-std::span<const std::size_t> SparseMatrix::column_entries(std::size_t j) const {
-    return std::span<const std::size_t>(col_entry_)
+std::span<const Index> SparseMatrix::column_entries(std::size_t j) const {
+    return std::span<const Index>(col_entry_)
         .subspan(col_start_[j], col_start_[j + 1] - col_start_[j]);
 }
 
-std::span<const std::size_t> SparseMatrix::column_rows(std::size_t j) const {
-    return std::span<const std::size_t>(col_row_).subspan(col_start_[j],
-                                                          col_start_[j + 1] - col_start_[j]);
+std::span<const Index> SparseMatrix::column_rows(std::size_t j) const {
+    return std::span<const Index>(col_row_).subspan(col_start_[j],
+                                                    col_start_[j + 1] - col_start_[j]);
 }
 
 void SparseMatrix::multiply(std::span<const double> x, std::span<double> y) const {

@@ -5,11 +5,16 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <utility>
 #include <vector>
 
 namespace kovra::numerics {
+
+// An index into the elements of one matrix, and into its rows and columns: 32 bits, so
+// that the tables of a pattern take half the memory of size_t.
+using Index = std::uint32_t;
 
 // Where the elements of a rows x cols matrix can be other than zero: row i has the
 // columns column[row_start[i]] .. column[row_start[i + 1] - 1], in ascending order.
@@ -58,8 +63,8 @@ class SparseMatrix {
 
     // The positions in values() of the elements of column j, by ascending row:
     // column_entries(j) holds their indices, and column_rows(j) their rows.
-    std::span<const std::size_t> column_entries(std::size_t j) const;
-    std::span<const std::size_t> column_rows(std::size_t j) const;
+    std::span<const Index> column_entries(std::size_t j) const;
+    std::span<const Index> column_rows(std::size_t j) const;
 
     // y = A x and y = A^T x. Each element of the result is summed over the non-zero
     // elements in the order of the dense product: y_i over ascending columns, and
@@ -74,7 +79,8 @@ class SparseMatrix {
     SparsityPattern pattern_;
     std::vector<double> values_;
     // The elements by column: entries in column order, then by row.
-    std::vector<std::size_t> col_start_, col_entry_, col_row_;
+    std::vector<std::size_t> col_start_;
+    std::vector<Index> col_entry_, col_row_;
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     // Position in values_ of column j in the row selected last, kNone where it has none.
     std::vector<std::size_t> slot_;
