@@ -228,8 +228,7 @@ void SurveyModel::residuals(std::span<const double> xc, std::span<double> fvec,
 // Jacobian, recorded once from the terms' elements, then holds for every point.
 class SurveyModel::Derivatives {
   public:
-    // Element (r, c) of the Jacobian as one number, r in the high half: in the order of
-    // the pattern.
+    // Element (r, c) of the Jacobian as one number, r in the high half.
     using Elements = std::vector<std::uint64_t>;
     static std::uint64_t element(std::size_t r, std::size_t c) {
         return std::uint64_t(r) << 32 | std::uint64_t(c);
@@ -324,26 +323,40 @@ SurveyModel::JacobianLayout SurveyModel::jacobian_layout(std::size_t rows, std::
     Derivatives::Elements terms;
     Derivatives d(*this, row_of, col_of, terms);
     derivatives(d);
-    // The pattern: the elements of the terms in ascending order, each once.
-    Derivatives::Elements elements = terms;
-    std::sort(elements.begin(), elements.end());
-    elements.erase(std::unique(elements.begin(), elements.end()), elements.end());
+    auto row = [](std::uint64_t e) { return std::size_t(e >> 32); };
+    auto column = [](std::uint64_t e) { return std::size_t(e & 0xffffffffu); };
+    // The terms by rows, in their order within each row.
+    std::vector<numerics::Index> start(rows + 1, 0), by_row(terms.size());
+    for (std::uint64_t e : terms) ++start[row(e) + 1];
+    for (std::size_t i = 0; i < rows; ++i) start[i + 1] += start[i];
+    std::vector<numerics::Index> next(start.begin(), start.end() - 1);
+    for (std::size_t t = 0; t < terms.size(); ++t)
+        by_row[next[row(terms[t])]++] = numerics::Index(t);
+    // Each row's part of the pattern: the columns of its terms in ascending order, each
+    // once; and each term's element by its place in the pattern.
     JacobianLayout layout;
     auto& p = layout.pattern;
     p.rows = rows;
     p.cols = cols;
-    p.row_start.assign(rows + 1, 0);
-    p.column.reserve(elements.size());
-    for (std::uint64_t e : elements) {
-        ++p.row_start[std::size_t(e >> 32) + 1];
-        p.column.push_back(std::size_t(e & 0xffffffffu));
+    p.row_start.assign(1, 0);
+    p.column.reserve(terms.size());
+    layout.targets.resize(terms.size());
+    for (std::size_t i = 0; i < rows; ++i) {
+        const std::size_t first = p.column.size();
+        for (numerics::Index k = start[i]; k < start[i + 1]; ++k)
+            p.column.push_back(column(terms[by_row[k]]));
+        std::sort(p.column.begin() + std::ptrdiff_t(first), p.column.end());
+        p.column.erase(std::unique(p.column.begin() + std::ptrdiff_t(first), p.column.end()),
+                       p.column.end());
+        p.row_start.push_back(p.column.size());
+        for (numerics::Index k = start[i]; k < start[i + 1]; ++k) {
+            const std::size_t t = by_row[k];
+            layout.targets[t] =
+                numerics::Index(std::lower_bound(p.column.begin() + std::ptrdiff_t(first),
+                                                 p.column.end(), column(terms[t])) -
+                                p.column.begin());
+        }
     }
-    for (std::size_t i = 0; i < rows; ++i) p.row_start[i + 1] += p.row_start[i];
-    // Each term's element, by its place in the pattern.
-    layout.targets.reserve(terms.size());
-    for (std::uint64_t t : terms)
-        layout.targets.push_back(numerics::Index(
-            std::lower_bound(elements.begin(), elements.end(), t) - elements.begin()));
     return layout;
 }
 
