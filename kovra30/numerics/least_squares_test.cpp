@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
+#include <vector>
 
 namespace kovra::numerics {
 namespace {
@@ -253,6 +255,87 @@ TEST(LeastSquares, CovarianceLeavesUndeterminedParametersUndefined) {
         for (int j = 0; j < 3; ++j)
             EXPECT_EQ(std::isnan(c[i * 3 + j]), i < 2 || j < 2) << i << "," << j;
     EXPECT_NEAR(c[8], 0.5, 1e-12);  // two unit observations of x2
+}
+
+// Groups of observations y(g, t) = a_g exp(b t) + noise, t = 0..4: a level of each group
+// and a rate they share. The levels come last and each belongs to its own rows, so they
+// can be listed as separable columns.
+LeastSquaresProblem grouped(int groups, bool separable) {
+    LeastSquaresProblem p;
+    p.num_params = std::size_t(1 + groups);
+    p.num_residuals = std::size_t(5 * groups);
+    auto observed = [](int g, int t) {
+        return (1.0 + 0.3 * g) * std::exp(-0.2 * t) + 0.01 * std::sin(7.0 * g + t);
+    };
+    p.residuals = [groups, observed](std::span<const double> x, std::span<double> f) {
+        for (int g = 0; g < groups; ++g)
+            for (int t = 0; t < 5; ++t)
+                f[std::size_t(5 * g + t)] =
+                    x[std::size_t(1 + g)] * std::exp(x[0] * t) - observed(g, t);
+    };
+    std::vector<std::pair<std::size_t, std::size_t>> positions;
+    for (int g = 0; g < groups; ++g)
+        for (int t = 0; t < 5; ++t) {
+            positions.emplace_back(std::size_t(5 * g + t), 0);
+            positions.emplace_back(std::size_t(5 * g + t), std::size_t(1 + g));
+        }
+    p.pattern = SparsityPattern::from_positions(p.num_residuals, p.num_params, positions);
+    p.jacobian = [groups](std::span<const double> x, SparseMatrix& j) {
+        for (int g = 0; g < groups; ++g)
+            for (int t = 0; t < 5; ++t) {
+                const std::size_t i = std::size_t(5 * g + t);
+                j(i, 0) = x[std::size_t(1 + g)] * t * std::exp(x[0] * t);
+                j(i, std::size_t(1 + g)) = std::exp(x[0] * t);
+            }
+    };
+    if (separable)
+        for (int g = 0; g < groups; ++g) p.separable_columns.push_back(std::size_t(1 + g));
+    return p;
+}
+
+// The levels eliminated first give the same minimum, code and covariance.
+TEST(LeastSquares, SeparableColumnsGiveTheSameFit) {
+    const std::vector<double> x0(9, 0.5);
+    const auto plain = minimise(grouped(8, false), x0);
+    const auto separated = minimise(grouped(8, true), x0);
+    ASSERT_EQ(plain.code, 0) << plain.message;
+    EXPECT_EQ(separated.code, 0) << separated.message;
+    EXPECT_EQ(separated.rank, 9u);
+    for (std::size_t j = 0; j < 9; ++j) EXPECT_NEAR(separated.x[j], plain.x[j], 1e-10) << j;
+    EXPECT_NEAR(separated.x[0], -0.2, 0.01);
+    ASSERT_EQ(separated.unscaled_covariance.size(), 81u);
+    for (std::size_t k = 0; k < 81; ++k)
+        EXPECT_NEAR(separated.unscaled_covariance[k], plain.unscaled_covariance[k],
+                    1e-9 * (1.0 + std::fabs(plain.unscaled_covariance[k])));
+}
+
+// The minimiser keeps its workspace for the next problem with the same Jacobian; a
+// problem in between, with another, changes nothing of the results.
+TEST(LeastSquares, KeptWorkspaceGivesTheSameResults) {
+    const std::vector<double> x0(7, 0.5);
+    const auto first = minimise(grouped(6, true), x0);
+    const auto other = minimise(exponential(0.05), std::vector<double>{1.0, 0.0});
+    EXPECT_EQ(other.code, 0) << other.message;
+    const auto again = minimise(grouped(6, true), x0);
+    const auto kept = minimise(grouped(6, true), x0);
+    for (const auto* r : {&again, &kept}) {
+        EXPECT_EQ(r->x, first.x);
+        EXPECT_EQ(r->rss, first.rss);
+        EXPECT_EQ(r->iterations, first.iterations);
+        EXPECT_EQ(r->unscaled_covariance, first.unscaled_covariance);
+    }
+}
+
+// A Jacobian that sets an element outside the pattern the problem states is an error.
+TEST(LeastSquares, JacobianOutsideItsPatternIsRefused) {
+    LeastSquaresProblem p = grouped(3, true);
+    p.jacobian = [](std::span<const double>, SparseMatrix& j) { j(0, 2) = 1.0; };
+    EXPECT_THROW(minimise(p, std::vector<double>(4, 0.5)), std::out_of_range);
+    LeastSquaresProblem wrong = grouped(3, true);
+    wrong.pattern.cols = 5;
+    const auto r = minimise(wrong, std::vector<double>(4, 0.5));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.message, "pattern of the Jacobian does not fit the problem");
 }
 
 }  // namespace
