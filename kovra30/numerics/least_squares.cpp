@@ -24,6 +24,10 @@ constexpr double kUnusable = 1e100;
 constexpr long long kTrialsPerIteration = 16;
 constexpr int kMostRejectedSteps = 15;
 
+// The least factor by which an accepted step lowers the damping parameter: a third, to
+// the digits the library writes it with.
+constexpr double kLeastDampingFactor = 0.333333333333333;
+
 // Forward-difference steps: within the iteration relative to the size of the parameter,
 // or absolute for a parameter of 0; at the point reached relative to its size, at least 1.
 const double kDifferenceStep = std::sqrt(2.220446049250313e-16);
@@ -265,7 +269,7 @@ TrustRegion::Step TrustRegion::iterate(std::string& why) {
             take_jacobian();
             double b = 2.0 * rho - 1.0;
             b = 1.0 - b * b * b;
-            mu_ *= std::max(0.333333333333333, b);
+            mu_ *= std::max(kLeastDampingFactor, b);
             nu_ = 2;
             return Step::accepted;
         }
