@@ -138,7 +138,6 @@ class TrustRegion {
     SparseMatrix& jac_;
     detail::NormalEquations& normal_;
     std::vector<double> x_, f_, g_, norms_, diag_, dx_, x_trial_, f_trial_, rhs_, jp_, xh_, fh_;
-    std::vector<NormAccumulator> column_norms_;
     double mu_ = 0.0;
     long nu_ = 2;
     long long evaluations_f_ = 0, evaluations_jacobian_ = 0;
@@ -160,8 +159,7 @@ TrustRegion::TrustRegion(const LeastSquaresProblem& problem, std::span<const dou
       x_trial_(n_),
       f_trial_(m_),
       rhs_(n_),
-      jp_(m_),
-      column_norms_(n_) {}
+      jp_(m_) {}
 
 void TrustRegion::residuals_at(std::span<const double> x, std::vector<double>& f) {
     p_.residuals(x, f);
@@ -196,17 +194,15 @@ bool TrustRegion::jacobian_at(std::span<const double> x, std::span<const double>
 // column j of the Jacobian has had, 1 for a column that has always been zero. The norms
 // are those the reference BLAS finds (each column summed over its rows in ascending
 // order, with a running scale), so that the scaling, and with it the path of the
-// iteration, is that of the library's own minimiser; the columns are summed side by
-// side, row after row.
+// iteration, is that of the library's own minimiser.
 void TrustRegion::take_jacobian() {
     jac_.multiply_transposed(f_, g_);
     normal_.form(jac_);
-    const SparsityPattern& p = jac_.pattern();
     const auto values = jac_.values();
-    std::fill(column_norms_.begin(), column_norms_.end(), NormAccumulator{});
-    for (std::size_t u = 0; u < p.size(); ++u) column_norms_[p.column[u]].add(values[u]);
     for (std::size_t j = 0; j < n_; ++j) {
-        norms_[j] = column_norms_[j].norm();
+        NormAccumulator norm;
+        for (Index u : jac_.column_entries(j)) norm.add(values[u]);
+        norms_[j] = norm.norm();
         diag_[j] = std::max(diag_[j], norms_[j] == 0.0 ? 1.0 : norms_[j]);
     }
 }

@@ -86,6 +86,7 @@ NormalEquations::NormalEquations(const SparseMatrix& jac, std::span<const std::s
     d_dd_.assign(nd_, 0.0);
     b_.assign(b_col_.size(), 0.0);
     a_ee_.assign(ne_ * ne_, 0.0);
+    schur_.assign(ne_ * ne_, 0.0);
     l_ee_.assign(ne_ * ne_, 0.0);
     work_.assign(n_, 0.0);
 }
@@ -128,19 +129,22 @@ bool NormalEquations::factorise_schur(double mu, std::span<const double> d) {
         d_dd_[k] = a_dd_[k] + mu * dk * dk;
         if (!(d_dd_[k] > 0.0) || !std::isfinite(d_dd_[k])) return false;
     }
-    double* l = l_ee_.data();
-    for (std::size_t j = 0; j < ne_; ++j)
-        for (std::size_t i = j; i < ne_; ++i) l[lower(i, j)] = a_ee_[by_rows(i, j)];
+    // S by rows, then by columns for its decomposition.
+    double* schur = schur_.data();
+    std::copy(a_ee_.begin(), a_ee_.end(), schur_.begin());
     for (std::size_t e = 0; e < ne_; ++e) {
         const double de = d[columns_[nd_ + e]];
-        l[lower(e, e)] += mu * de * de;
+        schur[by_rows(e, e)] += mu * de * de;
     }
     for (std::size_t k = 0; k < nd_; ++k)
         for (std::size_t u = b_start_[k]; u < b_start_[k + 1]; ++u) {
             const double w = b_[u] / d_dd_[k];
-            for (std::size_t t = b_start_[k]; t <= u; ++t)
-                l[lower(b_col_[u], b_col_[t])] -= w * b_[t];
+            double* row = schur + by_rows(b_col_[u], 0);
+            for (std::size_t t = b_start_[k]; t <= u; ++t) row[b_col_[t]] -= w * b_[t];
         }
+    double* l = l_ee_.data();
+    for (std::size_t j = 0; j < ne_; ++j)
+        for (std::size_t i = j; i < ne_; ++i) l[lower(i, j)] = schur[by_rows(i, j)];
     for (std::size_t j = 0; j < ne_; ++j) {
         double* lj = l + lower(0, j);
         const double s = lj[j];

@@ -87,7 +87,7 @@ class NormalEquations {
     std::vector<double> a_ee_;      // and the rest's lower triangle, by rows
     // The factorisation: the diagonal of A_dd + mu D^2 and the Cholesky factor of S
     // (lower triangle), or the whole matrix's modified Cholesky factors.
-    std::vector<double> d_dd_, l_ee_, work_;
+    std::vector<double> d_dd_, schur_, l_ee_, work_;
     std::vector<double> remaining_;  // triangular_factor: the rows that remain, by columns
     bool whole_ = false;
     MatrixOwner ldlt_;
