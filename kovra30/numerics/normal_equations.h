@@ -54,9 +54,8 @@ class NormalEquations {
     // The columns of the Jacobian, the diagonal block's first.
     std::span<const std::size_t> columns() const { return columns_; }
 
-    // Columns in the diagonal block and in the rest.
+    // The number of columns in the diagonal block.
     std::size_t diagonal_size() const { return nd_; }
-    std::size_t rest_size() const { return ne_; }
 
   private:
     bool factorise_schur(double mu, std::span<const double> d);
