@@ -19,7 +19,7 @@ set(below_graphics model drawing)
 set(below_gui/kit model report)
 set(below_gui model report numerics import analysis drawing plot graphics gui/kit)
 set(below_app model report numerics import analysis drawing plot graphics gui/kit gui)
-set(below_tools model report numerics import analysis testing drawing plot graphics)
+set(below_tools model report numerics import analysis testing drawing plot graphics gui/kit)
 set(layers model report numerics import analysis testing drawing plot graphics gui/kit gui app
     tools)
 

@@ -155,7 +155,7 @@ class MinimiserProblem {
     std::vector<double> full(std::span<const double> x);
     // The covariance of all N parameters from that of the free ones, NaN for the others;
     // empty when that is.
-    std::vector<double> full_covariance(const std::vector<double>& free_covariance) const;
+    std::vector<double> full_covariance(std::vector<double> free_covariance) const;
 
   private:
     void expand(std::span<const double> x);
@@ -166,6 +166,7 @@ class MinimiserProblem {
     std::vector<int> col_of_, row_of_;  // full position - 1 -> compressed index or -1
     std::vector<int> free_params_;      // compressed index -> full position - 1
     std::size_t rows_ = 0;
+    std::vector<numerics::Index> targets_;  // of the Jacobian's layout
     numerics::LeastSquaresProblem problem_;
 };
 
@@ -184,11 +185,19 @@ MinimiserProblem::MinimiserProblem(SurveyModel& model, std::vector<double> param
         for (std::size_t p = 0; p < fvec_.size(); ++p)
             if (const int r = row_of_[p]; r >= 0) f[std::size_t(r)] = fvec_[p];
     };
-    if (analytic_jacobian)
-        problem_.jacobian = [this](std::span<const double> x, numerics::MatrixRef jac) {
+    if (analytic_jacobian) {
+        auto layout = model_.jacobian_layout(rows_, free_params_.size(), row_of_, col_of_);
+        targets_ = std::move(layout.targets);
+        problem_.pattern = std::move(layout.pattern);
+        problem_.jacobian = [this](std::span<const double> x, numerics::SparseMatrix& jac) {
             expand(x);
-            model_.jacobian(full_, jac, row_of_, col_of_);
+            model_.jacobian(full_, targets_, jac, row_of_, col_of_);
         };
+    }
+    // Each index cell belongs to one cohort.
+    for (std::size_t i = 0; i < free_params_.size(); ++i)
+        if (free_params_[i] + 1 > model.shape().cohort_param(0))
+            problem_.separable_columns.push_back(i);
 }
 
 void MinimiserProblem::choose_rows_and_columns() {
@@ -234,9 +243,9 @@ std::vector<double> MinimiserProblem::full(std::span<const double> x) {
     return full_;
 }
 
-std::vector<double> MinimiserProblem::full_covariance(const std::vector<double>& free) const {
-    if (free.empty()) return {};
+std::vector<double> MinimiserProblem::full_covariance(std::vector<double> free) const {
     const std::size_t n = full_.size(), nf = free_params_.size();
+    if (free.empty() || nf == n) return free;  // every parameter is free
     std::vector<double> cov(n * n, std::nan(""));
     for (std::size_t i = 0; i < nf; ++i)
         for (std::size_t j = 0; j < nf; ++j)
@@ -332,8 +341,7 @@ void fit(const FitArgs& a, FitReport& report, Prompts& prompts, const FitOptions
     report.data_coverage(model.data());
     MinimiserProblem problem(model, without_unobserved_cohorts(r.start_values, model.data()),
                              options.analytic_jacobian);
-    const auto solution =
-        minimise_with_reruns(problem, a.mode, report, prompts, options, r.messages);
+    auto solution = minimise_with_reruns(problem, a.mode, report, prompts, options, r.messages);
     if (solution.code == kCodeInvalid)
         return refuse(r, "The minimiser could not be started: " + solution.message + ".");
     set_fit_error(r.error, solution.code);
@@ -355,8 +363,8 @@ void fit(const FitArgs& a, FitReport& report, Prompts& prompts, const FitOptions
     }
     // sigma2 (J^T J)^+ with sigma2 = RSS / (M - N); undefined for cohorts without
     // observations and for parameters the data do not determine.
-    r.covariance = problem.full_covariance(
-        numerics::covariance(solution, r.rss / double(m - n), options.minimiser.rank_tolerance));
+    r.covariance =
+        problem.full_covariance(numerics::covariance(std::move(solution), r.rss / double(m - n)));
     r.derived = derive_quantities({sh, a.first_age, a.mean_f_first_age, a.mean_f_last_age, r.params,
                                    r.start_values, model.data().coverage, r.covariance},
                                   a.stockwt, a.maturity);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <stdexcept>
 
 #include "model/missing.h"
 
@@ -86,6 +88,25 @@ SurveyModel::SurveyModel(SurveyData data) : data_(std::move(data)) {
         cohort_missing_[std::size_t(k)] = data_.coverage[std::size_t(k - 1)] == 0.0;
     z_.assign(std::size_t(na * ny), 0.0);
     lnn_.assign(std::size_t(na * ny), 0.0);
+    // What every evaluation needs of an index cell: whether it gives a residual, and
+    // the logarithms and root of its data.
+    const std::size_t cells = data_.index.size();
+    cell_fitted_.assign(cells, 0);
+    log_q_.assign(cells, 0.0);
+    log_index_.assign(cells, 0.0);
+    root_weight_.assign(cells, 0.0);
+    for (int s = 1; s <= sh.num_surveys; ++s)
+        for (int a = 1; a <= na; ++a)
+            for (int y = 1; y <= ny; ++y) {
+                const std::size_t c = data_.cell(s, a, y);
+                if (!data_.index_cell_used(s, a, y) ||
+                    cohort_missing_[std::size_t(sh.cohort(a, y))])
+                    continue;
+                cell_fitted_[c] = 1;
+                log_q_[c] = std::log(data_.q[c]);
+                log_index_[c] = std::log(data_.index[c]);
+                root_weight_[c] = std::sqrt(data_.weight[c]);
+            }
     year_ok_.assign(std::size_t(ny + 1), 0);
     for (int y = 1; y <= ny; ++y) year_ok_[std::size_t(y)] = !biomass_year_gaps(data_, y).any();
 }
@@ -166,12 +187,11 @@ void SurveyModel::residuals(std::span<const double> xc, std::span<double> fvec,
             for (int y = 1; y <= ny; ++y) {
                 const std::size_t c = data_.cell(s, a, y);
                 double e = 0.0, kept = kMissing;
-                if (data_.index_cell_used(s, a, y) &&
-                    !cohort_missing_[std::size_t(sh.cohort(a, y))]) {
+                if (cell_fitted_[c]) {
                     const std::size_t ay = data_.age_year(a, y);
-                    const double fitted = std::log(data_.q[c]) + lnn_[ay];
-                    const double observed = rho * z_[ay] + std::log(data_.index[c]);
-                    e = std::sqrt(data_.weight[c]) * (fitted - observed);
+                    const double fitted = log_q_[c] + lnn_[ay];
+                    const double observed = rho * z_[ay] + log_index_[c];
+                    e = root_weight_[c] * (fitted - observed);
                     kept = observed - fitted;
                 }
                 fvec[c] = e;
@@ -198,33 +218,63 @@ void SurveyModel::residuals(std::span<const double> xc, std::span<double> fvec,
             data_.lambda * (f_[std::size_t(i)] - f_[std::size_t(i + 1)]);
 }
 
-// Writes derivatives into the minimiser's Jacobian: row p of the full residual vector
-// goes to row row_of[p - 1] and parameter j to column col_of[j - 1], where -1 leaves
-// them out (empty maps are the identity). The derivatives of the model's terms are
-// taken at the effects s and f of the last evaluation.
+// The terms of the derivatives, each added to an element of the minimiser's Jacobian:
+// row p of the full residual vector goes to row row_of[p - 1] and parameter j to column
+// col_of[j - 1], where -1 leaves them out (empty maps are the identity). The derivatives
+// of the model's terms are taken at the effects s and f of the last evaluation.
+//
+// Which terms there are, and their order, depends on the data only, never on the
+// parameters (a term that happens to be zero is added all the same): the layout of the
+// Jacobian, recorded once from the terms' elements, then holds for every point.
 class SurveyModel::Derivatives {
   public:
-    Derivatives(const SurveyModel& model, numerics::MatrixRef jac, std::span<const int> row_of,
-                std::span<const int> col_of)
-        : sh_(model.data_.shape),
-          s_(model.s_),
-          f_(model.f_),
-          jac_(jac),
-          row_of_(row_of),
-          col_of_(col_of) {}
+    // Element (r, c) of the Jacobian as one number, r in the high half.
+    using Elements = std::vector<std::uint64_t>;
+    static std::uint64_t element(std::size_t r, std::size_t c) {
+        return std::uint64_t(r) << 32 | std::uint64_t(c);
+    }
+
+    // Records the element of every term.
+    Derivatives(const SurveyModel& model, std::span<const int> row_of, std::span<const int> col_of,
+                Elements& elements)
+        : Derivatives(model, row_of, col_of) {
+        elements_ = &elements;
+    }
+    // Adds every term to its element of a Jacobian, the layout's targets in order.
+    Derivatives(const SurveyModel& model, std::span<const int> row_of, std::span<const int> col_of,
+                std::span<const numerics::Index> targets, numerics::SparseMatrix& jac)
+        : Derivatives(model, row_of, col_of) {
+        jac_ = &jac;
+        targets_ = targets;
+    }
+
+    bool recording() const { return elements_ != nullptr; }
 
     // The row of residual p, or -1 when it is left out.
     int row(int p) const { return row_of_.empty() ? p - 1 : row_of_[std::size_t(p - 1)]; }
 
     // Adds v to the derivative of row r with respect to parameter j.
-    void add(int r, int j, double v) const {
+    [[gnu::always_inline]] void add(int r, int j, double v) {
         const int c = col_of_.empty() ? j - 1 : col_of_[std::size_t(j - 1)];
-        if (c >= 0) jac_(std::size_t(r), std::size_t(c)) += v;
+        if (c < 0) return;
+        if (elements_) {
+            elements_->push_back(element(std::size_t(r), std::size_t(c)));
+            return;
+        }
+        if (next_ == targets_.size()) off_layout();
+        const numerics::Index t = targets_[next_++];
+        if (jac_->pattern().column[t] != std::size_t(c)) off_layout();
+        jac_->values()[t] += v;
+    }
+
+    // Every term of the layout has been added.
+    void finish() const {
+        if (jac_ && next_ != targets_.size()) off_layout();
     }
 
     // coef dZ(a, y), with Z(a, y) = s(a) f(y): dZ/ds(a) = f(y) and dZ/df(y) = s(a),
     // where the last year's f is the mean of the three before it.
-    void add_z(int r, int a, int y, double coef) const {
+    [[gnu::always_inline]] void add_z(int r, int a, int y, double coef) {
         const int ny = sh_.num_years;
         if (const int ap = sh_.age_param(a)) add(r, ap, coef * f_[std::size_t(y)]);
         const double sa = coef * s_[std::size_t(a)];
@@ -237,41 +287,99 @@ class SurveyModel::Derivatives {
 
     // coef d ln N(a, y), with ln N(a, y) = r(k) minus the sum of Z over the earlier cells
     // of its cohort k.
-    void add_lnn(int r, int a, int y, double coef) const {
+    void add_lnn(int r, int a, int y, double coef) {
         add(r, sh_.cohort_param(sh_.cohort(a, y)), coef);
         for (int j = 1; j < std::min(a, y); ++j) add_z(r, a - j, y - j, -coef);
     }
 
   private:
+    Derivatives(const SurveyModel& model, std::span<const int> row_of, std::span<const int> col_of)
+        : sh_(model.data_.shape), s_(model.s_), f_(model.f_), row_of_(row_of), col_of_(col_of) {}
+
+    [[noreturn]] static void off_layout() {
+        throw std::logic_error("a derivative of the survey model does not follow its layout");
+    }
+
     const ModelShape& sh_;
     const std::vector<double>& s_;
     const std::vector<double>& f_;
-    numerics::MatrixRef jac_;
     std::span<const int> row_of_, col_of_;
+    Elements* elements_ = nullptr;
+    std::span<const numerics::Index> targets_;
+    numerics::SparseMatrix* jac_ = nullptr;
+    std::size_t next_ = 0;
 };
 
-void SurveyModel::jacobian(std::span<const double> xc, numerics::MatrixRef jac,
-                           std::span<const int> row_of, std::span<const int> col_of) {
-    effects(xc);
-    const Derivatives d(*this, jac, row_of, col_of);
+void SurveyModel::derivatives(Derivatives& d) const {
     index_derivatives(d);
     biomass_derivatives(d);
     smoothing_derivatives(d);
+    d.finish();
+}
+
+SurveyModel::JacobianLayout SurveyModel::jacobian_layout(std::size_t rows, std::size_t cols,
+                                                         std::span<const int> row_of,
+                                                         std::span<const int> col_of) {
+    Derivatives::Elements terms;
+    Derivatives d(*this, row_of, col_of, terms);
+    derivatives(d);
+    auto row = [](std::uint64_t e) { return std::size_t(e >> 32); };
+    auto column = [](std::uint64_t e) { return std::size_t(e & 0xffffffffu); };
+    // The terms by rows, in their order within each row.
+    std::vector<numerics::Index> start(rows + 1, 0), by_row(terms.size());
+    for (std::uint64_t e : terms) ++start[row(e) + 1];
+    for (std::size_t i = 0; i < rows; ++i) start[i + 1] += start[i];
+    std::vector<numerics::Index> next(start.begin(), start.end() - 1);
+    for (std::size_t t = 0; t < terms.size(); ++t)
+        by_row[next[row(terms[t])]++] = numerics::Index(t);
+    // Each row's part of the pattern: the columns of its terms in ascending order, each
+    // once; and each term's element by its place in the pattern.
+    JacobianLayout layout;
+    auto& p = layout.pattern;
+    p.rows = rows;
+    p.cols = cols;
+    p.row_start.assign(1, 0);
+    p.column.reserve(terms.size());
+    layout.targets.resize(terms.size());
+    for (std::size_t i = 0; i < rows; ++i) {
+        const std::size_t first = p.column.size();
+        for (numerics::Index k = start[i]; k < start[i + 1]; ++k)
+            p.column.push_back(column(terms[by_row[k]]));
+        std::sort(p.column.begin() + std::ptrdiff_t(first), p.column.end());
+        p.column.erase(std::unique(p.column.begin() + std::ptrdiff_t(first), p.column.end()),
+                       p.column.end());
+        p.row_start.push_back(p.column.size());
+        for (numerics::Index k = start[i]; k < start[i + 1]; ++k) {
+            const std::size_t t = by_row[k];
+            layout.targets[t] =
+                numerics::Index(std::lower_bound(p.column.begin() + std::ptrdiff_t(first),
+                                                 p.column.end(), column(terms[t])) -
+                                p.column.begin());
+        }
+    }
+    return layout;
+}
+
+void SurveyModel::jacobian(std::span<const double> xc, std::span<const numerics::Index> targets,
+                           numerics::SparseMatrix& jac, std::span<const int> row_of,
+                           std::span<const int> col_of) {
+    effects(xc);
+    Derivatives d(*this, row_of, col_of, targets, jac);
+    derivatives(d);
 }
 
 // Index cell: e = sqrt(w) [ln q + ln N(a, y) - rho Z(a, y) - ln I], so
 // de = sqrt(w) [d ln N(a, y) - rho dZ(a, y)].
-void SurveyModel::index_derivatives(const Derivatives& d) const {
+void SurveyModel::index_derivatives(Derivatives& d) const {
     const ModelShape& sh = data_.shape;
     for (int s = 1; s <= sh.num_surveys; ++s) {
         const double rho = data_.rho[std::size_t(s - 1)];
         for (int a = 1; a <= sh.num_ages; ++a)
             for (int y = 1; y <= sh.num_years; ++y) {
                 const int r = d.row(sh.index_row(s, a, y));
-                if (r < 0 || !data_.index_cell_used(s, a, y) ||
-                    cohort_missing_[std::size_t(sh.cohort(a, y))])
-                    continue;
-                const double sw = std::sqrt(data_.weight[data_.cell(s, a, y)]);
+                const std::size_t c = data_.cell(s, a, y);
+                if (r < 0 || !cell_fitted_[c]) continue;
+                const double sw = root_weight_[c];
                 if (sw == 0.0) continue;
                 d.add_lnn(r, a, y, sw);
                 if (rho != 0.0) d.add_z(r, a, y, -sw * rho);
@@ -282,18 +390,21 @@ void SurveyModel::index_derivatives(const Derivatives& d) const {
 // Biomass cell: e = sqrt(wb) [ln bhat(y) - ln B], with
 // d ln bhat = sum over ages of share(a) [d ln N(a, y) - zprop dZ(a, y)], where share(a)
 // is the part of bhat(y) that age a holds.
-void SurveyModel::biomass_derivatives(const Derivatives& d) const {
+void SurveyModel::biomass_derivatives(Derivatives& d) const {
     const ModelShape& sh = data_.shape;
     const int na = sh.num_ages;
     if (sh.num_bsurveys <= 0) return;
     std::vector<double> share(std::size_t(na + 1));
     for (int y = 1; y <= sh.num_years; ++y) {
+        if (!year_ok_[std::size_t(y)]) continue;
+        // Where the biomass cannot be predicted at these parameters, every share is 0.
         double log_bhat = 0.0;
-        if (!year_ok_[std::size_t(y)] || !log_biomass(y, log_bhat)) continue;
+        const bool predicted = !d.recording() && log_biomass(y, log_bhat);
         for (int a = 1; a <= na; ++a) {
             const std::size_t c = data_.age_year(a, y);
-            share[std::size_t(a)] = data_.stockwt[c] * data_.maturity[c] *
-                                    std::exp(lnn_[c] - data_.zprop[c] * z_[c] - log_bhat);
+            const double wm = data_.stockwt[c] * data_.maturity[c];
+            share[std::size_t(a)] =
+                predicted ? wm * std::exp(lnn_[c] - data_.zprop[c] * z_[c] - log_bhat) : 0.0;
         }
         for (int b = 1; b <= sh.num_bsurveys; ++b) {
             const std::size_t c = data_.biomass_cell(b, y);
@@ -301,17 +412,18 @@ void SurveyModel::biomass_derivatives(const Derivatives& d) const {
             if (r < 0 || !(data_.bweight[c] > 0.0) || !(data_.bindex[c] > 0.0)) continue;
             const double sw = std::sqrt(data_.bweight[c]);
             for (int a = 1; a <= na; ++a) {
+                const std::size_t ay = data_.age_year(a, y);
+                if (data_.stockwt[ay] * data_.maturity[ay] == 0.0) continue;  // no mature biomass
                 const double coef = sw * share[std::size_t(a)];
-                if (coef == 0.0) continue;
                 d.add_lnn(r, a, y, coef);
-                d.add_z(r, a, y, -coef * data_.zprop[data_.age_year(a, y)]);
+                d.add_z(r, a, y, -coef * data_.zprop[ay]);
             }
         }
     }
 }
 
 // Smoothing term i: e = lambda [f(i) - f(i + 1)].
-void SurveyModel::smoothing_derivatives(const Derivatives& d) const {
+void SurveyModel::smoothing_derivatives(Derivatives& d) const {
     if (data_.lambda == 0.0) return;
     const ModelShape& sh = data_.shape;
     for (int i = 1; i <= sh.num_years - 2; ++i) {

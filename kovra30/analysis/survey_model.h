@@ -123,26 +123,45 @@ class SurveyModel {
     void residuals(std::span<const double> xc, std::span<double> fvec,
                    std::span<double> stored = {});
 
-    // Jacobian of the residual vector into jac, whose elements are zero on entry. Row
-    // p - 1 of the full Jacobian goes to row row_of[p - 1] of jac, column j - 1 to column
-    // col_of[j - 1]; entries of -1 are left out. Empty maps are the identity.
-    void jacobian(std::span<const double> xc, numerics::MatrixRef jac,
-                  std::span<const int> row_of = {}, std::span<const int> col_of = {});
+    // How the derivatives of the residuals reach the minimiser's Jacobian, in which row
+    // p - 1 of the full Jacobian is row row_of[p - 1] and column j - 1 is column
+    // col_of[j - 1] (entries of -1 are left out; empty maps are the identity): the
+    // rows x cols pattern of the elements that can be other than zero whatever the
+    // parameters, and for every term of the derivatives, in the order they are summed,
+    // the position in the pattern of the element it adds to. Found once per fit, it
+    // spares each Jacobian the search for its elements.
+    struct JacobianLayout {
+        numerics::SparsityPattern pattern;
+        std::vector<numerics::Index> targets;
+    };
+    JacobianLayout jacobian_layout(std::size_t rows, std::size_t cols,
+                                   std::span<const int> row_of = {},
+                                   std::span<const int> col_of = {});
+    // The Jacobian at xc into `jac`, whose pattern is the layout's and whose values are
+    // zero on entry; `targets` are the layout's. Throws std::logic_error should a term not
+    // go where the layout says.
+    void jacobian(std::span<const double> xc, std::span<const numerics::Index> targets,
+                  numerics::SparseMatrix& jac, std::span<const int> row_of = {},
+                  std::span<const int> col_of = {});
 
   private:
     class Derivatives;
 
     void effects(std::span<const double> xc);
     bool log_biomass(int y, double& log_bhat) const;
-    void index_derivatives(const Derivatives& d) const;
-    void biomass_derivatives(const Derivatives& d) const;
-    void smoothing_derivatives(const Derivatives& d) const;
+    void derivatives(Derivatives& d) const;
+    void index_derivatives(Derivatives& d) const;
+    void biomass_derivatives(Derivatives& d) const;
+    void smoothing_derivatives(Derivatives& d) const;
 
     SurveyData data_;
     std::vector<char> year_ok_;  // biomass can be predicted in year y (data only)
     // Work arrays, 1-based.
     std::vector<double> s_, f_, r_;
     std::vector<char> cohort_missing_;
+    // Per index cell: it gives a residual; ln q, ln I and sqrt(w) where it does.
+    std::vector<char> cell_fitted_;
+    std::vector<double> log_q_, log_index_, root_weight_;
     std::vector<double> z_, lnn_;  // (a, y)
 };
 

@@ -123,9 +123,18 @@ TEST(SurveyModel, JacobianMatchesDifferences) {
         const int n = model.shape().num_params(), m = model.shape().num_residuals();
         std::vector<double> x(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) x[std::size_t(i)] = 0.7 + 0.05 * std::sin(1.0 + i);
+        // The Jacobian by the model's layout, which must hold every term (a term that
+        // goes elsewhere throws), spread out into a dense m x n matrix.
+        const auto layout = model.jacobian_layout(std::size_t(m), std::size_t(n));
+        const auto& pattern = layout.pattern;
+        numerics::SparseMatrix sparse(pattern);
+        ASSERT_NO_THROW(model.jacobian(x, layout.targets, sparse));
+        const auto values = sparse.values();
         std::vector<double> jac(std::size_t(m * n), 0.0);
-        model.jacobian(
-            x, numerics::MatrixRef{jac.data(), std::size_t(m), std::size_t(n), std::size_t(n)});
+        for (std::size_t i = 0; i < pattern.rows; ++i)
+            for (std::size_t u = pattern.begin(i); u < pattern.end(i); ++u)
+                jac[i * std::size_t(n) + pattern.column[u]] = values[u];
+        EXPECT_LT(pattern.size(), jac.size() / 2) << "the pattern should be sparse";
 
         std::vector<double> up(static_cast<std::size_t>(m)), down(up);
         double worst = 0.0;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <new>
 #include <optional>
+#include <type_traits>
 
 #include "missing.h"
 
@@ -47,11 +48,21 @@ struct Entry {
     std::function<void(DataModel&)> release;
 };
 
+// The size of an element: an age regression record counts with all its points, whatever
+// of them it keeps in memory.
+template <class T>
+constexpr long double element_bytes() {
+    if constexpr (std::is_same_v<T, AgeRegression>)
+        return AgeRegression::kRecordBytes;
+    else
+        return sizeof(T);
+}
+
 // An array whose size in bytes does not fit 32 bits, or for which there is no memory,
 // cannot be created.
 template <class T, int N>
 void create_array(Array<T, N>& a, const std::array<Bounds, N>& b, const std::optional<T>& preset) {
-    long double bytes = sizeof(T);
+    long double bytes = element_bytes<T>();
     for (const auto& r : b) bytes *= static_cast<long double>(r.extent());
     if (bytes > std::numeric_limits<std::int32_t>::max()) throw std::bad_alloc();
     a = preset ? Array<T, N>(b, *preset) : Array<T, N>(b);

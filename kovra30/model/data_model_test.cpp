@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "missing.h"
 
 namespace kovra {
@@ -49,6 +51,37 @@ TEST(Allocation, BoundsAndPresets) {
     EXPECT_TRUE(d.bsurvey.allocated());
     EXPECT_EQ(d.bsurvey.size(), 0);
     EXPECT_EQ(d.bresiduals_retro.size(), 0);
+}
+
+// A regression record's points read as the missing value until they are set, and only
+// the points up to the last one set take memory.
+TEST(RegressionRecord, PointsAreMissingUntilSet) {
+    AgeRegression r;
+    EXPECT_EQ(r.x_values[0], kMissing);
+    EXPECT_EQ(r.x_values[199], kMissing);
+    r.x_values[3] = 2.5;
+    const AgeRegression& read = r;
+    EXPECT_EQ(read.x_values[3], 2.5);
+    EXPECT_EQ(read.x_values[2], kMissing);
+    EXPECT_EQ(read.x_values[4], kMissing);
+    EXPECT_EQ(read.x_values[250], kMissing);
+    EXPECT_THROW(r.x_values[200] = 1.0, std::out_of_range);
+    int count = 0, set = 0;
+    for (double v : read.x_values) ++count, set += !is_missing(v);
+    EXPECT_EQ(count, kRegressionPoints);
+    EXPECT_EQ(set, 1);
+
+    AgeRegression other;
+    EXPECT_FALSE(other.x_values == r.x_values);
+    other.x_values[3] = 2.5;
+    other.x_values[150] = kMissing;  // stored, but the same points
+    EXPECT_TRUE(other.x_values == r.x_values);
+    other.x_values.fill(7.0);
+    EXPECT_EQ(other.x_values[199], 7.0);
+    other.x_values.fill(kMissing);
+    EXPECT_TRUE(other.x_values == AgeRegression{}.x_values);
+    // The size rule counts every point of a record.
+    EXPECT_EQ(AgeRegression::kRecordBytes, 9616u);
 }
 
 TEST(Allocation, RetrospectiveRowsFollowThePeelCount) {

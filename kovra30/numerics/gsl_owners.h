@@ -3,7 +3,7 @@
 #pragma once
 
 #include <gsl/gsl_matrix.h>
-#include <gsl/gsl_multifit_nlinear.h>
+#include <gsl/gsl_permutation.h>
 #include <gsl/gsl_vector.h>
 
 #include <memory>
@@ -16,13 +16,13 @@ struct VectorFree {
 struct MatrixFree {
     void operator()(gsl_matrix* m) const { gsl_matrix_free(m); }
 };
-struct WorkspaceFree {
-    void operator()(gsl_multifit_nlinear_workspace* w) const { gsl_multifit_nlinear_free(w); }
+struct PermutationFree {
+    void operator()(gsl_permutation* p) const { gsl_permutation_free(p); }
 };
 
 using VectorOwner = std::unique_ptr<gsl_vector, VectorFree>;
 using MatrixOwner = std::unique_ptr<gsl_matrix, MatrixFree>;
-using WorkspaceOwner = std::unique_ptr<gsl_multifit_nlinear_workspace, WorkspaceFree>;
+using PermutationOwner = std::unique_ptr<gsl_permutation, PermutationFree>;
 
 // Allocations return an empty owner when the library cannot allocate.
 inline VectorOwner make_vector(std::size_t n) {
@@ -30,6 +30,9 @@ inline VectorOwner make_vector(std::size_t n) {
 }
 inline MatrixOwner make_matrix(std::size_t rows, std::size_t cols) {
     return MatrixOwner(rows && cols ? gsl_matrix_calloc(rows, cols) : nullptr);
+}
+inline PermutationOwner make_permutation(std::size_t n) {
+    return PermutationOwner(n ? gsl_permutation_calloc(n) : nullptr);
 }
 
 }  // namespace kovra::numerics::detail

@@ -3,8 +3,8 @@
 // and reports the outcome as one of the result codes that the model fit reacts to.
 //
 // At the point reached the minimiser evaluates the residuals and the Jacobian once
-// more and leaves the singular values and right singular vectors of the Jacobian, from
-// which covariance() forms the covariance matrix of the estimates.
+// more, finds the rank of the Jacobian and leaves (J^T J)^+, from which covariance()
+// forms the covariance matrix of the estimates.
 #pragma once
 
 #include <cstddef>
@@ -13,14 +13,9 @@
 #include <string>
 #include <vector>
 
-namespace kovra::numerics {
+#include "numerics/sparse_matrix.h"
 
-// A dense row-major matrix written in place: element (i, j) at data[i * stride + j].
-struct MatrixRef {
-    double* data = nullptr;
-    std::size_t rows = 0, cols = 0, stride = 0;
-    double& operator()(std::size_t i, std::size_t j) const { return data[i * stride + j]; }
-};
+namespace kovra::numerics {
 
 struct LeastSquaresProblem {
     std::size_t num_residuals = 0;
@@ -32,7 +27,15 @@ struct LeastSquaresProblem {
     // Optional: sets the elements (i, j) = d f_i / d x_j of the num_residuals x
     // num_params matrix that are not zero; it arrives filled with zeros. Without it the
     // minimiser differences the residuals.
-    std::function<void(std::span<const double> x, MatrixRef jac)> jacobian;
+    std::function<void(std::span<const double> x, SparseMatrix& jac)> jacobian;
+    // Where `jacobian` can set elements, at any point: an element outside it is an error
+    // (std::out_of_range). Without a pattern (no rows) every element can be set.
+    SparsityPattern pattern;
+    // Columns that share no row with one another, as far as the problem knows (one
+    // parameter per group of residuals): they make a diagonal block of J^T J, which the
+    // minimiser eliminates first. A column that shares a row with one listed before it
+    // is taken as any other.
+    std::vector<std::size_t> separable_columns;
 };
 
 struct LeastSquaresSettings {
@@ -73,11 +76,11 @@ struct LeastSquaresResult {
     std::size_t rank = 0;       // numerical rank of the Jacobian at x
     long long evaluations = 0;  // counted as for the budget
     int iterations = 0;
-    // Singular values of the Jacobian at x, largest first, and the right singular
-    // vectors: column k of the num_params x num_params row-major matrix belongs to
-    // singular value k. Empty when they could not be found.
-    std::vector<double> singular_values;
-    std::vector<double> right_vectors;
+    // (J^T J)^+ at x, num_params x num_params row-major: the covariance of the estimates
+    // for a unit residual variance. A parameter that the data do not determine (a
+    // column of J that is zero, or a part in a singular direction of J) has an undefined
+    // variance: its row and column are NaN. Empty when it could not be found.
+    std::vector<double> unscaled_covariance;
 };
 
 // The result code of an outcome, 0 to 8, graded by how sure the minimum is.
@@ -114,11 +117,10 @@ int result_code(Stop stop, double gradient, bool full_rank, const LeastSquaresSe
 LeastSquaresResult minimise(const LeastSquaresProblem& problem, std::span<const double> x0,
                             const LeastSquaresSettings& settings = {});
 
-// Covariance of the estimates, sigma2 (J^T J)^+, from the singular values and vectors of
-// a result, as a num_params x num_params row-major matrix. A parameter that the data do
-// not determine (it has a part in a singular direction of the Jacobian) has an undefined
-// variance: its row and column are NaN. Empty when the result holds no singular values.
-std::vector<double> covariance(const LeastSquaresResult& result, double sigma2,
-                               double rank_tolerance = LeastSquaresSettings{}.rank_tolerance);
+// Covariance of the estimates, sigma2 (J^T J)^+, as a num_params x num_params row-major
+// matrix, NaN where a parameter is not determined. Empty when the result holds none.
+std::vector<double> covariance(const LeastSquaresResult& result, double sigma2);
+// The same, in the result's own storage.
+std::vector<double> covariance(LeastSquaresResult&& result, double sigma2);
 
 }  // namespace kovra::numerics

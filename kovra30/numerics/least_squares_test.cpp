@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
+#include <vector>
 
 namespace kovra::numerics {
 namespace {
@@ -20,7 +22,7 @@ LeastSquaresProblem exponential(double noise, long long* calls = nullptr, bool a
                 x[0] * std::exp(x[1] * t) - (2.0 * std::exp(-0.3 * t) + noise * (t % 2 ? 1 : -1));
     };
     if (analytic)
-        p.jacobian = [calls](std::span<const double> x, MatrixRef j) {
+        p.jacobian = [calls](std::span<const double> x, SparseMatrix& j) {
             if (calls) *calls += 2;
             for (int t = 0; t < 10; ++t) {
                 j(t, 0) = std::exp(x[1] * t);
@@ -37,7 +39,7 @@ LeastSquaresProblem stuck(bool repeated_column) {
     p.num_residuals = 2;
     p.num_params = 2;
     p.residuals = [](std::span<const double>, std::span<double> f) { f[0] = f[1] = 1.0; };
-    p.jacobian = [repeated_column](std::span<const double>, MatrixRef j) {
+    p.jacobian = [repeated_column](std::span<const double>, SparseMatrix& j) {
         j(0, 0) = 1.0;
         j(1, 1) = 1.0;
         if (repeated_column) j(0, 1) = j(1, 0) = 1.0;
@@ -56,7 +58,7 @@ LeastSquaresProblem confounded() {
         f[2] = x[2] - 3.0;
         f[3] = x[2] - 3.5;
     };
-    p.jacobian = [](std::span<const double>, MatrixRef j) {
+    p.jacobian = [](std::span<const double>, SparseMatrix& j) {
         j(0, 0) = j(0, 1) = 1.0;
         j(1, 0) = j(1, 1) = 2.0;
         j(2, 2) = j(3, 2) = 1.0;
@@ -74,8 +76,19 @@ TEST(LeastSquares, RecoversExactModelWithCodeZero) {
         EXPECT_NEAR(r.x[1], -0.3, 1e-8);
         EXPECT_LT(r.rss, 1e-16);
         EXPECT_EQ(r.rank, 2u);
-        ASSERT_EQ(r.singular_values.size(), 2u);
-        EXPECT_GE(r.singular_values[0], r.singular_values[1]);
+        // (J^T J)^-1 at the minimum, J = [exp(b t), a t exp(b t)].
+        double jtj[2][2] = {};
+        for (int t = 0; t < 10; ++t) {
+            const double j[2] = {std::exp(-0.3 * t), 2.0 * t * std::exp(-0.3 * t)};
+            for (int i = 0; i < 2; ++i)
+                for (int k = 0; k < 2; ++k) jtj[i][k] += j[i] * j[k];
+        }
+        const auto& c = r.unscaled_covariance;
+        ASSERT_EQ(c.size(), 4u);
+        for (int i = 0; i < 2; ++i)
+            for (int k = 0; k < 2; ++k)
+                EXPECT_NEAR(c[2 * i] * jtj[0][k] + c[2 * i + 1] * jtj[1][k], i == k ? 1.0 : 0.0,
+                            1e-6);
     }
 }
 
@@ -178,7 +191,7 @@ TEST(LeastSquares, ModelThatCannotBeEvaluatedGivesCodeFour) {
         for (std::size_t i = 0; i < f.size(); ++i) f[i] = std::sqrt(x[0] - 1.0) + double(i);
     };
     LeastSquaresProblem bad_jacobian = exponential(0.0);
-    bad_jacobian.jacobian = [](std::span<const double>, MatrixRef j) {
+    bad_jacobian.jacobian = [](std::span<const double>, SparseMatrix& j) {
         j(0, 0) = std::numeric_limits<double>::infinity();
     };
     for (const auto& p : {nan_at_start, bad_jacobian}) {
@@ -198,7 +211,7 @@ TEST(LeastSquares, SumOfSquaresOrGradientBeyondTheLargestNumberGivesCodeFour) {
     huge.residuals = [](std::span<const double> x, std::span<double> f) {
         f[0] = f[1] = 1e200 * (x[0] - 1.0);
     };
-    huge.jacobian = [](std::span<const double>, MatrixRef j) { j(0, 0) = j(1, 0) = 1e200; };
+    huge.jacobian = [](std::span<const double>, SparseMatrix& j) { j(0, 0) = j(1, 0) = 1e200; };
 
     // The sum of squares is finite (1e300), the gradient 1e160 * 1e150 is not. A budget
     // that allows no iteration grades the start point as it stands.
@@ -208,7 +221,7 @@ TEST(LeastSquares, SumOfSquaresOrGradientBeyondTheLargestNumberGivesCodeFour) {
     steep.residuals = [](std::span<const double> x, std::span<double> f) {
         f[0] = 1e150 + 1e160 * (x[0] - 1.0);
     };
-    steep.jacobian = [](std::span<const double>, MatrixRef j) { j(0, 0) = 1e160; };
+    steep.jacobian = [](std::span<const double>, SparseMatrix& j) { j(0, 0) = 1e160; };
     LeastSquaresSettings no_iteration;
     no_iteration.evaluations_per_parameter = 1;
 
@@ -239,7 +252,7 @@ TEST(LeastSquares, PointsWhereTheModelFailsAreAvoided) {
         f[0] = x[0] > 1.0 ? std::nan("") : x[0] - 0.9;
         f[1] = 0.1 * (x[0] - 0.9);
     };
-    p.jacobian = [](std::span<const double>, MatrixRef j) {
+    p.jacobian = [](std::span<const double>, SparseMatrix& j) {
         j(0, 0) = 1.0;
         j(1, 0) = 0.1;
     };
@@ -257,7 +270,7 @@ TEST(LeastSquares, CovarianceOfALinearModel) {
     p.residuals = [&](std::span<const double> x, std::span<double> f) {
         for (int i = 0; i < 4; ++i) f[i] = x[0] + i * x[1] - b[i];
     };
-    p.jacobian = [](std::span<const double>, MatrixRef j) {
+    p.jacobian = [](std::span<const double>, SparseMatrix& j) {
         for (int i = 0; i < 4; ++i) j(i, 0) = 1.0, j(i, 1) = i;
     };
     const auto r = minimise(p, std::vector<double>{0.0, 0.0});
@@ -283,6 +296,87 @@ TEST(LeastSquares, CovarianceLeavesUndeterminedParametersUndefined) {
         for (int j = 0; j < 3; ++j)
             EXPECT_EQ(std::isnan(c[i * 3 + j]), i < 2 || j < 2) << i << "," << j;
     EXPECT_NEAR(c[8], 0.5, 1e-12);  // two unit observations of x2
+}
+
+// Groups of observations y(g, t) = a_g exp(b t) + noise, t = 0..4: a level of each group
+// and a rate they share. The levels come last and each belongs to its own rows, so they
+// can be listed as separable columns.
+LeastSquaresProblem grouped(int groups, bool separable) {
+    LeastSquaresProblem p;
+    p.num_params = std::size_t(1 + groups);
+    p.num_residuals = std::size_t(5 * groups);
+    auto observed = [](int g, int t) {
+        return (1.0 + 0.3 * g) * std::exp(-0.2 * t) + 0.01 * std::sin(7.0 * g + t);
+    };
+    p.residuals = [groups, observed](std::span<const double> x, std::span<double> f) {
+        for (int g = 0; g < groups; ++g)
+            for (int t = 0; t < 5; ++t)
+                f[std::size_t(5 * g + t)] =
+                    x[std::size_t(1 + g)] * std::exp(x[0] * t) - observed(g, t);
+    };
+    std::vector<std::pair<std::size_t, std::size_t>> positions;
+    for (int g = 0; g < groups; ++g)
+        for (int t = 0; t < 5; ++t) {
+            positions.emplace_back(std::size_t(5 * g + t), 0);
+            positions.emplace_back(std::size_t(5 * g + t), std::size_t(1 + g));
+        }
+    p.pattern = SparsityPattern::from_positions(p.num_residuals, p.num_params, positions);
+    p.jacobian = [groups](std::span<const double> x, SparseMatrix& j) {
+        for (int g = 0; g < groups; ++g)
+            for (int t = 0; t < 5; ++t) {
+                const std::size_t i = std::size_t(5 * g + t);
+                j(i, 0) = x[std::size_t(1 + g)] * t * std::exp(x[0] * t);
+                j(i, std::size_t(1 + g)) = std::exp(x[0] * t);
+            }
+    };
+    if (separable)
+        for (int g = 0; g < groups; ++g) p.separable_columns.push_back(std::size_t(1 + g));
+    return p;
+}
+
+// The levels eliminated first give the same minimum, code and covariance.
+TEST(LeastSquares, SeparableColumnsGiveTheSameFit) {
+    const std::vector<double> x0(9, 0.5);
+    const auto plain = minimise(grouped(8, false), x0);
+    const auto separated = minimise(grouped(8, true), x0);
+    ASSERT_EQ(plain.code, 0) << plain.message;
+    EXPECT_EQ(separated.code, 0) << separated.message;
+    EXPECT_EQ(separated.rank, 9u);
+    for (std::size_t j = 0; j < 9; ++j) EXPECT_NEAR(separated.x[j], plain.x[j], 1e-10) << j;
+    EXPECT_NEAR(separated.x[0], -0.2, 0.01);
+    ASSERT_EQ(separated.unscaled_covariance.size(), 81u);
+    for (std::size_t k = 0; k < 81; ++k)
+        EXPECT_NEAR(separated.unscaled_covariance[k], plain.unscaled_covariance[k],
+                    1e-9 * (1.0 + std::fabs(plain.unscaled_covariance[k])));
+}
+
+// The minimiser keeps its workspace for the next problem with the same Jacobian; a
+// problem in between, with another, changes nothing of the results.
+TEST(LeastSquares, KeptWorkspaceGivesTheSameResults) {
+    const std::vector<double> x0(7, 0.5);
+    const auto first = minimise(grouped(6, true), x0);
+    const auto other = minimise(exponential(0.05), std::vector<double>{1.0, 0.0});
+    EXPECT_EQ(other.code, 0) << other.message;
+    const auto again = minimise(grouped(6, true), x0);
+    const auto kept = minimise(grouped(6, true), x0);
+    for (const auto* r : {&again, &kept}) {
+        EXPECT_EQ(r->x, first.x);
+        EXPECT_EQ(r->rss, first.rss);
+        EXPECT_EQ(r->iterations, first.iterations);
+        EXPECT_EQ(r->unscaled_covariance, first.unscaled_covariance);
+    }
+}
+
+// A Jacobian that sets an element outside the pattern the problem states is an error.
+TEST(LeastSquares, JacobianOutsideItsPatternIsRefused) {
+    LeastSquaresProblem p = grouped(3, true);
+    p.jacobian = [](std::span<const double>, SparseMatrix& j) { j(0, 2) = 1.0; };
+    EXPECT_THROW(minimise(p, std::vector<double>(4, 0.5)), std::out_of_range);
+    LeastSquaresProblem wrong = grouped(3, true);
+    wrong.pattern.cols = 5;
+    const auto r = minimise(wrong, std::vector<double>(4, 0.5));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.message, "pattern of the Jacobian does not fit the problem");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "formats.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "model/missing.h"
@@ -25,9 +25,11 @@ std::string non_finite_text(double v) {
 // part is 0 and a point even with no decimals; the sign is added when the rounded
 // value is not zero.
 std::string fixed_body(double v, int decimals) {
+    // As printf's "%.*f" writes it, without the cost of its format string.
     char buf[400];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, std::fabs(v));
-    std::string s = buf;
+    char* end =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed, decimals).ptr;
+    std::string s(buf, end);
     if (decimals == 0) s += '.';
     bool nonzero = s.find_first_of("123456789") != std::string::npos;
     if (v < 0 && nonzero) s.insert(s.begin(), '-');
@@ -36,10 +38,12 @@ std::string fixed_body(double v, int decimals) {
 
 // d.ddd followed by E+xx, or by +xxx without the E for three exponent digits.
 std::string scientific_body(double v, int decimals) {
+    // As printf's "%.*E" writes it.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*E", decimals, v);
-    std::string s = buf;
-    const auto e = s.find('E');
+    char* end =
+        std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, decimals).ptr;
+    std::string s(buf, end);
+    const auto e = s.find('e');
     std::string mantissa = s.substr(0, e);
     const char sign = s[e + 1];
     std::string digits = s.substr(e + 2);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "model/missing.h"
@@ -11,6 +13,10 @@ namespace kovra {
 namespace {
 
 using K = NumberFormat::Kind;
+
+std::string trim_left(const std::string& s) {
+    return s.substr(std::min(s.find_first_not_of(' '), s.size()));
+}
 
 Array<double, 1> vec(std::vector<double> v) {
     Array<double, 1> a({Bounds{1, static_cast<long long>(v.size())}});
@@ -167,6 +173,29 @@ TEST(FortranFields, ResultFileDescriptors) {
     EXPECT_EQ(fortran_es(1e200, 12, 3), "   1.000+200");
     EXPECT_EQ(fortran_i(2005, 6), "  2005");
     EXPECT_EQ(fortran_i(123, 2), "**");
+}
+
+// The digits are those printf writes, halfway cases and all (the files have always been
+// written that way).
+TEST(FortranFields, DigitsAreThoseOfPrintf) {
+    std::vector<double> values{0.0, -0.0, 5e-5, -5e-5, 0.125, 2.5, -99.0, 1e-300, 999.99995};
+    for (int k = -2000; k <= 2000; ++k) values.push_back(k * 0.00005), values.push_back(k / 64.0);
+    for (int k = 1; k <= 200; ++k) values.push_back(std::pow(-1.7, k % 40) * std::sin(k));
+    for (double v : values)
+        for (int d = 0; d <= 5; ++d) {
+            char f[64], e[64];
+            std::snprintf(f, sizeof f, "%.*f", d, v);
+            std::snprintf(e, sizeof e, "%.*E", d, v);
+            std::string fixed = f;
+            if (d == 0) fixed += '.';
+            if (fixed.find_first_of("123456789") == std::string::npos && fixed[0] == '-')
+                fixed.erase(0, 1);  // a value that rounds to zero has no sign
+            EXPECT_EQ(trim_left(fortran_f(v, 40, d)), fixed) << v << " " << d;
+            const std::string sci = e;
+            if (sci.size() - sci.find('E') == 4) {  // two exponent digits
+                EXPECT_EQ(trim_left(fortran_es(v, 40, d)), sci) << v << " " << d;
+            }
+        }
 }
 
 }  // namespace

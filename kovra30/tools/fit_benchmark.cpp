@@ -5,13 +5,30 @@
 // fit that uses up its evaluation budget, on indices without any cohort structure.
 // Then the two analysis commands on the same data set in the data model: Standard with
 // its 15 retrospective peels, and Scan settings over the mean Z ages 2-5 (60 runs).
-// Last the same three on the North Sea turbot data set, imported with the series
-// dialog's defaults, when the real data sets are at hand.
-#include <chrono>
+// Last the same on the North Sea turbot data set, imported with the series dialog's
+// defaults, when the real data sets are at hand.
+//
+// Each case runs several times; the figures are the medians of the CPU time of its runs
+// (one core, whatever else the machine does). After its line of text every case prints
+// one line of JSON, {"case": <name>, "cpu_ms": <CPU time of the whole case>, "fits":
+// <fits in it>}, for comparisons across commits.
+//
+//   kovra_fit_benchmark [--repeats N]   every case N times (default 7)
+//   kovra_fit_benchmark --turbot-process
+//       one whole run on turbot and nothing else: the import as the Import command does
+//       it, with the regressions between ages, then Analysis Standard's fit with its
+//       report and files; for measuring the process as a whole (/usr/bin/time -v).
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "analysis/analysis_commands.h"
 #include "analysis/model_fit.h"
@@ -24,6 +41,8 @@ namespace {
 
 using kovra::FitMode;
 using kovra::testing::FitTestData;
+
+int g_repeats = 7;
 
 FitTestData benchmark_data(bool structured = true) {
     constexpr int na = 10, ny = 30, ns = 3, nb = 1;
@@ -62,48 +81,88 @@ FitTestData benchmark_data(bool structured = true) {
     return d;
 }
 
-double time_fits(FitMode mode, int repeats, int& code, long& lines, bool structured = true) {
-    double total = 0.0;
-    for (int i = 0; i < repeats; ++i) {
-        FitTestData d = benchmark_data(structured);
-        kovra::FitArgs args = d.args(mode);
-        kovra::LineBuffer out;
-        kovra::testing::AnswerNo prompts;
-        const auto t0 = std::chrono::steady_clock::now();
-        kovra::kovra_model_fit(args, out, prompts);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        code = d.error.ifail;
-        lines = long(out.lines.size());
-    }
-    return total / repeats;
+double cpu_seconds() {
+    return double(std::clock()) / CLOCKS_PER_SEC;
 }
 
-// Times one analysis command on a freshly loaded data model; returns seconds.
-template <class Command>
-double time_command(int repeats, Command&& command, kovra::DataModel& last) {
-    double total = 0.0;
-    for (int i = 0; i < repeats; ++i) {
-        kovra::DataModel dm;
-        kovra::testing::load_data_model(dm, benchmark_data(), 15, true);
-        kovra::LineBuffer out;
-        kovra::testing::AnswerNo prompts;
-        const auto t0 = std::chrono::steady_clock::now();
-        command(dm, out, prompts, kovra::FitOptions{});
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (i + 1 == repeats) last = std::move(dm);
+// Runs a case g_repeats times: `prepare` (untimed) then `run` (timed); the median of the
+// CPU times in seconds.
+double median_cpu(const std::function<void()>& prepare, const std::function<void()>& run) {
+    std::vector<double> times;
+    for (int i = 0; i < g_repeats; ++i) {
+        prepare();
+        const double t0 = cpu_seconds();
+        run();
+        times.push_back(cpu_seconds() - t0);
     }
-    return total / repeats;
+    std::sort(times.begin(), times.end());
+    const std::size_t n = times.size();
+    return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+}
+
+void json(const std::string& name, double seconds, int fits) {
+    std::printf("{\"case\": \"%s\", \"cpu_ms\": %.2f, \"fits\": %d}\n", name.c_str(), 1e3 * seconds,
+                fits);
+}
+
+// One fit of the synthetic set in the given mode; the result code and text lines of the
+// last run.
+double time_fit(FitMode mode, bool structured, int& code, long& lines) {
+    std::optional<FitTestData> d;
+    kovra::LineBuffer out;
+    kovra::testing::AnswerNo prompts;
+    return median_cpu(
+        [&] {
+            d.emplace(benchmark_data(structured));
+            out.lines.clear();
+        },
+        [&] {
+            kovra::FitArgs args = d->args(mode);
+            kovra::kovra_model_fit(args, out, prompts);
+            code = d->error.ifail;
+            lines = long(out.lines.size());
+        });
+}
+
+// One analysis command on a freshly loaded data model, the last run's model in `last`.
+template <class Command>
+double time_command(Command&& command, kovra::DataModel& last) {
+    kovra::DataModel dm;
+    kovra::LineBuffer out;
+    kovra::testing::AnswerNo prompts;
+    return median_cpu(
+        [&] {
+            dm = kovra::DataModel();
+            kovra::testing::load_data_model(dm, benchmark_data(), 15, true);
+            out.lines.clear();
+        },
+        [&] {
+            command(dm, out, prompts, kovra::FitOptions{});
+            last = std::move(dm);
+        });
 }
 
 // The turbot data set, imported with the series dialog's defaults from a copy in the
 // current folder; false when the real data sets are not at hand.
-bool import_turbot(kovra::DataModel& dm, std::optional<kovra::testing::RealDataCopy>& copy) {
+bool import_turbot(kovra::DataModel& dm, std::optional<kovra::testing::RealDataCopy>& copy,
+                   bool with_regressions = false) {
     namespace fs = std::filesystem;
     const fs::path from = kovra::testing::real_data_folder("tur.27.4_IBP2018");
     if (!fs::exists(from)) return false;
     copy.emplace(from);
     kovra::LineBuffer out;
-    return copy->import_data(dm, out).loaded;
+    return (with_regressions ? copy->import_with_regressions(dm, out) : copy->import_data(dm, out))
+        .loaded;
+}
+
+void fit_line(const char* label, double t, const std::string& rest = {}) {
+    std::printf("  %-24s %8.2f ms per fit  %7.1f fits/s%s\n", label, 1e3 * t, 1.0 / t,
+                rest.c_str());
+}
+
+void command_line(const char* label, double t, int fits, const std::string& rest = {}) {
+    std::printf("  %-24s %8.2f s for %d fits  %7.1f fits/s%s\n", label, t, fits, fits / t,
+                rest.c_str());
 }
 
 void benchmark_turbot() {
@@ -116,75 +175,97 @@ void benchmark_turbot() {
     std::printf("North Sea turbot: %d series x %d ages x %d years, reference age %d\n",
                 dm.num_surveys, dm.num_ages, dm.num_years, dm.ref_age);
     kovra::testing::AnswerNo prompts;
-    for (FitMode mode : {FitMode::scan, FitMode::standard}) {
-        constexpr int kRepeats = 5;
-        double total = 0.0;
-        for (int i = 0; i < kRepeats; ++i) {
-            kovra::FitArgs args = kovra::standard_fit_args(dm);
-            args.mode = mode;
-            kovra::LineBuffer out;
-            const auto t0 = std::chrono::steady_clock::now();
-            kovra::kovra_model_fit(args, out, prompts);
-            total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        }
-        const double t = total / kRepeats;
-        std::printf("  %-24s %8.2f ms per fit  %7.1f fits/s  (result code %d)\n",
-                    mode == FitMode::scan ? "mode 0 (scan run)" : "mode 2 (standard, report)",
-                    1e3 * t, 1.0 / t, dm.kovra_error.ifail);
-    }
     kovra::LineBuffer out;
-    auto t0 = std::chrono::steady_clock::now();
-    kovra::standard_analysis(dm, out, prompts);
-    const double standard =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    for (FitMode mode : {FitMode::scan, FitMode::standard}) {
+        const double t = median_cpu([&] { out.lines.clear(); },
+                                    [&] {
+                                        kovra::FitArgs args = kovra::standard_fit_args(dm);
+                                        args.mode = mode;
+                                        kovra::kovra_model_fit(args, out, prompts);
+                                    });
+        const bool scan = mode == FitMode::scan;
+        fit_line(scan ? "mode 0 (scan run)" : "mode 2 (standard, report)", t,
+                 "  (result code " + std::to_string(dm.kovra_error.ifail) + ")");
+        json(scan ? "turbot, one fit (scan run)" : "turbot, one standard fit", t, 1);
+    }
     const int standard_fits = 1 + dm.num_retro_years;
-    std::printf("  %-24s %8.2f s for %d fits  %7.1f fits/s\n", "Standard with peels", standard,
-                standard_fits, standard_fits / standard);
-    t0 = std::chrono::steady_clock::now();
-    kovra::sensitivity_scan(dm, out, prompts);
-    const double scan =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double standard =
+        median_cpu([&] { out.lines.clear(); }, [&] { kovra::standard_analysis(dm, out, prompts); });
+    command_line("Standard with peels", standard, standard_fits);
+    json("turbot, Standard with " + std::to_string(dm.num_retro_years) + " retrospective peels",
+         standard, standard_fits);
     const int scan_fits =
         kovra::kScanRunsPerRefAge * (dm.mean_f_last_age - dm.mean_f_first_age + 1);
-    std::printf("  %-24s %8.2f s for %d fits  %7.1f fits/s\n", "Scan settings", scan, scan_fits,
-                scan_fits / scan);
+    const double scan =
+        median_cpu([&] { out.lines.clear(); }, [&] { kovra::sensitivity_scan(dm, out, prompts); });
+    command_line("Scan settings", scan, scan_fits);
+    json("turbot, scan settings", scan, scan_fits);
+}
+
+// The whole of one run on turbot, for measuring the process as a whole.
+int turbot_process() {
+    kovra::DataModel dm;
+    std::optional<kovra::testing::RealDataCopy> copy;
+    if (!import_turbot(dm, copy, true)) {
+        std::printf("turbot data set not found\n");
+        return 1;
+    }
+    kovra::LineBuffer out;
+    kovra::testing::AnswerNo prompts;
+    kovra::FitArgs args = kovra::standard_fit_args(dm);
+    kovra::kovra_model_fit(args, out, prompts);
+    std::printf("turbot: imported, fitted (result code %d), %zu text lines\n", dm.kovra_error.ifail,
+                out.lines.size());
+    return 0;
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     // The result files of the fits go to a temporary folder.
     const test_helpers::TempCurrentDir dir("kovra-benchmark");
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--turbot-process") return turbot_process();
+        if (arg == "--repeats" && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
+            g_repeats = std::atoi(argv[++i]);
+            continue;
+        }
+        std::fprintf(stderr, "usage: kovra_fit_benchmark [--repeats N | --turbot-process]\n");
+        return 2;
+    }
+    std::printf("Medians of %d runs of each case, CPU time\n", g_repeats);
 
-    constexpr int kRepeats = 20;
     int code = -1;
     long lines = 0;
     std::printf("standard fit, 3 series x 10 ages x 30 years, 1 biomass series, lambda 1\n");
     for (FitMode mode : {FitMode::scan, FitMode::standard}) {
-        const double t = time_fits(mode, kRepeats, code, lines);
-        std::printf("  %-24s %8.2f ms per fit  %7.1f fits/s  (result code %d, %ld text lines)\n",
-                    mode == FitMode::scan ? "mode 0 (scan run)" : "mode 2 (standard, report)",
-                    1e3 * t, 1.0 / t, code, lines);
+        const double t = time_fit(mode, true, code, lines);
+        const bool scan = mode == FitMode::scan;
+        fit_line(scan ? "mode 0 (scan run)" : "mode 2 (standard, report)", t,
+                 "  (result code " + std::to_string(code) + ", " + std::to_string(lines) +
+                     " text lines)");
+        json(scan ? "synthetic, one fit (scan run)" : "synthetic, one standard fit", t, 1);
     }
-    const double t = time_fits(FitMode::scan, 3, code, lines, false);
+    const double t = time_fit(FitMode::scan, false, code, lines);
     std::printf("  %-24s %8.2f ms per fit  (result code %d)\n", "budget used up", 1e3 * t, code);
+    json("synthetic, a fit that uses up its evaluation budget", t, 1);
 
-    constexpr int kCommandRepeats = 3;
     kovra::DataModel dm;
-    const double standard = time_command(kCommandRepeats, kovra::standard_analysis, dm);
+    const double standard = time_command(kovra::standard_analysis, dm);
     const int standard_fits = 1 + dm.num_retro_years;
     int peel_codes = 0;
     for (int k = 1; k <= dm.num_retro_years; ++k) peel_codes += dm.kovra_error_retro(k).ifail != 0;
     std::printf("analysis commands on the same data set\n");
-    std::printf(
-        "  %-24s %8.2f s for %d fits  %7.1f fits/s  (%d peels with result code other "
-        "than 0)\n",
-        "Standard with 15 peels", standard, standard_fits, standard_fits / standard, peel_codes);
-    const double scan = time_command(kCommandRepeats, kovra::sensitivity_scan, dm);
+    command_line("Standard with 15 peels", standard, standard_fits,
+                 "  (" + std::to_string(peel_codes) + " peels with result code other than 0)");
+    json("synthetic, Standard with 15 retrospective peels", standard, standard_fits);
+    const double scan = time_command(kovra::sensitivity_scan, dm);
     const int scan_fits =
         kovra::kScanRunsPerRefAge * (dm.mean_f_last_age - dm.mean_f_first_age + 1);
-    std::printf("  %-24s %8.2f s for %d fits  %7.1f fits/s  (last run: result code %d)\n",
-                "Scan settings, ages 2-5", scan, scan_fits, scan_fits / scan, dm.kovra_error.ifail);
+    command_line("Scan settings, ages 2-5", scan, scan_fits,
+                 "  (last run: result code " + std::to_string(dm.kovra_error.ifail) + ")");
+    json("synthetic, scan settings", scan, scan_fits);
     benchmark_turbot();
     return 0;
 }

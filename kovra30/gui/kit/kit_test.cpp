@@ -2,6 +2,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QTextDocument>
 #include <QTimer>
 #include <QtTest>
 
@@ -19,6 +20,7 @@ class KitTest : public QObject {
   private slots:
     void programLinesGoToTheEndOnLinesOfTheirOwn();
     void outputFollowsTheAttachedEditor();
+    void linesOfACommandGoInTogether();
     void statusBarPartsShareTheWidth();
     void statusBarTextWidensItsPartOrIsCutInTheMiddle();
     void menusAreEnabledById();
@@ -72,6 +74,45 @@ void KitTest::outputFollowsTheAttachedEditor() {
 
     delete b;
     out.text("after the window went away");  // must not touch a deleted editor
+}
+
+// While a command runs, its lines go into the editor together (a long listing took one
+// insertion per line, many times slower than writing it), yet every line is in before an
+// event loop waits for the user (a question box) and when the command ends.
+void KitTest::linesOfACommandGoInTogether() {
+    QMainWindow window;
+    auto* editor = new QPlainTextEdit(&window);
+    window.setCentralWidget(editor);
+    window.show();
+    EditorTextOutput out;
+    out.attach(editor, &window);
+    out.text("before the command");
+    int insertions = 0;
+    connect(editor->document(), &QTextDocument::contentsChange, this,
+            [&](int, int, int added) { insertions += added > 0; });
+
+    out.set_keep_painted(true);
+    constexpr int kLines = 2000;
+    for (int i = 1; i <= kLines; ++i) out.text("listing line " + std::to_string(i));
+    QString seen_by_question;
+    QEventLoop question;
+    QTimer::singleShot(0, &question, [&] {
+        seen_by_question = editor->toPlainText();
+        question.quit();
+    });
+    question.exec();
+    QVERIFY(seen_by_question.endsWith("listing line 2000\n"));
+    out.text("after the answer");
+    out.set_keep_painted(false);
+
+    const QStringList lines = editor->toPlainText().split('\n');
+    QCOMPARE(lines.size(), kLines + 3);
+    QCOMPARE(lines.front(), QString("before the command"));
+    QCOMPARE(lines[kLines], QString("listing line 2000"));
+    QCOMPARE(lines[kLines + 1], QString("after the answer"));
+    // One insertion per paint of the windows (every kLinesPaintedEvery ms), not per line.
+    QVERIFY2(insertions < 100, qPrintable(QString::number(insertions)));
+    QVERIFY(editor->document()->isModified());
 }
 
 void KitTest::statusBarPartsShareTheWidth() {
