@@ -13,20 +13,20 @@ set(below_numerics "")
 set(below_import model report)
 set(below_analysis model report numerics import)
 set(below_testing model report numerics import analysis)
-set(below_drawing model)
-set(below_plot model report numerics analysis drawing)
-set(below_graphics model drawing)
+set(below_picture model)
+set(below_plot model report numerics analysis picture)
+set(below_devices model picture)
 set(below_gui/kit model report)
-set(below_gui model report numerics import analysis drawing plot graphics gui/kit)
-set(below_app model report numerics import analysis drawing plot graphics gui/kit gui)
-set(below_tools model report numerics import analysis testing drawing plot graphics gui/kit)
-set(layers model report numerics import analysis testing drawing plot graphics gui/kit gui app
+set(below_gui model report numerics import analysis picture plot devices gui/kit)
+set(below_app model report numerics import analysis picture plot devices gui/kit gui)
+set(below_tools model report numerics import analysis testing picture plot devices gui/kit)
+set(layers model report numerics import analysis testing picture plot devices gui/kit gui app
     tools)
 
 # Tests of these layers may also use the program's test helpers in testing/.
 set(tests_use_testing analysis plot gui/kit gui app)
 # Layers without Qt: they include no Qt header at all.
-set(without_qt model report numerics import analysis testing drawing plot)
+set(without_qt model report numerics import analysis testing picture plot)
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "give the kovra30 folder as -DSOURCE_DIR=...")

@@ -31,9 +31,9 @@ return s;
 }  // namespace
 
 struct NoOutput : gui::PlotOutput {
-    void save(QWidget*, std::string_view, const drawing::Picture&) override {}
-    void print(QWidget*, std::string_view, const drawing::Picture&) override {}
-    void copy(QWidget*, std::string_view, const drawing::Picture&) override {}
+    void save(QWidget*, std::string_view, const picture::Picture&) override {}
+    void print(QWidget*, std::string_view, const picture::Picture&) override {}
+    void copy(QWidget*, std::string_view, const picture::Picture&) override {}
 };
 
 }  // namespace kovra

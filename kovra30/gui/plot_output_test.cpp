@@ -19,11 +19,11 @@
 #include <memory>
 
 #include "analysis/analysis_commands.h"
-#include "graphics/cgm_test_reader.h"
-#include "graphics/dxf_test_reader.h"
-#include "graphics/graphics_test_support.h"
-#include "graphics/plot_devices.h"
-#include "graphics/text_encoding.h"
+#include "devices/cgm_test_reader.h"
+#include "devices/dxf_test_reader.h"
+#include "devices/graphics_test_support.h"
+#include "devices/plot_devices.h"
+#include "devices/text_encoding.h"
 #include "gui/kit/scripted_dialogs.h"
 #include "gui/kit/test_paths.h"
 #include "gui/plot_window.h"
@@ -35,8 +35,8 @@ namespace kovra::gui {
 namespace {
 
 namespace fs = std::filesystem;
-using graphics::PlotFileFormat;
-using namespace graphics::testing;
+using devices::PlotFileFormat;
+using namespace devices::testing;
 
 const auto* const environment =
     ::testing::AddGlobalTestEnvironment(new QtApplication<QApplication>("output_test"));
@@ -66,7 +66,7 @@ QString from_windows1252(const std::string& bytes) {
         char32_t c = byte;
         if (byte >= 0x80 && byte < 0xA0)
             for (char32_t u = 0x100; u < 0x2200; ++u)
-                if (graphics::windows1252_byte(u) == byte) c = u;
+                if (devices::windows1252_byte(u) == byte) c = u;
         text += QString::fromUcs4(&c, 1);
     }
     return text;
@@ -118,7 +118,7 @@ QString read_back(PlotFileFormat format, const fs::path& file) {
             const std::vector<Element> cgm = walk(test_helpers::read_file(file));
             EXPECT_TRUE(!cgm.empty() && cgm.front().is(0, 1) && cgm.back().is(0, 2));
             QStringList texts(QString::fromLatin1(cgm.front().string(0)));  // the title
-            for (const std::string& text : graphics::testing::texts(cgm))
+            for (const std::string& text : devices::testing::texts(cgm))
                 texts << QString::fromStdString(text);
             return texts.join(' ');
         }
@@ -127,10 +127,10 @@ QString read_back(PlotFileFormat format, const fs::path& file) {
 }
 
 // The text highest on a picture: a page's title.
-QString top_title(const drawing::Picture& picture) {
-    const drawing::Text* top = nullptr;
+QString top_title(const picture::Picture& picture) {
+    const picture::Text* top = nullptr;
     for (const auto& item : picture.items)
-        if (const auto* t = std::get_if<drawing::Text>(&item); t && (!top || t->at.y > top->at.y))
+        if (const auto* t = std::get_if<picture::Text>(&item); t && (!top || t->at.y > top->at.y))
             top = t;
     return top ? QString::fromStdString(top->text) : QString();
 }
@@ -185,7 +185,7 @@ class PlotOutputTest : public ::testing::Test {
         show(plot_name);
         dialogs_.save_names.push_back(kit::qt_path(name));
         dialogs_.save_filters.push_back(
-            QString::fromStdString(graphics::dialog_filter(graphics::plot_file_type(filter))));
+            QString::fromStdString(devices::dialog_filter(devices::plot_file_type(filter))));
         window_->save_button()->click();
     }
 
@@ -207,7 +207,7 @@ TEST_F(PlotOutputTest, SaveWritesThePageInTheFormatOfTheChosenFilter) {
         "time series yearclass", "year effects",  "residuals", "retro ssb",
         "age regressions",       "cohort effects"};
     int n = 0;
-    for (const auto& type : graphics::plot_file_types) {
+    for (const auto& type : devices::plot_file_types) {
         for (const std::string_view page : {pages[n++], std::string_view("summary")}) {
             const std::string base = std::string(page) + " " + std::string(type.extension);
             save(page, out_ / base, type.format);
@@ -215,8 +215,8 @@ TEST_F(PlotOutputTest, SaveWritesThePageInTheFormatOfTheChosenFilter) {
             ASSERT_TRUE(fs::exists(file)) << file;
             EXPECT_EQ(
                 test_helpers::read_file(file),
-                graphics::plot_file_bytes(type.format, window_->picture(*window_->visible_page()),
-                                          {1.49, "KOVRA 3.0 : " + std::string(page)}))
+                devices::plot_file_bytes(type.format, window_->picture(*window_->visible_page()),
+                                         {1.49, "KOVRA 3.0 : " + std::string(page)}))
                 << file;
             const QString texts = read_back(type.format, file);
             if (type.format == PlotFileFormat::bitmap) continue;
@@ -251,7 +251,7 @@ TEST_F(PlotOutputTest, ASeriesNameBeyondLatin1KeepsItsCharactersInEveryFormat) {
     data_->survey_names[0] = name.toStdString();
     window_ = std::make_unique<PlotWindow>(*data_, output_);
     window_->index_list()->setCurrentIndex(0);
-    for (const auto& type : graphics::plot_file_types) {
+    for (const auto& type : devices::plot_file_types) {
         if (type.format == PlotFileFormat::bitmap) continue;
         const std::string base = "zurich " + std::string(type.extension);
         save("time series year", out_ / base, type.format);
@@ -380,14 +380,14 @@ TEST_F(PlotOutputTest, CopyPutsAnImageAnSvgDocumentAndAWindowsMetafileOnTheClipb
     ASSERT_NE(data, nullptr);
     EXPECT_TRUE(data->hasImage());
     EXPECT_EQ(qvariant_cast<QImage>(data->imageData()).size(), QSize(1192, 800));
-    const drawing::Picture picture = window_->picture(*window_->visible_page());
+    const picture::Picture picture = window_->picture(*window_->visible_page());
     const QStringList texts = svg_texts(data->data("image/svg+xml"));
     // One panel per series, each titled with its name.
     for (int s = 1; s <= data_->num_surveys; ++s)
         EXPECT_TRUE(texts.contains(QString::fromStdString(data_->name(s)))) << s;
     EXPECT_TRUE(texts.contains("KOVRA 3.0 : residuals"));
     EXPECT_EQ(data->data("image/x-wmf").toStdString(),
-              graphics::plot_file_bytes(PlotFileFormat::windows_metafile, picture));
+              devices::plot_file_bytes(PlotFileFormat::windows_metafile, picture));
 }
 
 }  // namespace

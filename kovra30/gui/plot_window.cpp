@@ -9,7 +9,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "graphics/picture_painter.h"
+#include "devices/picture_painter.h"
 #include "gui/kit/dialog_layout.h"
 #include "gui/kit/placement.h"
 
@@ -34,7 +34,7 @@ void PlotPicture::paintEvent(QPaintEvent*) {
     ++draws_;
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    graphics::paint_picture(painter, last_, QRectF(rect()));
+    devices::paint_picture(painter, last_, QRectF(rect()));
 }
 
 PlotWindow::PlotWindow(const plot::PlotData& data, PlotOutput& output, QWidget* parent)
@@ -113,7 +113,7 @@ const plot::Page* PlotWindow::visible_page() const {
     return picture ? &picture->page() : nullptr;
 }
 
-drawing::Picture PlotWindow::picture(const plot::Page& page) const {
+picture::Picture PlotWindow::picture(const plot::Page& page) const {
     return plot::draw_page(page, data_, index_choice_);
 }
 

@@ -5,15 +5,15 @@
 #include <QTabWidget>
 #include <QtTest>
 
-#include "drawing/picture_test_support.h"
 #include "model/missing.h"
+#include "picture/picture_test_support.h"
 #include "testing/model_shape.h"
 
 namespace kovra::gui {
 
 namespace {
 
-using drawing::frames;
+using picture::frames;
 
 // Two series over ages 1..3 and years 2000..2004, not yet fitted.
 DataModel two_series() {
@@ -37,9 +37,9 @@ DataModel two_series() {
 }
 
 // The texts of a picture, as Qt compares them.
-QStringList text_list(const drawing::Picture& p) {
+QStringList text_list(const picture::Picture& p) {
     QStringList t;
-    for (const std::string& text : drawing::texts(p)) t << QString::fromStdString(text);
+    for (const std::string& text : picture::texts(p)) t << QString::fromStdString(text);
     return t;
 }
 
@@ -48,17 +48,17 @@ struct RecordingOutput : PlotOutput {
     struct Call {
         QString what;
         std::string plot_name;
-        drawing::Picture picture;
+        picture::Picture picture;
     };
     std::vector<Call> calls;
 
-    void save(QWidget*, std::string_view name, const drawing::Picture& p) override {
+    void save(QWidget*, std::string_view name, const picture::Picture& p) override {
         calls.push_back({"save", std::string(name), p});
     }
-    void print(QWidget*, std::string_view name, const drawing::Picture& p) override {
+    void print(QWidget*, std::string_view name, const picture::Picture& p) override {
         calls.push_back({"print", std::string(name), p});
     }
-    void copy(QWidget*, std::string_view name, const drawing::Picture& p) override {
+    void copy(QWidget*, std::string_view name, const picture::Picture& p) override {
         calls.push_back({"copy", std::string(name), p});
     }
 };

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "analysis/analysis_commands.h"
-#include "graphics/picture_painter.h"
+#include "devices/picture_painter.h"
 #include "import/lowestoft_import.h"
 #include "plot/pages.h"
 #include "testing/answer_no.h"
@@ -37,11 +37,11 @@ void render_all(const plot::PlotData& d, const QString& folder, const QString& s
     for (const auto& page : plot::plot_pages()) {
         const int last = page.depends_on_index ? d.num_surveys + 1 : 1;
         for (int index = 1; index <= last; ++index) {
-            const drawing::Picture picture = plot::draw_page(page, d, index);
+            const picture::Picture picture = plot::draw_page(page, d, index);
             QImage image(size, QImage::Format_RGB32);
             image.fill(Qt::white);
             QPainter painter(&image);
-            graphics::paint_picture(painter, picture, QRectF(QPointF(0, 0), size));
+            devices::paint_picture(painter, picture, QRectF(QPointF(0, 0), size));
             painter.end();
             const QString name =
                 QStringLiteral("%1/%2-%3-%4.png")
