@@ -45,7 +45,7 @@ struct Fixture {
 void press_ok_in_series_dialog() {
     auto* timer = new QTimer;
     QObject::connect(timer, &QTimer::timeout, [timer] {
-        auto* dialog = qobject_cast<import::SeriesDialog*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<lowestoft::SeriesDialog*>(QApplication::activeModalWidget());
         if (!dialog) return;
         timer->stop();
         timer->deleteLater();

@@ -18,7 +18,7 @@
 #include "gui/kit/placement.h"
 #include "import/import_limits.h"
 
-namespace kovra::import {
+namespace kovra::lowestoft {
 namespace {
 
 constexpr int kSeriesRows = 10;
@@ -214,4 +214,4 @@ SeriesSettings SeriesDialog::ask(const SeriesDialogSetup& setup, QWidget* parent
     return dialog.settings();
 }
 
-}  // namespace kovra::import
+}  // namespace kovra::lowestoft

@@ -18,7 +18,7 @@ class QLabel;
 class QLineEdit;
 class QSpinBox;
 
-namespace kovra::import {
+namespace kovra::lowestoft {
 
 class SeriesDialog : public QDialog {
     Q_OBJECT
@@ -58,4 +58,4 @@ class SeriesDialog : public QDialog {
 // Lambda as the dialog shows it: five significant digits (1 as 1.0000).
 QString lambda_text(double lambda);
 
-}  // namespace kovra::import
+}  // namespace kovra::lowestoft

@@ -7,7 +7,7 @@
 #include <QSpinBox>
 #include <QtTest>
 
-namespace kovra::import {
+namespace kovra::lowestoft {
 
 class SeriesDialogTest : public QObject {
     Q_OBJECT
@@ -132,7 +132,7 @@ class SeriesDialogTest : public QObject {
     }
 };
 
-}  // namespace kovra::import
+}  // namespace kovra::lowestoft
 
-QTEST_MAIN(kovra::import::SeriesDialogTest)
+QTEST_MAIN(kovra::lowestoft::SeriesDialogTest)
 #include "series_dialog_test.moc"

@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     testing::DefaultImportAnswers answers(index);
     DataModel dm;
     LineBuffer text;
-    import::LowestoftImport importer;
+    lowestoft::LowestoftImport importer;
     const auto result = importer.run(dm, answers, text);
     if (dm.import_status != 0 || !dm.data_loaded) {
         std::fprintf(stderr, "import failed: %s\n", dm.import_message.c_str());
