@@ -1,5 +1,5 @@
 // No CGM reader is packaged for Debian, so these tests walk the binary encoding themselves
-// (cgm_test_reader.h): element headers, long-form partitions, padding, the order of the
+// (testing/cgm_reader.h): element headers, long-form partitions, padding, the order of the
 // metafile's parts, and the values of the elements that place the picture.
 #include "cgm_writer.h"
 
@@ -11,8 +11,8 @@
 #include <map>
 #include <optional>
 
-#include "cgm_test_reader.h"
-#include "test_picture.h"
+#include "testing/cgm_reader.h"
+#include "testing/test_picture.h"
 
 namespace kovra::devices {
 namespace {

@@ -6,11 +6,11 @@
 #include <map>
 #include <sstream>
 
-#include "dxf_test_reader.h"
-#include "graphics_test_support.h"
 #include "picture/text_metrics.h"
 #include "temp_dir.h"
-#include "test_picture.h"
+#include "testing/device_output.h"
+#include "testing/dxf_reader.h"
+#include "testing/test_picture.h"
 
 namespace kovra::devices {
 namespace {

@@ -12,11 +12,11 @@
 #include <QPdfWriter>
 #include <QXmlStreamReader>
 
-#include "devices/graphics_test_support.h"
 #include "devices/postscript_writer.h"
-#include "devices/test_picture.h"
 #include "devices/wmf_writer.h"
 #include "temp_dir.h"
+#include "testing/device_output.h"
+#include "testing/test_picture.h"
 
 namespace kovra::devices {
 namespace {

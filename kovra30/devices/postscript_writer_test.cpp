@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "graphics_test_support.h"
 #include "temp_dir.h"
-#include "test_picture.h"
+#include "testing/device_output.h"
+#include "testing/test_picture.h"
 
 namespace kovra::devices {
 namespace {

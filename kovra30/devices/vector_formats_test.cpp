@@ -5,7 +5,7 @@
 #include <locale>
 
 #include "plot_file_types.h"
-#include "test_picture.h"
+#include "testing/test_picture.h"
 
 namespace kovra::devices {
 namespace {

@@ -12,11 +12,11 @@
 #include <stdexcept>
 
 #include "about_dialog.h"
-#include "gui/kit/scripted_dialogs.h"
-#include "gui/kit/test_paths.h"
 #include "menu_ids.h"
 #include "report/output_file.h"
 #include "temp_dir.h"
+#include "testing/gui/qt_paths.h"
+#include "testing/gui/scripted_dialogs.h"
 
 using namespace kovra;
 using kit::Answer;
@@ -28,7 +28,7 @@ const QStringList kHeading = {"KOVRA 3.0 ", "---------", "",
 
 // A started main window with scripted dialogs, a fixed clock and a recorded exit.
 struct Harness {
-    kit::ScriptedDialogs dialogs;
+    testing::ScriptedDialogs dialogs;
     std::vector<int> exits;
     kit::LocalDateTime now{2001, 3, 7, 9, 5, 3};
     MainWindow window{
@@ -78,7 +78,7 @@ class MainWindowTest : public QObject {
 
 void MainWindowTest::initTestCase() {
     start_dir_ = QDir::currentPath();
-    qputenv("HOME", kit::qt_path(home_.path()).toLocal8Bit());
+    qputenv("HOME", testing::qt_path(home_.path()).toLocal8Bit());
 }
 
 void MainWindowTest::cleanup() {
@@ -101,7 +101,7 @@ void MainWindowTest::startsWithMenusStatusBarAndHeading() {
             id == menu_id::analysis || id == menu_id::plot || id == menu_id::kovra_data_file;
         QCOMPARE(a->isEnabled(), !greyed);
     }
-    const QString home = QDir::toNativeSeparators(kit::qt_path(home_.path()));
+    const QString home = QDir::toNativeSeparators(testing::qt_path(home_.path()));
     QCOMPARE(w.status_parts().parts(), 4);
     QCOMPARE(w.status_parts().text(1), QString("Working directory:"));
     QCOMPARE(w.status_parts().text(2), home);
@@ -112,7 +112,7 @@ void MainWindowTest::startsWithMenusStatusBarAndHeading() {
         const QLabel* label = w.status_parts().label(part);
         QVERIFY(label->width() >= label->sizeHint().width());
     }
-    QCOMPARE(QDir::currentPath(), QDir(kit::qt_path(home_.path())).canonicalPath());
+    QCOMPARE(QDir::currentPath(), QDir(testing::qt_path(home_.path())).canonicalPath());
     QCOMPARE(w.working_directory(), home);
 
     TextOutputWindow* t = w.text_window();
@@ -149,8 +149,8 @@ void MainWindowTest::entriesWithoutCommandsDoNothing() {
 
 void MainWindowTest::selectWorkingDirectory() {
     Harness h;
-    const QString home = QDir::toNativeSeparators(kit::qt_path(home_.path()));
-    const QString data = kit::qt_path(home_ / "data folder");
+    const QString home = QDir::toNativeSeparators(testing::qt_path(home_.path()));
+    const QString data = testing::qt_path(home_ / "data folder");
     QVERIFY(QDir().mkpath(data));
 
     // Cancel: nothing changes.
@@ -170,7 +170,7 @@ void MainWindowTest::selectWorkingDirectory() {
     QCOMPARE(QDir::currentPath(), QDir(data).canonicalPath());
 
     // A folder that is gone by the time it is chosen: reported, nothing changes.
-    h.dialogs.folders = {kit::qt_path(home_ / "gone")};
+    h.dialogs.folders = {testing::qt_path(home_ / "gone")};
     h.window.dispatch(menu_id::select_working_directory);
     QCOMPARE(h.dialogs.choosers.at(2).start, data);  // starts from the last choice
     QCOMPARE(h.dialogs.boxes.size(), std::size_t{1});
@@ -280,7 +280,7 @@ void MainWindowTest::textWindowExitAsksAboutUnsavedText() {
     Harness h;
     for (int a : answers) h.dialogs.answers.push_back(Answer(a));
     const QString path =
-        save_as.isEmpty() ? QString() : kit::qt_path(home_ / save_as.toStdString());
+        save_as.isEmpty() ? QString() : testing::qt_path(home_ / save_as.toStdString());
     h.dialogs.save_names = {path.isEmpty() ? std::nullopt : std::optional<QString>(path)};
     QFile::remove(path);
 
@@ -298,12 +298,12 @@ void MainWindowTest::textWindowExitAsksAboutUnsavedText() {
     if (saved) {
         QCOMPARE(read_file(path), QString("KOVRA 3.0 \r\n---------\r\n\r\n"
                                           "Run performed at 09:05:03 on 07/03/2001\r\n"));
-        QCOMPARE(QDir::currentPath(), QDir(kit::qt_path(home_.path())).canonicalPath());
+        QCOMPARE(QDir::currentPath(), QDir(testing::qt_path(home_.path())).canonicalPath());
     }
     if (!ends) {
         QVERIFY(t->isVisible());
         // After a good save, Exit ends at once; new output asks again, by file name.
-        const QString kept = kit::qt_path(home_ / "kept.txt");
+        const QString kept = testing::qt_path(home_ / "kept.txt");
         h.dialogs.answers = {Answer::yes};
         h.dialogs.save_names = {kept};
         h.window.text_window()->save_as();
@@ -330,11 +330,11 @@ void MainWindowTest::failuresEndWithAnErrorStatus() {
     }
     // Any other failure ends the program with a non-zero status, after the unsaved
     // output has been offered for saving (a failed save is offered again).
-    const QString path = kit::qt_path(home_ / "rescued.txt");
+    const QString path = testing::qt_path(home_ / "rescued.txt");
     {
         Harness h;
         h.dialogs.answers = {Answer::ok, Answer::yes, Answer::ok, Answer::yes};
-        h.dialogs.save_names = {kit::qt_path(home_ / "missing/x.txt"), path};
+        h.dialogs.save_names = {testing::qt_path(home_ / "missing/x.txt"), path};
         h.window.run_command([] { throw std::runtime_error("index 9 outside 1..8"); });
         QVERIFY(h.dialogs.boxes[0].text.endsWith("index 9 outside 1..8"));
         QCOMPARE(h.dialogs.boxes[0].icon, kit::Icon::stop);

@@ -19,16 +19,16 @@
 #include <memory>
 
 #include "analysis/analysis_commands.h"
-#include "devices/cgm_test_reader.h"
-#include "devices/dxf_test_reader.h"
-#include "devices/graphics_test_support.h"
 #include "devices/plot_devices.h"
 #include "devices/text_encoding.h"
-#include "gui/kit/scripted_dialogs.h"
-#include "gui/kit/test_paths.h"
 #include "gui/plot_window.h"
 #include "temp_dir.h"
 #include "testing/answer_no.h"
+#include "testing/cgm_reader.h"
+#include "testing/device_output.h"
+#include "testing/dxf_reader.h"
+#include "testing/gui/qt_paths.h"
+#include "testing/gui/scripted_dialogs.h"
 #include "testing/real_data.h"
 
 namespace kovra::gui {
@@ -36,7 +36,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using devices::PlotFileFormat;
-using namespace devices::testing;
+using namespace testing;
 
 const auto* const environment =
     ::testing::AddGlobalTestEnvironment(new QtApplication<QApplication>("output_test"));
@@ -118,7 +118,7 @@ QString read_back(PlotFileFormat format, const fs::path& file) {
             const std::vector<Element> cgm = walk(test_helpers::read_file(file));
             EXPECT_TRUE(!cgm.empty() && cgm.front().is(0, 1) && cgm.back().is(0, 2));
             QStringList texts(QString::fromLatin1(cgm.front().string(0)));  // the title
-            for (const std::string& text : devices::testing::texts(cgm))
+            for (const std::string& text : testing::texts(cgm))
                 texts << QString::fromStdString(text);
             return texts.join(' ');
         }
@@ -183,7 +183,7 @@ class PlotOutputTest : public ::testing::Test {
     // Presses Save on a page, the dialog answering `name` with `filter` chosen.
     void save(std::string_view plot_name, const fs::path& name, PlotFileFormat filter) {
         show(plot_name);
-        dialogs_.save_names.push_back(kit::qt_path(name));
+        dialogs_.save_names.push_back(testing::qt_path(name));
         dialogs_.save_filters.push_back(
             QString::fromStdString(devices::dialog_filter(devices::plot_file_type(filter))));
         window_->save_button()->click();
@@ -192,7 +192,7 @@ class PlotOutputTest : public ::testing::Test {
     inline static std::unique_ptr<testing::RealDataCopy> copy_;
     inline static std::unique_ptr<DataModel> dm_;
     std::unique_ptr<plot::PlotData> data_;
-    kit::ScriptedDialogs dialogs_;
+    testing::ScriptedDialogs dialogs_;
     DialogPlotOutput output_{dialogs_, QStringLiteral("3.0 ")};
     std::unique_ptr<PlotWindow> window_;
     test_helpers::TempDir out_{"plot-output"};
@@ -299,7 +299,7 @@ TEST_F(PlotOutputTest, AnAddedExtensionAsksBeforeReplacingAFile) {
     // No: the dialog comes back with the full name, and Cancel there writes nothing.
     show("ssb");
     dialogs_.answers.push_back(kit::Answer::no);
-    dialogs_.save_names = {kit::qt_path(out_ / "ssb"), std::nullopt};
+    dialogs_.save_names = {testing::qt_path(out_ / "ssb"), std::nullopt};
     dialogs_.save_filters = {"CG Metafile (*.cgm)"};
     window_->save_button()->click();
     ASSERT_EQ(dialogs_.boxes.size(), 2u);
@@ -308,7 +308,7 @@ TEST_F(PlotOutputTest, AnAddedExtensionAsksBeforeReplacingAFile) {
     EXPECT_EQ(dialogs_.boxes[0].default_button, kit::Answer::no);
     EXPECT_EQ(dialogs_.boxes[1].text, "No file selected");
     ASSERT_EQ(dialogs_.choosers.size(), 2u);
-    EXPECT_EQ(dialogs_.choosers[1].start, kit::qt_path(existing));
+    EXPECT_EQ(dialogs_.choosers[1].start, testing::qt_path(existing));
     EXPECT_EQ(dialogs_.choosers[1].filter, "CG Metafile (*.cgm)");
     EXPECT_EQ(test_helpers::read_file(existing), "older plot");
 
@@ -326,15 +326,16 @@ TEST_F(PlotOutputTest, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft) {
     save("residuals", file, PlotFileFormat::postscript);
     ASSERT_EQ(dialogs_.boxes.size(), 1u);
     EXPECT_EQ(dialogs_.boxes[0].text,
-              "Cannot write the file " + kit::qt_path(file) + ": No such file or directory");
+              "Cannot write the file " + testing::qt_path(file) + ": No such file or directory");
     EXPECT_EQ(dialogs_.boxes[0].title, "KOVRA 3.0 ");
     EXPECT_EQ(dialogs_.boxes[0].icon, kit::Icon::stop);
     // A folder in the way of the name.
     fs::create_directory(out_ / "summary.bmp");
     save("summary", out_ / "summary.bmp", PlotFileFormat::windows_metafile);
     ASSERT_EQ(dialogs_.boxes.size(), 2u);
-    EXPECT_EQ(dialogs_.boxes[1].text,
-              "Cannot write the file " + kit::qt_path(out_ / "summary.bmp") + ": it is a folder");
+    EXPECT_EQ(
+        dialogs_.boxes[1].text,
+        "Cannot write the file " + testing::qt_path(out_ / "summary.bmp") + ": it is a folder");
     EXPECT_EQ(files_in(out_.path()), std::vector<fs::path>{out_ / "summary.bmp"});
     EXPECT_TRUE(fs::is_empty(out_ / "summary.bmp"));
 }
@@ -342,7 +343,7 @@ TEST_F(PlotOutputTest, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft) {
 TEST_F(PlotOutputTest, PrintPutsThePageOnALandscapePageThatGhostscriptReads) {
     REQUIRE_PROGRAM("gs", "ghostscript");
     show("summary");
-    dialogs_.print_to_pdf = kit::qt_path(out_ / "summary.pdf");
+    dialogs_.print_to_pdf = testing::qt_path(out_ / "summary.pdf");
     window_->print_button()->click();
     EXPECT_EQ(dialogs_.print_requests, 1);
     EXPECT_TRUE(dialogs_.boxes.empty());
@@ -363,11 +364,11 @@ TEST_F(PlotOutputTest, PrintPutsThePageOnALandscapePageThatGhostscriptReads) {
     dialogs_.print_to_pdf.clear();
     window_->print_button()->click();
     EXPECT_TRUE(dialogs_.boxes.empty());
-    dialogs_.print_to_pdf = kit::qt_path(out_ / "missing" / "summary.pdf");
+    dialogs_.print_to_pdf = testing::qt_path(out_ / "missing" / "summary.pdf");
     window_->print_button()->click();
     ASSERT_EQ(dialogs_.boxes.size(), 1u);
-    EXPECT_EQ(dialogs_.boxes[0].text,
-              "Cannot print to the file " + kit::qt_path(out_ / "missing" / "summary.pdf") + ".");
+    EXPECT_EQ(dialogs_.boxes[0].text, "Cannot print to the file " +
+                                          testing::qt_path(out_ / "missing" / "summary.pdf") + ".");
     EXPECT_EQ(files_in(out_.path()), std::vector<fs::path>{out_ / "summary.pdf"});
 }
 

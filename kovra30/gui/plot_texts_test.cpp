@@ -15,21 +15,21 @@
 #include <vector>
 
 #include "analysis/analysis_commands.h"
-#include "devices/graphics_test_support.h"
 #include "devices/picture_painter.h"
 #include "devices/plot_file_types.h"
 #include "devices/postscript_writer.h"
-#include "picture/picture_test_support.h"
 #include "plot/pages.h"
 #include "temp_dir.h"
 #include "testing/answer_no.h"
+#include "testing/device_output.h"
+#include "testing/picture_inspection.h"
 #include "testing/real_data.h"
 
 namespace kovra::gui {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace devices::testing;
+using namespace testing;
 
 const auto* const environment =
     ::testing::AddGlobalTestEnvironment(new QtApplication<QGuiApplication>("plot_texts_test"));
@@ -98,7 +98,7 @@ TEST_P(PlotTexts, EveryTextLiesInsideItsPictureInTheWindow) {
     const QRectF picture(0, 0, kWidth, kHeight);
     int texts = 0;
     for (const auto& drawn : pages_of(GetParam())) {
-        for (const auto& t : picture::all<picture::Text>(drawn.picture)) {
+        for (const auto& t : testing::all<picture::Text>(drawn.picture)) {
             const QRectF box = ink(t);
             if (box.isEmpty()) continue;  // blanks
             ++texts;
@@ -115,11 +115,11 @@ TEST_P(PlotTexts, TheRegressionsPageHasLegibleNumbersClearOfTitlesAndFrames) {
     int pages = 0;
     for (const auto& drawn : pages_of(GetParam())) {
         if (drawn.page->plot_name != "age regressions" || drawn.what.ends_with("fitted")) continue;
-        const auto all = picture::all<picture::Text>(drawn.picture);
+        const auto all = testing::all<picture::Text>(drawn.picture);
         if (all.size() == 1) continue;  // "All": the notice alone
         ++pages;
         std::vector<QRectF> frames;
-        for (const auto& f : picture::frame_rects(drawn.picture))
+        for (const auto& f : testing::frame_rects(drawn.picture))
             frames.emplace_back(QPointF(f.x1 * kWidth, (1.0 - f.y2) * kHeight),
                                 QPointF(f.x2 * kWidth, (1.0 - f.y1) * kHeight));
         int numbers = 0, titles = 0;

@@ -6,14 +6,14 @@
 #include <QtTest>
 
 #include "model/missing.h"
-#include "picture/picture_test_support.h"
 #include "testing/model_shape.h"
+#include "testing/picture_inspection.h"
 
 namespace kovra::gui {
 
 namespace {
 
-using picture::frames;
+using testing::frames;
 
 // Two series over ages 1..3 and years 2000..2004, not yet fitted.
 DataModel two_series() {
@@ -39,7 +39,7 @@ DataModel two_series() {
 // The texts of a picture, as Qt compares them.
 QStringList text_list(const picture::Picture& p) {
     QStringList t;
-    for (const std::string& text : picture::texts(p)) t << QString::fromStdString(text);
+    for (const std::string& text : testing::texts(p)) t << QString::fromStdString(text);
     return t;
 }
 

@@ -9,9 +9,9 @@
 #include <functional>
 
 #include "gui/kit/editor_output.h"
-#include "gui/kit/scripted_dialogs.h"
-#include "gui/kit/test_paths.h"
 #include "temp_dir.h"
+#include "testing/gui/qt_paths.h"
+#include "testing/gui/scripted_dialogs.h"
 
 using namespace kovra;
 
@@ -91,7 +91,7 @@ class TextOutputWindowTest : public QObject {
     void printsTheTextOrTheSelection();
 
   private:
-    kit::ScriptedDialogs dialogs_;
+    testing::ScriptedDialogs dialogs_;
     test_helpers::TempDir dir_{"kovra-text"};
 };
 
@@ -259,7 +259,7 @@ void TextOutputWindowTest::saveAsksForANameOnlyTheFirstTime() {
     const QString cwd = QDir::currentPath();
     TextOutputWindow w("caption", QIcon(), dialogs_, nullptr);
     kit::append_program_line(*w.editor(), "KOVRA 3.0 ");
-    const QString path = kit::qt_path(dir_ / "run.TXT");
+    const QString path = testing::qt_path(dir_ / "run.TXT");
     dialogs_.save_names = {path};
     QVERIFY(w.save());
     QCOMPARE(dialogs_.choosers.size(), std::size_t{1});
@@ -318,12 +318,12 @@ void TextOutputWindowTest::printsTheTextOrTheSelection() {
     w.print(false);  // set-up cancelled
     QCOMPARE(dialogs_.print_requests, 1);
 
-    const QString all = kit::qt_path(dir_ / "all.pdf");
+    const QString all = testing::qt_path(dir_ / "all.pdf");
     dialogs_.print_to_pdf = all;
     w.print(false);
     QVERIFY(QFileInfo(all).size() > 0);
 
-    const QString part = kit::qt_path(dir_ / "selection.pdf");
+    const QString part = testing::qt_path(dir_ / "selection.pdf");
     dialogs_.print_to_pdf = part;
     w.editor()->selectAll();
     w.print(true);

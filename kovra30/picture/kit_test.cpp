@@ -5,10 +5,15 @@
 #include <cmath>
 
 #include "model/missing.h"
-#include "picture/picture_test_support.h"
+#include "testing/picture_inspection.h"
 
 namespace kovra::picture {
 namespace {
+
+using testing::all;
+using testing::frame_rects;
+using testing::overlap;
+using testing::text_box;
 
 void expect_near(Point a, Point b, double tol = 1e-9) {
     EXPECT_NEAR(a.x, b.x, tol);

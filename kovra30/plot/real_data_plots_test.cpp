@@ -8,9 +8,9 @@
 #include <filesystem>
 
 #include "analysis/analysis_commands.h"
-#include "picture/picture_test_support.h"
 #include "plot/pages.h"
 #include "testing/answer_no.h"
+#include "testing/picture_inspection.h"
 #include "testing/real_data.h"
 
 namespace kovra::plot {
@@ -22,7 +22,7 @@ using picture::Point;
 
 // Checks one picture; returns the number of data primitives it holds.
 int check(const Picture& p, const std::string& what) {
-    const std::vector<picture::Rect> frames = picture::frame_rects(p);
+    const std::vector<picture::Rect> frames = testing::frame_rects(p);
     auto in_a_frame = [&](Point q) {
         for (const auto& f : frames)
             if (q.x >= f.x1 - 1e-9 && q.x <= f.x2 + 1e-9 && q.y >= f.y1 - 1e-9 &&

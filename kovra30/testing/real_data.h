@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "analysis/analysis_commands.h"
+#include "import/default_answers.h"
 #include "import/lowestoft_import.h"
 #include "model/data_model.h"
 #include "report/text_output.h"
@@ -41,20 +42,17 @@ using SeriesChoices = std::function<void(lowestoft::SeriesSettings&)>;
 // Answers the import's questions with the given index file and the series dialog's
 // defaults, changed by `choices` when given; an array that cannot be created stops the
 // import.
-class DefaultImportAnswers : public lowestoft::ImportPrompts {
+class DefaultImportAnswers : public lowestoft::DefaultAnswers {
   public:
     explicit DefaultImportAnswers(std::filesystem::path index, SeriesChoices choices = {})
-        : index_(std::move(index)), choices_(std::move(choices)) {}
-    std::optional<std::filesystem::path> choose_index_file() override { return index_; }
+        : DefaultAnswers(std::move(index)), choices_(std::move(choices)) {}
     lowestoft::SeriesSettings choose_series(const lowestoft::SeriesDialogSetup& setup) override {
-        lowestoft::SeriesSettings settings = setup.defaults;
+        lowestoft::SeriesSettings settings = DefaultAnswers::choose_series(setup);
         if (choices_) choices_(settings);
         return settings;
     }
-    bool allocation_failed(const std::string&) override { return false; }
 
   private:
-    std::filesystem::path index_;
     SeriesChoices choices_;
 };
 

@@ -17,10 +17,10 @@
 
 #include "analysis/analysis_commands.h"
 #include "devices/picture_painter.h"
+#include "import/default_answers.h"
 #include "import/lowestoft_import.h"
 #include "plot/pages.h"
-#include "testing/answer_no.h"
-#include "testing/real_data.h"
+#include "report/prompts.h"
 
 namespace {
 
@@ -32,6 +32,11 @@ std::string file_name(std::string s) {
         if (c == ' ') c = '_';
     return s;
 }
+
+// Nobody is there to answer: a fit that converges slowly is not run again.
+struct NoToAll : Prompts {
+    bool ask_yes_no(const std::string&) override { return false; }
+};
 
 void render_all(const plot::PlotData& d, const QString& folder, const QString& stage, QSize size) {
     for (const auto& page : plot::plot_pages()) {
@@ -76,7 +81,7 @@ int main(int argc, char** argv) {
     QDir().mkpath(out);
     const QSize size = argc >= 5 ? QSize(std::atoi(argv[3]), std::atoi(argv[4])) : QSize(660, 480);
 
-    testing::DefaultImportAnswers answers(index);
+    lowestoft::DefaultAnswers answers(index);
     DataModel dm;
     LineBuffer text;
     lowestoft::LowestoftImport importer;
@@ -88,7 +93,7 @@ int main(int argc, char** argv) {
     (void)result;
     regressions_after_import(dm, text);
     render_all(plot::plot_data(dm), out, QStringLiteral("before"), size);
-    testing::AnswerNo no;
+    NoToAll no;
     standard_analysis(dm, text, no);
     render_all(plot::plot_data(dm), out, QStringLiteral("fitted"), size);
     std::printf("%d series, ages %d-%d, years %d-%d, %d peels\n", dm.num_surveys,

@@ -5,10 +5,10 @@
 #include <QString>
 #include <filesystem>
 
-namespace kovra::kit {
+namespace kovra::testing {
 
 inline QString qt_path(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());
 }
 
-}  // namespace kovra::kit
+}  // namespace kovra::testing

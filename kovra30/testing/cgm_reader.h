@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace kovra::devices::testing {
+namespace kovra::testing {
 
 struct Element {
     int element_class = 0;
@@ -146,4 +146,4 @@ inline std::vector<std::string> texts(const std::vector<Element>& cgm) {
     return out;
 }
 
-}  // namespace kovra::devices::testing
+}  // namespace kovra::testing

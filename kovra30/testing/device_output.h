@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace kovra::devices::testing {
+namespace kovra::testing {
 
 struct CommandResult {
     int status = -1;     // exit status, -1 when the command could not be run
@@ -51,7 +51,7 @@ inline bool have_program(const std::string& program) {
 // Fails the current test (and returns from it) when a reader program is missing.
 #define REQUIRE_PROGRAM(program, package)                                                \
     do {                                                                                 \
-        if (!::kovra::devices::testing::have_program(program)) {                         \
+        if (!::kovra::testing::have_program(program)) {                                  \
             FAIL() << "The program " << (program) << " is missing: install the package " \
                    << (package) << " (scripts/setup.sh does).";                          \
         }                                                                                \
@@ -120,4 +120,4 @@ class QtApplication : public ::testing::Environment {
     std::unique_ptr<App> app_;
 };
 
-}  // namespace kovra::devices::testing
+}  // namespace kovra::testing

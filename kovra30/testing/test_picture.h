@@ -7,7 +7,7 @@
 
 #include "picture/picture.h"
 
-namespace kovra::devices::testing {
+namespace kovra::testing {
 
 inline constexpr picture::Colour black{0, 0, 0};
 inline constexpr picture::Colour red{255, 0, 0};
@@ -89,4 +89,4 @@ inline picture::Picture fixture_picture() {
     return picture;
 }
 
-}  // namespace kovra::devices::testing
+}  // namespace kovra::testing

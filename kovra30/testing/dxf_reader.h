@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "graphics_test_support.h"
+#include "testing/device_output.h"
 
-namespace kovra::devices::testing {
+namespace kovra::testing {
 
 // What ezdxf read from a drawing (see read_dxf.py).
 struct DxfFacts {
@@ -56,4 +56,4 @@ inline DxfFacts read_with_ezdxf(const std::filesystem::path& file) {
     return facts;
 }
 
-}  // namespace kovra::devices::testing
+}  // namespace kovra::testing

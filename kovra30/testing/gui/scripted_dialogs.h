@@ -7,11 +7,11 @@
 #include <deque>
 #include <vector>
 
-#include "dialogs.h"
+#include "gui/kit/dialogs.h"
 
-namespace kovra::kit {
+namespace kovra::testing {
 
-class ScriptedDialogs : public Dialogs {
+class ScriptedDialogs : public kit::Dialogs {
   public:
     struct ChooserRequest {
         QString title;
@@ -20,7 +20,7 @@ class ScriptedDialogs : public Dialogs {
         QString filter;  // the filter shown first, where the caller chose one
     };
 
-    std::deque<Answer> answers;
+    std::deque<kit::Answer> answers;
     std::deque<std::optional<QString>> folders;
     std::deque<std::optional<QString>> open_names;
     std::deque<std::optional<QString>> save_names;
@@ -30,18 +30,18 @@ class ScriptedDialogs : public Dialogs {
     // Printer set-up: accepted prints into this PDF file; empty cancels.
     QString print_to_pdf;
 
-    std::vector<MessageBoxRequest> boxes;
+    std::vector<kit::MessageBoxRequest> boxes;
     std::vector<ChooserRequest> choosers;
     int print_requests = 0;
     int unscripted = 0;
 
-    Answer message_box(QWidget*, const MessageBoxRequest& request) override {
+    kit::Answer message_box(QWidget*, const kit::MessageBoxRequest& request) override {
         boxes.push_back(request);
         if (answers.empty()) {
             ++unscripted;
-            return request.buttons == Buttons::ok ? Answer::ok : Answer::cancel;
+            return request.buttons == kit::Buttons::ok ? kit::Answer::ok : kit::Answer::cancel;
         }
-        const Answer a = answers.front();
+        const kit::Answer a = answers.front();
         answers.pop_front();
         return a;
     }
@@ -92,4 +92,4 @@ class ScriptedDialogs : public Dialogs {
     }
 };
 
-}  // namespace kovra::kit
+}  // namespace kovra::testing
