@@ -18,6 +18,10 @@ class QLabel;
 class QLineEdit;
 class QSpinBox;
 
+namespace kovra::kit {
+class DialogUnits;
+}
+
 namespace kovra::lowestoft {
 
 class SeriesDialog : public QDialog {
@@ -44,6 +48,26 @@ class SeriesDialog : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
+    // The groups of fields, each with its frame, labels and controls.
+    void add_tuning_series(const kit::DialogUnits& du);
+    void add_biomass_series(const kit::DialogUnits& du);
+    void add_mean_f_ages(const kit::DialogUnits& du);
+    void add_catch_years(const kit::DialogUnits& du);
+    void add_catch_ages(const kit::DialogUnits& du);
+    void add_smoothing(const kit::DialogUnits& du);
+    void add_reference_age(const kit::DialogUnits& du);
+    void add_retrospective(const kit::DialogUnits& du);
+    void add_message_and_ok(const kit::DialogUnits& du);
+    // A spin box of the groups at the right, with its label on its left.
+    struct RangeField {
+        int label_id;
+        const char* text;
+        int spin_id;
+        int top;  // in dialog units
+    };
+    QSpinBox* labelled_spin(const kit::DialogUnits& du, const RangeField& field, IntRange range,
+                            int value);
+
     SeriesDialogSetup setup_;
     std::vector<QCheckBox*> series_boxes_, plus_group_boxes_, biomass_boxes_;
     QSpinBox *mean_f_first_ = nullptr, *mean_f_last_ = nullptr;
