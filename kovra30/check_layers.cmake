@@ -17,10 +17,10 @@ set(below_picture model)
 set(below_plot model report numerics analysis picture)
 set(below_devices model picture)
 set(below_gui/kit model report)
-set(below_testing/gui gui/kit)
 set(below_gui model report numerics import analysis picture plot devices gui/kit)
 set(below_app model report numerics import analysis picture plot devices gui/kit gui)
 set(below_tools model report numerics import analysis testing picture plot devices gui/kit)
+set(below_testing/gui gui/kit gui)
 set(layers model report numerics import analysis testing picture plot devices gui/kit gui app
     tools testing/gui)
 

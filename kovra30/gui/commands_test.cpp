@@ -76,7 +76,7 @@ struct WindowHarness {
     }
     // The lines of the text window; each ends in a line break.
     QStringList lines() const {
-        QStringList l = window.text_window()->editor()->toPlainText().split('\n');
+        QStringList l = window.findChild<TextOutputWindow*>()->editor()->toPlainText().split('\n');
         l.removeLast();
         return l;
     }

@@ -35,7 +35,9 @@ struct Harness {
         {dialogs, [this] { return now; }, [this](int s) { exits.push_back(s); }, "12 May 2024"}};
 
     Harness() { window.start(); }
-    QStringList lines() const { return window.text_window()->editor()->toPlainText().split('\n'); }
+    QStringList lines() const {
+        return window.findChild<TextOutputWindow*>()->editor()->toPlainText().split('\n');
+    }
 };
 
 QAction* menu_action(QWidget* window, const QString& text) {
@@ -115,7 +117,7 @@ void MainWindowTest::startsWithMenusStatusBarAndHeading() {
     QCOMPARE(QDir::currentPath(), QDir(testing::qt_path(home_.path())).canonicalPath());
     QCOMPARE(w.working_directory(), home);
 
-    TextOutputWindow* t = w.text_window();
+    TextOutputWindow* t = w.findChild<TextOutputWindow*>();
     QVERIFY(t && t->isVisible());
     QCOMPARE(t->windowTitle(), QString("KOVRA 3.0 : Text output"));
     QCOMPARE(h.lines(), kHeading);
@@ -183,12 +185,12 @@ void MainWindowTest::selectWorkingDirectory() {
 
 void MainWindowTest::clearTextWindowStartsAFreshHeading() {
     Harness h;
-    QPointer<TextOutputWindow> old = h.window.text_window();
+    QPointer<TextOutputWindow> old = h.window.findChild<TextOutputWindow*>();
     old->editor()->appendPlainText("typed by the user");
     h.now = {2002, 1, 1, 0, 0, 7};
     h.window.dispatch(menu_id::clear_text_window);
     QVERIFY(h.dialogs.boxes.empty());  // discarded without a question
-    TextOutputWindow* fresh = h.window.text_window();
+    TextOutputWindow* fresh = h.window.findChild<TextOutputWindow*>();
     // The old window is gone (the new one may take its place in memory).
     QVERIFY(old.isNull() && fresh);
     QCOMPARE(h.lines(), QStringList({"KOVRA 3.0 ", "---------", "",
@@ -284,7 +286,7 @@ void MainWindowTest::textWindowExitAsksAboutUnsavedText() {
     h.dialogs.save_names = {path.isEmpty() ? std::nullopt : std::optional<QString>(path)};
     QFile::remove(path);
 
-    TextOutputWindow* t = h.window.text_window();
+    TextOutputWindow* t = h.window.findChild<TextOutputWindow*>();
     menu_action(t, "E&xit")->trigger();
 
     QCOMPARE(int(h.dialogs.boxes.size()), boxes);
@@ -306,13 +308,13 @@ void MainWindowTest::textWindowExitAsksAboutUnsavedText() {
         const QString kept = testing::qt_path(home_ / "kept.txt");
         h.dialogs.answers = {Answer::yes};
         h.dialogs.save_names = {kept};
-        h.window.text_window()->save_as();
+        h.window.findChild<TextOutputWindow*>()->save_as();
         h.window.text_output().text("more output");
         h.dialogs.answers = {Answer::cancel};
         menu_action(t, "E&xit")->trigger();
         QCOMPARE(h.dialogs.boxes.back().text,
                  "Do you want to save changes to " + QDir::toNativeSeparators(kept) + "?");
-        h.window.text_window()->save();
+        h.window.findChild<TextOutputWindow*>()->save();
         menu_action(t, "E&xit")->trigger();
         QCOMPARE(h.exits, std::vector<int>{0});
     }
@@ -359,7 +361,7 @@ void MainWindowTest::noSecondCommandWhileOneRuns() {
     Harness h;
     h.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&h.window));
-    TextOutputWindow* t = h.window.text_window();
+    TextOutputWindow* t = h.window.findChild<TextOutputWindow*>();
     t->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(t));
     const QString text_before = t->editor()->toPlainText();
@@ -391,7 +393,7 @@ void MainWindowTest::noSecondCommandWhileOneRuns() {
     QVERIFY(ran);
     QVERIFY(handled_by_line);
     QVERIFY(handled_by_flush);
-    QCOMPARE(h.window.text_window(), t);
+    QCOMPARE(h.window.findChild<TextOutputWindow*>(), t);
     QVERIFY(h.exits.empty());
     QVERIFY(h.dialogs.boxes.empty());     // no question about unsaved text
     QVERIFY(h.dialogs.choosers.empty());  // no save dialog

@@ -27,6 +27,7 @@
 #include "testing/cgm_reader.h"
 #include "testing/device_output.h"
 #include "testing/dxf_reader.h"
+#include "testing/gui/plot_window_controls.h"
 #include "testing/gui/qt_paths.h"
 #include "testing/gui/scripted_dialogs.h"
 #include "testing/real_data.h"
@@ -37,6 +38,7 @@ namespace {
 namespace fs = std::filesystem;
 using devices::PlotFileFormat;
 using namespace testing;
+namespace id = plot_window_control;
 
 const auto* const environment =
     ::testing::AddGlobalTestEnvironment(new QtApplication<QApplication>("output_test"));
@@ -168,7 +170,7 @@ class PlotOutputTest : public ::testing::Test {
 
     // Makes the page of a plot name the visible one.
     void show(std::string_view plot_name) {
-        QTabWidget* groups = window_->groups();
+        QTabWidget* groups = page_groups(*window_);
         for (int g = 0; g < groups->count(); ++g) {
             auto* pages = qobject_cast<QTabWidget*>(groups->widget(g));
             for (int p = 0; p < pages->count(); ++p) {
@@ -186,7 +188,7 @@ class PlotOutputTest : public ::testing::Test {
         dialogs_.save_names.push_back(testing::qt_path(name));
         dialogs_.save_filters.push_back(
             QString::fromStdString(devices::dialog_filter(devices::plot_file_type(filter))));
-        window_->save_button()->click();
+        button(*window_, id::save)->click();
     }
 
     inline static std::unique_ptr<testing::RealDataCopy> copy_;
@@ -250,7 +252,7 @@ TEST_F(PlotOutputTest, ASeriesNameBeyondLatin1KeepsItsCharactersInEveryFormat) {
     const QString name = QStringLiteral("SNS Z\u00FCrich\u2013\u20AC");
     data_->survey_names[0] = name.toStdString();
     window_ = std::make_unique<PlotWindow>(*data_, output_);
-    window_->index_list()->setCurrentIndex(0);
+    index_list(*window_)->setCurrentIndex(0);
     for (const auto& type : devices::plot_file_types) {
         if (type.format == PlotFileFormat::bitmap) continue;
         const std::string base = "zurich " + std::string(type.extension);
@@ -267,7 +269,7 @@ TEST_F(PlotOutputTest, CancelSaysNoFileSelectedOnceAndWritesNothing) {
     const auto before = files_in(copy_->dir());
     show("year effects");
     dialogs_.save_names.push_back(std::nullopt);
-    window_->save_button()->click();
+    button(*window_, id::save)->click();
     ASSERT_EQ(dialogs_.boxes.size(), 1u);
     EXPECT_EQ(dialogs_.boxes[0].text, "No file selected");
     EXPECT_EQ(dialogs_.boxes[0].title, "KOVRA 3.0 ");
@@ -301,7 +303,7 @@ TEST_F(PlotOutputTest, AnAddedExtensionAsksBeforeReplacingAFile) {
     dialogs_.answers.push_back(kit::Answer::no);
     dialogs_.save_names = {testing::qt_path(out_ / "ssb"), std::nullopt};
     dialogs_.save_filters = {"CG Metafile (*.cgm)"};
-    window_->save_button()->click();
+    button(*window_, id::save)->click();
     ASSERT_EQ(dialogs_.boxes.size(), 2u);
     EXPECT_EQ(dialogs_.boxes[0].text, "ssb.cgm already exists.\nDo you want to replace it?");
     EXPECT_EQ(dialogs_.boxes[0].buttons, kit::Buttons::yes_no);
@@ -344,7 +346,7 @@ TEST_F(PlotOutputTest, PrintPutsThePageOnALandscapePageThatGhostscriptReads) {
     REQUIRE_PROGRAM("gs", "ghostscript");
     show("summary");
     dialogs_.print_to_pdf = testing::qt_path(out_ / "summary.pdf");
-    window_->print_button()->click();
+    button(*window_, id::print)->click();
     EXPECT_EQ(dialogs_.print_requests, 1);
     EXPECT_TRUE(dialogs_.boxes.empty());
     const std::string pdf = quoted((out_ / "summary.pdf").string());
@@ -362,10 +364,10 @@ TEST_F(PlotOutputTest, PrintPutsThePageOnALandscapePageThatGhostscriptReads) {
 
     // Cancelled: nothing; a file that cannot be written: said so.
     dialogs_.print_to_pdf.clear();
-    window_->print_button()->click();
+    button(*window_, id::print)->click();
     EXPECT_TRUE(dialogs_.boxes.empty());
     dialogs_.print_to_pdf = testing::qt_path(out_ / "missing" / "summary.pdf");
-    window_->print_button()->click();
+    button(*window_, id::print)->click();
     ASSERT_EQ(dialogs_.boxes.size(), 1u);
     EXPECT_EQ(dialogs_.boxes[0].text, "Cannot print to the file " +
                                           testing::qt_path(out_ / "missing" / "summary.pdf") + ".");
@@ -374,8 +376,8 @@ TEST_F(PlotOutputTest, PrintPutsThePageOnALandscapePageThatGhostscriptReads) {
 
 TEST_F(PlotOutputTest, CopyPutsAnImageAnSvgDocumentAndAWindowsMetafileOnTheClipboard) {
     show("residuals");
-    window_->index_list()->setCurrentIndex(data_->num_surveys);  // "All"
-    window_->copy_button()->click();
+    index_list(*window_)->setCurrentIndex(data_->num_surveys);  // "All"
+    button(*window_, id::copy)->click();
     EXPECT_TRUE(dialogs_.boxes.empty());
     const QMimeData* data = QApplication::clipboard()->mimeData();
     ASSERT_NE(data, nullptr);

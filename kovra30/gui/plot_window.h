@@ -44,6 +44,17 @@ class PlotPicture : public QWidget {
     int draws_ = 0;
 };
 
+// The resource ids of the window's controls, which are also their object names.
+namespace plot_window_control {
+inline constexpr int copy = 1020;
+inline constexpr int close = 1021;
+inline constexpr int save = 1022;
+inline constexpr int print = 1023;
+inline constexpr int groups = 1024;
+inline constexpr int index_label = 1027;
+inline constexpr int index_list = 1028;
+}  // namespace plot_window_control
+
 class PlotWindow : public QDialog {
     Q_OBJECT
 
@@ -59,13 +70,6 @@ class PlotWindow : public QDialog {
     // The picture of a page for the current Index choice: the same as it shows on screen,
     // for output.
     picture::Picture picture(const plot::Page& page) const;
-
-    QTabWidget* groups() const { return groups_; }
-    QComboBox* index_list() const { return index_list_; }
-    QPushButton* save_button() const { return save_; }
-    QPushButton* print_button() const { return print_; }
-    QPushButton* copy_button() const { return copy_; }
-    QPushButton* close_button() const { return close_; }
 
   protected:
     // Opens centred (see kit::centre_on_owner).

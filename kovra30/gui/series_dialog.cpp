@@ -218,10 +218,6 @@ SeriesSettings SeriesDialog::settings() const {
     return s;
 }
 
-QString SeriesDialog::message() const {
-    return message_->text();
-}
-
 void SeriesDialog::accept() {
     if (const auto why = check_series_settings(setup_, settings())) {
         message_->setText(QString::fromStdString(*why));

@@ -32,8 +32,6 @@ class SeriesDialog : public QDialog {
 
     // The settings the fields hold now; a lambda that is not a number reads as NaN.
     SeriesSettings settings() const;
-    // Why the last OK did not end the dialog; empty when it did or was not pressed.
-    QString message() const;
 
     // Shows the dialog until OK with settings that make a model, and returns them.
     static SeriesSettings ask(const SeriesDialogSetup& setup, QWidget* parent);

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QtTest>
@@ -12,10 +13,16 @@
 #include "temp_dir.h"
 #include "testing/gui/qt_paths.h"
 #include "testing/gui/scripted_dialogs.h"
+#include "testing/gui/widgets.h"
 
 using namespace kovra;
 
 namespace {
+
+// What a part of the window's status bar shows, the part found by its name.
+QString status_text(const TextOutputWindow& w, const char* part) {
+    return testing::child<QLabel>(w, QString::fromLatin1(part))->text();
+}
 
 QAction* find_action(QMenuBar* bar, const QString& menu, const QString& text) {
     for (QAction* m : bar->actions()) {
@@ -199,21 +206,21 @@ void TextOutputWindowTest::pasteIsSafeInEveryClipboardState() {
 
 void TextOutputWindowTest::statusShowsCaretAndInsertMode() {
     TextOutputWindow w("caption", QIcon(), dialogs_, nullptr);
-    QCOMPARE(w.position_text(), QString("Line:1   Col:1"));
-    QCOMPARE(w.mode_text(), QString("INS"));
+    QCOMPARE(status_text(w, "position"), QString("Line:1   Col:1"));
+    QCOMPARE(status_text(w, "mode"), QString("INS"));
     kit::append_program_line(*w.editor(), "first");
     kit::append_program_line(*w.editor(), "second");
     QTextCursor c = w.editor()->textCursor();
     c.setPosition(8);  // "se|cond"
     w.editor()->setTextCursor(c);
-    QCOMPARE(w.position_text(), QString("Line:2   Col:3"));
+    QCOMPARE(status_text(w, "position"), QString("Line:2   Col:3"));
 
     QTest::keyClick(w.editor(), Qt::Key_Insert);
-    QCOMPARE(w.mode_text(), QString("OVR"));
+    QCOMPARE(status_text(w, "mode"), QString("OVR"));
     QTest::keyClick(w.editor(), Qt::Key_X);
     QCOMPARE(w.editor()->toPlainText(), QString("first\nsexond\n"));
     QTest::keyClick(w.editor(), Qt::Key_Insert);
-    QCOMPARE(w.mode_text(), QString("INS"));
+    QCOMPARE(status_text(w, "mode"), QString("INS"));
     QTest::keyClick(w.editor(), Qt::Key_Delete);  // the character after the caret
     QCOMPARE(w.editor()->toPlainText(), QString("first\nsexnd\n"));
     w.editor()->selectAll();
@@ -228,31 +235,31 @@ void TextOutputWindowTest::statusShowsTheLockKeysWhereKnown() {
     QVERIFY(offscreen.caps == LockState::unknown && offscreen.num == LockState::unknown);
     {
         TextOutputWindow w("caption", QIcon(), dialogs_, nullptr);
-        QCOMPARE(w.caps_text(), QString());
-        QCOMPARE(w.num_text(), QString());
+        QCOMPARE(status_text(w, "caps"), QString());
+        QCOMPARE(status_text(w, "num"), QString());
     }
 
     kit::LockKeyStates locks{LockState::on, LockState::off};
     TextOutputWindow w("caption", QIcon(), dialogs_, nullptr, [&locks] { return locks; });
-    QCOMPARE(w.caps_text(), QString("CAPS"));
-    QCOMPARE(w.num_text(), QString());
+    QCOMPARE(status_text(w, "caps"), QString("CAPS"));
+    QCOMPARE(status_text(w, "num"), QString());
 
     locks = {LockState::off, LockState::on};
     QTest::keyClick(w.editor(), Qt::Key_NumLock);  // read again on a key
-    QCOMPARE(w.caps_text(), QString());
-    QCOMPARE(w.num_text(), QString("NUM"));
+    QCOMPARE(status_text(w, "caps"), QString());
+    QCOMPARE(status_text(w, "num"), QString("NUM"));
 
     locks = {LockState::on, LockState::unknown};
     QFocusEvent focus_in(QEvent::FocusIn);
     QCoreApplication::sendEvent(w.editor(), &focus_in);  // and when the text gets the focus
-    QCOMPARE(w.caps_text(), QString("CAPS"));
-    QCOMPARE(w.num_text(), QString());
+    QCOMPARE(status_text(w, "caps"), QString("CAPS"));
+    QCOMPARE(status_text(w, "num"), QString());
 
     w.show();  // while shown, also on a timer: the lock may change in another program
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     locks = {LockState::off, LockState::on};
-    QTRY_COMPARE(w.num_text(), QString("NUM"));
-    QCOMPARE(w.caps_text(), QString());
+    QTRY_COMPARE(status_text(w, "num"), QString("NUM"));
+    QCOMPARE(status_text(w, "caps"), QString());
 }
 
 void TextOutputWindowTest::saveAsksForANameOnlyTheFirstTime() {
