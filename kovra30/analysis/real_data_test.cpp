@@ -170,7 +170,7 @@ TEST(RealDataIrishSea, BiomassIndexLeftOutIsToldAndFittedWithAllCatchAges) {
         LineBuffer out;
         ASSERT_TRUE(
             copy.import_data(dm, out,
-                             [&](import::SeriesSettings& s) { s.catch_plus_group = plus_group; })
+                             [&](lowestoft::SeriesSettings& s) { s.catch_plus_group = plus_group; })
                 .loaded);
         ASSERT_EQ(dm.num_bsurveys, 1);
         ASSERT_EQ(dm.model_first_year, 1993);
@@ -215,7 +215,7 @@ TEST(RealDataIrishSea, FitWhoseSumOfSquaresIsNotFiniteFails) {
         LineBuffer out;
         AnswerNo answers;
         ASSERT_TRUE(copy.import_data(dm, out,
-                                     [](import::SeriesSettings& s) {
+                                     [](lowestoft::SeriesSettings& s) {
                                          s.plus_group.at(0) = true;
                                          s.mean_f_first_age = 1;
                                          s.mean_f_last_age = 6;

@@ -175,16 +175,25 @@ bool SurveyModel::log_biomass(int y, double& log_bhat) const {
     return true;
 }
 
+// The objective is the sum of the squares of three named terms, each a block of the
+// residual vector, as the derivatives below are.
 void SurveyModel::residuals(std::span<const double> xc, std::span<double> fvec,
                             std::span<double> stored) {
     effects(xc);
+    index_residuals(fvec, stored);
+    biomass_residuals(fvec, stored);
+    smoothing_residuals(fvec);
+}
+
+// Index cell: e = sqrt(w) [ln q + ln N(a, y) - rho Z(a, y) - ln I]; stored, ln I moved to
+// the start of the year minus the fitted ln q + ln N.
+void SurveyModel::index_residuals(std::span<double> fvec, std::span<double> stored) const {
     const ModelShape& sh = data_.shape;
-    const int na = sh.num_ages, ny = sh.num_years, ns = sh.num_surveys, nb = sh.num_bsurveys;
     const bool store = !stored.empty();
-    for (int s = 1; s <= ns; ++s) {
+    for (int s = 1; s <= sh.num_surveys; ++s) {
         const double rho = data_.rho[std::size_t(s - 1)];
-        for (int a = 1; a <= na; ++a)
-            for (int y = 1; y <= ny; ++y) {
+        for (int a = 1; a <= sh.num_ages; ++a)
+            for (int y = 1; y <= sh.num_years; ++y) {
                 const std::size_t c = data_.cell(s, a, y);
                 double e = 0.0, kept = kMissing;
                 if (cell_fitted_[c]) {
@@ -198,10 +207,18 @@ void SurveyModel::residuals(std::span<const double> xc, std::span<double> fvec,
                 if (store) stored[c] = kept;
             }
     }
-    for (int y = 1; y <= ny; ++y) {
+}
+
+// Biomass cell: e = sqrt(wb) [ln bhat(y) - ln B]; stored, ln B - ln bhat(y). A year whose
+// spawning biomass cannot be predicted gives no residual.
+void SurveyModel::biomass_residuals(std::span<double> fvec, std::span<double> stored) const {
+    const ModelShape& sh = data_.shape;
+    const bool store = !stored.empty();
+    const std::size_t index_cells = std::size_t(sh.num_surveys * sh.num_ages * sh.num_years);
+    for (int y = 1; y <= sh.num_years; ++y) {
         double log_bhat = 0.0;
         const bool predicted = year_ok_[std::size_t(y)] && log_biomass(y, log_bhat);
-        for (int b = 1; b <= nb; ++b) {
+        for (int b = 1; b <= sh.num_bsurveys; ++b) {
             const std::size_t c = data_.biomass_cell(b, y);
             const double bi = data_.bindex[c], bw = data_.bweight[c];
             double e = 0.0, kept = kMissing;
@@ -210,10 +227,15 @@ void SurveyModel::residuals(std::span<const double> xc, std::span<double> fvec,
                 kept = std::log(bi) - log_bhat;
             }
             fvec[std::size_t(sh.biomass_row(b, y) - 1)] = e;
-            if (store) stored[std::size_t(ns * na * ny) + c] = kept;
+            if (store) stored[index_cells + c] = kept;
         }
     }
-    for (int i = 1; i <= ny - 2; ++i)
+}
+
+// Smoothing term i: e = lambda [f(i) - f(i + 1)].
+void SurveyModel::smoothing_residuals(std::span<double> fvec) const {
+    const ModelShape& sh = data_.shape;
+    for (int i = 1; i <= sh.num_years - 2; ++i)
         fvec[std::size_t(sh.smoothing_row(i) - 1)] =
             data_.lambda * (f_[std::size_t(i)] - f_[std::size_t(i + 1)]);
 }

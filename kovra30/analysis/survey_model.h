@@ -118,8 +118,10 @@ class SurveyModel {
     const SurveyData& data() const { return data_; }
     const ModelShape& shape() const { return data_.shape; }
 
-    // Residual vector (num_residuals) at the parameter vector xc (num_params). When
-    // `stored` is given (ns na ny + nb ny entries) it receives the stored residuals.
+    // Residual vector (num_residuals) at the parameter vector xc (num_params): the index
+    // cells, the biomass cells and the smoothing terms, whose squares sum to the
+    // objective. When `stored` is given (ns na ny + nb ny entries) it receives the stored
+    // residuals.
     void residuals(std::span<const double> xc, std::span<double> fvec,
                    std::span<double> stored = {});
 
@@ -149,6 +151,9 @@ class SurveyModel {
 
     void effects(std::span<const double> xc);
     bool log_biomass(int y, double& log_bhat) const;
+    void index_residuals(std::span<double> fvec, std::span<double> stored) const;
+    void biomass_residuals(std::span<double> fvec, std::span<double> stored) const;
+    void smoothing_residuals(std::span<double> fvec) const;
     void derivatives(Derivatives& d) const;
     void index_derivatives(Derivatives& d) const;
     void biomass_derivatives(Derivatives& d) const;

@@ -30,10 +30,10 @@ void after_import(CommandContext& c, const std::string& detail) {
 void import_lowestoft_files(CommandContext& c) {
     // A failed import goes back to the folder of the data set still loaded; the next
     // file dialog opens where the user was, beside the files to mend.
-    import::DialogImportPrompts prompts(c.dialogs, c.window, {},
-                                        c.index_folder ? *c.index_folder : QString());
-    import::LowestoftImport lowestoft;
-    const import::ImportResult result = lowestoft.run(c.model, prompts, c.out);
+    lowestoft::DialogImportPrompts prompts(c.dialogs, c.window, {},
+                                           c.index_folder ? *c.index_folder : QString());
+    lowestoft::LowestoftImport importer;
+    const lowestoft::ImportResult result = importer.run(c.model, prompts, c.out);
     if (c.index_folder && !result.cancelled)
         *c.index_folder = result.loaded ? QString() : prompts.chosen_folder();
     // Cancel on a failure to create an array ends the program, as any failure the

@@ -11,14 +11,14 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "gui/kit/scripted_dialogs.h"
-#include "gui/kit/test_paths.h"
 #include "gui/series_dialog.h"
 #include "main_window.h"
 #include "menu_ids.h"
 #include "temp_dir.h"
 #include "testing/answer_no.h"
 #include "testing/fit_test_data.h"
+#include "testing/gui/qt_paths.h"
+#include "testing/gui/scripted_dialogs.h"
 
 using namespace kovra;
 
@@ -28,7 +28,7 @@ struct Fixture {
     DataModel model;
     LineBuffer out;
     testing::AnswerNo prompts;
-    kit::ScriptedDialogs dialogs;
+    testing::ScriptedDialogs dialogs;
     kit::MenuRegistry menus;
     QAction analysis, plot;
     CommandContext context{model, out, prompts, dialogs, menus, nullptr};
@@ -45,7 +45,7 @@ struct Fixture {
 void press_ok_in_series_dialog() {
     auto* timer = new QTimer;
     QObject::connect(timer, &QTimer::timeout, [timer] {
-        auto* dialog = qobject_cast<import::SeriesDialog*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<lowestoft::SeriesDialog*>(QApplication::activeModalWidget());
         if (!dialog) return;
         timer->stop();
         timer->deleteLater();
@@ -60,7 +60,7 @@ bool has_line(const LineBuffer& out, const std::string& line) {
 // A started main window, in a fresh home folder, with a synthetic data set of one
 // series, five ages and eight years loaded as a complete import leaves it.
 struct WindowHarness {
-    kit::ScriptedDialogs dialogs;
+    testing::ScriptedDialogs dialogs;
     std::vector<int> exits;
     MainWindow window{{dialogs, [] { return kit::LocalDateTime{2001, 3, 7, 9, 5, 3}; },
                        [this](int s) { exits.push_back(s); }, " 1 January 2001"}};
@@ -76,7 +76,7 @@ struct WindowHarness {
     }
     // The lines of the text window; each ends in a line break.
     QStringList lines() const {
-        QStringList l = window.text_window()->editor()->toPlainText().split('\n');
+        QStringList l = window.findChild<TextOutputWindow*>()->editor()->toPlainText().split('\n');
         l.removeLast();
         return l;
     }
@@ -172,32 +172,32 @@ void CommandsTest::aFailedImportKeepsTheFolderOfTheDataSetLoaded() {
     QString index_folder;
     f.context.index_folder = &index_folder;
 
-    f.dialogs.open_names.push_back(kit::qt_path(loaded / "index.txt"));
+    f.dialogs.open_names.push_back(testing::qt_path(loaded / "index.txt"));
     press_ok_in_series_dialog();
     import_lowestoft_files(f.context);
     QVERIFY(f.model.data_loaded);
     QVERIFY(index_folder.isEmpty());
 
-    f.dialogs.open_names.push_back(kit::qt_path(failed / "index.txt"));
+    f.dialogs.open_names.push_back(testing::qt_path(failed / "index.txt"));
     import_lowestoft_files(f.context);
     QVERIFY(!f.model.data_loaded);
     QCOMPARE(std::filesystem::current_path(), std::filesystem::canonical(loaded.path()));
     run_standard_analysis(f.context);
     QVERIFY(f.model.model_fitted);
     for (const char* name : {"kovra_sum.dat", "kovra_res.dat", "kovravar.dat"}) {
-        QVERIFY2(QFile::exists(kit::qt_path(loaded / name)), name);
-        QVERIFY2(!QFile::exists(kit::qt_path(failed / name)), name);
+        QVERIFY2(QFile::exists(testing::qt_path(loaded / name)), name);
+        QVERIFY2(!QFile::exists(testing::qt_path(failed / name)), name);
     }
 
     f.dialogs.open_names.push_back(std::nullopt);
     import_lowestoft_files(f.context);
-    QCOMPARE(QDir(f.dialogs.choosers.back().start), QDir(kit::qt_path(failed.path())));
+    QCOMPARE(QDir(f.dialogs.choosers.back().start), QDir(testing::qt_path(failed.path())));
 }
 
 // Standard, then Scan settings, chosen as from the menu: the text window shows the
 // reports and the result files are in the working directory.
 void CommandsTest::analysisCommandsFromTheMenu() {
-    qputenv("HOME", kit::qt_path(home_.path()).toLocal8Bit());
+    qputenv("HOME", testing::qt_path(home_.path()).toLocal8Bit());
     WindowHarness h;
     h.window.dispatch(menu_id::standard);
     QVERIFY(h.window.data_model().model_fitted);
@@ -206,14 +206,14 @@ void CommandsTest::analysisCommandsFromTheMenu() {
     QCOMPARE(lines.count("Retrospective summaries"), 1);
     QCOMPARE(lines.mid(lines.size() - 3), QStringList({"", "Analysis complete.", ""}));
     for (const char* file : {"kovra_sum.dat", "kovra_res.dat", "kovravar.dat", "kovra_retro.dat"})
-        QVERIFY2(QFile::exists(kit::qt_path(home_ / file)), file);
+        QVERIFY2(QFile::exists(testing::qt_path(home_ / file)), file);
 
     h.window.dispatch(menu_id::scan_settings);
     lines = h.lines();
     QCOMPARE(lines.count("Scanning:"), 1);
     QVERIFY(lines.contains("Run  30 of  30:       3      0.00      0.10         0"));
     QCOMPARE(lines.mid(lines.size() - 3), QStringList({"", "Scan complete.", ""}));
-    QVERIFY(QFile::exists(kit::qt_path(home_ / "kovra_scan.dat")));
+    QVERIFY(QFile::exists(testing::qt_path(home_ / "kovra_scan.dat")));
     QVERIFY(h.dialogs.boxes.empty());
     QVERIFY(h.exits.empty());
 }
@@ -221,9 +221,9 @@ void CommandsTest::analysisCommandsFromTheMenu() {
 // A result file that cannot be written: an error box, the command ends, the program
 // and its text go on.
 void CommandsTest::unwritableResultFileEndsOnlyTheCommand() {
-    qputenv("HOME", kit::qt_path(home_.path()).toLocal8Bit());
-    QFile::remove(kit::qt_path(home_ / "kovra_sum.dat"));
-    QVERIFY(QDir(kit::qt_path(home_.path())).mkpath("kovra_sum.dat"));
+    qputenv("HOME", testing::qt_path(home_.path()).toLocal8Bit());
+    QFile::remove(testing::qt_path(home_ / "kovra_sum.dat"));
+    QVERIFY(QDir(testing::qt_path(home_.path())).mkpath("kovra_sum.dat"));
     WindowHarness h;
     h.window.dispatch(menu_id::standard);
     QCOMPARE(h.dialogs.boxes.size(), std::size_t{1});
@@ -235,7 +235,7 @@ void CommandsTest::unwritableResultFileEndsOnlyTheCommand() {
     QCOMPARE(lines.mid(lines.size() - 2), QStringList({"Analysis stopped.", ""}));
     QVERIFY(!lines.contains("Analysis complete."));
     QVERIFY(h.window.menuBar()->isEnabled());
-    QVERIFY(QDir(kit::qt_path(home_.path())).rmdir("kovra_sum.dat"));
+    QVERIFY(QDir(testing::qt_path(home_.path())).rmdir("kovra_sum.dat"));
 }
 
 QTEST_MAIN(CommandsTest)

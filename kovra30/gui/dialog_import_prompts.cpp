@@ -5,7 +5,7 @@
 
 #include "series_dialog.h"
 
-namespace kovra::import {
+namespace kovra::lowestoft {
 
 DialogImportPrompts::DialogImportPrompts(kit::Dialogs& dialogs, QWidget* parent,
                                          SeriesQuestion series, QString start_folder)
@@ -37,4 +37,4 @@ bool DialogImportPrompts::allocation_failed(const std::string& message) {
     return answer != kit::Answer::cancel;
 }
 
-}  // namespace kovra::import
+}  // namespace kovra::lowestoft

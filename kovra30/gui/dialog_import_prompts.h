@@ -10,7 +10,7 @@
 #include "gui/kit/dialogs.h"
 #include "import/lowestoft_import.h"
 
-namespace kovra::import {
+namespace kovra::lowestoft {
 
 class DialogImportPrompts : public ImportPrompts {
   public:
@@ -36,4 +36,4 @@ class DialogImportPrompts : public ImportPrompts {
     QString start_folder_, chosen_folder_;
 };
 
-}  // namespace kovra::import
+}  // namespace kovra::lowestoft

@@ -14,29 +14,30 @@
 namespace kovra {
 namespace {
 
-import::SeriesDialogSetup series_setup(){import::SeriesDialogSetup s;
-s.tuning = {{"Survey", 1, 5, 1990, 1999}};
-s.defaults.tuning_selected = {true};
-s.defaults.plus_group = {false};
-s.defaults.mean_f_first_age = 2;
-s.defaults.mean_f_last_age = 4;
-s.defaults.catch_first_age = 1;
-s.defaults.catch_last_age = 5;
-s.defaults.catch_first_year = 1990;
-s.defaults.catch_last_year = 1999;
-s.defaults.ref_age = 2;
-s.mean_f_ages = s.catch_ages = s.ref_ages = {1, 5};
-s.catch_years = {1990, 1999};
-return s;
-}  // namespace
+lowestoft::SeriesDialogSetup series_setup() {
+    lowestoft::SeriesDialogSetup s;
+    s.tuning = {{"Survey", 1, 5, 1990, 1999}};
+    s.defaults.tuning_selected = {true};
+    s.defaults.plus_group = {false};
+    s.defaults.mean_f_first_age = 2;
+    s.defaults.mean_f_last_age = 4;
+    s.defaults.catch_first_age = 1;
+    s.defaults.catch_last_age = 5;
+    s.defaults.catch_first_year = 1990;
+    s.defaults.catch_last_year = 1999;
+    s.defaults.ref_age = 2;
+    s.mean_f_ages = s.catch_ages = s.ref_ages = {1, 5};
+    s.catch_years = {1990, 1999};
+    return s;
+}
 
 struct NoOutput : gui::PlotOutput {
-    void save(QWidget*, std::string_view, const drawing::Picture&) override {}
-    void print(QWidget*, std::string_view, const drawing::Picture&) override {}
-    void copy(QWidget*, std::string_view, const drawing::Picture&) override {}
+    void save(QWidget*, std::string_view, const picture::Picture&) override {}
+    void print(QWidget*, std::string_view, const picture::Picture&) override {}
+    void copy(QWidget*, std::string_view, const picture::Picture&) override {}
 };
 
-}  // namespace kovra
+}  // namespace
 
 class DialogPlacementTest : public QObject {
     Q_OBJECT
@@ -98,7 +99,7 @@ void DialogPlacementTest::dialogsOpenCentred() {
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         const bool fits_owner_centre = at.width() > 500;
 
-        import::SeriesDialog series(series_setup(), &main);
+        lowestoft::SeriesDialog series(series_setup(), &main);
         gui::PlotWindow plot(data, output, &main);
         AboutDialog about("3.0 ", " 1 January 2024", QIcon(), &main);
         for (QWidget* dialog : std::initializer_list<QWidget*>{&series, &plot, &about}) {

@@ -7,7 +7,7 @@
 #include <QStatusBar>
 
 #include "about_dialog.h"
-#include "graphics/picture_painter.h"
+#include "devices/picture_painter.h"
 #include "menu_ids.h"
 #include "program_icon.h"
 #include "report/output_file.h"
@@ -152,7 +152,7 @@ void MainWindow::start() {
     status_->set_text(3, QStringLiteral("Filename:"));
 
     // The texts of the plots are set in Arial.
-    graphics::set_graphics_font_family(QStringLiteral("Arial"));
+    devices::set_graphics_font_family(QStringLiteral("Arial"));
     clear_text_window();
 }
 

@@ -73,7 +73,6 @@ class MainWindow : public QMainWindow {
     Prompts& prompts() { return prompts_; }
     kit::MenuRegistry& menus() { return menus_; }
     kit::PartStatusBar& status_parts() { return *status_; }
-    TextOutputWindow* text_window() const { return text_window_; }
     const QString& working_directory() const { return working_directory_; }
 
   protected:

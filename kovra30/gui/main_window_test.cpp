@@ -12,11 +12,11 @@
 #include <stdexcept>
 
 #include "about_dialog.h"
-#include "gui/kit/scripted_dialogs.h"
-#include "gui/kit/test_paths.h"
 #include "menu_ids.h"
 #include "report/output_file.h"
 #include "temp_dir.h"
+#include "testing/gui/qt_paths.h"
+#include "testing/gui/scripted_dialogs.h"
 
 using namespace kovra;
 using kit::Answer;
@@ -28,14 +28,16 @@ const QStringList kHeading = {"KOVRA 3.0 ", "---------", "",
 
 // A started main window with scripted dialogs, a fixed clock and a recorded exit.
 struct Harness {
-    kit::ScriptedDialogs dialogs;
+    testing::ScriptedDialogs dialogs;
     std::vector<int> exits;
     kit::LocalDateTime now{2001, 3, 7, 9, 5, 3};
     MainWindow window{
         {dialogs, [this] { return now; }, [this](int s) { exits.push_back(s); }, "12 May 2024"}};
 
     Harness() { window.start(); }
-    QStringList lines() const { return window.text_window()->editor()->toPlainText().split('\n'); }
+    QStringList lines() const {
+        return window.findChild<TextOutputWindow*>()->editor()->toPlainText().split('\n');
+    }
 };
 
 QAction* menu_action(QWidget* window, const QString& text) {
@@ -78,7 +80,7 @@ class MainWindowTest : public QObject {
 
 void MainWindowTest::initTestCase() {
     start_dir_ = QDir::currentPath();
-    qputenv("HOME", kit::qt_path(home_.path()).toLocal8Bit());
+    qputenv("HOME", testing::qt_path(home_.path()).toLocal8Bit());
 }
 
 void MainWindowTest::cleanup() {
@@ -101,7 +103,7 @@ void MainWindowTest::startsWithMenusStatusBarAndHeading() {
             id == menu_id::analysis || id == menu_id::plot || id == menu_id::kovra_data_file;
         QCOMPARE(a->isEnabled(), !greyed);
     }
-    const QString home = QDir::toNativeSeparators(kit::qt_path(home_.path()));
+    const QString home = QDir::toNativeSeparators(testing::qt_path(home_.path()));
     QCOMPARE(w.status_parts().parts(), 4);
     QCOMPARE(w.status_parts().text(1), QString("Working directory:"));
     QCOMPARE(w.status_parts().text(2), home);
@@ -112,10 +114,10 @@ void MainWindowTest::startsWithMenusStatusBarAndHeading() {
         const QLabel* label = w.status_parts().label(part);
         QVERIFY(label->width() >= label->sizeHint().width());
     }
-    QCOMPARE(QDir::currentPath(), QDir(kit::qt_path(home_.path())).canonicalPath());
+    QCOMPARE(QDir::currentPath(), QDir(testing::qt_path(home_.path())).canonicalPath());
     QCOMPARE(w.working_directory(), home);
 
-    TextOutputWindow* t = w.text_window();
+    TextOutputWindow* t = w.findChild<TextOutputWindow*>();
     QVERIFY(t && t->isVisible());
     QCOMPARE(t->windowTitle(), QString("KOVRA 3.0 : Text output"));
     QCOMPARE(h.lines(), kHeading);
@@ -149,8 +151,8 @@ void MainWindowTest::entriesWithoutCommandsDoNothing() {
 
 void MainWindowTest::selectWorkingDirectory() {
     Harness h;
-    const QString home = QDir::toNativeSeparators(kit::qt_path(home_.path()));
-    const QString data = kit::qt_path(home_ / "data folder");
+    const QString home = QDir::toNativeSeparators(testing::qt_path(home_.path()));
+    const QString data = testing::qt_path(home_ / "data folder");
     QVERIFY(QDir().mkpath(data));
 
     // Cancel: nothing changes.
@@ -170,7 +172,7 @@ void MainWindowTest::selectWorkingDirectory() {
     QCOMPARE(QDir::currentPath(), QDir(data).canonicalPath());
 
     // A folder that is gone by the time it is chosen: reported, nothing changes.
-    h.dialogs.folders = {kit::qt_path(home_ / "gone")};
+    h.dialogs.folders = {testing::qt_path(home_ / "gone")};
     h.window.dispatch(menu_id::select_working_directory);
     QCOMPARE(h.dialogs.choosers.at(2).start, data);  // starts from the last choice
     QCOMPARE(h.dialogs.boxes.size(), std::size_t{1});
@@ -183,12 +185,12 @@ void MainWindowTest::selectWorkingDirectory() {
 
 void MainWindowTest::clearTextWindowStartsAFreshHeading() {
     Harness h;
-    QPointer<TextOutputWindow> old = h.window.text_window();
+    QPointer<TextOutputWindow> old = h.window.findChild<TextOutputWindow*>();
     old->editor()->appendPlainText("typed by the user");
     h.now = {2002, 1, 1, 0, 0, 7};
     h.window.dispatch(menu_id::clear_text_window);
     QVERIFY(h.dialogs.boxes.empty());  // discarded without a question
-    TextOutputWindow* fresh = h.window.text_window();
+    TextOutputWindow* fresh = h.window.findChild<TextOutputWindow*>();
     // The old window is gone (the new one may take its place in memory).
     QVERIFY(old.isNull() && fresh);
     QCOMPARE(h.lines(), QStringList({"KOVRA 3.0 ", "---------", "",
@@ -280,11 +282,11 @@ void MainWindowTest::textWindowExitAsksAboutUnsavedText() {
     Harness h;
     for (int a : answers) h.dialogs.answers.push_back(Answer(a));
     const QString path =
-        save_as.isEmpty() ? QString() : kit::qt_path(home_ / save_as.toStdString());
+        save_as.isEmpty() ? QString() : testing::qt_path(home_ / save_as.toStdString());
     h.dialogs.save_names = {path.isEmpty() ? std::nullopt : std::optional<QString>(path)};
     QFile::remove(path);
 
-    TextOutputWindow* t = h.window.text_window();
+    TextOutputWindow* t = h.window.findChild<TextOutputWindow*>();
     menu_action(t, "E&xit")->trigger();
 
     QCOMPARE(int(h.dialogs.boxes.size()), boxes);
@@ -298,21 +300,21 @@ void MainWindowTest::textWindowExitAsksAboutUnsavedText() {
     if (saved) {
         QCOMPARE(read_file(path), QString("KOVRA 3.0 \r\n---------\r\n\r\n"
                                           "Run performed at 09:05:03 on 07/03/2001\r\n"));
-        QCOMPARE(QDir::currentPath(), QDir(kit::qt_path(home_.path())).canonicalPath());
+        QCOMPARE(QDir::currentPath(), QDir(testing::qt_path(home_.path())).canonicalPath());
     }
     if (!ends) {
         QVERIFY(t->isVisible());
         // After a good save, Exit ends at once; new output asks again, by file name.
-        const QString kept = kit::qt_path(home_ / "kept.txt");
+        const QString kept = testing::qt_path(home_ / "kept.txt");
         h.dialogs.answers = {Answer::yes};
         h.dialogs.save_names = {kept};
-        h.window.text_window()->save_as();
+        h.window.findChild<TextOutputWindow*>()->save_as();
         h.window.text_output().text("more output");
         h.dialogs.answers = {Answer::cancel};
         menu_action(t, "E&xit")->trigger();
         QCOMPARE(h.dialogs.boxes.back().text,
                  "Do you want to save changes to " + QDir::toNativeSeparators(kept) + "?");
-        h.window.text_window()->save();
+        h.window.findChild<TextOutputWindow*>()->save();
         menu_action(t, "E&xit")->trigger();
         QCOMPARE(h.exits, std::vector<int>{0});
     }
@@ -330,11 +332,11 @@ void MainWindowTest::failuresEndWithAnErrorStatus() {
     }
     // Any other failure ends the program with a non-zero status, after the unsaved
     // output has been offered for saving (a failed save is offered again).
-    const QString path = kit::qt_path(home_ / "rescued.txt");
+    const QString path = testing::qt_path(home_ / "rescued.txt");
     {
         Harness h;
         h.dialogs.answers = {Answer::ok, Answer::yes, Answer::ok, Answer::yes};
-        h.dialogs.save_names = {kit::qt_path(home_ / "missing/x.txt"), path};
+        h.dialogs.save_names = {testing::qt_path(home_ / "missing/x.txt"), path};
         h.window.run_command([] { throw std::runtime_error("index 9 outside 1..8"); });
         QVERIFY(h.dialogs.boxes[0].text.endsWith("index 9 outside 1..8"));
         QCOMPARE(h.dialogs.boxes[0].icon, kit::Icon::stop);
@@ -359,7 +361,7 @@ void MainWindowTest::noSecondCommandWhileOneRuns() {
     Harness h;
     h.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&h.window));
-    TextOutputWindow* t = h.window.text_window();
+    TextOutputWindow* t = h.window.findChild<TextOutputWindow*>();
     t->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(t));
     const QString text_before = t->editor()->toPlainText();
@@ -391,7 +393,7 @@ void MainWindowTest::noSecondCommandWhileOneRuns() {
     QVERIFY(ran);
     QVERIFY(handled_by_line);
     QVERIFY(handled_by_flush);
-    QCOMPARE(h.window.text_window(), t);
+    QCOMPARE(h.window.findChild<TextOutputWindow*>(), t);
     QVERIFY(h.exits.empty());
     QVERIFY(h.dialogs.boxes.empty());     // no question about unsaved text
     QVERIFY(h.dialogs.choosers.empty());  // no save dialog

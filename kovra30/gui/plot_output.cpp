@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "graphics/graphics_file.h"
-#include "graphics/plot_devices.h"
-#include "graphics/plot_file_types.h"
+#include "devices/graphics_file.h"
+#include "devices/plot_devices.h"
+#include "devices/plot_file_types.h"
 
 namespace kovra::gui {
 
@@ -30,15 +30,15 @@ QString name_of(const std::filesystem::path& path) {
 
 QStringList file_filters() {
     QStringList filters;
-    for (const auto& type : graphics::plot_file_types)
-        filters << QString::fromStdString(graphics::dialog_filter(type));
+    for (const auto& type : devices::plot_file_types)
+        filters << QString::fromStdString(devices::dialog_filter(type));
     return filters;
 }
 
-graphics::PlotFileFormat format_of_filter(const QString& filter) {
-    for (const auto& type : graphics::plot_file_types)
-        if (filter == QString::fromStdString(graphics::dialog_filter(type))) return type.format;
-    return graphics::plot_file_types.front().format;
+devices::PlotFileFormat format_of_filter(const QString& filter) {
+    for (const auto& type : devices::plot_file_types)
+        if (filter == QString::fromStdString(devices::dialog_filter(type))) return type.format;
+    return devices::plot_file_types.front().format;
 }
 
 }  // namespace
@@ -52,14 +52,14 @@ void DialogPlotOutput::report(QWidget* parent, const QString& text, kit::Icon ic
 }
 
 void DialogPlotOutput::save(QWidget* parent, std::string_view plot_name,
-                            const drawing::Picture& picture) {
+                            const picture::Picture& picture) {
     const QString title =
         QStringLiteral("KOVRA ") + version_ + QStringLiteral(": Choose filename for plot output");
     const QStringList filters = file_filters();
     QString start = QDir::current().absoluteFilePath(qs(plot_name));
     QString filter = filters.front();
 
-    graphics::SaveTarget target;
+    devices::SaveTarget target;
     for (;;) {
         const std::optional<QString> chosen =
             dialogs_.save_file_name(parent, title, start, filters, &filter);
@@ -67,7 +67,7 @@ void DialogPlotOutput::save(QWidget* parent, std::string_view plot_name,
             report(parent, QStringLiteral("No file selected"), kit::Icon::information);
             return;
         }
-        target = graphics::resolve_save_target(path_of(*chosen), format_of_filter(filter));
+        target = devices::resolve_save_target(path_of(*chosen), format_of_filter(filter));
         // The dialog asked about replacing the name it returned; a name that gained an
         // extension is another file, which is asked about here.
         const QString final_name = name_of(target.file);
@@ -81,28 +81,28 @@ void DialogPlotOutput::save(QWidget* parent, std::string_view plot_name,
         start = final_name;
     }
 
-    const graphics::PageOptions page = page_options(plot_name);
+    const devices::PageOptions page = page_options(plot_name);
     try {
         std::string bytes;
         try {
-            bytes = graphics::plot_file_bytes(target.format, picture, page);
+            bytes = devices::plot_file_bytes(target.format, picture, page);
         } catch (const std::exception& e) {
-            throw graphics::GraphicsFileError(target.file, e.what());
+            throw devices::GraphicsFileError(target.file, e.what());
         }
-        graphics::write_graphics_file(target.file, bytes);
-    } catch (const graphics::GraphicsFileError& e) {
+        devices::write_graphics_file(target.file, bytes);
+    } catch (const devices::GraphicsFileError& e) {
         report(parent, QString::fromStdString(e.what()), kit::Icon::stop);
     }
 }
 
 void DialogPlotOutput::print(QWidget* parent, std::string_view plot_name,
-                             const drawing::Picture& picture) {
+                             const picture::Picture& picture) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
     // The print job is named after the plot, which also names the file of a print to PDF.
     printer.setDocName(qs(plot_name));
     if (!dialogs_.setup_printer(parent, printer, false)) return;
-    if (graphics::paint_on_page(printer, picture)) return;
+    if (devices::paint_on_page(printer, picture)) return;
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
         report(parent,
                QStringLiteral("Cannot print to the file ") + printer.outputFileName() +
@@ -116,13 +116,13 @@ void DialogPlotOutput::print(QWidget* parent, std::string_view plot_name,
     }
 }
 
-void DialogPlotOutput::copy(QWidget*, std::string_view plot_name, const drawing::Picture& picture) {
+void DialogPlotOutput::copy(QWidget*, std::string_view plot_name, const picture::Picture& picture) {
     QApplication::clipboard()->setMimeData(
-        graphics::clipboard_data(picture, page_options(plot_name)).release());
+        devices::clipboard_data(picture, page_options(plot_name)).release());
 }
 
-graphics::PageOptions DialogPlotOutput::page_options(std::string_view plot_name) const {
-    graphics::PageOptions page;
+devices::PageOptions DialogPlotOutput::page_options(std::string_view plot_name) const {
+    devices::PageOptions page;
     page.title =
         (QStringLiteral("KOVRA ") + version_ + QStringLiteral(": ") + qs(plot_name)).toStdString();
     return page;

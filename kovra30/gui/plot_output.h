@@ -6,9 +6,9 @@
 #include <QString>
 #include <string_view>
 
-#include "drawing/picture.h"
-#include "graphics/page.h"
+#include "devices/page.h"
 #include "gui/kit/dialogs.h"
+#include "picture/picture.h"
 
 class QWidget;
 
@@ -20,11 +20,11 @@ class PlotOutput {
   public:
     virtual ~PlotOutput() = default;
     virtual void save(QWidget* parent, std::string_view plot_name,
-                      const drawing::Picture& picture) = 0;
+                      const picture::Picture& picture) = 0;
     virtual void print(QWidget* parent, std::string_view plot_name,
-                       const drawing::Picture& picture) = 0;
+                       const picture::Picture& picture) = 0;
     virtual void copy(QWidget* parent, std::string_view plot_name,
-                      const drawing::Picture& picture) = 0;
+                      const picture::Picture& picture) = 0;
 };
 
 // The output through the program's dialogs:
@@ -42,16 +42,16 @@ class DialogPlotOutput : public PlotOutput {
     DialogPlotOutput(kit::Dialogs& dialogs, QString version);
 
     void save(QWidget* parent, std::string_view plot_name,
-              const drawing::Picture& picture) override;
+              const picture::Picture& picture) override;
     void print(QWidget* parent, std::string_view plot_name,
-               const drawing::Picture& picture) override;
+               const picture::Picture& picture) override;
     void copy(QWidget* parent, std::string_view plot_name,
-              const drawing::Picture& picture) override;
+              const picture::Picture& picture) override;
 
   private:
     void report(QWidget* parent, const QString& text, kit::Icon icon);
     // The page of a plot's file, titled "KOVRA 3.0 : year effects".
-    graphics::PageOptions page_options(std::string_view plot_name) const;
+    devices::PageOptions page_options(std::string_view plot_name) const;
 
     kit::Dialogs& dialogs_;
     QString version_;

@@ -19,24 +19,26 @@
 #include <memory>
 
 #include "analysis/analysis_commands.h"
-#include "graphics/cgm_test_reader.h"
-#include "graphics/dxf_test_reader.h"
-#include "graphics/graphics_test_support.h"
-#include "graphics/plot_devices.h"
-#include "graphics/text_encoding.h"
-#include "gui/kit/scripted_dialogs.h"
-#include "gui/kit/test_paths.h"
+#include "devices/plot_devices.h"
+#include "devices/text_encoding.h"
 #include "gui/plot_window.h"
 #include "temp_dir.h"
 #include "testing/answer_no.h"
+#include "testing/cgm_reader.h"
+#include "testing/device_output.h"
+#include "testing/dxf_reader.h"
+#include "testing/gui/plot_window_controls.h"
+#include "testing/gui/qt_paths.h"
+#include "testing/gui/scripted_dialogs.h"
 #include "testing/real_data.h"
 
 namespace kovra::gui {
 namespace {
 
 namespace fs = std::filesystem;
-using graphics::PlotFileFormat;
-using namespace graphics::testing;
+using devices::PlotFileFormat;
+using namespace testing;
+namespace id = plot_window_control;
 
 const auto* const environment =
     ::testing::AddGlobalTestEnvironment(new QtApplication<QApplication>("output_test"));
@@ -66,7 +68,7 @@ QString from_windows1252(const std::string& bytes) {
         char32_t c = byte;
         if (byte >= 0x80 && byte < 0xA0)
             for (char32_t u = 0x100; u < 0x2200; ++u)
-                if (graphics::windows1252_byte(u) == byte) c = u;
+                if (devices::windows1252_byte(u) == byte) c = u;
         text += QString::fromUcs4(&c, 1);
     }
     return text;
@@ -118,7 +120,7 @@ QString read_back(PlotFileFormat format, const fs::path& file) {
             const std::vector<Element> cgm = walk(test_helpers::read_file(file));
             EXPECT_TRUE(!cgm.empty() && cgm.front().is(0, 1) && cgm.back().is(0, 2));
             QStringList texts(QString::fromLatin1(cgm.front().string(0)));  // the title
-            for (const std::string& text : graphics::testing::texts(cgm))
+            for (const std::string& text : testing::texts(cgm))
                 texts << QString::fromStdString(text);
             return texts.join(' ');
         }
@@ -127,10 +129,10 @@ QString read_back(PlotFileFormat format, const fs::path& file) {
 }
 
 // The text highest on a picture: a page's title.
-QString top_title(const drawing::Picture& picture) {
-    const drawing::Text* top = nullptr;
+QString top_title(const picture::Picture& picture) {
+    const picture::Text* top = nullptr;
     for (const auto& item : picture.items)
-        if (const auto* t = std::get_if<drawing::Text>(&item); t && (!top || t->at.y > top->at.y))
+        if (const auto* t = std::get_if<picture::Text>(&item); t && (!top || t->at.y > top->at.y))
             top = t;
     return top ? QString::fromStdString(top->text) : QString();
 }
@@ -168,7 +170,7 @@ class PlotOutputTest : public ::testing::Test {
 
     // Makes the page of a plot name the visible one.
     void show(std::string_view plot_name) {
-        QTabWidget* groups = window_->groups();
+        QTabWidget* groups = page_groups(*window_);
         for (int g = 0; g < groups->count(); ++g) {
             auto* pages = qobject_cast<QTabWidget*>(groups->widget(g));
             for (int p = 0; p < pages->count(); ++p) {
@@ -183,16 +185,16 @@ class PlotOutputTest : public ::testing::Test {
     // Presses Save on a page, the dialog answering `name` with `filter` chosen.
     void save(std::string_view plot_name, const fs::path& name, PlotFileFormat filter) {
         show(plot_name);
-        dialogs_.save_names.push_back(kit::qt_path(name));
+        dialogs_.save_names.push_back(testing::qt_path(name));
         dialogs_.save_filters.push_back(
-            QString::fromStdString(graphics::dialog_filter(graphics::plot_file_type(filter))));
-        window_->save_button()->click();
+            QString::fromStdString(devices::dialog_filter(devices::plot_file_type(filter))));
+        button(*window_, id::save)->click();
     }
 
     inline static std::unique_ptr<testing::RealDataCopy> copy_;
     inline static std::unique_ptr<DataModel> dm_;
     std::unique_ptr<plot::PlotData> data_;
-    kit::ScriptedDialogs dialogs_;
+    testing::ScriptedDialogs dialogs_;
     DialogPlotOutput output_{dialogs_, QStringLiteral("3.0 ")};
     std::unique_ptr<PlotWindow> window_;
     test_helpers::TempDir out_{"plot-output"};
@@ -207,7 +209,7 @@ TEST_F(PlotOutputTest, SaveWritesThePageInTheFormatOfTheChosenFilter) {
         "time series yearclass", "year effects",  "residuals", "retro ssb",
         "age regressions",       "cohort effects"};
     int n = 0;
-    for (const auto& type : graphics::plot_file_types) {
+    for (const auto& type : devices::plot_file_types) {
         for (const std::string_view page : {pages[n++], std::string_view("summary")}) {
             const std::string base = std::string(page) + " " + std::string(type.extension);
             save(page, out_ / base, type.format);
@@ -215,8 +217,8 @@ TEST_F(PlotOutputTest, SaveWritesThePageInTheFormatOfTheChosenFilter) {
             ASSERT_TRUE(fs::exists(file)) << file;
             EXPECT_EQ(
                 test_helpers::read_file(file),
-                graphics::plot_file_bytes(type.format, window_->picture(*window_->visible_page()),
-                                          {1.49, "KOVRA 3.0 : " + std::string(page)}))
+                devices::plot_file_bytes(type.format, window_->picture(*window_->visible_page()),
+                                         {1.49, "KOVRA 3.0 : " + std::string(page)}))
                 << file;
             const QString texts = read_back(type.format, file);
             if (type.format == PlotFileFormat::bitmap) continue;
@@ -250,8 +252,8 @@ TEST_F(PlotOutputTest, ASeriesNameBeyondLatin1KeepsItsCharactersInEveryFormat) {
     const QString name = QStringLiteral("SNS Z\u00FCrich\u2013\u20AC");
     data_->survey_names[0] = name.toStdString();
     window_ = std::make_unique<PlotWindow>(*data_, output_);
-    window_->index_list()->setCurrentIndex(0);
-    for (const auto& type : graphics::plot_file_types) {
+    index_list(*window_)->setCurrentIndex(0);
+    for (const auto& type : devices::plot_file_types) {
         if (type.format == PlotFileFormat::bitmap) continue;
         const std::string base = "zurich " + std::string(type.extension);
         save("time series year", out_ / base, type.format);
@@ -267,7 +269,7 @@ TEST_F(PlotOutputTest, CancelSaysNoFileSelectedOnceAndWritesNothing) {
     const auto before = files_in(copy_->dir());
     show("year effects");
     dialogs_.save_names.push_back(std::nullopt);
-    window_->save_button()->click();
+    button(*window_, id::save)->click();
     ASSERT_EQ(dialogs_.boxes.size(), 1u);
     EXPECT_EQ(dialogs_.boxes[0].text, "No file selected");
     EXPECT_EQ(dialogs_.boxes[0].title, "KOVRA 3.0 ");
@@ -299,16 +301,16 @@ TEST_F(PlotOutputTest, AnAddedExtensionAsksBeforeReplacingAFile) {
     // No: the dialog comes back with the full name, and Cancel there writes nothing.
     show("ssb");
     dialogs_.answers.push_back(kit::Answer::no);
-    dialogs_.save_names = {kit::qt_path(out_ / "ssb"), std::nullopt};
+    dialogs_.save_names = {testing::qt_path(out_ / "ssb"), std::nullopt};
     dialogs_.save_filters = {"CG Metafile (*.cgm)"};
-    window_->save_button()->click();
+    button(*window_, id::save)->click();
     ASSERT_EQ(dialogs_.boxes.size(), 2u);
     EXPECT_EQ(dialogs_.boxes[0].text, "ssb.cgm already exists.\nDo you want to replace it?");
     EXPECT_EQ(dialogs_.boxes[0].buttons, kit::Buttons::yes_no);
     EXPECT_EQ(dialogs_.boxes[0].default_button, kit::Answer::no);
     EXPECT_EQ(dialogs_.boxes[1].text, "No file selected");
     ASSERT_EQ(dialogs_.choosers.size(), 2u);
-    EXPECT_EQ(dialogs_.choosers[1].start, kit::qt_path(existing));
+    EXPECT_EQ(dialogs_.choosers[1].start, testing::qt_path(existing));
     EXPECT_EQ(dialogs_.choosers[1].filter, "CG Metafile (*.cgm)");
     EXPECT_EQ(test_helpers::read_file(existing), "older plot");
 
@@ -326,15 +328,16 @@ TEST_F(PlotOutputTest, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft) {
     save("residuals", file, PlotFileFormat::postscript);
     ASSERT_EQ(dialogs_.boxes.size(), 1u);
     EXPECT_EQ(dialogs_.boxes[0].text,
-              "Cannot write the file " + kit::qt_path(file) + ": No such file or directory");
+              "Cannot write the file " + testing::qt_path(file) + ": No such file or directory");
     EXPECT_EQ(dialogs_.boxes[0].title, "KOVRA 3.0 ");
     EXPECT_EQ(dialogs_.boxes[0].icon, kit::Icon::stop);
     // A folder in the way of the name.
     fs::create_directory(out_ / "summary.bmp");
     save("summary", out_ / "summary.bmp", PlotFileFormat::windows_metafile);
     ASSERT_EQ(dialogs_.boxes.size(), 2u);
-    EXPECT_EQ(dialogs_.boxes[1].text,
-              "Cannot write the file " + kit::qt_path(out_ / "summary.bmp") + ": it is a folder");
+    EXPECT_EQ(
+        dialogs_.boxes[1].text,
+        "Cannot write the file " + testing::qt_path(out_ / "summary.bmp") + ": it is a folder");
     EXPECT_EQ(files_in(out_.path()), std::vector<fs::path>{out_ / "summary.bmp"});
     EXPECT_TRUE(fs::is_empty(out_ / "summary.bmp"));
 }
@@ -342,8 +345,8 @@ TEST_F(PlotOutputTest, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft) {
 TEST_F(PlotOutputTest, PrintPutsThePageOnALandscapePageThatGhostscriptReads) {
     REQUIRE_PROGRAM("gs", "ghostscript");
     show("summary");
-    dialogs_.print_to_pdf = kit::qt_path(out_ / "summary.pdf");
-    window_->print_button()->click();
+    dialogs_.print_to_pdf = testing::qt_path(out_ / "summary.pdf");
+    button(*window_, id::print)->click();
     EXPECT_EQ(dialogs_.print_requests, 1);
     EXPECT_TRUE(dialogs_.boxes.empty());
     const std::string pdf = quoted((out_ / "summary.pdf").string());
@@ -361,33 +364,33 @@ TEST_F(PlotOutputTest, PrintPutsThePageOnALandscapePageThatGhostscriptReads) {
 
     // Cancelled: nothing; a file that cannot be written: said so.
     dialogs_.print_to_pdf.clear();
-    window_->print_button()->click();
+    button(*window_, id::print)->click();
     EXPECT_TRUE(dialogs_.boxes.empty());
-    dialogs_.print_to_pdf = kit::qt_path(out_ / "missing" / "summary.pdf");
-    window_->print_button()->click();
+    dialogs_.print_to_pdf = testing::qt_path(out_ / "missing" / "summary.pdf");
+    button(*window_, id::print)->click();
     ASSERT_EQ(dialogs_.boxes.size(), 1u);
-    EXPECT_EQ(dialogs_.boxes[0].text,
-              "Cannot print to the file " + kit::qt_path(out_ / "missing" / "summary.pdf") + ".");
+    EXPECT_EQ(dialogs_.boxes[0].text, "Cannot print to the file " +
+                                          testing::qt_path(out_ / "missing" / "summary.pdf") + ".");
     EXPECT_EQ(files_in(out_.path()), std::vector<fs::path>{out_ / "summary.pdf"});
 }
 
 TEST_F(PlotOutputTest, CopyPutsAnImageAnSvgDocumentAndAWindowsMetafileOnTheClipboard) {
     show("residuals");
-    window_->index_list()->setCurrentIndex(data_->num_surveys);  // "All"
-    window_->copy_button()->click();
+    index_list(*window_)->setCurrentIndex(data_->num_surveys);  // "All"
+    button(*window_, id::copy)->click();
     EXPECT_TRUE(dialogs_.boxes.empty());
     const QMimeData* data = QApplication::clipboard()->mimeData();
     ASSERT_NE(data, nullptr);
     EXPECT_TRUE(data->hasImage());
     EXPECT_EQ(qvariant_cast<QImage>(data->imageData()).size(), QSize(1192, 800));
-    const drawing::Picture picture = window_->picture(*window_->visible_page());
+    const picture::Picture picture = window_->picture(*window_->visible_page());
     const QStringList texts = svg_texts(data->data("image/svg+xml"));
     // One panel per series, each titled with its name.
     for (int s = 1; s <= data_->num_surveys; ++s)
         EXPECT_TRUE(texts.contains(QString::fromStdString(data_->name(s)))) << s;
     EXPECT_TRUE(texts.contains("KOVRA 3.0 : residuals"));
     EXPECT_EQ(data->data("image/x-wmf").toStdString(),
-              graphics::plot_file_bytes(PlotFileFormat::windows_metafile, picture));
+              devices::plot_file_bytes(PlotFileFormat::windows_metafile, picture));
 }
 
 }  // namespace

@@ -15,21 +15,21 @@
 #include <vector>
 
 #include "analysis/analysis_commands.h"
-#include "drawing/picture_test_support.h"
-#include "graphics/graphics_test_support.h"
-#include "graphics/picture_painter.h"
-#include "graphics/plot_file_types.h"
-#include "graphics/postscript_writer.h"
+#include "devices/picture_painter.h"
+#include "devices/plot_file_types.h"
+#include "devices/postscript_writer.h"
 #include "plot/pages.h"
 #include "temp_dir.h"
 #include "testing/answer_no.h"
+#include "testing/device_output.h"
+#include "testing/picture_inspection.h"
 #include "testing/real_data.h"
 
 namespace kovra::gui {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace graphics::testing;
+using namespace testing;
 
 const auto* const environment =
     ::testing::AddGlobalTestEnvironment(new QtApplication<QGuiApplication>("plot_texts_test"));
@@ -41,7 +41,7 @@ struct DrawnPage {
     std::string what;  // page, Index choice, before or after the fit
     const plot::Page* page;
     int index_choice;
-    drawing::Picture picture;
+    picture::Picture picture;
 };
 
 // Every page of a real data set for every Index choice, after the import and after
@@ -71,16 +71,16 @@ const std::vector<DrawnPage>& pages_of(const char* set) {
 }
 
 // The ink box of a text as the window's painter sets it in a picture of 1192 x 800.
-QRectF ink(const drawing::Text& text) {
+QRectF ink(const picture::Text& text) {
     static QImage device(static_cast<int>(kWidth), static_cast<int>(kHeight), QImage::Format_RGB32);
-    return graphics::text_box(text, QRectF(0, 0, kWidth, kHeight), &device);
+    return devices::text_box(text, QRectF(0, 0, kWidth, kHeight), &device);
 }
 
 bool overlap(const QRectF& a, const QRectF& b) {
     return a.intersected(b).width() > 0.0 && a.intersected(b).height() > 0.0;
 }
 
-std::string describe(const drawing::Text& t, const QRectF& box) {
+std::string describe(const picture::Text& t, const QRectF& box) {
     return "\"" + t.text + "\" at " + std::to_string(box.left()) + ".." +
            std::to_string(box.right()) + " x " + std::to_string(box.top()) + ".." +
            std::to_string(box.bottom());
@@ -98,7 +98,7 @@ TEST_P(PlotTexts, EveryTextLiesInsideItsPictureInTheWindow) {
     const QRectF picture(0, 0, kWidth, kHeight);
     int texts = 0;
     for (const auto& drawn : pages_of(GetParam())) {
-        for (const auto& t : drawing::all<drawing::Text>(drawn.picture)) {
+        for (const auto& t : testing::all<picture::Text>(drawn.picture)) {
             const QRectF box = ink(t);
             if (box.isEmpty()) continue;  // blanks
             ++texts;
@@ -115,15 +115,15 @@ TEST_P(PlotTexts, TheRegressionsPageHasLegibleNumbersClearOfTitlesAndFrames) {
     int pages = 0;
     for (const auto& drawn : pages_of(GetParam())) {
         if (drawn.page->plot_name != "age regressions" || drawn.what.ends_with("fitted")) continue;
-        const auto all = drawing::all<drawing::Text>(drawn.picture);
+        const auto all = testing::all<picture::Text>(drawn.picture);
         if (all.size() == 1) continue;  // "All": the notice alone
         ++pages;
         std::vector<QRectF> frames;
-        for (const auto& f : drawing::frame_rects(drawn.picture))
+        for (const auto& f : testing::frame_rects(drawn.picture))
             frames.emplace_back(QPointF(f.x1 * kWidth, (1.0 - f.y2) * kHeight),
                                 QPointF(f.x2 * kWidth, (1.0 - f.y1) * kHeight));
         int numbers = 0, titles = 0;
-        std::vector<std::pair<const drawing::Text*, QRectF>> boxes;
+        std::vector<std::pair<const picture::Text*, QRectF>> boxes;
         for (const auto& t : all) {
             const QString text = QString::fromStdString(t.text);
             const double em = t.height * kHeight;
@@ -190,7 +190,7 @@ TEST(PlotTextsSaved, EveryTextOfTheIrishSeaPagesLiesInsideThePictureOfAPostScrip
     const auto& pages = pages_of("her.27.nirs_IrishSea");
     if (pages.empty()) GTEST_SKIP() << "no real data in " << SHARED_DATA_DIR;
     // The picture on the portrait A4 page, turned a quarter turn; from the top left corner.
-    const graphics::PostScriptPlacement place = graphics::place_on_paper(graphics::plot_aspect);
+    const devices::PostScriptPlacement place = devices::place_on_paper(devices::plot_aspect);
     ASSERT_TRUE(place.landscape);
     const QRectF picture(QPointF(595.0 - (place.y + place.height), 842.0 - (place.x + place.width)),
                          QPointF(595.0 - place.y, 842.0 - place.x));
@@ -199,8 +199,8 @@ TEST(PlotTextsSaved, EveryTextOfTheIrishSeaPagesLiesInsideThePictureOfAPostScrip
     std::vector<fs::path> files;
     for (const auto& drawn : pages) {
         files.push_back(dir / ("page" + std::to_string(files.size()) + ".ps"));
-        write_bytes(files.back(), graphics::vector_file_bytes(graphics::PlotFileFormat::postscript,
-                                                              drawn.picture));
+        write_bytes(files.back(),
+                    devices::vector_file_bytes(devices::PlotFileFormat::postscript, drawn.picture));
     }
     std::string failure;
     const auto spans = ghostscript_spans(files, &failure);

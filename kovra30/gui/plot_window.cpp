@@ -9,7 +9,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "graphics/picture_painter.h"
+#include "devices/picture_painter.h"
 #include "gui/kit/dialog_layout.h"
 #include "gui/kit/placement.h"
 
@@ -34,7 +34,7 @@ void PlotPicture::paintEvent(QPaintEvent*) {
     ++draws_;
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    graphics::paint_picture(painter, last_, QRectF(rect()));
+    devices::paint_picture(painter, last_, QRectF(rect()));
 }
 
 PlotWindow::PlotWindow(const plot::PlotData& data, PlotOutput& output, QWidget* parent)
@@ -43,13 +43,14 @@ PlotWindow::PlotWindow(const plot::PlotData& data, PlotOutput& output, QWidget* 
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
 
-    save_ = kit::place(new QPushButton(QStringLiteral("&Save"), this), 1022, {});
-    print_ = kit::place(new QPushButton(QStringLiteral("&Print"), this), 1023, {});
-    copy_ = kit::place(new QPushButton(QStringLiteral("&Copy"), this), 1020, {});
-    auto* index_label = kit::place(new QLabel(QStringLiteral("Index:"), this), 1027, {});
-    index_list_ = kit::place(new QComboBox(this), 1028, {});
-    close_ = kit::place(new QPushButton(QStringLiteral("C&lose"), this), 1021, {});
-    groups_ = kit::place(new QTabWidget(this), 1024, {});
+    namespace id = plot_window_control;
+    save_ = kit::place(new QPushButton(QStringLiteral("&Save"), this), id::save, {});
+    print_ = kit::place(new QPushButton(QStringLiteral("&Print"), this), id::print, {});
+    copy_ = kit::place(new QPushButton(QStringLiteral("&Copy"), this), id::copy, {});
+    auto* index_label = kit::place(new QLabel(QStringLiteral("Index:"), this), id::index_label, {});
+    index_list_ = kit::place(new QComboBox(this), id::index_list, {});
+    close_ = kit::place(new QPushButton(QStringLiteral("C&lose"), this), id::close, {});
+    groups_ = kit::place(new QTabWidget(this), id::groups, {});
     save_->setDefault(true);
     index_label->setBuddy(index_list_);
 
@@ -113,7 +114,7 @@ const plot::Page* PlotWindow::visible_page() const {
     return picture ? &picture->page() : nullptr;
 }
 
-drawing::Picture PlotWindow::picture(const plot::Page& page) const {
+picture::Picture PlotWindow::picture(const plot::Page& page) const {
     return plot::draw_page(page, data_, index_choice_);
 }
 

@@ -8,10 +8,10 @@
 #include <QDialog>
 #include <QWidget>
 
-#include "drawing/picture.h"
 #include "gui/kit/dialogs.h"
 #include "gui/plot_output.h"
 #include "model/data_model.h"
+#include "picture/picture.h"
 #include "plot/pages.h"
 #include "plot/plot_data.h"
 
@@ -30,7 +30,7 @@ class PlotPicture : public QWidget {
                 QWidget* parent = nullptr);
     const plot::Page& page() const { return page_; }
     // What the page drew when it was last painted, and how often it has been.
-    const drawing::Picture& last_picture() const { return last_; }
+    const picture::Picture& last_picture() const { return last_; }
     int draws() const { return draws_; }
 
   protected:
@@ -40,9 +40,20 @@ class PlotPicture : public QWidget {
     const plot::Page& page_;
     const plot::PlotData& data_;
     const int& index_choice_;
-    drawing::Picture last_;
+    picture::Picture last_;
     int draws_ = 0;
 };
+
+// The resource ids of the window's controls, which are also their object names.
+namespace plot_window_control {
+inline constexpr int copy = 1020;
+inline constexpr int close = 1021;
+inline constexpr int save = 1022;
+inline constexpr int print = 1023;
+inline constexpr int groups = 1024;
+inline constexpr int index_label = 1027;
+inline constexpr int index_list = 1028;
+}  // namespace plot_window_control
 
 class PlotWindow : public QDialog {
     Q_OBJECT
@@ -58,14 +69,7 @@ class PlotWindow : public QDialog {
     const plot::Page* visible_page() const;
     // The picture of a page for the current Index choice: the same as it shows on screen,
     // for output.
-    drawing::Picture picture(const plot::Page& page) const;
-
-    QTabWidget* groups() const { return groups_; }
-    QComboBox* index_list() const { return index_list_; }
-    QPushButton* save_button() const { return save_; }
-    QPushButton* print_button() const { return print_; }
-    QPushButton* copy_button() const { return copy_; }
-    QPushButton* close_button() const { return close_; }
+    picture::Picture picture(const plot::Page& page) const;
 
   protected:
     // Opens centred (see kit::centre_on_owner).
@@ -74,7 +78,7 @@ class PlotWindow : public QDialog {
   private:
     void index_chosen(int entry);
     // Sends the visible page to `send` (one of the output's three); nothing without one.
-    using Send = void (PlotOutput::*)(QWidget*, std::string_view, const drawing::Picture&);
+    using Send = void (PlotOutput::*)(QWidget*, std::string_view, const picture::Picture&);
     void send_visible_page(Send send);
 
     const plot::PlotData& data_;

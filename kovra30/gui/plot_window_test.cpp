@@ -5,15 +5,20 @@
 #include <QTabWidget>
 #include <QtTest>
 
-#include "drawing/picture_test_support.h"
 #include "model/missing.h"
+#include "testing/gui/plot_window_controls.h"
 #include "testing/model_shape.h"
+#include "testing/picture_inspection.h"
 
 namespace kovra::gui {
 
 namespace {
 
-using drawing::frames;
+namespace id = plot_window_control;
+using testing::button;
+using testing::frames;
+using testing::index_list;
+using testing::page_groups;
 
 // Two series over ages 1..3 and years 2000..2004, not yet fitted.
 DataModel two_series() {
@@ -37,9 +42,9 @@ DataModel two_series() {
 }
 
 // The texts of a picture, as Qt compares them.
-QStringList text_list(const drawing::Picture& p) {
+QStringList text_list(const picture::Picture& p) {
     QStringList t;
-    for (const std::string& text : drawing::texts(p)) t << QString::fromStdString(text);
+    for (const std::string& text : testing::texts(p)) t << QString::fromStdString(text);
     return t;
 }
 
@@ -48,17 +53,17 @@ struct RecordingOutput : PlotOutput {
     struct Call {
         QString what;
         std::string plot_name;
-        drawing::Picture picture;
+        picture::Picture picture;
     };
     std::vector<Call> calls;
 
-    void save(QWidget*, std::string_view name, const drawing::Picture& p) override {
+    void save(QWidget*, std::string_view name, const picture::Picture& p) override {
         calls.push_back({"save", std::string(name), p});
     }
-    void print(QWidget*, std::string_view name, const drawing::Picture& p) override {
+    void print(QWidget*, std::string_view name, const picture::Picture& p) override {
         calls.push_back({"print", std::string(name), p});
     }
-    void copy(QWidget*, std::string_view name, const drawing::Picture& p) override {
+    void copy(QWidget*, std::string_view name, const picture::Picture& p) override {
         calls.push_back({"copy", std::string(name), p});
     }
 };
@@ -87,13 +92,14 @@ class PlotWindowTest : public QObject {
         PlotWindow& w = f.w;
         QVERIFY(show(w));
         QCOMPARE(w.windowTitle(), QStringLiteral("KOVRA 3.0 "));
-        QCOMPARE(w.groups()->tabText(w.groups()->currentIndex()), QStringLiteral("Indices"));
+        QCOMPARE(page_groups(w)->tabText(page_groups(w)->currentIndex()),
+                 QStringLiteral("Indices"));
         QCOMPARE(w.visible_page()->plot_name, "time series yearclass");
         QCOMPARE(w.index_choice(), 1);
-        QCOMPARE(w.index_list()->count(), 3);
-        QCOMPARE(w.index_list()->currentText(), QStringLiteral("First survey"));
-        QCOMPARE(w.index_list()->itemText(2), QStringLiteral("All"));
-        QVERIFY(!w.index_list()->isEditable());
+        QCOMPARE(index_list(w)->count(), 3);
+        QCOMPARE(index_list(w)->currentText(), QStringLiteral("First survey"));
+        QCOMPARE(index_list(w)->itemText(2), QStringLiteral("All"));
+        QVERIFY(!index_list(w)->isEditable());
         QTRY_VERIFY(w.visible_picture()->draws() > 0);
         QVERIFY(text_list(w.visible_picture()->last_picture()).contains("First survey"));
         QCOMPARE(frames(w.visible_picture()->last_picture()), 1);
@@ -105,12 +111,12 @@ class PlotWindowTest : public QObject {
         QVERIFY(show(w));
         QTRY_VERIFY(w.visible_picture()->draws() > 0);
         const int before = w.visible_picture()->draws();
-        w.index_list()->setCurrentIndex(2);
+        index_list(w)->setCurrentIndex(2);
         QCOMPARE(w.index_choice(), 3);
         QTRY_VERIFY(w.visible_picture()->draws() > before);
         QCOMPARE(frames(w.visible_picture()->last_picture()), 2);
         // Residuals for "All" before a fit: the notice alone.
-        w.groups()->setCurrentIndex(2);
+        page_groups(w)->setCurrentIndex(2);
         QCOMPARE(w.visible_page()->plot_name, "residuals");
         QTRY_VERIFY(w.visible_picture()->draws() > 0);
         QCOMPARE(text_list(w.visible_picture()->last_picture()),
@@ -146,12 +152,12 @@ class PlotWindowTest : public QObject {
             {"Retrospective", "Summary", "retro summary"},
         };
         QList<QStringList> shown;
-        for (int g = 0; g < w.groups()->count(); ++g) {
-            w.groups()->setCurrentIndex(g);
-            auto* pages = qobject_cast<QTabWidget*>(w.groups()->currentWidget());
+        for (int g = 0; g < page_groups(w)->count(); ++g) {
+            page_groups(w)->setCurrentIndex(g);
+            auto* pages = qobject_cast<QTabWidget*>(page_groups(w)->currentWidget());
             for (int p = 0; p < pages->count(); ++p) {
                 pages->setCurrentIndex(p);
-                shown << QStringList{w.groups()->tabText(g), pages->tabText(p),
+                shown << QStringList{page_groups(w)->tabText(g), pages->tabText(p),
                                      QString::fromUtf8(w.visible_page()->plot_name.data(),
                                                        w.visible_page()->plot_name.size())};
             }
@@ -165,10 +171,11 @@ class PlotWindowTest : public QObject {
         Window f;
         PlotWindow& w = f.w;
         QVERIFY(show(w));
-        w.index_list()->setCurrentIndex(1);
-        w.groups()->setCurrentIndex(0);
-        qobject_cast<QTabWidget*>(w.groups()->currentWidget())->setCurrentIndex(2);
-        for (QPushButton* b : {w.save_button(), w.print_button(), w.copy_button()}) b->click();
+        index_list(w)->setCurrentIndex(1);
+        page_groups(w)->setCurrentIndex(0);
+        qobject_cast<QTabWidget*>(page_groups(w)->currentWidget())->setCurrentIndex(2);
+        for (QPushButton* b : {button(w, id::save), button(w, id::print), button(w, id::copy)})
+            b->click();
         QCOMPARE(f.output.calls.size(), std::size_t(3));
         QCOMPARE(f.output.calls[0].what, QStringLiteral("save"));
         QCOMPARE(f.output.calls[1].what, QStringLiteral("print"));
@@ -179,20 +186,20 @@ class PlotWindowTest : public QObject {
             QVERIFY(!text_list(call.picture).contains("First survey"));
         }
         // The Summary page goes out whole, its four quadrants in one picture.
-        w.groups()->setCurrentIndex(1);
-        qobject_cast<QTabWidget*>(w.groups()->currentWidget())->setCurrentIndex(7);
-        w.save_button()->click();
+        page_groups(w)->setCurrentIndex(1);
+        qobject_cast<QTabWidget*>(page_groups(w)->currentWidget())->setCurrentIndex(7);
+        button(w, id::save)->click();
         QCOMPARE(f.output.calls.back().plot_name, std::string("summary"));
         QCOMPARE(text_list(f.output.calls.back().picture).size(), 4);
         QVERIFY(w.isVisible());
-        QVERIFY(w.save_button()->isDefault());
+        QVERIFY(button(w, id::save)->isDefault());
     }
 
     void closeEscapeAndTheCloseBoxAllCloseTheWindow() {
         Window f;
         PlotWindow& w = f.w;
         QVERIFY(show(w));
-        w.close_button()->click();
+        button(w, id::close)->click();
         QVERIFY(!w.isVisible());
         QVERIFY(show(w));
         QTest::keyClick(&w, Qt::Key_Escape);

@@ -18,7 +18,7 @@
 #include "gui/kit/placement.h"
 #include "import/import_limits.h"
 
-namespace kovra::import {
+namespace kovra::lowestoft {
 namespace {
 
 constexpr int kSeriesRows = 10;
@@ -46,6 +46,11 @@ QCheckBox* series_box(QWidget* parent, int id, const QRect& geometry, const std:
     return box;
 }
 
+// A text that labels a field.
+void label(QWidget* parent, int id, const char* text, const QRect& geometry) {
+    place(new QLabel(QString::fromUtf8(text), parent), id, geometry);
+}
+
 // Resource id of the plus-group box of series i (1 to 30): the "+ gp" headings of the
 // second and third columns take ids 1154 and 1175.
 int plus_group_id(int i) {
@@ -70,8 +75,20 @@ SeriesDialog::SeriesDialog(SeriesDialogSetup setup, QWidget* parent)
     setModal(true);
     const DialogUnits du(font());
     setFixedSize(du.rect(0, 0, 590, 279).size());
-    const SeriesSettings& d = setup_.defaults;
+    // The groups in the order of the dialog's tab order.
+    add_tuning_series(du);
+    add_biomass_series(du);
+    add_mean_f_ages(du);
+    add_catch_years(du);
+    add_catch_ages(du);
+    add_smoothing(du);
+    add_reference_age(du);
+    add_retrospective(du);
+    add_message_and_ok(du);
+}
 
+void SeriesDialog::add_tuning_series(const DialogUnits& du) {
+    const SeriesSettings& d = setup_.defaults;
     place(new QGroupBox(QStringLiteral("Age-structured tuning series"), this), 1112,
           du.rect(4, 4, 300, 224));
     const int n = static_cast<int>(setup_.tuning.size());
@@ -94,7 +111,9 @@ SeriesDialog::SeriesDialog(SeriesDialogSetup setup, QWidget* parent)
         plus->setEnabled(used);
         plus_group_boxes_.push_back(plus);
     }
+}
 
+void SeriesDialog::add_biomass_series(const DialogUnits& du) {
     place(new QGroupBox(QStringLiteral("Biomass tuning series"), this), 1001,
           du.rect(312, 4, 100, 224));
     const int m = static_cast<int>(setup_.biomass.size());
@@ -102,55 +121,62 @@ SeriesDialog::SeriesDialog(SeriesDialogSetup setup, QWidget* parent)
         const bool used = j <= m;
         biomass_boxes_.push_back(series_box(this, 1001 + j, du.rect(323, 30 + 20 * (j - 1), 60, 14),
                                             used ? &setup_.biomass[j - 1].name : nullptr,
-                                            used && d.biomass_selected.at(j - 1)));
+                                            used && setup_.defaults.biomass_selected.at(j - 1)));
     }
+}
 
-    auto label = [&](int id, const char* text, QRect r) {
-        place(new QLabel(QString::fromUtf8(text), this), id, r);
-    };
-    // A spin box of the groups at the right, with its label on its left.
-    auto labelled_spin = [&](int label_id, const char* text, int spin_id, int top, IntRange range,
-                             int value) {
-        label(label_id, text, du.rect(424, top + 2, 98, 8));
-        return spin(this, spin_id, du.rect(522, top, 50, 14), range, value);
-    };
+void SeriesDialog::add_mean_f_ages(const DialogUnits& du) {
     place(new QGroupBox(QStringLiteral("Mean F and Z"), this), 1179, du.rect(421, 5, 160, 52));
-    mean_f_first_ = labelled_spin(1066, "Lower age for mean F and Z", 1075, 16, setup_.mean_f_ages,
-                                  d.mean_f_first_age);
-    mean_f_last_ = labelled_spin(1067, "Upper age for mean F and Z", 1076, 36, setup_.mean_f_ages,
-                                 d.mean_f_last_age);
+    mean_f_first_ = labelled_spin(du, {1066, "Lower age for mean F and Z", 1075, 16},
+                                  setup_.mean_f_ages, setup_.defaults.mean_f_first_age);
+    mean_f_last_ = labelled_spin(du, {1067, "Upper age for mean F and Z", 1076, 36},
+                                 setup_.mean_f_ages, setup_.defaults.mean_f_last_age);
+}
 
+void SeriesDialog::add_catch_years(const DialogUnits& du) {
     place(new QGroupBox(QStringLiteral("Year range for catch data"), this), 1181,
           du.rect(421, 61, 160, 52));
-    catch_first_year_ = labelled_spin(1182, "First year for catch data", 1183, 72,
-                                      setup_.catch_years, d.catch_first_year);
-    catch_last_year_ = labelled_spin(1184, "Last year for catch data", 1185, 92, setup_.catch_years,
-                                     d.catch_last_year);
+    catch_first_year_ = labelled_spin(du, {1182, "First year for catch data", 1183, 72},
+                                      setup_.catch_years, setup_.defaults.catch_first_year);
+    catch_last_year_ = labelled_spin(du, {1184, "Last year for catch data", 1185, 92},
+                                     setup_.catch_years, setup_.defaults.catch_last_year);
+}
 
+void SeriesDialog::add_catch_ages(const DialogUnits& du) {
     place(new QGroupBox(QStringLiteral("Age range for catch data"), this), 1180,
           du.rect(421, 119, 160, 68));
-    catch_first_age_ = labelled_spin(1063, "Lower age for catch data", 1064, 130, setup_.catch_ages,
-                                     d.catch_first_age);
-    catch_last_age_ = labelled_spin(1065, "Uppper age for catch data", 1083, 150, setup_.catch_ages,
-                                    d.catch_last_age);
-    label(1176, "Is last age of catch data a plus-gp?", du.rect(424, 171, 118, 9));
+    catch_first_age_ = labelled_spin(du, {1063, "Lower age for catch data", 1064, 130},
+                                     setup_.catch_ages, setup_.defaults.catch_first_age);
+    catch_last_age_ = labelled_spin(du, {1065, "Uppper age for catch data", 1083, 150},
+                                    setup_.catch_ages, setup_.defaults.catch_last_age);
+    label(this, 1176, "Is last age of catch data a plus-gp?", du.rect(424, 171, 118, 9));
     catch_plus_group_ = place(new QCheckBox(this), 1177, du.rect(544, 169, 10, 14));
-    catch_plus_group_->setChecked(d.catch_plus_group);
+    catch_plus_group_->setChecked(setup_.defaults.catch_plus_group);
+}
 
+void SeriesDialog::add_smoothing(const DialogUnits& du) {
     place(new QGroupBox(QStringLiteral("Smoothing"), this), 1012, du.rect(6, 237, 119, 35));
-    label(1013, "Lambda", du.rect(12, 253, 50, 8));
-    lambda_ = place(new QLineEdit(lambda_text(d.lambda), this), 1014, du.rect(75, 251, 40, 14));
+    label(this, 1013, "Lambda", du.rect(12, 253, 50, 8));
+    lambda_ = place(new QLineEdit(lambda_text(setup_.defaults.lambda), this), 1014,
+                    du.rect(75, 251, 40, 14));
+}
 
+void SeriesDialog::add_reference_age(const DialogUnits& du) {
     place(new QGroupBox(QStringLiteral("Reference age"), this), 1015, du.rect(136, 237, 119, 35));
-    label(1016, "Age", du.rect(142, 253, 50, 8));
-    ref_age_ = spin(this, 1017, du.rect(206, 251, 40, 14), setup_.ref_ages, d.ref_age);
+    label(this, 1016, "Age", du.rect(142, 253, 50, 8));
+    ref_age_ =
+        spin(this, 1017, du.rect(206, 251, 40, 14), setup_.ref_ages, setup_.defaults.ref_age);
+}
 
+void SeriesDialog::add_retrospective(const DialogUnits& du) {
     place(new QGroupBox(QStringLiteral("Retrospective analyses"), this), 1018,
           du.rect(267, 237, 119, 35));
     run_retro_ = place(new QCheckBox(QStringLiteral("Run retrospective analyses"), this), 1019,
                        du.rect(277, 252, 105, 12));
-    run_retro_->setChecked(d.run_retro);
+    run_retro_->setChecked(setup_.defaults.run_retro);
+}
 
+void SeriesDialog::add_message_and_ok(const DialogUnits& du) {
     message_ = new QLabel(this);
     message_->setObjectName(QStringLiteral("message"));
     message_->setGeometry(du.rect(392, 232, 194, 44));
@@ -161,6 +187,12 @@ SeriesDialog::SeriesDialog(SeriesDialogSetup setup, QWidget* parent)
     ok->setDefault(true);
     ok->setAutoDefault(true);
     connect(ok, &QPushButton::clicked, this, &SeriesDialog::accept);
+}
+
+QSpinBox* SeriesDialog::labelled_spin(const DialogUnits& du, const RangeField& field,
+                                      IntRange range, int value) {
+    label(this, field.label_id, field.text, du.rect(424, field.top + 2, 98, 8));
+    return spin(this, field.spin_id, du.rect(522, field.top, 50, 14), range, value);
 }
 
 SeriesSettings SeriesDialog::settings() const {
@@ -184,10 +216,6 @@ SeriesSettings SeriesDialog::settings() const {
     s.ref_age = ref_age_->value();
     s.run_retro = run_retro_->isChecked();
     return s;
-}
-
-QString SeriesDialog::message() const {
-    return message_->text();
 }
 
 void SeriesDialog::accept() {
@@ -214,4 +242,4 @@ SeriesSettings SeriesDialog::ask(const SeriesDialogSetup& setup, QWidget* parent
     return dialog.settings();
 }
 
-}  // namespace kovra::import
+}  // namespace kovra::lowestoft

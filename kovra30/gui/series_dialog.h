@@ -18,7 +18,11 @@ class QLabel;
 class QLineEdit;
 class QSpinBox;
 
-namespace kovra::import {
+namespace kovra::kit {
+class DialogUnits;
+}
+
+namespace kovra::lowestoft {
 
 class SeriesDialog : public QDialog {
     Q_OBJECT
@@ -28,8 +32,6 @@ class SeriesDialog : public QDialog {
 
     // The settings the fields hold now; a lambda that is not a number reads as NaN.
     SeriesSettings settings() const;
-    // Why the last OK did not end the dialog; empty when it did or was not pressed.
-    QString message() const;
 
     // Shows the dialog until OK with settings that make a model, and returns them.
     static SeriesSettings ask(const SeriesDialogSetup& setup, QWidget* parent);
@@ -44,6 +46,26 @@ class SeriesDialog : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
+    // The groups of fields, each with its frame, labels and controls.
+    void add_tuning_series(const kit::DialogUnits& du);
+    void add_biomass_series(const kit::DialogUnits& du);
+    void add_mean_f_ages(const kit::DialogUnits& du);
+    void add_catch_years(const kit::DialogUnits& du);
+    void add_catch_ages(const kit::DialogUnits& du);
+    void add_smoothing(const kit::DialogUnits& du);
+    void add_reference_age(const kit::DialogUnits& du);
+    void add_retrospective(const kit::DialogUnits& du);
+    void add_message_and_ok(const kit::DialogUnits& du);
+    // A spin box of the groups at the right, with its label on its left.
+    struct RangeField {
+        int label_id;
+        const char* text;
+        int spin_id;
+        int top;  // in dialog units
+    };
+    QSpinBox* labelled_spin(const kit::DialogUnits& du, const RangeField& field, IntRange range,
+                            int value);
+
     SeriesDialogSetup setup_;
     std::vector<QCheckBox*> series_boxes_, plus_group_boxes_, biomass_boxes_;
     QSpinBox *mean_f_first_ = nullptr, *mean_f_last_ = nullptr;
@@ -58,4 +80,4 @@ class SeriesDialog : public QDialog {
 // Lambda as the dialog shows it: five significant digits (1 as 1.0000).
 QString lambda_text(double lambda);
 
-}  // namespace kovra::import
+}  // namespace kovra::lowestoft

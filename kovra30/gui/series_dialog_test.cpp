@@ -7,7 +7,11 @@
 #include <QSpinBox>
 #include <QtTest>
 
-namespace kovra::import {
+#include "testing/gui/widgets.h"
+
+namespace kovra::lowestoft {
+
+using testing::child;
 
 class SeriesDialogTest : public QObject {
     Q_OBJECT
@@ -35,36 +39,34 @@ class SeriesDialogTest : public QObject {
         return s;
     }
 
-    template <class W>
-    static W* field(QDialog& d, int id) {
-        W* w = d.findChild<W*>(QString::number(id));
-        if (!w) qFatal("no field %d", id);
-        return w;
+    // Why the last OK did not end the dialog, from the label that says it.
+    static QString message(const SeriesDialog& d) {
+        return child<QLabel>(d, QStringLiteral("message"))->text();
     }
 
   private slots:
     void fieldsShowTheSeriesAndDefaults() {
         SeriesDialog d(setup());
         QCOMPARE(d.windowTitle(), QStringLiteral("KOVRA 3.0: Series selection"));
-        QCOMPARE(field<QCheckBox>(d, 1113)->text(), QStringLiteral("Series 1"));
-        QVERIFY(field<QCheckBox>(d, 1113)->isChecked());
-        QCOMPARE(field<QCheckBox>(d, 1123)->text(), QStringLiteral("Series 11"));  // column 2
-        QVERIFY(field<QCheckBox>(d, 1155)->isEnabled());  // its plus-group box
-        QVERIFY(!field<QCheckBox>(d, 1155)->isChecked());
-        QCOMPARE(field<QLabel>(d, 1154)->text(), QStringLiteral("+ gp"));
-        QCOMPARE(field<QCheckBox>(d, 1125)->text(), QStringLiteral("No series"));
-        QVERIFY(!field<QCheckBox>(d, 1125)->isEnabled());
-        QVERIFY(!field<QCheckBox>(d, 1157)->isEnabled());
-        QCOMPARE(field<QCheckBox>(d, 1003)->text(), QStringLiteral("Larvae"));
-        QCOMPARE(field<QCheckBox>(d, 1004)->text(), QStringLiteral("No series"));
-        QVERIFY(!field<QCheckBox>(d, 1011)->isEnabled());
-        QCOMPARE(field<QSpinBox>(d, 1075)->value(), 2);
-        QCOMPARE(field<QSpinBox>(d, 1183)->minimum(), 1985);
-        QCOMPARE(field<QSpinBox>(d, 1185)->maximum(), 1999);
-        QCOMPARE(field<QLineEdit>(d, 1014)->text(), QStringLiteral("1.0000"));
-        QVERIFY(field<QCheckBox>(d, 1177)->isChecked());
-        QVERIFY(field<QCheckBox>(d, 1019)->isChecked());
-        QCOMPARE(field<QLabel>(d, 1065)->text(), QStringLiteral("Uppper age for catch data"));
+        QCOMPARE(child<QCheckBox>(d, 1113)->text(), QStringLiteral("Series 1"));
+        QVERIFY(child<QCheckBox>(d, 1113)->isChecked());
+        QCOMPARE(child<QCheckBox>(d, 1123)->text(), QStringLiteral("Series 11"));  // column 2
+        QVERIFY(child<QCheckBox>(d, 1155)->isEnabled());  // its plus-group box
+        QVERIFY(!child<QCheckBox>(d, 1155)->isChecked());
+        QCOMPARE(child<QLabel>(d, 1154)->text(), QStringLiteral("+ gp"));
+        QCOMPARE(child<QCheckBox>(d, 1125)->text(), QStringLiteral("No series"));
+        QVERIFY(!child<QCheckBox>(d, 1125)->isEnabled());
+        QVERIFY(!child<QCheckBox>(d, 1157)->isEnabled());
+        QCOMPARE(child<QCheckBox>(d, 1003)->text(), QStringLiteral("Larvae"));
+        QCOMPARE(child<QCheckBox>(d, 1004)->text(), QStringLiteral("No series"));
+        QVERIFY(!child<QCheckBox>(d, 1011)->isEnabled());
+        QCOMPARE(child<QSpinBox>(d, 1075)->value(), 2);
+        QCOMPARE(child<QSpinBox>(d, 1183)->minimum(), 1985);
+        QCOMPARE(child<QSpinBox>(d, 1185)->maximum(), 1999);
+        QCOMPARE(child<QLineEdit>(d, 1014)->text(), QStringLiteral("1.0000"));
+        QVERIFY(child<QCheckBox>(d, 1177)->isChecked());
+        QVERIFY(child<QCheckBox>(d, 1019)->isChecked());
+        QCOMPARE(child<QLabel>(d, 1065)->text(), QStringLiteral("Uppper age for catch data"));
     }
 
     void escapeAndCloseLeaveItOpen() {
@@ -80,38 +82,38 @@ class SeriesDialogTest : public QObject {
     void okOnlyWithSettingsThatMakeAModel() {
         SeriesDialog d(setup());
         d.show();
-        auto* ok = field<QPushButton>(d, 1);
-        for (int id = 1113; id <= 1124; ++id) field<QCheckBox>(d, id)->setChecked(false);
+        auto* ok = child<QPushButton>(d, 1);
+        for (int id = 1113; id <= 1124; ++id) child<QCheckBox>(d, id)->setChecked(false);
         QTest::mouseClick(ok, Qt::LeftButton);
         QVERIFY(d.isVisible());
-        QCOMPARE(d.message(), QStringLiteral("Select at least one age-structured tuning series."));
+        QCOMPARE(message(d), QStringLiteral("Select at least one age-structured tuning series."));
 
-        field<QCheckBox>(d, 1114)->setChecked(true);  // series 2: ages 1 to 6
-        field<QSpinBox>(d, 1075)->setValue(5);
+        child<QCheckBox>(d, 1114)->setChecked(true);  // series 2: ages 1 to 6
+        child<QSpinBox>(d, 1075)->setValue(5);
         QTest::mouseClick(ok, Qt::LeftButton);
-        QCOMPARE(d.message(),
+        QCOMPARE(message(d),
                  QStringLiteral("The lower age for mean F and Z must not be above the upper age."));
-        field<QSpinBox>(d, 1076)->setValue(7);
+        child<QSpinBox>(d, 1076)->setValue(7);
         QTest::mouseClick(ok, Qt::LeftButton);
         QCOMPARE(
-            d.message(),
+            message(d),
             QStringLiteral("The ages for mean F and Z must lie within the model ages, 1 to 6."));
-        field<QSpinBox>(d, 1076)->setValue(6);
+        child<QSpinBox>(d, 1076)->setValue(6);
 
-        field<QLineEdit>(d, 1014)->setText(QStringLiteral("-1"));
+        child<QLineEdit>(d, 1014)->setText(QStringLiteral("-1"));
         QTest::mouseClick(ok, Qt::LeftButton);
-        QCOMPARE(d.message(), QStringLiteral("Lambda must be a number of 0 or more."));
-        field<QLineEdit>(d, 1014)->setText(QStringLiteral("abc"));
+        QCOMPARE(message(d), QStringLiteral("Lambda must be a number of 0 or more."));
+        child<QLineEdit>(d, 1014)->setText(QStringLiteral("abc"));
         QTest::mouseClick(ok, Qt::LeftButton);
-        QCOMPARE(d.message(), QStringLiteral("Lambda must be a number of 0 or more."));
-        field<QLineEdit>(d, 1014)->setText(QStringLiteral("1e308"));
+        QCOMPARE(message(d), QStringLiteral("Lambda must be a number of 0 or more."));
+        child<QLineEdit>(d, 1014)->setText(QStringLiteral("1e308"));
         QTest::mouseClick(ok, Qt::LeftButton);
-        QCOMPARE(d.message(), QStringLiteral("Lambda must not be above 1e300."));
-        field<QLineEdit>(d, 1014)->setText(QStringLiteral("0.5"));
+        QCOMPARE(message(d), QStringLiteral("Lambda must not be above 1e300."));
+        child<QLineEdit>(d, 1014)->setText(QStringLiteral("0.5"));
 
-        field<QCheckBox>(d, 1113)->setChecked(true);
-        field<QCheckBox>(d, 1144)->setChecked(true);  // series 1's plus group
-        field<QCheckBox>(d, 1002)->setChecked(false);
+        child<QCheckBox>(d, 1113)->setChecked(true);
+        child<QCheckBox>(d, 1144)->setChecked(true);  // series 1's plus group
+        child<QCheckBox>(d, 1002)->setChecked(false);
         QTest::mouseClick(ok, Qt::LeftButton);
         QVERIFY(!d.isVisible());
         QCOMPARE(d.result(), int(QDialog::Accepted));
@@ -132,7 +134,7 @@ class SeriesDialogTest : public QObject {
     }
 };
 
-}  // namespace kovra::import
+}  // namespace kovra::lowestoft
 
-QTEST_MAIN(kovra::import::SeriesDialogTest)
+QTEST_MAIN(kovra::lowestoft::SeriesDialogTest)
 #include "series_dialog_test.moc"

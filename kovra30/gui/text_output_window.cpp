@@ -35,10 +35,17 @@ QAction* add_action(QMenu* menu, const QString& text, const QKeySequence& shortc
     return action;
 }
 
+// A part of the status bar, named `name`.
+QLabel* status_part(QWidget* parent, const char* name) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
 // A part of the status bar wide enough for the longest of `texts`, so that the parts
 // keep their places while a state comes and goes.
-QLabel* state_part(QWidget* parent, std::initializer_list<const char*> texts) {
-    auto* label = new QLabel(parent);
+QLabel* state_part(QWidget* parent, const char* name, std::initializer_list<const char*> texts) {
+    auto* label = status_part(parent, name);
     label->setAlignment(Qt::AlignCenter);
     int width = 0;
     for (const char* text : texts) {
@@ -107,10 +114,10 @@ TextOutputWindow::TextOutputWindow(const QString& caption, const QIcon& icon, ki
     : QMainWindow(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       dialogs_(dialogs),
       editor_(new OutputEditor(this)),
-      position_(new QLabel(this)),
-      caps_(state_part(this, {"CAPS"})),
-      num_(state_part(this, {"NUM"})),
-      mode_(state_part(this, {"INS", "OVR"})),
+      position_(status_part(this, "position")),
+      caps_(state_part(this, "caps", {"CAPS"})),
+      num_(state_part(this, "num", {"NUM"})),
+      mode_(state_part(this, "mode", {"INS", "OVR"})),
       lock_keys_(std::move(lock_keys)) {
     setWindowTitle(caption);
     setWindowIcon(icon);

@@ -28,13 +28,6 @@ class TextOutputWindow : public QMainWindow {
     // The text changed since it was last saved; program output counts as a change.
     bool is_modified() const;
     QString file_name() const { return file_name_; }
-    // "Line:%u   Col:%u" of the caret, counted from 1.
-    QString position_text() const { return position_->text(); }
-    QString mode_text() const { return mode_->text(); }
-    // "CAPS" and "NUM" while the lock is on; blank while it is off or where the
-    // platform does not tell.
-    QString caps_text() const { return caps_->text(); }
-    QString num_text() const { return num_->text(); }
 
     // Save writes to the file of the last save, asking for a name the first time;
     // Save As always asks. False when the user cancelled or the file could not be
@@ -84,6 +77,10 @@ class TextOutputWindow : public QMainWindow {
 
     kit::Dialogs& dialogs_;
     QPlainTextEdit* editor_;
+    // The parts of the status bar, named by what they show: "position", "Line:%u   Col:%u"
+    // of the caret counted from 1; "caps" and "num", "CAPS" and "NUM" while the lock is
+    // on, blank while it is off or where the platform does not tell; "mode", "INS" or
+    // "OVR".
     QLabel* position_;
     QLabel* caps_;
     QLabel* num_;

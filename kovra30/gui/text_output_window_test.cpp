@@ -3,19 +3,26 @@
 #include <QClipboard>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QtTest>
 #include <functional>
 
 #include "gui/kit/editor_output.h"
-#include "gui/kit/scripted_dialogs.h"
-#include "gui/kit/test_paths.h"
 #include "temp_dir.h"
+#include "testing/gui/qt_paths.h"
+#include "testing/gui/scripted_dialogs.h"
+#include "testing/gui/widgets.h"
 
 using namespace kovra;
 
 namespace {
+
+// What a part of the window's status bar shows, the part found by its name.
+QString status_text(const TextOutputWindow& w, const char* part) {
+    return testing::child<QLabel>(w, QString::fromLatin1(part))->text();
+}
 
 QAction* find_action(QMenuBar* bar, const QString& menu, const QString& text) {
     for (QAction* m : bar->actions()) {
@@ -91,7 +98,7 @@ class TextOutputWindowTest : public QObject {
     void printsTheTextOrTheSelection();
 
   private:
-    kit::ScriptedDialogs dialogs_;
+    testing::ScriptedDialogs dialogs_;
     test_helpers::TempDir dir_{"kovra-text"};
 };
 
@@ -199,21 +206,21 @@ void TextOutputWindowTest::pasteIsSafeInEveryClipboardState() {
 
 void TextOutputWindowTest::statusShowsCaretAndInsertMode() {
     TextOutputWindow w("caption", QIcon(), dialogs_, nullptr);
-    QCOMPARE(w.position_text(), QString("Line:1   Col:1"));
-    QCOMPARE(w.mode_text(), QString("INS"));
+    QCOMPARE(status_text(w, "position"), QString("Line:1   Col:1"));
+    QCOMPARE(status_text(w, "mode"), QString("INS"));
     kit::append_program_line(*w.editor(), "first");
     kit::append_program_line(*w.editor(), "second");
     QTextCursor c = w.editor()->textCursor();
     c.setPosition(8);  // "se|cond"
     w.editor()->setTextCursor(c);
-    QCOMPARE(w.position_text(), QString("Line:2   Col:3"));
+    QCOMPARE(status_text(w, "position"), QString("Line:2   Col:3"));
 
     QTest::keyClick(w.editor(), Qt::Key_Insert);
-    QCOMPARE(w.mode_text(), QString("OVR"));
+    QCOMPARE(status_text(w, "mode"), QString("OVR"));
     QTest::keyClick(w.editor(), Qt::Key_X);
     QCOMPARE(w.editor()->toPlainText(), QString("first\nsexond\n"));
     QTest::keyClick(w.editor(), Qt::Key_Insert);
-    QCOMPARE(w.mode_text(), QString("INS"));
+    QCOMPARE(status_text(w, "mode"), QString("INS"));
     QTest::keyClick(w.editor(), Qt::Key_Delete);  // the character after the caret
     QCOMPARE(w.editor()->toPlainText(), QString("first\nsexnd\n"));
     w.editor()->selectAll();
@@ -228,38 +235,38 @@ void TextOutputWindowTest::statusShowsTheLockKeysWhereKnown() {
     QVERIFY(offscreen.caps == LockState::unknown && offscreen.num == LockState::unknown);
     {
         TextOutputWindow w("caption", QIcon(), dialogs_, nullptr);
-        QCOMPARE(w.caps_text(), QString());
-        QCOMPARE(w.num_text(), QString());
+        QCOMPARE(status_text(w, "caps"), QString());
+        QCOMPARE(status_text(w, "num"), QString());
     }
 
     kit::LockKeyStates locks{LockState::on, LockState::off};
     TextOutputWindow w("caption", QIcon(), dialogs_, nullptr, [&locks] { return locks; });
-    QCOMPARE(w.caps_text(), QString("CAPS"));
-    QCOMPARE(w.num_text(), QString());
+    QCOMPARE(status_text(w, "caps"), QString("CAPS"));
+    QCOMPARE(status_text(w, "num"), QString());
 
     locks = {LockState::off, LockState::on};
     QTest::keyClick(w.editor(), Qt::Key_NumLock);  // read again on a key
-    QCOMPARE(w.caps_text(), QString());
-    QCOMPARE(w.num_text(), QString("NUM"));
+    QCOMPARE(status_text(w, "caps"), QString());
+    QCOMPARE(status_text(w, "num"), QString("NUM"));
 
     locks = {LockState::on, LockState::unknown};
     QFocusEvent focus_in(QEvent::FocusIn);
     QCoreApplication::sendEvent(w.editor(), &focus_in);  // and when the text gets the focus
-    QCOMPARE(w.caps_text(), QString("CAPS"));
-    QCOMPARE(w.num_text(), QString());
+    QCOMPARE(status_text(w, "caps"), QString("CAPS"));
+    QCOMPARE(status_text(w, "num"), QString());
 
     w.show();  // while shown, also on a timer: the lock may change in another program
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     locks = {LockState::off, LockState::on};
-    QTRY_COMPARE(w.num_text(), QString("NUM"));
-    QCOMPARE(w.caps_text(), QString());
+    QTRY_COMPARE(status_text(w, "num"), QString("NUM"));
+    QCOMPARE(status_text(w, "caps"), QString());
 }
 
 void TextOutputWindowTest::saveAsksForANameOnlyTheFirstTime() {
     const QString cwd = QDir::currentPath();
     TextOutputWindow w("caption", QIcon(), dialogs_, nullptr);
     kit::append_program_line(*w.editor(), "KOVRA 3.0 ");
-    const QString path = kit::qt_path(dir_ / "run.TXT");
+    const QString path = testing::qt_path(dir_ / "run.TXT");
     dialogs_.save_names = {path};
     QVERIFY(w.save());
     QCOMPARE(dialogs_.choosers.size(), std::size_t{1});
@@ -318,12 +325,12 @@ void TextOutputWindowTest::printsTheTextOrTheSelection() {
     w.print(false);  // set-up cancelled
     QCOMPARE(dialogs_.print_requests, 1);
 
-    const QString all = kit::qt_path(dir_ / "all.pdf");
+    const QString all = testing::qt_path(dir_ / "all.pdf");
     dialogs_.print_to_pdf = all;
     w.print(false);
     QVERIFY(QFileInfo(all).size() > 0);
 
-    const QString part = kit::qt_path(dir_ / "selection.pdf");
+    const QString part = testing::qt_path(dir_ / "selection.pdf");
     dialogs_.print_to_pdf = part;
     w.editor()->selectAll();
     w.print(true);

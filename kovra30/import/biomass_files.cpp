@@ -9,7 +9,7 @@
 #include "list_reader.h"
 #include "model/missing.h"
 
-namespace kovra::import {
+namespace kovra::lowestoft {
 namespace {
 
 void read_biomass_file(BiomassSet& set, ImportContext& ctx) {
@@ -171,4 +171,4 @@ void standardise_biomass_indices(const BiomassFiles& files, DataModel& dm, TextO
     }
 }
 
-}  // namespace kovra::import
+}  // namespace kovra::lowestoft

@@ -11,7 +11,7 @@
 #include "lowestoft_records.h"
 #include "model/data_model.h"
 
-namespace kovra::import {
+namespace kovra::lowestoft {
 
 struct BiomassFiles {
     BiomassSet index, weights;
@@ -28,4 +28,4 @@ void biomass_data_pass(const BiomassFiles& files, DataModel& dm, ImportContext& 
 // years; as for the age-structured series (standardise_indices).
 void standardise_biomass_indices(const BiomassFiles& files, DataModel& dm, TextOutput& out);
 
-}  // namespace kovra::import
+}  // namespace kovra::lowestoft

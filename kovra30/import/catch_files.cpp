@@ -8,7 +8,7 @@
 #include "list_reader.h"
 #include "model/missing.h"
 
-namespace kovra::import {
+namespace kovra::lowestoft {
 namespace {
 
 constexpr int kLandings = 1;
@@ -334,4 +334,4 @@ void fill_with_three_year_means(const CatchHeaders& headers, DataModel& dm, Text
     }
 }
 
-}  // namespace kovra::import
+}  // namespace kovra::lowestoft

@@ -16,7 +16,7 @@
 #include "lowestoft_records.h"
 #include "model/data_model.h"
 
-namespace kovra::import {
+namespace kovra::lowestoft {
 
 inline constexpr int kNumCatchFiles = 8;
 
@@ -52,4 +52,4 @@ void catch_data_pass(CatchHeaders& headers, DataModel& dm, ImportContext& ctx);
 // mean that cannot be represented ends the import, naming the file, the line and the value.
 void fill_with_three_year_means(const CatchHeaders& headers, DataModel& dm, TextOutput& out);
 
-}  // namespace kovra::import
+}  // namespace kovra::lowestoft

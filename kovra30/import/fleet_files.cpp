@@ -8,7 +8,7 @@
 #include "list_reader.h"
 #include "model/missing.h"
 
-namespace kovra::import {
+namespace kovra::lowestoft {
 namespace {
 
 constexpr std::string_view kNumberLabel = "Number of age-structured indices incorrect: ";
@@ -221,4 +221,4 @@ void standardise_indices(const FleetFiles& files, DataModel& dm, TextOutput& out
     }
 }
 
-}  // namespace kovra::import
+}  // namespace kovra::lowestoft

@@ -14,7 +14,7 @@
 #include "lowestoft_records.h"
 #include "model/data_model.h"
 
-namespace kovra::import {
+namespace kovra::lowestoft {
 
 // The three files in the fleet layout as read, and their copies holding the selected
 // series in order.
@@ -43,4 +43,4 @@ void fleet_data_pass(FleetFiles& files, DataModel& dm, ImportContext& ctx);
 // a line that says so; one whose values cannot be standardised ends the import.
 void standardise_indices(const FleetFiles& files, DataModel& dm, TextOutput& out);
 
-}  // namespace kovra::import
+}  // namespace kovra::lowestoft

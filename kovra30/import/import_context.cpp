@@ -7,7 +7,7 @@
 #include "import_limits.h"
 #include "list_reader.h"
 
-namespace kovra::import {
+namespace kovra::lowestoft {
 
 void YearSpan::include(int first, int last, const std::string& who, std::size_t line) {
     const std::string years = range_text(first, last);
@@ -85,4 +85,4 @@ TextSource load_source(const std::filesystem::path& folder, const std::string& n
     return source;
 }
 
-}  // namespace kovra::import
+}  // namespace kovra::lowestoft

@@ -12,7 +12,7 @@
 #include "report/text_output.h"
 #include "text_source.h"
 
-namespace kovra::import {
+namespace kovra::lowestoft {
 
 inline constexpr std::string_view kYearRangeLabel = "Year range incorrect: ";
 inline constexpr std::string_view kAgeRangeLabel = "Age range incorrect: ";
@@ -63,4 +63,4 @@ bool standardise_series(const std::vector<IndexCell>& cells, const std::string& 
 // Reads a file named in the index file, or ends the import with a read error.
 TextSource load_source(const std::filesystem::path& folder, const std::string& name);
 
-}  // namespace kovra::import
+}  // namespace kovra::lowestoft

@@ -1,6 +1,6 @@
 #include "import_error.h"
 
-namespace kovra::import {
+namespace kovra::lowestoft {
 
 std::string cut_message(std::string message) {
     if (message.size() > kMaxMessageLength) message.resize(kMaxMessageLength);
@@ -25,4 +25,4 @@ void fail_check(std::string_view label, std::string_view file_name, std::string 
                       std::move(detail));
 }
 
-}  // namespace kovra::import
+}  // namespace kovra::lowestoft

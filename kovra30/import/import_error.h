@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace kovra::import {
+namespace kovra::lowestoft {
 
 inline constexpr int kStatusCheckFailed = 1;
 inline constexpr int kStatusEndOfFile = -1;
@@ -63,4 +63,4 @@ std::string range_text(int first, int last);
 [[noreturn]] void fail_check(std::string_view label, std::string_view file_name,
                              std::string detail = {});
 
-}  // namespace kovra::import
+}  // namespace kovra::lowestoft

@@ -3,7 +3,7 @@
 // real stock could need, before anything is allocated.
 #pragma once
 
-namespace kovra::import {
+namespace kovra::lowestoft {
 
 // Series boxes of the series-selection dialog, and slots of the fleet records.
 inline constexpr int kMaxTuningSeries = 30;
@@ -19,4 +19,4 @@ inline constexpr int kMinYear = 1;
 inline constexpr int kMaxYear = 9998;
 inline constexpr int kMaxYearSpan = 250;
 
-}  // namespace kovra::import
+}  // namespace kovra::lowestoft

@@ -6,7 +6,7 @@
 #include "import_error.h"
 #include "list_reader.h"
 
-namespace kovra::import {
+namespace kovra::lowestoft {
 namespace {
 
 constexpr int kFirstCatchLine = 3;
@@ -69,4 +69,4 @@ void read_index_file(const std::filesystem::path& path, IndexFileRecord& record,
     }
 }
 
-}  // namespace kovra::import
+}  // namespace kovra::lowestoft

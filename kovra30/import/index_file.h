@@ -12,7 +12,7 @@
 #include "import_context.h"
 #include "lowestoft_records.h"
 
-namespace kovra::import {
+namespace kovra::lowestoft {
 
 inline constexpr std::string_view kIndexCodeLabel = "Index file code incorrect (should be 1): ";
 
@@ -23,4 +23,4 @@ void read_index_file(const std::filesystem::path& path, IndexFileRecord& record,
                      CatchHeaders& catch_headers, FleetFiles& fleets, BiomassFiles& biomass,
                      ImportContext& ctx);
 
-}  // namespace kovra::import
+}  // namespace kovra::lowestoft

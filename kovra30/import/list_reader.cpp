@@ -6,7 +6,7 @@
 
 #include "import_error.h"
 
-namespace kovra::import {
+namespace kovra::lowestoft {
 namespace {
 
 bool is_blank(char c) {
@@ -270,4 +270,4 @@ void ListReader::end_of_file(const std::string& detail) const {
     throw ImportError(kStatusEndOfFile, std::string(kEndOfFileLabel) + source_->name(), detail);
 }
 
-}  // namespace kovra::import
+}  // namespace kovra::lowestoft

@@ -40,7 +40,7 @@
 
 #include "text_source.h"
 
-namespace kovra::import {
+namespace kovra::lowestoft {
 
 inline constexpr std::size_t kMaxTextLength = 255;
 
@@ -120,4 +120,4 @@ class ListReader {
 // True when the line holds nothing but blanks.
 bool is_blank_line(std::string_view line);
 
-}  // namespace kovra::import
+}  // namespace kovra::lowestoft

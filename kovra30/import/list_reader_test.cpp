@@ -11,7 +11,7 @@
 
 #include "import_error.h"
 
-namespace kovra::import {
+namespace kovra::lowestoft {
 namespace {
 
 // Reads the values of one line of `text` as reals; an error becomes its detail text.
@@ -190,4 +190,4 @@ TEST(ListReader, TextLinesKeepTheirFirst255CharactersWithoutTrailingBlanks) {
 }
 
 }  // namespace
-}  // namespace kovra::import
+}  // namespace kovra::lowestoft

@@ -5,7 +5,7 @@
 
 #include "report/formats.h"
 
-namespace kovra::import {
+namespace kovra::lowestoft {
 namespace {
 
 constexpr std::size_t kLabelWidth = 14;
@@ -186,4 +186,4 @@ void echo_loaded_data(const FleetFiles& fleets, const BiomassFiles& biomass, con
                           : "No retrospective analyses to be run.");
 }
 
-}  // namespace kovra::import
+}  // namespace kovra::lowestoft

@@ -9,7 +9,7 @@
 #include "model/data_model.h"
 #include "report/text_output.h"
 
-namespace kovra::import {
+namespace kovra::lowestoft {
 
 void list_available_data(const CatchHeaders& catch_headers, const FleetFiles& fleets,
                          const BiomassFiles& biomass, TextOutput& out);
@@ -20,4 +20,4 @@ void list_selected_data(const CatchHeaders& catch_headers, const FleetFiles& fle
 void echo_loaded_data(const FleetFiles& fleets, const BiomassFiles& biomass, const DataModel& dm,
                       TextOutput& out);
 
-}  // namespace kovra::import
+}  // namespace kovra::lowestoft

@@ -8,7 +8,7 @@
 #include "index_file.h"
 #include "listings.h"
 
-namespace kovra::import {
+namespace kovra::lowestoft {
 namespace {
 
 // The new data set takes the place of the old one; the program's own state stays.
@@ -117,4 +117,4 @@ void LowestoftImport::load(const std::filesystem::path& chosen, DataModel& dm,
     adopt(dm, std::move(built));
 }
 
-}  // namespace kovra::import
+}  // namespace kovra::lowestoft

@@ -19,7 +19,7 @@
 #include "report/text_output.h"
 #include "series_selection.h"
 
-namespace kovra::import {
+namespace kovra::lowestoft {
 
 // The questions the import puts to the user. The program answers them with its file
 // dialog, the series-selection dialog and a message box; tests script the answers.
@@ -74,4 +74,4 @@ class LowestoftImport {
     BiomassFiles biomass_;
 };
 
-}  // namespace kovra::import
+}  // namespace kovra::lowestoft

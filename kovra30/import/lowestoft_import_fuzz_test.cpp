@@ -19,7 +19,7 @@
 #include "model/missing.h"
 #include "temp_dir.h"
 
-namespace kovra::import {
+namespace kovra::lowestoft {
 namespace {
 
 namespace fs = std::filesystem;
@@ -310,4 +310,4 @@ TEST(LowestoftImportFuzz, ExtremeNumbersAreRefusedOrHeldSoundly) {
 }
 
 }  // namespace
-}  // namespace kovra::import
+}  // namespace kovra::lowestoft

@@ -14,7 +14,7 @@
 #include "model/missing.h"
 #include "temp_dir.h"
 
-namespace kovra::import {
+namespace kovra::lowestoft {
 namespace {
 
 namespace fs = std::filesystem;
@@ -935,4 +935,4 @@ const BadEdit kBadEdits[] = {
 INSTANTIATE_TEST_SUITE_P(TinyDataSet, RefusedEdit, ::testing::ValuesIn(kBadEdits));
 
 }  // namespace
-}  // namespace kovra::import
+}  // namespace kovra::lowestoft

@@ -10,7 +10,7 @@
 
 #include "text_source.h"
 
-namespace kovra::import {
+namespace kovra::lowestoft {
 
 // The name that an optional file of the index file carries when it is absent.
 inline constexpr const char* kNoFile = "None";
@@ -89,4 +89,4 @@ struct BiomassSet {
     bool absent() const { return file_name == kNoFile; }
 };
 
-}  // namespace kovra::import
+}  // namespace kovra::lowestoft

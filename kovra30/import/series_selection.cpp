@@ -7,7 +7,7 @@
 #include "import_context.h"
 #include "import_error.h"
 
-namespace kovra::import {
+namespace kovra::lowestoft {
 
 SeriesDialogSetup series_dialog_setup(const CatchHeaders& catch_headers, const FleetFiles& fleets,
                                       const BiomassFiles& biomass,
@@ -202,4 +202,4 @@ void apply_series_settings(const SeriesDialogSetup& setup, const SeriesSettings&
     }
 }
 
-}  // namespace kovra::import
+}  // namespace kovra::lowestoft

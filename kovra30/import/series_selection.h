@@ -15,7 +15,7 @@
 #include "fleet_files.h"
 #include "model/data_model.h"
 
-namespace kovra::import {
+namespace kovra::lowestoft {
 
 struct IntRange {
     int lo = 0, hi = 0;
@@ -89,4 +89,4 @@ void apply_series_settings(const SeriesDialogSetup& setup, const SeriesSettings&
                            const CatchHeaders& catch_headers, FleetFiles& fleets,
                            BiomassFiles& biomass, DataModel& dm);
 
-}  // namespace kovra::import
+}  // namespace kovra::lowestoft

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <system_error>
 
-namespace kovra::import {
+namespace kovra::lowestoft {
 
 namespace fs = std::filesystem;
 
@@ -80,4 +80,4 @@ bool TextSource::load(const fs::path& path, std::string name, TextSource& out,
     return true;
 }
 
-}  // namespace kovra::import
+}  // namespace kovra::lowestoft

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kovra::import {
+namespace kovra::lowestoft {
 
 // Larger files are no Lowestoft data files (the biggest real ones are a few kilobytes).
 inline constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
@@ -55,4 +55,4 @@ class TextSource {
     std::vector<std::string> lines_;
 };
 
-}  // namespace kovra::import
+}  // namespace kovra::lowestoft

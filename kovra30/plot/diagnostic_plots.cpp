@@ -42,7 +42,7 @@ constexpr double kLegibleHeight = 0.0135;
 // text would be hard to read: its height at least kLegibleHeight of the picture's, but
 // never more than `most` of the panel's. Width and height grow together, so the glyphs
 // keep their shape.
-TextSize legible(TextSize size, const drawing::Rect& panel, double most) {
+TextSize legible(TextSize size, const picture::Rect& panel, double most) {
     const double panel_height = panel.y2 - panel.y1;
     double factor = kLegibleHeight / (size.height * panel_height);
     factor = std::min(factor, most / size.height);
@@ -60,17 +60,17 @@ void regression_panel(Kit& kit, const PlotData& d, const std::vector<std::vector
     kit.fit_margins(numbers, titles);
     kit.plot_frame();
     kit.text_font(numbers);
-    kit.x_axis_scale(drawing::Scale::numbers);
-    kit.y_axis_scale(drawing::Scale::numbers);
+    kit.x_axis_scale(picture::Scale::numbers);
+    kit.y_axis_scale(picture::Scale::numbers);
     kit.colour("Black");
-    kit.line_type(drawing::kSolid);
+    kit.line_type(picture::kSolid);
     kit.text_font(titles);
     kit.x_axis_title(age_axis_title(d.model_first_age + ax - 1));
     kit.y_axis_title(age_axis_title(d.model_first_age + ay - 1));
     kit.text_font(kStandardText);
     for (int k = 1; k <= d.num_years - lag; ++k) {
         const double x = L[ax - 1][k - 1], y = L[ay - 1][k + lag - 1];
-        if (present(x) && present(y)) kit.data_symbol(x, y, drawing::kSymbolDot);
+        if (present(x) && present(y)) kit.data_symbol(x, y, picture::kSymbolDot);
     }
     struct Row {
         double x, fitted, lower, upper;
@@ -87,11 +87,11 @@ void regression_panel(Kit& kit, const PlotData& d, const std::vector<std::vector
         x.push_back(r.x), fitted.push_back(r.fitted);
         lower.push_back(r.lower), upper.push_back(r.upper);
     }
-    kit.data_set_style({drawing::kRed, std::nullopt, drawing::kSymbolPlus});
+    kit.data_set_style({picture::kRed, std::nullopt, picture::kSymbolPlus});
     kit.draw_data_set(x, upper);
-    kit.data_set_style({drawing::kBlue, std::nullopt, drawing::kSymbolPlus});
+    kit.data_set_style({picture::kBlue, std::nullopt, picture::kSymbolPlus});
     kit.draw_data_set(x, fitted);
-    kit.data_set_style({drawing::kRed, std::nullopt, drawing::kSymbolPlus});
+    kit.data_set_style({picture::kRed, std::nullopt, picture::kSymbolPlus});
     kit.draw_data_set(x, lower);
 }
 
@@ -113,7 +113,7 @@ void residual_rows(Kit& kit, const PlotData& d, int s) {
 
 void residual_titles(Kit& kit, const std::string& name) {
     kit.x_axis_title("Year");
-    kit.y_axis_scale(drawing::Scale::ticks_and_numbers);
+    kit.y_axis_scale(picture::Scale::ticks_and_numbers);
     kit.y_axis_title("Log residual");
     kit.plot_title(name);
 }
@@ -159,7 +159,7 @@ void plot_age_regressions(Kit& kit, const PlotData& d, int index_choice) {
                 multi_plot_settings(kit, grid, cells, p);
             } else {
                 // Beyond the largest grid of the panel layout: the square grid itself.
-                const drawing::Rect a = panel_area(grid, p);
+                const picture::Rect a = panel_area(grid, p);
                 kit.area(a.x1, a.y1, a.x2, a.y2);
             }
             if (ay > ax) regression_panel(kit, d, L, reg, ax, ay);

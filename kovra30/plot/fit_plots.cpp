@@ -50,9 +50,9 @@ void set_up(Kit& kit, const XAxis& xa, const Range& y, const Titles& t) {
     kit.x_axis_title(t.x);
     if (xa.kind == XKind::age) {
         kit.tick_positions(xa.x);
-        kit.x_axis_scale(drawing::Scale::ticks_and_numbers);
+        kit.x_axis_scale(picture::Scale::ticks_and_numbers);
     }
-    kit.y_axis_scale(drawing::Scale::ticks_and_numbers);
+    kit.y_axis_scale(picture::Scale::ticks_and_numbers);
     kit.y_axis_title(t.y);
     kit.plot_title(t.plot);
     kit.colour("Black");
@@ -72,7 +72,7 @@ void finish(Kit& kit, const PlotData& d, const XAxis& xa, const Range& y) {
     }
     zero_line(kit, xa.range, y);
     kit.colour("Black");
-    kit.line_type(drawing::kSolid);
+    kit.line_type(picture::kSolid);
 }
 
 std::vector<double> values(View1 v, int n) {
@@ -92,16 +92,16 @@ std::vector<double> row(View2 v, int r, int n) {
 // marker at each value, and the bounds.
 void draw_values(Kit& kit, const XAxis& xa, const std::vector<double>& v,
                  const std::vector<double>& upper, const std::vector<double>& lower) {
-    kit.line_type(drawing::kSolid);
+    kit.line_type(picture::kSolid);
     gap_lines(kit, xa.x, v);
-    value_markers(kit, xa.x, v, drawing::kRed);
+    value_markers(kit, xa.x, v, picture::kRed);
     draw_bounds(kit, xa.x, upper, lower);
 }
 
 // The retrospective runs: one black line per peel, shortest first, and the full fit
 // (rows[0]) in red over them.
 void draw_peels(Kit& kit, const XAxis& xa, const std::vector<std::vector<double>>& rows) {
-    kit.line_type(drawing::kSolid);
+    kit.line_type(picture::kSolid);
     for (std::size_t r = rows.size(); r-- > 1;) gap_lines(kit, xa.x, rows[r]);
     kit.colour("Red");
     gap_lines(kit, xa.x, rows[0]);
@@ -175,7 +175,7 @@ enum class BoundKind { none_drawn, plain, log_normal };
 struct Summary {
     View1 value, variance;
     View2 value_retro, variance_retro;
-    drawing::Rect quadrant;
+    picture::Rect quadrant;
     bool divided;
     BoundKind bounds;
     Titles titles;

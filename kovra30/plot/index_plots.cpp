@@ -116,7 +116,7 @@ void age_rows(Kit& kit, const PlotData& d, const Table& t, Axis axis) {
 
 void titles(Kit& kit, const char* x_title, const char* y_title, const std::string& title) {
     kit.x_axis_title(x_title);
-    kit.y_axis_scale(drawing::Scale::ticks_and_numbers);
+    kit.y_axis_scale(picture::Scale::ticks_and_numbers);
     kit.y_axis_title(y_title);
     kit.plot_title(title);
 }
@@ -198,8 +198,8 @@ Cohorts cohorts(const PlotData& d, int s) {
 void draw_cohorts(Kit& kit, const PlotData& d, int s, const Cohorts& t) {
     kit.plot_frame();
     kit.x_axis_title("Year");
-    kit.x_axis_scale(drawing::Scale::numbers);
-    kit.y_axis_scale(drawing::Scale::ticks_and_numbers);
+    kit.x_axis_scale(picture::Scale::numbers);
+    kit.y_axis_scale(picture::Scale::ticks_and_numbers);
     kit.y_axis_title("Log index");
     kit.plot_title(d.name(s) + ": log cohort abundance");
     kit.colour("Black");
@@ -212,13 +212,13 @@ void draw_cohorts(Kit& kit, const PlotData& d, int s, const Cohorts& t) {
     }
     // The first and the last cohort have one cell each: a marker.
     if (present(t.L(na - 1, 0)))
-        kit.data_symbol(t.X(na - 1, 0), t.L(na - 1, 0), drawing::kSymbolPlus);
+        kit.data_symbol(t.X(na - 1, 0), t.L(na - 1, 0), picture::kSymbolPlus);
     for (int c = 1; c + 1 < nc; ++c)
         for (int j = 0; j + 1 < na; ++j)
             if (present(t.L(j, c)) && present(t.L(j + 1, c)))
                 kit.line(t.X(j, c), t.L(j, c), t.X(j + 1, c), t.L(j + 1, c));
     if (nc > 1 && present(t.L(0, nc - 1)))
-        kit.data_symbol(t.X(0, nc - 1), t.L(0, nc - 1), drawing::kSymbolPlus);
+        kit.data_symbol(t.X(0, nc - 1), t.L(0, nc - 1), picture::kSymbolPlus);
     kit.text_font(titles_size);
 }
 

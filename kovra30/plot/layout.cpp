@@ -28,7 +28,7 @@ std::optional<PanelGrid> grid_for(int n) {
     return std::nullopt;
 }
 
-drawing::Rect panel_area(PanelGrid grid, int i) {
+picture::Rect panel_area(PanelGrid grid, int i) {
     if (grid.rows < 1 || grid.columns < 1) return {0.0, 0.0, 0.0, 0.0};
     const double r = grid.rows, c = grid.columns;
     const int m = (i - 1) % grid.columns;
@@ -39,7 +39,7 @@ drawing::Rect panel_area(PanelGrid grid, int i) {
 
 void multi_plot_settings(Kit& kit, PanelGrid& grid, int n, int i) {
     if (const auto g = grid_for(n)) grid = *g;
-    const drawing::Rect a = panel_area(grid, i);
+    const picture::Rect a = panel_area(grid, i);
     kit.area(a.x1, a.y1, a.x2, a.y2);
 }
 

@@ -5,12 +5,12 @@
 
 #include <optional>
 
-#include "drawing/kit.h"
+#include "picture/kit.h"
 
 namespace kovra::plot {
 
-using drawing::Kit;
-using drawing::TextSize;
+using picture::Kit;
+using picture::TextSize;
 
 // Text sizes as fractions of the current graphics area.
 inline constexpr TextSize kStandardText{0.013333, 0.04};               // titles and scales
@@ -36,7 +36,7 @@ std::optional<PanelGrid> grid_for(int n);
 
 // The area of panel i (1-based, left to right along a row, rows from the top down) of a
 // grid spread over the middle 90 % of the surface; an invalid area for an empty grid.
-drawing::Rect panel_area(PanelGrid grid, int i);
+picture::Rect panel_area(PanelGrid grid, int i);
 
 // Chooses the grid for n panels into `grid` (a count outside 1..100 keeps the grid it
 // holds) and makes the area of panel i the current graphics area.

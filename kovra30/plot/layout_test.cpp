@@ -7,8 +7,8 @@
 namespace kovra::plot {
 namespace {
 
-using drawing::Picture;
-using drawing::Rect;
+using picture::Picture;
+using picture::Rect;
 
 void expect_rect(const Rect& a, const Rect& b) {
     EXPECT_NEAR(a.x1, b.x1, 1e-12);
@@ -31,12 +31,12 @@ TEST(XAxisTicks, LabelsAndTicksEveryFifthValueUnderTheFrame) {
         x_axis_ticks(kit, c.n, c.first);
         std::vector<std::string> labels;
         for (const auto& item : p.items) {
-            if (const auto* t = std::get_if<drawing::Text>(&item)) {
+            if (const auto* t = std::get_if<picture::Text>(&item)) {
                 labels.push_back(t->text);
                 const int v = std::stoi(t->text);
                 EXPECT_NEAR(t->source.x, kit.plot_to_graphics(v, 1.0).x, 1e-9);
                 EXPECT_EQ(t->source.y, 10.0);
-            } else if (const auto* l = std::get_if<drawing::Polyline>(&item)) {
+            } else if (const auto* l = std::get_if<picture::Polyline>(&item)) {
                 ASSERT_EQ(l->source.size(), 2u);
                 EXPECT_EQ(l->source[0].y, 14.0);
                 EXPECT_EQ(l->source[1].y, 15.0);
@@ -136,18 +136,18 @@ TEST(Bounds, DashedBetweenNeighboursAndMarkersWhereIsolated) {
     const std::vector<double> upper{1, kMissing, 3, kMissing, 5, 6};
     const std::vector<double> lower{-1, -2, kMissing, -4, -5, kMissing};
     draw_bounds(kit, x, upper, lower);
-    std::vector<drawing::Point> dashed, marked;
+    std::vector<picture::Point> dashed, marked;
     for (const auto& item : p.items) {
-        if (const auto* l = std::get_if<drawing::Polyline>(&item)) {
-            EXPECT_EQ(l->style, drawing::LineStyle::dashed);
+        if (const auto* l = std::get_if<picture::Polyline>(&item)) {
+            EXPECT_EQ(l->style, picture::LineStyle::dashed);
             dashed.push_back(l->source.front());
-        } else if (const auto* m = std::get_if<drawing::Marker>(&item)) {
+        } else if (const auto* m = std::get_if<picture::Marker>(&item)) {
             marked.push_back(m->source);
         }
     }
-    EXPECT_EQ(dashed, (std::vector<drawing::Point>{{5, 5}, {1, -1}, {4, -4}}));
-    EXPECT_EQ(marked, (std::vector<drawing::Point>{{1, 1}, {3, 3}}));
-    EXPECT_EQ(kit.line_type_in_force(), drawing::kSolid);
+    EXPECT_EQ(dashed, (std::vector<picture::Point>{{5, 5}, {1, -1}, {4, -4}}));
+    EXPECT_EQ(marked, (std::vector<picture::Point>{{1, 1}, {3, 3}}));
+    EXPECT_EQ(kit.line_type_in_force(), picture::kSolid);
 }
 
 TEST(IntegerField, AsAFortranEditDescriptorWritesIt) {

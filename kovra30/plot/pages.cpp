@@ -8,7 +8,7 @@
 namespace kovra::plot {
 namespace {
 
-using drawing::Kit;
+using picture::Kit;
 
 using StockSummaryPlot = void (*)(Kit&, const PlotData&, bool summary_page);
 
@@ -80,9 +80,9 @@ const Page* find_page(std::string_view plot_name) {
     return nullptr;
 }
 
-drawing::Picture draw_page(const Page& page, const PlotData& d, int index_choice) {
-    drawing::Picture picture;
-    drawing::Kit kit(picture);
+picture::Picture draw_page(const Page& page, const PlotData& d, int index_choice) {
+    picture::Picture picture;
+    picture::Kit kit(picture);
     page.draw(kit, d, index_choice);
     return picture;
 }

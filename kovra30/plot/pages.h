@@ -6,15 +6,15 @@
 #include <span>
 #include <string_view>
 
-#include "drawing/kit.h"
-#include "drawing/picture.h"
+#include "picture/kit.h"
+#include "picture/picture.h"
 #include "plot/plot_data.h"
 
 namespace kovra::plot {
 
 // Draws a page's picture for the given Index choice (1..S one series, S + 1 "All");
 // pages that show no survey series ignore it.
-using DrawPage = void (*)(drawing::Kit& kit, const PlotData& d, int index_choice);
+using DrawPage = void (*)(picture::Kit& kit, const PlotData& d, int index_choice);
 
 struct Page {
     std::string_view group;      // caption of the group's tab
@@ -34,6 +34,6 @@ std::span<const Page> plot_pages();
 const Page* find_page(std::string_view plot_name);
 
 // The picture of a page.
-drawing::Picture draw_page(const Page& page, const PlotData& d, int index_choice);
+picture::Picture draw_page(const Page& page, const PlotData& d, int index_choice);
 
 }  // namespace kovra::plot

@@ -6,12 +6,12 @@
 // instead of over the whole surface.
 #pragma once
 
-#include "drawing/kit.h"
+#include "picture/kit.h"
 #include "plot/plot_data.h"
 
 namespace kovra::plot {
 
-using drawing::Kit;
+using picture::Kit;
 
 // Index time series: each age divided by its mean, against year class or year, plain or
 // log.

@@ -6,23 +6,23 @@
 #include <cmath>
 #include <set>
 
-#include "drawing/picture_test_support.h"
 #include "plot/pages.h"
 #include "plot/rules.h"
 #include "testing/model_shape.h"
+#include "testing/picture_inspection.h"
 
 namespace kovra::plot {
 namespace {
 
-using drawing::all;
-using drawing::frames;
-using drawing::Marker;
-using drawing::Picture;
-using drawing::Point;
-using drawing::Polyline;
-using drawing::Text;
-using drawing::Units;
+using picture::Marker;
+using picture::Picture;
+using picture::Point;
+using picture::Polyline;
+using picture::Text;
+using picture::Units;
+using testing::all;
 using testing::allocate_model;
+using testing::frames;
 
 // Two series over ages 1..4 and years 2000..2005 with two retrospective peels. Series 1
 // covers every age and year, series 2 ages 2..3 from 2002.
@@ -64,7 +64,7 @@ bool near(Point a, Point b) {
 }
 
 // A data line through a and then b.
-bool has_segment(const Picture& p, Point a, Point b, drawing::Colour colour = {0, 0, 0}) {
+bool has_segment(const Picture& p, Point a, Point b, picture::Colour colour = {0, 0, 0}) {
     for (const auto& l : all<Polyline>(p)) {
         if (l.units != Units::data || l.colour != colour) continue;
         for (std::size_t i = 0; i + 1 < l.source.size(); ++i)
@@ -81,7 +81,7 @@ bool touches(const Picture& p, Point a) {
     return false;
 }
 
-const drawing::Colour kRed{255, 0, 0}, kBlue{0, 0, 255};
+const picture::Colour kRed{255, 0, 0}, kBlue{0, 0, 255};
 
 TEST(Notices, StandInForPlotsThatCannotBeDrawn) {
     Fixture f;
@@ -99,7 +99,7 @@ TEST(Notices, StandInForPlotsThatCannotBeDrawn) {
     };
     for (const auto& c : cases) {
         const Picture p = draw_page(*find_page(c.page), d, c.index);
-        EXPECT_EQ(drawing::texts(p), c.texts) << c.page;
+        EXPECT_EQ(testing::texts(p), c.texts) << c.page;
         EXPECT_TRUE(all<Polyline>(p).empty()) << c.page;
     }
     // Each quadrant of a summary page has its notice in its own middle.
@@ -109,14 +109,14 @@ TEST(Notices, StandInForPlotsThatCannotBeDrawn) {
 
     f.dm.model_fitted = true;
     f.dm.run_retro = false;
-    EXPECT_EQ(drawing::texts(draw_page(*find_page("retro ssb"), f.data(), 1)),
+    EXPECT_EQ(testing::texts(draw_page(*find_page("retro ssb"), f.data(), 1)),
               std::vector<std::string>{std::string(kRetroNotRun)});
     // A model window too short for peels has no peel rows: the same notice.
     Fixture shortw;
     shortw.fitted();
     shortw.dm.num_retro_years = -1;
     PlotData sd = shortw.data();
-    EXPECT_EQ(drawing::texts(draw_page(*find_page("retro year effects"), sd, 1)),
+    EXPECT_EQ(testing::texts(draw_page(*find_page("retro year effects"), sd, 1)),
               std::vector<std::string>{std::string(kRetroNotRun)});
 }
 
@@ -151,7 +151,7 @@ TEST(TimeSeries, AllShowsOnePanelPerSeriesOnSharedRanges) {
     Fixture f;
     const Picture p = draw_page(*find_page("time series year"), f.data(), 3);
     EXPECT_EQ(frames(p), 2);  // two stacked panels
-    const auto t = drawing::texts(p);
+    const auto t = testing::texts(p);
     EXPECT_EQ(std::count(t.begin(), t.end(), "Survey one"), 1);
     EXPECT_EQ(std::count(t.begin(), t.end(), "Survey two"), 1);
     // Series 2, age 2 (0.5 + 0.2 + 0.3 + 0.05 (y - 2000) from 2002), drawn in the lower panel.
@@ -189,7 +189,7 @@ TEST(AgeRegressions, PanelsOnAndAboveTheDiagonalWithPointsLineAndBand) {
     }
     const Picture p = draw_page(*find_page("age regressions"), f.data(), 1);
     EXPECT_EQ(frames(p), 6);  // 4 ages: a 3 x 3 grid, 6 cells on and above the diagonal
-    const auto t = drawing::texts(p);
+    const auto t = testing::texts(p);
     EXPECT_EQ(t.back(), "Survey one: Comparative scatterplots at age");
     EXPECT_NE(std::find(t.begin(), t.end(), "Log index at age  3"), t.end());
     // Points of ages 1 and 3, two years apart: (L(1, k), L(3, k + 2)).
@@ -197,7 +197,7 @@ TEST(AgeRegressions, PanelsOnAndAboveTheDiagonalWithPointsLineAndBand) {
     int dots = 0;
     bool point = false;
     for (const auto& m : all<Marker>(p)) {
-        dots += m.shape == drawing::MarkerShape::filled_circle;
+        dots += m.shape == picture::MarkerShape::filled_circle;
         point = point || near(m.source, {L(1, 2000), L(3, 2002)});
     }
     EXPECT_EQ(dots, 5 + 4 + 3 + 5 + 4 + 5);
@@ -229,18 +229,18 @@ TEST(AgeRegressions, TwelveAgesLayTheirPanelsOutOnTheSurface) {
         }
     }
     std::set<std::pair<long, long>> corners;
-    for (const auto& r : drawing::frame_rects(p))
+    for (const auto& r : testing::frame_rects(p))
         corners.insert({std::lround(r.x1 * 1e6), std::lround(r.y1 * 1e6)});
     EXPECT_EQ(corners.size(), 66u);  // no two panels on top of each other
     // Small as the panels are, no number or title covers another or a frame.
     const auto t = all<Text>(p);
-    const auto frame_rects = drawing::frame_rects(p);
+    const auto frame_rects = testing::frame_rects(p);
     for (std::size_t i = 0; i < t.size(); ++i) {
-        const drawing::Rect box = drawing::text_box(t[i]);
+        const picture::Rect box = testing::text_box(t[i]);
         EXPECT_TRUE(box.x1 >= 0.0 && box.x2 <= 1.0 && box.y1 >= 0.0 && box.y2 <= 1.0) << t[i].text;
-        for (const auto& f : frame_rects) EXPECT_FALSE(drawing::overlap(box, f)) << t[i].text;
+        for (const auto& f : frame_rects) EXPECT_FALSE(testing::overlap(box, f)) << t[i].text;
         for (std::size_t k = i + 1; k < t.size(); ++k)
-            EXPECT_FALSE(drawing::overlap(box, drawing::text_box(t[k])))
+            EXPECT_FALSE(testing::overlap(box, testing::text_box(t[k])))
                 << t[i].text << " / " << t[k].text;
     }
 }
@@ -264,11 +264,11 @@ TEST(Residuals, OneColouredLinePerAgeWithItsAgeAtEachPoint) {
                 return t.colour;
             }
         ADD_FAILURE() << "no label for age " << age;
-        return drawing::Colour{};
+        return picture::Colour{};
     };
     EXPECT_EQ(colour_of(11, 2000), colour_of(1, 2000));
     EXPECT_EQ(colour_of(12, 2003), colour_of(2, 2003));
-    EXPECT_EQ(colour_of(20 - 10, 2002), drawing::palette_colour(191));
+    EXPECT_EQ(colour_of(20 - 10, 2002), picture::palette_colour(191));
     EXPECT_NE(colour_of(3, 2000), colour_of(1, 2000));
     // The age 1 value between the gap and its neighbour: no line into the gap.
     EXPECT_FALSE(touches(p, {2001, dm.residuals(1, 2, 2001) - 0.1}));
@@ -297,14 +297,14 @@ TEST(Effects, EstimatesWithBoundsBreakAtMissingValuesAndStayInTheFrame) {
     bool dashed = false;
     for (const auto& l : all<Polyline>(p))
         dashed =
-            dashed || (l.style == drawing::LineStyle::dashed && near(l.source[0], {2000, -0.3}));
+            dashed || (l.style == picture::LineStyle::dashed && near(l.source[0], {2000, -0.3}));
     EXPECT_TRUE(dashed);
     EXPECT_EQ(all<Marker>(p).size(), 5u + 4u);
     // Every value negative: the highest estimate, -0.4, still lies inside the frame (y 15..85).
     EXPECT_LT(top, 0.85);
     // The blue zero line lies above the frame: nothing of it is drawn.
     EXPECT_FALSE(touches(p, {1999, 0}));
-    const auto t = drawing::texts(p);
+    const auto t = testing::texts(p);
     EXPECT_NE(std::find(t.begin(), t.end(), "2000"), t.end());
     EXPECT_NE(std::find(t.begin(), t.end(), "2005"), t.end());
 }
@@ -316,7 +316,7 @@ TEST(Effects, CohortsLabelTheLastYearClassAndMarkTheFirstModelYearClass) {
     for (int c = 1; c <= 9; ++c) f.dm.est_r(c) = 1.0 + 0.1 * c, f.dm.se_r(c) = 0.05;
     const Picture p = draw_page(*find_page("cohort effects"), f.data(), 1);
     EXPECT_TRUE(has_segment(p, {1996, 1.1}, {1997, 1.2}));
-    const auto t = drawing::texts(p);
+    const auto t = testing::texts(p);
     EXPECT_NE(std::find(t.begin(), t.end(), "2000"), t.end());
     EXPECT_NE(std::find(t.begin(), t.end(), "1995"), t.end());
     bool blue = false;
@@ -345,15 +345,15 @@ TEST(StockSummary, DividedByTheMeanWithBoundsAtTwoStandardDeviations) {
     EXPECT_TRUE(has_segment(rec, {2000, 1.0}, {2001, 1.0}));
     bool upper = false, lower = false;
     for (const auto& l : all<Polyline>(rec)) {
-        if (l.style != drawing::LineStyle::dashed) continue;
+        if (l.style != picture::LineStyle::dashed) continue;
         upper = upper || near(l.source[0], {2000, std::exp(0.4)});
         lower = lower || near(l.source[0], {2000, std::exp(-0.4)});
     }
     EXPECT_TRUE(upper && lower);
-    const auto t = drawing::texts(draw_page(*find_page("mean z"), d, 1));
+    const auto t = testing::texts(draw_page(*find_page("mean z"), d, 1));
     EXPECT_NE(std::find(t.begin(), t.end(), "Mean Z ( 2- 4)"), t.end());
     EXPECT_NE(std::find(t.begin(), t.end(), "Mean-standardised recruitment at age 1"),
-              drawing::texts(rec).end());
+              testing::texts(rec).end());
     // A quadrant of the summary page: the SSB frame in the upper right.
     const Picture page = draw_page(*find_page("summary"), d, 1);
     EXPECT_EQ(frames(page), 4);
@@ -421,7 +421,7 @@ TEST(Pages, EveryPageOfAFittedModelDrawsInsideTheSurface) {
                         };
                         if constexpr (std::is_same_v<T, Polyline>) {
                             for (auto q : x.points) inside(q);
-                        } else if constexpr (std::is_same_v<T, drawing::Fill>) {
+                        } else if constexpr (std::is_same_v<T, picture::Fill>) {
                             inside({x.rect.x1, x.rect.y1});
                             inside({x.rect.x2, x.rect.y2});
                         } else {

@@ -8,21 +8,21 @@
 #include <filesystem>
 
 #include "analysis/analysis_commands.h"
-#include "drawing/picture_test_support.h"
 #include "plot/pages.h"
 #include "testing/answer_no.h"
+#include "testing/picture_inspection.h"
 #include "testing/real_data.h"
 
 namespace kovra::plot {
 namespace {
 
 namespace fs = std::filesystem;
-using drawing::Picture;
-using drawing::Point;
+using picture::Picture;
+using picture::Point;
 
 // Checks one picture; returns the number of data primitives it holds.
 int check(const Picture& p, const std::string& what) {
-    const std::vector<drawing::Rect> frames = drawing::frame_rects(p);
+    const std::vector<picture::Rect> frames = testing::frame_rects(p);
     auto in_a_frame = [&](Point q) {
         for (const auto& f : frames)
             if (q.x >= f.x1 - 1e-9 && q.x <= f.x2 + 1e-9 && q.y >= f.y1 - 1e-9 &&
@@ -40,12 +40,12 @@ int check(const Picture& p, const std::string& what) {
         }
     };
     for (const auto& item : p.items) {
-        if (const auto* l = std::get_if<drawing::Polyline>(&item)) {
-            for (const auto& q : l->points) look(q, l->units == drawing::Units::data);
-        } else if (const auto* m = std::get_if<drawing::Marker>(&item)) {
-            look(m->at, m->units == drawing::Units::data);
-        } else if (const auto* t = std::get_if<drawing::Text>(&item)) {
-            look(t->at, t->units == drawing::Units::data);
+        if (const auto* l = std::get_if<picture::Polyline>(&item)) {
+            for (const auto& q : l->points) look(q, l->units == picture::Units::data);
+        } else if (const auto* m = std::get_if<picture::Marker>(&item)) {
+            look(m->at, m->units == picture::Units::data);
+        } else if (const auto* t = std::get_if<picture::Text>(&item)) {
+            look(t->at, t->units == picture::Units::data);
             EXPECT_GT(t->height, 0.0) << what;
         }
     }

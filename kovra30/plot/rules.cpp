@@ -6,14 +6,14 @@
 
 namespace kovra::plot {
 
-void start_plot(Kit& kit, const drawing::Rect& area) {
+void start_plot(Kit& kit, const picture::Rect& area) {
     kit.area(area.x1, area.y1, area.x2, area.y2);
     kit.clear_area();
     kit.units(0.0, 0.0, 100.0, 100.0);
     kit.plot_margins(0.15, 0.15, 0.95, 0.85);
     kit.text_font(kStandardText);
     kit.colour("Black");
-    kit.line_type(drawing::kSolid);
+    kit.line_type(picture::kSolid);
 }
 
 void notice(Kit& kit, std::string_view text) {
@@ -65,25 +65,25 @@ void value_markers(Kit& kit, const std::vector<double>& x, const std::vector<dou
                    int palette) {
     kit.colour_number(palette);
     for (std::size_t i = 0; i < y.size(); ++i)
-        if (present(y[i])) kit.data_symbol(x[i], y[i], drawing::kSymbolPlus);
+        if (present(y[i])) kit.data_symbol(x[i], y[i], picture::kSymbolPlus);
     kit.colour("Black");
 }
 
 void draw_bounds(Kit& kit, const std::vector<double>& x, const std::vector<double>& upper,
                  const std::vector<double>& lower) {
     kit.colour("Black");
-    kit.line_type(drawing::kDashed);
+    kit.line_type(picture::kDashed);
     gap_lines(kit, x, upper);
     gap_lines(kit, x, lower);
-    kit.line_type(drawing::kSolid);
+    kit.line_type(picture::kSolid);
     const std::size_t n = x.size();
     auto isolated = [n](const std::vector<double>& b, std::size_t i) {
         return present(b[i]) && (i == 0 || !present(b[i - 1])) &&
                (i + 1 == n || !present(b[i + 1]));
     };
     for (std::size_t i = 0; i < n; ++i) {
-        if (isolated(upper, i)) kit.data_symbol(x[i], upper[i], drawing::kSymbolPlus);
-        if (isolated(lower, i)) kit.data_symbol(x[i], lower[i], drawing::kSymbolPlus);
+        if (isolated(upper, i)) kit.data_symbol(x[i], upper[i], picture::kSymbolPlus);
+        if (isolated(lower, i)) kit.data_symbol(x[i], lower[i], picture::kSymbolPlus);
     }
 }
 

@@ -6,14 +6,14 @@
 #include <string_view>
 #include <vector>
 
-#include "drawing/kit.h"
 #include "model/missing.h"
+#include "picture/kit.h"
 #include "plot/plot_data.h"
 #include "report/formats.h"
 
 namespace kovra::plot {
 
-using drawing::Kit;
+using picture::Kit;
 
 inline constexpr std::string_view kModelNotFitted = "Model not yet fitted.";
 inline constexpr std::string_view kRetroNotRun = "Retrospective analyses not run.";
@@ -24,16 +24,16 @@ inline bool present(double v) {
 }
 
 // The whole drawing surface and the four quadrants of a summary page.
-inline constexpr drawing::Rect kWholeSurface{0.0, 0.0, 1.0, 1.0};
-inline constexpr drawing::Rect kUpperLeft{0.0, 0.5, 0.5, 1.0};
-inline constexpr drawing::Rect kUpperRight{0.5, 0.5, 1.0, 1.0};
-inline constexpr drawing::Rect kLowerLeft{0.0, 0.0, 0.5, 0.5};
-inline constexpr drawing::Rect kLowerRight{0.5, 0.0, 1.0, 0.5};
+inline constexpr picture::Rect kWholeSurface{0.0, 0.0, 1.0, 1.0};
+inline constexpr picture::Rect kUpperLeft{0.0, 0.5, 0.5, 1.0};
+inline constexpr picture::Rect kUpperRight{0.5, 0.5, 1.0, 1.0};
+inline constexpr picture::Rect kLowerLeft{0.0, 0.0, 0.5, 0.5};
+inline constexpr picture::Rect kLowerRight{0.5, 0.0, 1.0, 0.5};
 
 // Makes `area` the graphics area, clears it, sets user units 0..100, the standard text
 // size, the default plot margins, black and solid lines: nothing of an earlier plot
 // carries over.
-void start_plot(Kit& kit, const drawing::Rect& area);
+void start_plot(Kit& kit, const picture::Rect& area);
 
 // A notice in the middle of the current area.
 void notice(Kit& kit, std::string_view text);

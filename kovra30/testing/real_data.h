@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "analysis/analysis_commands.h"
+#include "import/default_answers.h"
 #include "import/lowestoft_import.h"
 #include "model/data_model.h"
 #include "report/text_output.h"
@@ -36,28 +37,24 @@ inline std::string real_data_test_name(std::string name) {
 }
 
 // Changes a user makes to the series dialog's defaults.
-using SeriesChoices = std::function<void(import::SeriesSettings&)>;
+using SeriesChoices = std::function<void(lowestoft::SeriesSettings&)>;
 
 // Answers the import's questions with the given index file and the series dialog's
 // defaults, changed by `choices` when given; an array that cannot be created stops the
 // import.
-class DefaultImportAnswers : public import::ImportPrompts {
+class DefaultImportAnswers : public lowestoft::DefaultAnswers {
   public:
     explicit DefaultImportAnswers(std::filesystem::path index, SeriesChoices choices = {})
-        : index_(std::move(index)), choices_(std::move(choices)) {}
-    std::optional<std::filesystem::path> choose_index_file() override { return index_; }
-    import::SeriesSettings choose_series(const import::SeriesDialogSetup& setup) override {
-        import::SeriesSettings settings = setup.defaults;
-    if (choices_) choices_(settings);
-    return settings;
-} bool allocation_failed(const std::string&) override {
-    return false;
-}
+        : DefaultAnswers(std::move(index)), choices_(std::move(choices)) {}
+    lowestoft::SeriesSettings choose_series(const lowestoft::SeriesDialogSetup& setup) override {
+        lowestoft::SeriesSettings settings = DefaultAnswers::choose_series(setup);
+        if (choices_) choices_(settings);
+        return settings;
+    }
 
-private:
-std::filesystem::path index_;
-SeriesChoices choices_;
-};  // namespace kovra::testing
+  private:
+    SeriesChoices choices_;
+};
 
 // A data set's folder copied into a fresh temporary folder, the current directory for
 // the scope; `import_data` reads its index file "index-kovra.txt" into a data model,
@@ -69,24 +66,22 @@ class RealDataCopy {
     }
     const std::filesystem::path& dir() const { return dir_.path(); }
 
-    import::ImportResult import_data(DataModel& dm, TextOutput& out,
-                                     SeriesChoices choices = {}) const {
+    lowestoft::ImportResult import_data(DataModel& dm, TextOutput& out,
+                                        SeriesChoices choices = {}) const {
         DefaultImportAnswers answers(dir() / "index-kovra.txt", std::move(choices));
-    return import::LowestoftImport().run(dm, answers, out);
-}
+        return lowestoft::LowestoftImport().run(dm, answers, out);
+    }
 
-// The import with the dialog's defaults and, when it has loaded the data, the
-// regressions between ages, as the Import command runs them.
-import::ImportResult
-import_with_regressions(DataModel& dm, TextOutput& out) const {
-    import::ImportResult result = import_data(dm, out);
-    if (result.loaded) regressions_after_import(dm, out);
-    return result;
-}
+    // The import with the dialog's defaults and, when it has loaded the data, the
+    // regressions between ages, as the Import command runs them.
+    lowestoft::ImportResult import_with_regressions(DataModel& dm, TextOutput& out) const {
+        lowestoft::ImportResult result = import_data(dm, out);
+        if (result.loaded) regressions_after_import(dm, out);
+        return result;
+    }
 
-private:
-test_helpers::TempCurrentDir dir_{"kovra-real"};
-}
-;
+  private:
+    test_helpers::TempCurrentDir dir_{"kovra-real"};
+};
 
 }  // namespace kovra::testing

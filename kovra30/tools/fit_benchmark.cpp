@@ -32,10 +32,11 @@
 
 #include "analysis/analysis_commands.h"
 #include "analysis/model_fit.h"
+#include "import/default_answers.h"
+#include "import/lowestoft_import.h"
 #include "temp_dir.h"
 #include "testing/answer_no.h"
 #include "testing/fit_test_data.h"
-#include "testing/real_data.h"
 
 namespace {
 
@@ -142,17 +143,21 @@ double time_command(Command&& command, kovra::DataModel& last) {
         });
 }
 
-// The turbot data set, imported with the series dialog's defaults from a copy in the
-// current folder; false when the real data sets are not at hand.
-bool import_turbot(kovra::DataModel& dm, std::optional<kovra::testing::RealDataCopy>& copy,
+// The turbot data set, imported with the series dialog's defaults from a copy in a
+// temporary folder, the current one while `copy` lasts; false when the real data sets
+// are not at hand or the import fails.
+bool import_turbot(kovra::DataModel& dm, std::optional<test_helpers::TempCurrentDir>& copy,
                    bool with_regressions = false) {
     namespace fs = std::filesystem;
-    const fs::path from = kovra::testing::real_data_folder("tur.27.4_IBP2018");
+    const fs::path from = fs::path(SHARED_DATA_DIR) / "lowestoft" / "tur.27.4_IBP2018";
     if (!fs::exists(from)) return false;
-    copy.emplace(from);
+    copy.emplace("kovra-turbot");
+    fs::copy(from, copy->path(), fs::copy_options::recursive);
+    kovra::lowestoft::DefaultAnswers answers(copy->path() / "index-kovra.txt");
     kovra::LineBuffer out;
-    return (with_regressions ? copy->import_with_regressions(dm, out) : copy->import_data(dm, out))
-        .loaded;
+    if (!kovra::lowestoft::LowestoftImport().run(dm, answers, out).loaded) return false;
+    if (with_regressions) kovra::regressions_after_import(dm, out);
+    return true;
 }
 
 void fit_line(const char* label, double t, const std::string& rest = {}) {
@@ -167,7 +172,7 @@ void command_line(const char* label, double t, int fits, const std::string& rest
 
 void benchmark_turbot() {
     kovra::DataModel dm;
-    std::optional<kovra::testing::RealDataCopy> copy;
+    std::optional<test_helpers::TempCurrentDir> copy;
     if (!import_turbot(dm, copy)) {
         std::printf("turbot data set not found: skipped\n");
         return;
@@ -205,7 +210,7 @@ void benchmark_turbot() {
 // The whole of one run on turbot, for measuring the process as a whole.
 int turbot_process() {
     kovra::DataModel dm;
-    std::optional<kovra::testing::RealDataCopy> copy;
+    std::optional<test_helpers::TempCurrentDir> copy;
     if (!import_turbot(dm, copy, true)) {
         std::printf("turbot data set not found\n");
         return 1;

@@ -16,11 +16,11 @@
 #include <string>
 
 #include "analysis/analysis_commands.h"
-#include "graphics/picture_painter.h"
+#include "devices/picture_painter.h"
+#include "import/default_answers.h"
 #include "import/lowestoft_import.h"
 #include "plot/pages.h"
-#include "testing/answer_no.h"
-#include "testing/real_data.h"
+#include "report/prompts.h"
 
 namespace {
 
@@ -33,15 +33,20 @@ std::string file_name(std::string s) {
     return s;
 }
 
+// Nobody is there to answer: a fit that converges slowly is not run again.
+struct NoToAll : Prompts {
+    bool ask_yes_no(const std::string&) override { return false; }
+};
+
 void render_all(const plot::PlotData& d, const QString& folder, const QString& stage, QSize size) {
     for (const auto& page : plot::plot_pages()) {
         const int last = page.depends_on_index ? d.num_surveys + 1 : 1;
         for (int index = 1; index <= last; ++index) {
-            const drawing::Picture picture = plot::draw_page(page, d, index);
+            const picture::Picture picture = plot::draw_page(page, d, index);
             QImage image(size, QImage::Format_RGB32);
             image.fill(Qt::white);
             QPainter painter(&image);
-            graphics::paint_picture(painter, picture, QRectF(QPointF(0, 0), size));
+            devices::paint_picture(painter, picture, QRectF(QPointF(0, 0), size));
             painter.end();
             const QString name =
                 QStringLiteral("%1/%2-%3-%4.png")
@@ -76,10 +81,10 @@ int main(int argc, char** argv) {
     QDir().mkpath(out);
     const QSize size = argc >= 5 ? QSize(std::atoi(argv[3]), std::atoi(argv[4])) : QSize(660, 480);
 
-    testing::DefaultImportAnswers answers(index);
+    lowestoft::DefaultAnswers answers(index);
     DataModel dm;
     LineBuffer text;
-    import::LowestoftImport importer;
+    lowestoft::LowestoftImport importer;
     const auto result = importer.run(dm, answers, text);
     if (dm.import_status != 0 || !dm.data_loaded) {
         std::fprintf(stderr, "import failed: %s\n", dm.import_message.c_str());
@@ -88,7 +93,7 @@ int main(int argc, char** argv) {
     (void)result;
     regressions_after_import(dm, text);
     render_all(plot::plot_data(dm), out, QStringLiteral("before"), size);
-    testing::AnswerNo no;
+    NoToAll no;
     standard_analysis(dm, text, no);
     render_all(plot::plot_data(dm), out, QStringLiteral("fitted"), size);
     std::printf("%d series, ages %d-%d, years %d-%d, %d peels\n", dm.num_surveys,

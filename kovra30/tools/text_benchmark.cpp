@@ -25,9 +25,10 @@
 #include "analysis/analysis_commands.h"
 #include "gui/kit/editor_output.h"
 #include "gui/kit/input_block.h"
+#include "import/default_answers.h"
+#include "import/lowestoft_import.h"
 #include "temp_dir.h"
 #include "testing/answer_no.h"
-#include "testing/real_data.h"
 
 namespace {
 
@@ -100,13 +101,17 @@ int run(int argc, char** argv) {
         std::fprintf(stderr, "usage: kovra_text_benchmark [--repeats N]\n");
         return 2;
     }
-    const std::filesystem::path data = testing::real_data_folder("tur.27.4_IBP2018");
+    const std::filesystem::path data =
+        std::filesystem::path(SHARED_DATA_DIR) / "lowestoft" / "tur.27.4_IBP2018";
     if (!std::filesystem::exists(data)) {
         std::printf("turbot data set not found: nothing to time\n");
         return 0;
     }
+    // The import runs on a copy in a temporary folder, where the analysis then writes
+    // its result files.
     const test_helpers::TempCurrentDir dir("kovra-text-benchmark");
-    const testing::RealDataCopy copy(data);
+    std::filesystem::copy(data, dir.path(), std::filesystem::copy_options::recursive);
+    lowestoft::DefaultAnswers answers(dir.path() / "index-kovra.txt");
     testing::AnswerNo prompts;
     TextWindow window;
     std::printf("Medians of %d runs of each case, CPU time\n", g_repeats);
@@ -114,7 +119,10 @@ int run(int argc, char** argv) {
     std::printf("North Sea turbot: the import's listing with the regressions between ages\n");
     long lines = 0;
     DataModel dm;
-    auto import = [&](TextOutput& out) { copy.import_with_regressions(dm, out); };
+    auto import = [&](TextOutput& out) {
+        if (lowestoft::LowestoftImport().run(dm, answers, out).loaded)
+            regressions_after_import(dm, out);
+    };
     double t = median_cpu([] {},
                           [&] {
                               LineBuffer out;

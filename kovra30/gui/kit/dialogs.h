@@ -1,6 +1,6 @@
 // The modal system dialogs the program puts to the user: message boxes, the folder
 // and file choosers and the print set-up. Windows and commands reach them through
-// this interface, so tests can script the answers (see scripted_dialogs.h).
+// this interface, so tests can script the answers (see testing/gui/scripted_dialogs.h).
 #pragma once
 
 #include <QString>

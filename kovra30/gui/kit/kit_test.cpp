@@ -9,8 +9,8 @@
 #include "dialog_prompts.h"
 #include "editor_output.h"
 #include "menu_registry.h"
-#include "scripted_dialogs.h"
 #include "status_bar.h"
+#include "testing/gui/scripted_dialogs.h"
 
 using namespace kovra::kit;
 
@@ -202,7 +202,7 @@ void KitTest::menusAreEnabledById() {
 }
 
 void KitTest::promptsUseTheirIconsAndButtons() {
-    ScriptedDialogs dialogs;
+    kovra::testing::ScriptedDialogs dialogs;
     DialogPrompts prompts(dialogs, nullptr, "KOVRA 3.0 ");
     dialogs.answers = {Answer::yes, Answer::no};
     QVERIFY(prompts.ask_yes_no("Do you wish to re-run from this point?"));

@@ -1,12 +1,17 @@
 #include "lock_keys.h"
 
+#ifdef KOVRA_HAVE_X11
 #include <QGuiApplication>
 
 // After the Qt headers: Xlib defines macros (None, Bool, Status) that clash with them.
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#endif
 
 namespace kovra::kit {
+
+#ifdef KOVRA_HAVE_X11
+
 namespace {
 
 // The state of the keyboard indicator with the given name ("Caps Lock", "Num Lock");
@@ -30,5 +35,14 @@ LockKeyStates lock_key_states() {
     if (!display) return {};
     return {indicator(display, "Caps Lock"), indicator(display, "Num Lock")};
 }
+
+#else
+
+// Built without Xlib: the states are never known.
+LockKeyStates lock_key_states() {
+    return {};
+}
+
+#endif
 
 }  // namespace kovra::kit

@@ -1,6 +1,6 @@
 // The states of the Caps Lock and Num Lock keys, where the platform lets a program read
-// them: under X11 (the xcb platform) from the X server's keyboard indicators. Elsewhere
-// (offscreen, Wayland) they are unknown.
+// them: under X11 (the xcb platform) from the X server's keyboard indicators, in a build
+// with Xlib. Elsewhere (offscreen, Wayland, a build without Xlib) they are unknown.
 #pragma once
 
 #include <functional>
