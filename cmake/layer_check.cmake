@@ -1,6 +1,103 @@
 # Shared by the layer checks of the two programs (kovra30/check_layers.cmake and
-# qel4win/check_layers.cmake), which are run with `cmake -P`: the sources of a program's
-# folder, the fault line of an include, and the verdict.
+# qel4win/check_layers.cmake).
+#
+# At configure time, layer_check_write_links() writes down what each library and program of
+# a program's layers links. The checks themselves run with `cmake -P`: the sources of a
+# program's folder, the Qt module of an include, the fault line of an include, the faults
+# of the link lines and the verdict.
+
+# Configure time ----------------------------------------------------------------------
+
+# Writes to `output` what every library and program defined in the folders `ARGN` of
+# `dir` links, as its link lines name it, for layer_check_links(): a list `layer_links`
+# of entries "target|layer|test|kind|item|item layer", one per item linked, where layer
+# is the folder that defines the target, test is 1 for a test (every source of it a
+# *_test.cpp), kind is `layer` for a library of these folders, `imported` for an imported
+# target (Qt6::Widgets, GSL::gsl), `shared` for another target of the tree and `name` for
+# a library named by its name or path. The file is written at the end of the top folder,
+# once every target of the tree is defined.
+function(layer_check_write_links output dir)
+  list(JOIN ARGN " " layers)
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER DIRECTORY \"${CMAKE_SOURCE_DIR}\" CALL layer_check_write_links_now
+       \"${output}\" \"${dir}\" ${layers})")
+endfunction()
+
+# What layer_check_write_links() writes, written now.
+function(layer_check_write_links_now output dir)
+  set(text "# Written by layer_check_write_links(); read by layer_check_links().\n")
+  string(APPEND text "set(layer_links \"\")\n")
+  set(targets "")
+  foreach(layer IN LISTS ARGN)
+    if(NOT EXISTS "${dir}/${layer}/CMakeLists.txt")
+      continue()
+    endif()
+    get_directory_property(defined DIRECTORY "${dir}/${layer}" BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS defined)
+      get_target_property(type ${target} TYPE)
+      if(type STREQUAL "UTILITY")
+        continue()
+      endif()
+      set(layer_of_${target} ${layer})
+      list(APPEND targets ${target})
+    endforeach()
+  endforeach()
+
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    set(items "")
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(direct ${target} LINK_LIBRARIES)
+      if(direct)
+        list(APPEND items ${direct})
+      endif()
+    endif()
+    get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
+    if(interface)
+      list(APPEND items ${interface})
+    endif()
+    # A library that a static library links privately comes back as $<LINK_ONLY:...>.
+    list(TRANSFORM items REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1")
+    # Markers of the folder that called target_link_libraries, not libraries.
+    list(FILTER items EXCLUDE REGEX "^::@")
+    list(REMOVE_DUPLICATES items)
+
+    set(test 0)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(sources ${target} SOURCES)
+      set(test 1)
+      foreach(source IN LISTS sources)
+        if(NOT source MATCHES "_test\\.cpp$")
+          set(test 0)
+        endif()
+      endforeach()
+    endif()
+
+    foreach(item IN LISTS items)
+      set(item_layer "")
+      if(DEFINED layer_of_${item})
+        set(kind layer)
+        set(item_layer ${layer_of_${item}})
+      elseif(TARGET ${item})
+        get_target_property(imported ${item} IMPORTED)
+        if(imported)
+          set(kind imported)
+        else()
+          set(kind shared)
+        endif()
+      else()
+        set(kind name)
+      endif()
+      string(APPEND text
+        "list(APPEND layer_links \"${target}|${layer_of_${target}}|${test}|${kind}|${item}|${item_layer}\")\n")
+    endforeach()
+  endforeach()
+  list(LENGTH targets count)
+  string(APPEND text "set(layer_link_targets ${count})\n")
+  file(CONFIGURE OUTPUT "${output}" CONTENT "${text}" @ONLY)
+endfunction()
+
+# Checks (cmake -P) -------------------------------------------------------------------
 
 # The headers and sources below `dir`, relative to it, in `result`; none is a fault.
 function(layer_check_sources dir result)
@@ -9,6 +106,44 @@ function(layer_check_sources dir result)
     message(FATAL_ERROR "no sources under ${dir}")
   endif()
   set(${result} ${sources} PARENT_SCOPE)
+endfunction()
+
+# The Qt module whose header the include line `include` names, in `result`: QtCore for
+# <QString>, <QtCore/QString>, <qstring.h> or <QtCore/qglobal.h>; "Qt" for a Q header that
+# no module of `qt_dir` (the folder of Qt's headers, which holds QtCore/) has; empty for
+# a header that is not Qt's. A lower-case name is Qt's only when a module of Qt has it, so
+# that <quadmath.h> is not taken for one.
+function(layer_check_qt_module include qt_dir result)
+  set(module "")
+  set(name "")
+  if(include MATCHES "include[ \t]*<(Qt[A-Za-z0-9]*)/")
+    set(module "${CMAKE_MATCH_1}")
+  elseif(include MATCHES "include[ \t]*<(Q[A-Za-z0-9_]*)>")
+    set(name "${CMAKE_MATCH_1}")
+  elseif(include MATCHES "include[ \t]*<(q[a-z0-9_]*\\.h)>")
+    set(name "${CMAKE_MATCH_1}")
+  endif()
+  if(name)
+    get_property(modules GLOBAL PROPERTY layer_check_qt_modules)
+    if(NOT modules)
+      file(GLOB modules LIST_DIRECTORIES true "${qt_dir}/Qt*")
+      list(FILTER modules INCLUDE REGEX "/Qt[A-Za-z0-9]*$")
+      if(NOT modules)
+        message(FATAL_ERROR "no Qt modules in '${qt_dir}': give the folder of Qt's headers")
+      endif()
+      set_property(GLOBAL PROPERTY layer_check_qt_modules "${modules}")
+    endif()
+    foreach(folder IN LISTS modules)
+      if(EXISTS "${folder}/${name}")
+        get_filename_component(module "${folder}" NAME)
+        break()
+      endif()
+    endforeach()
+    if(NOT module AND name MATCHES "^Q")
+      set(module Qt)
+    endif()
+  endif()
+  set(${result} "${module}" PARENT_SCOPE)
 endfunction()
 
 # The line number of the first line of `file` that contains `text`.
@@ -26,23 +161,79 @@ function(line_of file text result)
   set(${result} "?" PARENT_SCOPE)
 endfunction()
 
-# Appends to the list `faults_var` the fault `fault` of the include line `include` of
-# `source` (relative to `dir`), as "source:line: #include ...: fault".
-function(add_include_fault faults_var dir source include fault)
-  string(STRIP "${include}" text)
-  line_of("${dir}/${source}" "${text}" line)
+# Appends to the list `faults_var` the faults of the link lines that
+# layer_check_write_links() wrote to `links_file`, and sets `count_var` to the number of
+# targets checked. A library or program of a layer links only libraries of its own layer
+# and of the layers in below_<layer>; a test of a layer in `tests_use_testing` also those
+# of `testing`, and a test of a layer in `tests_use_testing/gui` those of `testing/gui`; a
+# layer in `without_qt` links no Qt, one in `qt_core_only` no Qt module but Qt Core; only
+# the layers in `gsl_layers` link GSL; of the other targets of the tree, only those in
+# `shared_libraries`. These rules are the variables of the caller's scope, as the
+# program's check sets them.
+function(layer_check_links links_file faults_var count_var)
+  if(NOT EXISTS "${links_file}")
+    message(FATAL_ERROR "no link lines in ${links_file}: configure the build first")
+  endif()
+  include("${links_file}")
   set(faults ${${faults_var}})
-  list(APPEND faults "${source}:${line}: ${text}: ${fault}")
+  foreach(entry IN LISTS layer_links)
+    string(REPLACE "|" ";" parts "${entry}")
+    list(GET parts 0 target)
+    list(GET parts 1 layer)
+    list(GET parts 2 test)
+    list(GET parts 3 kind)
+    list(GET parts 4 item)
+    list(LENGTH parts length)
+    set(item_layer "")
+    if(length GREATER 5)
+      list(GET parts 5 item_layer)
+    endif()
+
+    set(allowed ${below_${layer}})
+    if(test AND layer IN_LIST tests_use_testing)
+      list(APPEND allowed testing)
+    endif()
+    if(test AND layer IN_LIST tests_use_testing/gui)
+      list(APPEND allowed testing/gui)
+    endif()
+    set(fault "")
+    if(kind STREQUAL "layer")
+      if(NOT item_layer STREQUAL layer AND NOT item_layer IN_LIST allowed)
+        set(fault "a library of ${item_layer}, which is not below ${layer}")
+      endif()
+    elseif(item MATCHES "^Qt[0-9]*::([A-Za-z0-9]+)")
+      set(module "${CMAKE_MATCH_1}")
+      if(layer IN_LIST without_qt)
+        set(fault "Qt, which ${layer} must not link")
+      elseif(layer IN_LIST qt_core_only AND NOT module STREQUAL "Core")
+        set(fault "a Qt module beyond Qt Core, which ${layer} must not link")
+      endif()
+    elseif(item MATCHES "^GSL::" OR item MATCHES "(^|/|-l)(lib)?gsl(cblas)?([.]|$)")
+      if(NOT layer IN_LIST gsl_layers)
+        set(fault "GSL, which only ${gsl_layers} may link")
+        if(NOT gsl_layers)
+          set(fault "GSL, which no layer may link")
+        endif()
+      endif()
+    elseif(kind STREQUAL "shared" AND NOT item IN_LIST shared_libraries)
+      set(fault "a target of another part of the tree")
+    endif()
+    if(fault)
+      list(APPEND faults "${target} (${layer}): links ${item}: ${fault}")
+    endif()
+  endforeach()
   set(${faults_var} ${faults} PARENT_SCOPE)
+  set(${count_var} ${layer_link_targets} PARENT_SCOPE)
 endfunction()
 
-# Fails with every fault, or says how many sources of `program` were checked.
-function(report_layer_faults program faults sources)
+# Fails with every fault, or says how many sources and targets of `program` were checked.
+function(report_layer_faults program faults sources targets)
   if(faults)
     list(LENGTH faults count)
     list(JOIN faults "\n" text)
     message(FATAL_ERROR "${count} fault(s) against the layers:\n${text}")
   endif()
   list(LENGTH sources count)
-  message(STATUS "${program} layers: ${count} sources include down the layers only")
+  message(STATUS "${program} layers: ${count} sources include, and ${targets} libraries and "
+                 "programs link, down the layers only")
 endfunction()

@@ -1,12 +1,16 @@
-# Checks that the includes of kovra30 run down its layers: every source of a folder
-# includes from its own folder and from the folders below it only, computation stays
-# free of Qt, and only numerics includes GSL. Run as
-#   cmake -DSOURCE_DIR=<kovra30 folder> -P check_layers.cmake
+# Checks that kovra30 runs down its layers, in its includes and in its link lines: every
+# source of a folder includes from its own folder and from the folders below it only, and
+# every library and program of a folder links only libraries of those folders;
+# computation neither includes nor links Qt, and only numerics includes and links GSL.
+# Run as
+#   cmake -DSOURCE_DIR=<kovra30 folder> -DQT_HEADERS_DIR=<folder of Qt's headers>
+#         -DLINKS=<the link lines that the build wrote> -P check_layers.cmake
 # A folder with sources must have a rule here, so a new layer is placed on purpose.
 
 cmake_minimum_required(VERSION 3.22)
 
-# Folders below each layer, from which its files may include (as "folder/file.h").
+# Folders below each layer, from which its files may include (as "folder/file.h") and
+# whose libraries it may link.
 set(below_model "")
 set(below_report model)
 set(below_numerics "")
@@ -19,7 +23,7 @@ set(below_devices model picture)
 set(below_gui/kit model report)
 set(below_gui model report numerics import analysis picture plot devices gui/kit)
 set(below_app model report numerics import analysis picture plot devices gui/kit gui)
-set(below_tools model report numerics import analysis testing picture plot devices gui/kit)
+set(below_tools model report numerics import analysis testing picture plot devices gui/kit gui)
 set(below_testing/gui gui/kit gui)
 set(layers model report numerics import analysis testing picture plot devices gui/kit gui app
     tools testing/gui)
@@ -28,11 +32,16 @@ set(layers model report numerics import analysis testing picture plot devices gu
 # the windows the helpers in testing/gui/.
 set(tests_use_testing analysis picture plot devices gui/kit gui app)
 set(tests_use_testing/gui gui/kit gui app)
-# Layers without Qt: they include no Qt header at all.
+# Layers without Qt: they include no Qt header at all and link no Qt.
 set(without_qt model report numerics import analysis testing picture plot)
+# The one layer over GSL.
+set(gsl_layers numerics)
+# Targets of the tree outside kovra30 that its targets may link: the tests' shared helpers.
+set(shared_libraries test_helpers)
 
-if(NOT SOURCE_DIR)
-  message(FATAL_ERROR "give the kovra30 folder as -DSOURCE_DIR=...")
+if(NOT SOURCE_DIR OR NOT QT_HEADERS_DIR OR NOT LINKS)
+  message(FATAL_ERROR "give -DSOURCE_DIR=<kovra30 folder>, -DQT_HEADERS_DIR=<Qt's headers> "
+                      "and -DLINKS=<link lines>")
 endif()
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 
@@ -81,13 +90,14 @@ foreach(source IN LISTS sources)
           set(fault "includes from '${target_layer}', which is no folder of kovra30")
         endif()
       endif()
-    elseif(include MATCHES "include[ \t]*<(Q[A-Za-z]*)")
-      if(layer IN_LIST without_qt)
-        set(fault "includes Qt, which ${layer} must not")
-      endif()
     elseif(include MATCHES "include[ \t]*<gsl/")
-      if(NOT layer STREQUAL numerics)
-        set(fault "includes GSL, which only numerics may")
+      if(NOT layer IN_LIST gsl_layers)
+        set(fault "includes GSL, which only ${gsl_layers} may")
+      endif()
+    else()
+      layer_check_qt_module("${include}" "${QT_HEADERS_DIR}" module)
+      if(module AND layer IN_LIST without_qt)
+        set(fault "includes Qt, which ${layer} must not")
       endif()
     endif()
     if(fault)
@@ -96,4 +106,6 @@ foreach(source IN LISTS sources)
   endforeach()
 endforeach()
 
-report_layer_faults(kovra30 "${faults}" "${sources}")
+layer_check_links("${LINKS}" faults targets)
+
+report_layer_faults(kovra30 "${faults}" "${sources}" ${targets})
