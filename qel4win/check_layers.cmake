@@ -1,29 +1,42 @@
-# Checks that the includes of qel4win run down its layers: every source of a folder
-# includes headers of its own folder and of the folders above it in the README's table
-# only, engine and imaging include no Qt header, and session no Qt header beyond Qt Core.
-# Run as
-#   cmake -DSOURCE_DIR=<qel4win folder> -DQT_CORE_DIR=<folder of Qt Core's headers>
-#         -P check_layers.cmake
+# Checks that qel4win runs down its layers, in its includes and in its link lines: every
+# source of a folder includes headers of its own folder and of the folders below it (before
+# it in the README's table) only, and every library and program of a folder links only
+# libraries of those folders; the computation (dataset, tables, vpa, analyses, reports)
+# and imaging neither include nor link Qt, session nothing of Qt beyond Qt Core, and no
+# layer links GSL. Run as
+#   cmake -DSOURCE_DIR=<qel4win folder> -DQT_HEADERS_DIR=<folder of Qt's headers>
+#         -DLINKS=<the link lines that the build wrote> -P check_layers.cmake
 # Headers are included by their bare names ("session.h"), so a name is looked up in the
 # folders. A folder with sources must have a rule here, so a new layer is placed on purpose.
 
 cmake_minimum_required(VERSION 3.22)
 
-# Folders whose headers each layer may include besides its own.
-set(above_engine "")
-set(above_imaging "")
-set(above_session engine)
-set(above_gui engine imaging session)
-set(above_app engine imaging session gui)
-set(above_testing engine imaging session gui)
-set(layers engine imaging session gui app testing)
-# The tests of every layer may also use the helpers in testing/ (below).
+# Folders below each layer, whose headers it may include and whose libraries it may link.
+set(below_dataset "")
+set(below_tables dataset)
+set(below_vpa dataset)
+set(below_analyses dataset tables vpa)
+set(below_reports dataset tables vpa analyses)
+set(below_imaging "")
+set(below_session dataset tables vpa analyses reports)
+set(below_help "")
+set(below_gui dataset tables vpa analyses reports imaging session)
+set(below_app dataset tables vpa analyses reports imaging session gui)
+set(below_testing dataset tables vpa analyses reports imaging session gui)
+set(layers dataset tables vpa analyses reports imaging session help gui app testing)
+# The tests of every layer may also use the helpers in testing/.
+set(tests_use_testing ${layers})
 # Layers without Qt, and the layer of Qt Core alone.
-set(without_qt engine imaging)
+set(without_qt dataset tables vpa analyses reports imaging)
 set(qt_core_only session)
+# No layer of qel4win uses GSL.
+set(gsl_layers "")
+# Targets of the tree outside qel4win that its targets may link: the tests' shared helpers.
+set(shared_libraries test_helpers)
 
-if(NOT SOURCE_DIR OR NOT QT_CORE_DIR)
-  message(FATAL_ERROR "give -DSOURCE_DIR=<qel4win folder> and -DQT_CORE_DIR=<QtCore headers>")
+if(NOT SOURCE_DIR OR NOT QT_HEADERS_DIR OR NOT LINKS)
+  message(FATAL_ERROR "give -DSOURCE_DIR=<qel4win folder>, -DQT_HEADERS_DIR=<Qt's headers> "
+                      "and -DLINKS=<link lines>")
 endif()
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 
@@ -53,7 +66,7 @@ foreach(source IN LISTS sources)
     list(APPEND faults "${source}: the folder '${layer}' is not a layer of check_layers.cmake")
     continue()
   endif()
-  set(allowed ${above_${layer}})
+  set(allowed ${below_${layer}})
   if(source MATCHES "_test\\.cpp$")
     list(APPEND allowed testing)
   endif()
@@ -68,16 +81,15 @@ foreach(source IN LISTS sources)
       elseif(DEFINED folder_of_${target})
         set(target_layer ${folder_of_${target}})
         if(NOT target_layer STREQUAL layer AND NOT target_layer IN_LIST allowed)
-          set(fault "includes from ${target_layer}, which is not above ${layer}")
+          set(fault "includes from ${target_layer}, which is not below ${layer}")
         endif()
       endif()
       # Other names are headers of the shared test helpers (testing/ at the root).
-    elseif(include MATCHES "include[ \t]*<(Q[A-Za-z]*)")
-      # <QString>, or a module's header such as <QtWidgets/QLabel> (module QtWidgets).
-      set(qt_header "${CMAKE_MATCH_1}")
-      if(layer IN_LIST without_qt)
+    else()
+      layer_check_qt_module("${include}" "${QT_HEADERS_DIR}" module)
+      if(module AND layer IN_LIST without_qt)
         set(fault "includes Qt, which ${layer} must not")
-      elseif(layer IN_LIST qt_core_only AND NOT EXISTS "${QT_CORE_DIR}/${qt_header}")
+      elseif(module AND layer IN_LIST qt_core_only AND NOT module STREQUAL "QtCore")
         set(fault "includes a Qt header beyond Qt Core, which ${layer} must not")
       endif()
     endif()
@@ -87,4 +99,6 @@ foreach(source IN LISTS sources)
   endforeach()
 endforeach()
 
-report_layer_faults(qel4win "${faults}" "${sources}")
+layer_check_links("${LINKS}" faults targets)
+
+report_layer_faults(qel4win "${faults}" "${sources}" ${targets})

@@ -161,6 +161,7 @@ AboutBox::AboutBox(QWidget* parent, const QByteArray& picture) : QDialog(parent)
     name->setFont(name_font);
     auto* title = new QLabel(QStringLiteral("QEL ") + kVersion);
     version_ = new ClickableLabel(tr("Version %1").arg(kVersion));
+    version_->setObjectName(QStringLiteral("version"));
     version_->setToolTip(tr("Click for the date this program was built"));
     auto* heading = new QHBoxLayout;
     heading->addWidget(name);
@@ -172,6 +173,7 @@ AboutBox::AboutBox(QWidget* parent, const QByteArray& picture) : QDialog(parent)
     credits->setSpacing(2);
     for (int i = 0; i < 2; ++i) credits->addWidget(wrapped(QString::fromUtf8(kCredits[i])));
     joke_ = new ClickableLabel(QString::fromUtf8(kCredits[2]));
+    joke_->setObjectName(QStringLiteral("joke"));
     joke_->setWordWrap(true);
     credits->addWidget(joke_);
 

@@ -41,11 +41,6 @@ class AboutBox : public QDialog {
     // Replaces the box that shows the build date and the joke (tests record the text).
     void set_message_handler(std::function<void(const QString&)> handler);
 
-    // The label of the JPEG picture: the picture, or why it could not be shown.
-    QLabel* picture_label() const { return picture_; }
-    ClickableLabel* version_text() const { return version_; }
-    ClickableLabel* joke_text() const { return joke_; }
-
   private:
     void show_message(const QString& text);
 

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "temp_dir.h"
+#include "window_parts.h"
 
 namespace qel {
 
@@ -20,7 +21,7 @@ class AboutBoxTest : public QObject {
         AboutBox box;
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
-        const QPixmap shown = box.picture_label()->pixmap();
+        const QPixmap shown = test::picture_label(&box)->pixmap();
         QVERIFY(!shown.isNull());
         QCOMPARE(shown.size(), expected.size());
         QCOMPARE(shown.toImage().convertToFormat(QImage::Format_RGB888), expected);
@@ -40,9 +41,9 @@ class AboutBoxTest : public QObject {
 
     void a_picture_that_cannot_be_decoded_is_replaced_by_its_reason() {
         AboutBox box(nullptr, QByteArray("no picture here"));
-        QVERIFY(box.picture_label()->pixmap().isNull());
-        QVERIFY(box.picture_label()->text().startsWith("The picture cannot be shown: "));
-        QVERIFY(box.picture_label()->text().contains("Not a JPEG file"));
+        QVERIFY(test::picture_label(&box)->pixmap().isNull());
+        QVERIFY(test::picture_label(&box)->text().startsWith("The picture cannot be shown: "));
+        QVERIFY(test::picture_label(&box)->text().contains("Not a JPEG file"));
 
         QString error;
         QVERIFY(image_from_jpeg(about_picture_data().left(2000), &error).isNull());
@@ -55,19 +56,19 @@ class AboutBoxTest : public QObject {
         box.set_message_handler([&](const QString& text) { messages << text; });
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
-        QVERIFY(box.version_text()->text().contains("1.3"));
+        QVERIFY(test::version_text(&box)->text().contains("1.3"));
 
-        QTest::mouseClick(box.version_text(), Qt::LeftButton);
+        QTest::mouseClick(test::version_text(&box), Qt::LeftButton);
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages[0], "QELwin 1.3 was built on " + build_date_text() + ".");
         static const QRegularExpression date(QStringLiteral("^\\d{1,2} [A-Z][a-z]+ \\d{4}$"));
         QVERIFY2(date.match(build_date_text()).hasMatch(), qPrintable(build_date_text()));
 
-        QTest::mouseClick(box.joke_text(), Qt::LeftButton);
+        QTest::mouseClick(test::joke_text(&box), Qt::LeftButton);
         QCOMPARE(messages.size(), 2);
         QVERIFY(!messages[1].isEmpty() && messages[1] != messages[0]);
         // A right click is no click.
-        QTest::mouseClick(box.joke_text(), Qt::RightButton);
+        QTest::mouseClick(test::joke_text(&box), Qt::RightButton);
         QCOMPARE(messages.size(), 2);
     }
 };

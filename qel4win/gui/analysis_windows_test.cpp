@@ -19,7 +19,6 @@
 #include <array>
 #include <filesystem>
 
-#include "long_result_grid.h"
 #include "main_window.h"
 #include "main_window_harness.h"
 #include "messages.h"
@@ -28,6 +27,7 @@
 #include "same_bits.h"
 #include "sensitivity_window.h"
 #include "temp_dir.h"
+#include "window_parts.h"
 #include "ypr_options_dialog.h"
 #include "ypr_window.h"
 
@@ -86,15 +86,7 @@ void expect_grids_show_tables(const ResultWindow& window) {
     int grids = 0;
     for (const ResultGrid* grid : window.findChildren<ResultGrid*>()) {
         const ResultTable& t = table_named(window.tables(), grid->objectName().toStdString());
-        QCOMPARE(grid->rowCount(), t.rows());
-        for (int r = 0; r < t.rows(); ++r)
-            for (int c = 0; c < t.columns(); ++c)
-                QCOMPARE(grid->text(r, c), cell_text(t.cell(r, c)));
-        ++grids;
-    }
-    for (const LongResultGrid* grid : window.findChildren<LongResultGrid*>()) {
-        const ResultTable& t = table_named(window.tables(), grid->objectName().toStdString());
-        QCOMPARE(grid->model()->rowCount() + 1, t.rows());
+        QCOMPARE(grid->rows(), t.rows());
         for (int r = 0; r < t.rows(); ++r)
             for (int c = 0; c < t.columns(); ++c)
                 QCOMPARE(grid->text(r, c), cell_text(t.cell(r, c)));
@@ -114,19 +106,19 @@ class AnalysisWindowsTest : public QObject, test::MainWindowHarness {
 
     void optionsDialogRefusesWhatMakesNoAnalysis() {
         YprOptionsDialog one_gear(1);
-        QCOMPARE(one_gear.factor_group()->buttons().size(), 2);
+        QCOMPARE(test::factor_group(&one_gear)->buttons().size(), 2);
         YprOptionsDialog dialog(2);
-        QCOMPARE(dialog.factor_group()->buttons().size(), 3);
+        QCOMPARE(test::factor_group(&dialog)->buttons().size(), 3);
         dialog.show();
         // The series of points is chosen, with the number of points in its caption.
-        QCOMPARE(dialog.select_group()->checkedButton()->text(), QString("200 points"));
-        QVERIFY(dialog.factor_box()->isVisible());
-        dialog.points_edit()->setText("50");
-        QCOMPARE(dialog.select_group()->checkedButton()->text(), QString("50 points"));
-        dialog.select_group()->button(int(YprAnalysis::reference_points))->click();
-        QVERIFY(!dialog.factor_box()->isVisible());
-        dialog.select_group()->button(int(YprAnalysis::points))->click();
-        QVERIFY(dialog.factor_box()->isVisible());
+        QCOMPARE(test::select_group(&dialog)->checkedButton()->text(), QString("200 points"));
+        QVERIFY(test::factor_box(&dialog)->isVisible());
+        test::points_edit(&dialog)->setText("50");
+        QCOMPARE(test::select_group(&dialog)->checkedButton()->text(), QString("50 points"));
+        test::select_group(&dialog)->button(int(YprAnalysis::reference_points))->click();
+        QVERIFY(!test::factor_box(&dialog)->isVisible());
+        test::select_group(&dialog)->button(int(YprAnalysis::points))->click();
+        QVERIFY(test::factor_box(&dialog)->isVisible());
 
         QStringList messages;
         dialog.set_message_handler([&](const QString& text) { messages << text; });
@@ -141,30 +133,30 @@ class AnalysisWindowsTest : public QObject, test::MainWindowHarness {
         refused.max_factor = 0;
         const std::string no_factor = check_ypr_options(refused, 2);
         const Case cases[] = {
-            {"0", "2", QString::fromStdString(no_points), dialog.points_edit()},
-            {"-3", "2", QString::fromStdString(no_points), dialog.points_edit()},
-            {"", "2", kPointsNotWhole, dialog.points_edit()},
-            {"2.5", "2", kPointsNotWhole, dialog.points_edit()},
-            {"abc", "2", kPointsNotWhole, dialog.points_edit()},
-            {"200", "0", QString::fromStdString(no_factor), dialog.max_factor_edit()},
-            {"200", "-1", QString::fromStdString(no_factor), dialog.max_factor_edit()},
-            {"200", "x", kMaxFactorNotNumber, dialog.max_factor_edit()},
-            {"200", "2,5", kMaxFactorNotNumber, dialog.max_factor_edit()},
+            {"0", "2", QString::fromStdString(no_points), test::points_edit(&dialog)},
+            {"-3", "2", QString::fromStdString(no_points), test::points_edit(&dialog)},
+            {"", "2", kPointsNotWhole, test::points_edit(&dialog)},
+            {"2.5", "2", kPointsNotWhole, test::points_edit(&dialog)},
+            {"abc", "2", kPointsNotWhole, test::points_edit(&dialog)},
+            {"200", "0", QString::fromStdString(no_factor), test::max_factor_edit(&dialog)},
+            {"200", "-1", QString::fromStdString(no_factor), test::max_factor_edit(&dialog)},
+            {"200", "x", kMaxFactorNotNumber, test::max_factor_edit(&dialog)},
+            {"200", "2,5", kMaxFactorNotNumber, test::max_factor_edit(&dialog)},
         };
         for (const Case& c : cases) {
             messages.clear();
-            dialog.points_edit()->setText(c.points);
-            dialog.max_factor_edit()->setText(c.max_factor);
+            test::points_edit(&dialog)->setText(c.points);
+            test::max_factor_edit(&dialog)->setText(c.max_factor);
             dialog.accept();
             QCOMPARE(messages, QStringList{c.message});
             QVERIFY2(dialog.isVisible(), qPrintable(c.points + " " + c.max_factor));
             QCOMPARE(dialog.focusWidget(), c.faulty);
         }
         // Accepted: the options as chosen.
-        dialog.weight_group()->button(2)->click();
-        dialog.factor_group()->button(2)->click();
-        dialog.points_edit()->setText(" 40 ");
-        dialog.max_factor_edit()->setText("1.5");
+        test::weight_group(&dialog)->button(2)->click();
+        test::factor_group(&dialog)->button(2)->click();
+        test::points_edit(&dialog)->setText(" 40 ");
+        test::max_factor_edit(&dialog)->setText("1.5");
         messages.clear();
         dialog.accept();
         QVERIFY(messages.isEmpty());
@@ -183,7 +175,7 @@ class AnalysisWindowsTest : public QObject, test::MainWindowHarness {
         open_and_run("hake_gears");
         const AssessmentData vpa = session->data();
         QVERIFY(!window->open_yield_per_recruit());  // the dialog cancelled
-        QCOMPARE(window->mdi_area()->subWindowList().size(), 0);
+        QCOMPARE(mdi_area()->subWindowList().size(), 0);
 
         prompter->ypr_options = {ypr(YprAnalysis::reference_points, PerRecruitWeights::initial,
                                      EffortScaling::all_gears, 200, 2),
@@ -238,7 +230,7 @@ class AnalysisWindowsTest : public QObject, test::MainWindowHarness {
         QCOMPARE(prompter->boxes.size(), size_t(1));
         QCOMPARE(prompter->boxes[0].text, QString(kComputingErrors));
         QCOMPARE(prompter->boxes[0].help_context, int(kHelpDataSet));
-        QCOMPARE(window->mdi_area()->subWindowList().size(), 0);
+        QCOMPARE(mdi_area()->subWindowList().size(), 0);
         QCOMPARE(differences(session->data(), vpa), QStringList());
         QVERIFY(!QApplication::overrideCursor());
     }
@@ -248,35 +240,35 @@ class AnalysisWindowsTest : public QObject, test::MainWindowHarness {
         auto* sensitivity = qobject_cast<SensitivityWindow*>(window->open_sensitivity());
         QVERIFY(sensitivity);
         const AssessmentData before = session->data();
-        QPlainTextEdit* text = sensitivity->result_text();
+        QPlainTextEdit* text = test::result_text(sensitivity);
         const QString opening = text->toPlainText();
         QVERIFY(opening.startsWith("Parameters \tY/R        \t"));
         // Every parameter checked; the list stays enabled until a mode is clicked, and the
         // automatic mode then disables it.
-        QCOMPARE(sensitivity->parameter_list()->count(), 8);
-        QVERIFY(sensitivity->parameter_list()->isEnabled());
+        QCOMPARE(test::parameter_list(sensitivity)->count(), 8);
+        QVERIFY(test::parameter_list(sensitivity)->isEnabled());
         for (int i = 0; i < 8; ++i)
-            QCOMPARE(sensitivity->parameter_list()->item(i)->checkState(), Qt::Checked);
-        sensitivity->mode_group()->button(1)->click();
-        QVERIFY(!sensitivity->parameter_list()->isEnabled());
+            QCOMPARE(test::parameter_list(sensitivity)->item(i)->checkState(), Qt::Checked);
+        test::mode_group(sensitivity)->button(1)->click();
+        QVERIFY(!test::parameter_list(sensitivity)->isEnabled());
 
         // A factor that is no number in the user's conventions changes nothing.
         for (const QString& factor : {QString("abc"), QString("0,1"), QString()}) {
-            sensitivity->factor_edit()->setText(factor);
+            test::factor_edit(sensitivity)->setText(factor);
             sensitivity->proceed();
             QCOMPARE(prompter->texts().last(), QString(kEnterProportion));
             QCOMPARE(text->toPlainText(), opening);
         }
-        QCOMPARE(sensitivity->focusWidget(), sensitivity->factor_edit());
+        QCOMPARE(sensitivity->focusWidget(), test::factor_edit(sensitivity));
 
         // Combinations need two parameters; "k" and "M" give four lines after the base.
-        sensitivity->mode_group()->button(2)->click();
-        QListWidget* list = sensitivity->parameter_list();
+        test::mode_group(sensitivity)->button(2)->click();
+        QListWidget* list = test::parameter_list(sensitivity);
         QVERIFY(list->isEnabled());
         for (int i = 0; i < list->count(); ++i)
             QCOMPARE(list->item(i)->checkState(), Qt::Unchecked);
         list->item(1)->setCheckState(Qt::Checked);
-        sensitivity->factor_edit()->setText("0.1");
+        test::factor_edit(sensitivity)->setText("0.1");
         sensitivity->proceed();
         QCOMPARE(prompter->texts().last(), QString(kCheckTwoParameters));
         QCOMPARE(text->toPlainText(), QString("Parameters\tY/R\tBiomass\tSSB\tY/R G. 1"));
@@ -297,8 +289,8 @@ class AnalysisWindowsTest : public QObject, test::MainWindowHarness {
 
         // Linf lowered by 40% lies below the last class: No stops the run after its
         // heading; Yes runs it, and the cases that fail are told.
-        sensitivity->mode_group()->button(1)->click();
-        sensitivity->factor_edit()->setText("0.4");
+        test::mode_group(sensitivity)->button(1)->click();
+        test::factor_edit(sensitivity)->setText("0.4");
         prompter->answers = {false, true};
         sensitivity->proceed();
         QCOMPARE(prompter->questions, QStringList{kLinfBelowLastClass});

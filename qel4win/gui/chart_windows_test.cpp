@@ -40,6 +40,7 @@
 #include "series_chart.h"
 #include "stock_recruitment_assistants.h"
 #include "transition_window.h"
+#include "window_parts.h"
 #include "yield_per_recruit.h"
 
 namespace qel {
@@ -98,7 +99,7 @@ struct CloseAtEnd {
 
 QStringList row_texts(const ResultGrid* grid, int row) {
     QStringList out;
-    for (int c = 0; c < grid->columnCount(); ++c) out << grid->text(row, c);
+    for (int c = 0; c < grid->columns(); ++c) out << grid->text(row, c);
     return out;
 }
 
@@ -124,7 +125,8 @@ void expect_few_ticks(SeriesChart* chart, const QString& what) {
 }
 
 void set_factors(TransitionWindow* w, const QStringList& factors) {
-    for (int k = 0; k < factors.size(); ++k) w->factor_grid()->item(k + 1, 1)->setText(factors[k]);
+    for (int k = 0; k < factors.size(); ++k)
+        test::factor_grid(w)->item(k + 1, 1)->setText(factors[k]);
 }
 
 }  // namespace
@@ -134,7 +136,7 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
 
     TransitionWindow* open_transition() {
         window->actions().transition->trigger();
-        auto* w = qobject_cast<TransitionWindow*>(window->mdi_area()->activeSubWindow()->widget());
+        auto* w = qobject_cast<TransitionWindow*>(mdi_area()->activeSubWindow()->widget());
         if (w) w->set_clock(std::make_unique<FixedClock>());
         return w;
     }
@@ -154,17 +156,17 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         QVERIFY(window->actions().transition->isEnabled());
         TransitionWindow* w = open_transition();
         QVERIFY(w);
-        QVERIFY(!w->results_grid());
+        QVERIFY(!test::results_grid(w));
         QVERIFY(w->text_copy().isEmpty());
         const AssessmentData before = session->data();
         set_factors(w, {"0.8", "1.2"});
-        w->years_edit()->setText("6");
-        w->simulation()->button(1)->click();  // stochastic
-        w->model()->button(int(RecruitModel::beverton_holt))->click();
-        w->a_edit()->setText("0.5");
-        w->b_edit()->setText("0.1");
-        w->variance_edit()->setText("0.3");
-        w->iterations_edit()->setText("4");
+        test::years_edit(w)->setText("6");
+        test::simulation(w)->button(1)->click();  // stochastic
+        test::model(w)->button(int(RecruitModel::beverton_holt))->click();
+        test::a_edit(w)->setText("0.5");
+        test::b_edit(w)->setText("0.1");
+        test::variance_edit(w)->setText("0.3");
+        test::iterations_edit(w)->setText("4");
         w->proceed();
         QCOMPARE(prompter->boxes.size(), size_t(0));
         QCOMPARE(fingerprint(session->data()), fingerprint(before));
@@ -175,9 +177,9 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         const TransitionResult expected = run_transition_from_seed(
             copy, prepare_transition(copy, s), transition_seed(before.N[0], FixedClock().now()));
         const ResultTable table = transition_table(expected);
-        ResultGrid* grid = w->results_grid();
+        ResultGrid* grid = test::results_grid(w);
         QVERIFY(grid);
-        QCOMPARE(grid->rowCount(), 5 * 6 + 7);
+        QCOMPARE(grid->rows(), 5 * 6 + 7);
         for (int r = 0; r < table.rows(); ++r)
             for (int c = 0; c < table.columns(); ++c)
                 QCOMPARE(grid->text(r, c), cell_text(table.cell(r, c)));
@@ -192,7 +194,7 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         // the open window, its factor cells following the one gear, refuses.
         open_and_run("fixture_b");
         QVERIFY(!window->actions().transition->isEnabled());
-        QCOMPARE(w->factor_grid()->rowCount(), 1 + 1);
+        QCOMPARE(test::factor_grid(w)->rowCount(), 1 + 1);
         set_factors(w, {"1"});
         w->proceed();
         QCOMPARE(prompter->last(), QString(kTransitionNeedsAgeClasses));
@@ -221,61 +223,61 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
                  set_factors(w, {"1", "x"});
              },
              kIncorrectFactors, 0},
-            {"one year", [&] { w->years_edit()->setText("1"); }, kYearsLargerThanOne, 0},
-            {"years not a number", [&] { w->years_edit()->setText("2.5"); }, kEnterANumber, 0},
-            {"A not a number", [&] { w->a_edit()->setText("a"); }, kEnterANumber, 0},
+            {"one year", [&] { test::years_edit(w)->setText("1"); }, kYearsLargerThanOne, 0},
+            {"years not a number", [&] { test::years_edit(w)->setText("2.5"); }, kEnterANumber, 0},
+            {"A not a number", [&] { test::a_edit(w)->setText("a"); }, kEnterANumber, 0},
             {"one iteration",
              [&] {
-                 w->simulation()->button(1)->click();
-                 w->iterations_edit()->setText("1");
+                 test::simulation(w)->button(1)->click();
+                 test::iterations_edit(w)->setText("1");
              },
              kIterationsLargerThanOne, 0},
             {"a negative variance",
              [&] {
-                 w->simulation()->button(1)->click();
-                 w->variance_edit()->setText("-1");
+                 test::simulation(w)->button(1)->click();
+                 test::variance_edit(w)->setText("-1");
              },
              kNegativeVariance, 0},
             {"a damaged transition file",
              [&] {
                  prompter->files.push_back(fixture("transition_decimal_comma.dat"));
-                 w->apply()->button(int(ChangeYears::each_year))->click();
+                 test::apply(w)->button(int(ChangeYears::each_year))->click();
              },
              kErroneousTransitionFile, kHelpTransitionFile},
         };
         for (const Case& c : cases) {
             // Back to settings that run.
-            w->f_change()->button(int(FChange::multiply))->setChecked(true);
-            w->apply()->button(int(ChangeYears::first_year))->click();
-            w->simulation()->button(0)->click();
+            test::f_change(w)->button(int(FChange::multiply))->setChecked(true);
+            test::apply(w)->button(int(ChangeYears::first_year))->click();
+            test::simulation(w)->button(0)->click();
             set_factors(w, {"1", "1"});
-            w->years_edit()->setText("5");
-            w->iterations_edit()->setText("30");
-            w->a_edit()->setText("1");
-            w->variance_edit()->setText("0");
+            test::years_edit(w)->setText("5");
+            test::iterations_edit(w)->setText("30");
+            test::a_edit(w)->setText("1");
+            test::variance_edit(w)->setText("0");
             c.change();
             prompter->boxes.clear();
             w->proceed();
             QVERIFY2(prompter->boxes.size() == 1, c.what);
             QCOMPARE(prompter->last(), c.message);
             QCOMPARE(prompter->boxes.back().help_context, c.help_context);
-            QVERIFY2(!w->results_grid(), c.what);
+            QVERIFY2(!test::results_grid(w), c.what);
             QCOMPARE(fingerprint(session->data()), before);
         }
         // The file's box says where it could not be read.
         QVERIFY(prompter->boxes.back().detail.contains("line 4"));
         // A bad factor cell takes the focus, for the user to correct it.
-        w->apply()->button(int(ChangeYears::first_year))->click();
+        test::apply(w)->button(int(ChangeYears::first_year))->click();
         set_factors(w, {"1", ""});
         window->activateWindow();
         w->proceed();
         QApplication::processEvents();
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->factor_grid()));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(test::factor_grid(w)));
 
         // A run that fails is a computing error, and changes nothing.
         set_factors(w, {"1", "1"});
-        w->model()->button(int(RecruitModel::ricker))->click();  // a curve that overflows
-        w->b_edit()->setText("-1000000");
+        test::model(w)->button(int(RecruitModel::ricker))->click();  // a curve that overflows
+        test::b_edit(w)->setText("-1000000");
         prompter->boxes.clear();
         w->proceed();
         QCOMPARE(prompter->last(), QString(kComputingErrors));
@@ -288,37 +290,37 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
     void transitionFileChoices() {
         open_and_run("fixture_a");
         TransitionWindow* w = open_transition();
-        QVERIFY(w->factor_grid()->isVisibleTo(w));
+        QVERIFY(test::factor_grid(w)->isVisibleTo(w));
         prompter->files = {fixture("transition_factors.dat")};
-        w->apply()->button(int(ChangeYears::each_year))->click();
-        QVERIFY(!w->factor_grid()->isVisibleTo(w));
+        test::apply(w)->button(int(ChangeYears::each_year))->click();
+        QVERIFY(!test::factor_grid(w)->isVisibleTo(w));
         QCOMPARE(w->transition_file(), fixture("transition_factors.dat"));
-        w->years_edit()->setText("3");
+        test::years_edit(w)->setText("3");
         w->proceed();
-        QVERIFY(w->results_grid());
-        QCOMPARE(w->results_grid()->rowCount(), 3 + 3);
+        QVERIFY(test::results_grid(w));
+        QCOMPARE(test::results_grid(w)->rows(), 3 + 3);
 
         // Modify with no file chosen: back to multiply, which with changes for each year
         // asks again; cancelled again, nothing is chosen.
         prompter->files = {};
-        w->f_change()->button(int(FChange::modify))->click();
-        QCOMPARE(w->f_change()->checkedId(), int(FChange::multiply));
+        test::f_change(w)->button(int(FChange::modify))->click();
+        QCOMPARE(test::f_change(w)->checkedId(), int(FChange::multiply));
         QVERIFY(w->transition_file().isEmpty());
         // Changes for each year with no file: back to the first year and its factors.
-        w->apply()->button(int(ChangeYears::each_year))->click();
-        QCOMPARE(w->apply()->checkedId(), int(ChangeYears::first_year));
-        QVERIFY(w->factor_grid()->isVisibleTo(w));
+        test::apply(w)->button(int(ChangeYears::each_year))->click();
+        QCOMPARE(test::apply(w)->checkedId(), int(ChangeYears::first_year));
+        QVERIFY(test::factor_grid(w)->isVisibleTo(w));
 
         prompter->files = {fixture("transition_mortalities.dat")};
-        w->f_change()->button(int(FChange::modify))->click();
-        QCOMPARE(w->f_change()->checkedId(), int(FChange::modify));
+        test::f_change(w)->button(int(FChange::modify))->click();
+        QCOMPARE(test::f_change(w)->checkedId(), int(FChange::modify));
         QCOMPARE(w->transition_file(), fixture("transition_mortalities.dat"));
-        QVERIFY(!w->factor_grid()->isVisibleTo(w));
+        QVERIFY(!test::factor_grid(w)->isVisibleTo(w));
         prompter->boxes.clear();
         w->proceed();
         QCOMPARE(prompter->boxes.size(), size_t(0));
         // Fishing with the file's mortalities from year 1 on.
-        QVERIFY(w->results_grid()->text(2, 1) != w->results_grid()->text(1, 1));
+        QVERIFY(test::results_grid(w)->text(2, 1) != test::results_grid(w)->text(1, 1));
     }
 
     // Two transition windows keep their own settings and rows.
@@ -326,37 +328,37 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         open_and_run("fixture_a");
         TransitionWindow* first = open_transition();
         set_factors(first, {"0.5", "0.5"});
-        first->years_edit()->setText("4");
+        test::years_edit(first)->setText("4");
         first->proceed();
         const QString first_copy = first->text_copy();
-        const QStringList first_last = row_texts(first->results_grid(), 5);
+        const QStringList first_last = row_texts(test::results_grid(first), 5);
 
         TransitionWindow* second = open_transition();
-        QCOMPARE(second->years_edit()->text(), QString("20"));  // its own settings
+        QCOMPARE(test::years_edit(second)->text(), QString("20"));  // its own settings
         set_factors(second, {"2", "1"});
-        second->years_edit()->setText("7");
+        test::years_edit(second)->setText("7");
         second->proceed();
-        QCOMPARE(second->results_grid()->rowCount(), 7 + 3);
+        QCOMPARE(test::results_grid(second)->rows(), 7 + 3);
         QCOMPARE(first->text_copy(), first_copy);
-        QCOMPARE(row_texts(first->results_grid(), 5), first_last);
+        QCOMPARE(row_texts(test::results_grid(first), 5), first_last);
         QVERIFY(second->text_copy() != first_copy);
         // Alt+R in the window is its Proceed, not the main window's Results menu: the
         // window takes the key before the shortcuts, then presses the button.
-        second->years_edit()->setText("3");
+        test::years_edit(second)->setText("3");
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        second->years_edit()->setFocus();
+        test::years_edit(second)->setFocus();
         QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_R, Qt::AltModifier, "r");
         override.ignore();
-        QApplication::sendEvent(second->years_edit(), &override);
+        QApplication::sendEvent(test::years_edit(second), &override);
         QVERIFY(override.isAccepted());
         QKeyEvent press(QEvent::KeyPress, Qt::Key_R, Qt::AltModifier, "r");
-        QApplication::sendEvent(second->years_edit(), &press);
-        QTRY_COMPARE(second->results_grid()->rowCount(), 3 + 3);
-        QCOMPARE(second->years_edit()->text(), QString("3"));
+        QApplication::sendEvent(test::years_edit(second), &press);
+        QTRY_COMPARE(test::results_grid(second)->rows(), 3 + 3);
+        QCOMPARE(test::years_edit(second)->text(), QString("3"));
         QKeyEvent other(QEvent::ShortcutOverride, Qt::Key_F, Qt::AltModifier, "f");
         other.ignore();
-        QApplication::sendEvent(second->years_edit(), &other);
+        QApplication::sendEvent(test::years_edit(second), &other);
         QVERIFY(!other.isAccepted());  // the File menu's
 
         activate(first);
@@ -376,7 +378,7 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         w->open_variance_assistant();
         QCOMPARE(prompter->last(), QString(kNoVarianceWhenDeterministic));
 
-        w->model()->button(int(RecruitModel::beverton_holt))->click();
+        test::model(w)->button(int(RecruitModel::beverton_holt))->click();
         bool seen = false;
         on_next_dialog([&](QDialog* dialog) {
             CloseAtEnd closing(dialog);
@@ -384,42 +386,42 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
             QVERIFY(a);
             seen = true;
             QCOMPARE(a->windowTitle(), QString("Model Parameters Assistant"));
-            QVERIFY(a->model_line()->text().startsWith(
+            QVERIFY(test::model_line(a)->text().startsWith(
                 "Beverton and Holt's Stock-Recruitment Model: R(S)=1 when S= "));
-            QCOMPARE(a->items()->buttons().size(), 3);
+            QCOMPARE(test::items(a)->buttons().size(), 3);
             // A slope not above the bound is refused, and nothing is found.
-            a->items()->button(1)->click();
-            a->value_edit()->setText(QString::number(double(0.999L / S_star), 'g', 17));
+            test::items(a)->button(1)->click();
+            test::value_edit(a)->setText(QString::number(double(0.999L / S_star), 'g', 17));
             a->try_value();
             QVERIFY(prompter->last().startsWith(kSlopeMustBeLarger));
             QVERIFY(!a->result());
-            a->value_edit()->setText("x");
+            test::value_edit(a)->setText("x");
             a->try_value();
             QCOMPARE(prompter->last(), QString(kEnterNumericValue));
             // Half the asymptote at S*: A = 1/2, B = S*/2, and the curve through (S*, 1).
-            a->items()->button(0)->click();
-            a->value_edit()->setText(QString::number(static_cast<double>(S_star), 'g', 17));
+            test::items(a)->button(0)->click();
+            test::value_edit(a)->setText(QString::number(static_cast<double>(S_star), 'g', 17));
             a->try_value();
             QVERIFY(a->result());
             QVERIFY(std::fabs(a->result()->A - 0.5L) < 1e-12L);
             QVERIFY(std::fabs(a->result()->B - S_star / 2) < 1e-12L * S_star);
-            const auto series = a->chart()->chart()->series();
+            const auto series = test::chart(a)->chart()->series();
             QCOMPARE(series.size(), 2);
             QCOMPARE(static_cast<QXYSeries*>(series[0])->count(), kAssistantCurvePoints);
             QCOMPARE(static_cast<QXYSeries*>(series[1])->at(0), QPointF(double(S_star), 1.0));
-            QVERIFY(a->chart()->y_axis()->max() > 1);
-            a->ok_button()->click();
+            QVERIFY(test::chart(a)->y_axis()->max() > 1);
+            test::ok_button(a)->click();
         });
         w->open_parameters_assistant();
         QVERIFY(seen);
-        QCOMPARE(w->a_edit()->text(), QString("0.50000"));
-        QCOMPARE(w->b_edit()->text(), QString::fromStdString(fixed_text(S_star / 2, 8, 5)));
+        QCOMPARE(test::a_edit(w)->text(), QString("0.50000"));
+        QCOMPARE(test::b_edit(w)->text(), QString::fromStdString(fixed_text(S_star / 2, 8, 5)));
         // Closed without OK, the assistant changes nothing.
         on_next_dialog([](QDialog* dialog) { dialog->reject(); });
         w->open_parameters_assistant();
-        QCOMPARE(w->a_edit()->text(), QString("0.50000"));
+        QCOMPARE(test::a_edit(w)->text(), QString("0.50000"));
 
-        w->simulation()->button(1)->click();  // stochastic
+        test::simulation(w)->button(1)->click();  // stochastic
         seen = false;
         on_next_dialog([&](QDialog* dialog) {
             CloseAtEnd closing(dialog);
@@ -427,14 +429,14 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
             QVERIFY(v);
             seen = true;
             QCOMPARE(v->windowTitle(), QString("Variance Parameter Assistant"));
-            v->value_edit()->setText("0");
+            test::value_edit(v)->setText("0");
             v->try_value();
             QCOMPARE(prompter->last(), QString(kEnterPositiveValue));
-            v->value_edit()->setText("1");
+            test::value_edit(v)->setText("1");
             v->try_value();
-            QCOMPARE(v->result_line()->text(),
+            QCOMPARE(test::result_line(v)->text(),
                      QString("CI at 95%, Lower: 0.138 Upper: 3.616 Mode: 0.354 Median: 0.707"));
-            const auto series = v->chart()->chart()->series();
+            const auto series = test::chart(v)->chart()->series();
             QCOMPARE(series.size(), 3);
             const auto* mean = static_cast<QXYSeries*>(series[0]);
             const auto* upper = static_cast<QXYSeries*>(series[2]);
@@ -442,11 +444,11 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
             QCOMPARE(upper->name(), QString("95% Upper"));
             QCOMPARE(upper->pen().style(), Qt::DashLine);
             QVERIFY(std::fabs(upper->at(50).y() / mean->at(50).y() - 3.6159) < 1e-3);
-            v->ok_button()->click();
+            test::ok_button(v)->click();
         });
         w->open_variance_assistant();
         QVERIFY(seen);
-        QCOMPARE(w->variance_edit()->text(), QString("1.00000"));
+        QCOMPARE(test::variance_edit(w)->text(), QString("1.00000"));
         QCOMPARE(fingerprint(session->data()), before);
     }
 
@@ -496,8 +498,8 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         GraphAssistant* a = graph(window->open_full_results());
         QVERIFY(a);
         const auto item = [a](const QString& text) {
-            for (int r = 0; r < a->series_list()->count(); ++r)
-                if (a->series_list()->item(r)->text() == text) return r;
+            for (int r = 0; r < test::series_list(a)->count(); ++r)
+                if (test::series_list(a)->item(r)->text() == text) return r;
             return -1;
         };
         const int natural = item("Natural Mortality"), initial = item("VPA-Initial Number");
@@ -527,41 +529,41 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         TransitionWindow* w = open_transition();
         const QStringList values = {"1e-6", "1000000", "1e9", "0.001", "1e9", "1e-6", "3"};
         for (const RecruitModel model : {RecruitModel::ricker, RecruitModel::beverton_holt}) {
-            w->model()->button(int(model))->click();
+            test::model(w)->button(int(model))->click();
             bool seen = false;
             on_next_dialog([&](QDialog* dialog) {
                 CloseAtEnd closing(dialog);
                 auto* a = qobject_cast<ParametersAssistant*>(dialog);
                 QVERIFY(a);
                 seen = true;
-                for (QAbstractButton* choice : a->items()->buttons()) {
+                for (QAbstractButton* choice : test::items(a)->buttons()) {
                     choice->click();
                     for (const QString& v : values) {
-                        a->value_edit()->setText(v);
+                        test::value_edit(a)->setText(v);
                         a->try_value();
-                        expect_few_ticks(a->chart(), choice->text() + " = " + v);
+                        expect_few_ticks(test::chart(a), choice->text() + " = " + v);
                     }
                 }
                 // Ricker with S(max) = S*, then the slope at the origin 1e6.
                 if (model == RecruitModel::ricker) {
                     AssessmentData copy = session->data();
                     const long double S_star = present_spawning_biomass_per_recruit(copy);
-                    a->items()->button(0)->click();
-                    a->value_edit()->setText(QString::number(double(S_star), 'g', 17));
+                    test::items(a)->button(0)->click();
+                    test::value_edit(a)->setText(QString::number(double(S_star), 'g', 17));
                     a->try_value();
-                    expect_few_ticks(a->chart(), "S(max) = S*");
-                    a->items()->button(1)->click();
-                    a->value_edit()->setText("1e6");
+                    expect_few_ticks(test::chart(a), "S(max) = S*");
+                    test::items(a)->button(1)->click();
+                    test::value_edit(a)->setText("1e6");
                     a->try_value();
                     QVERIFY(a->result());
                     QCOMPARE(double(a->result()->A), 1e6);
-                    expect_few_ticks(a->chart(), "slope 1e6");
+                    expect_few_ticks(test::chart(a), "slope 1e6");
                 }
             });
             w->open_parameters_assistant();
             QVERIFY(seen);
         }
-        w->simulation()->button(1)->click();  // stochastic
+        test::simulation(w)->button(1)->click();  // stochastic
         bool seen = false;
         on_next_dialog([&](QDialog* dialog) {
             CloseAtEnd closing(dialog);
@@ -569,9 +571,9 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
             QVERIFY(v);
             seen = true;
             for (const QString& value : values) {
-                v->value_edit()->setText(value);
+                test::value_edit(v)->setText(value);
                 v->try_value();
-                expect_few_ticks(v->chart(), "variance " + value);
+                expect_few_ticks(test::chart(v), "variance " + value);
             }
         });
         w->open_variance_assistant();
@@ -596,7 +598,7 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         transition->proceed();
         TransitionWindow* idle = open_transition();  // no run yet
         auto* sensitivity = qobject_cast<SensitivityWindow*>(window->open_sensitivity());
-        QVERIFY(summary && full && ypr && transition->results_grid() && sensitivity);
+        QVERIFY(summary && full && ypr && test::results_grid(transition) && sensitivity);
         sensitivity->proceed();
         auto* info = qobject_cast<GeneralInfoWindow*>(window->open_general_info());
         GraphAssistant* chart = graph(full);
@@ -680,9 +682,9 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         GraphAssistant* older = graph(standard);
         GraphAssistant* newer = graph(cohort);
         QVERIFY(older && newer);
-        QCOMPARE(older->prompt()->text(), QString(kPlotVsClass));
-        QCOMPARE(older->series_list()->count(), 19);  // one gear
-        QCOMPARE(older->series_list()->item(12)->text(), QString("VPA-Initial Number"));
+        QCOMPARE(test::prompt(older)->text(), QString(kPlotVsClass));
+        QCOMPARE(test::series_list(older)->count(), 19);  // one gear
+        QCOMPARE(test::series_list(older)->item(12)->text(), QString("VPA-Initial Number"));
         for (GraphAssistant* a : {older, newer}) {
             a->check(12);
             a->check(18);  // F of gear 1
@@ -725,21 +727,21 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         open_and_run("fixture_a");
         TransitionWindow* w = open_transition();
         set_factors(w, {"0.7", "1.3"});
-        w->years_edit()->setText("5");
-        w->simulation()->button(1)->click();
-        w->model()->button(int(RecruitModel::beverton_holt))->click();
+        test::years_edit(w)->setText("5");
+        test::simulation(w)->button(1)->click();
+        test::model(w)->button(int(RecruitModel::beverton_holt))->click();
         AssessmentData copy = session->data();
         const long double S_star = present_spawning_biomass_per_recruit(copy);
-        w->a_edit()->setText("0.5");
-        w->b_edit()->setText(QString::number(double(S_star / 2), 'g', 17));
-        w->variance_edit()->setText("0.4");
-        w->iterations_edit()->setText("5");
+        test::a_edit(w)->setText("0.5");
+        test::b_edit(w)->setText(QString::number(double(S_star / 2), 'g', 17));
+        test::variance_edit(w)->setText("0.4");
+        test::iterations_edit(w)->setText("5");
         w->proceed();
         GraphAssistant* a = graph(w);
         QVERIFY(a);
-        QCOMPARE(a->prompt()->text(), QString(kPlotVsTime));
-        QCOMPARE(a->series_list()->count(), 6 + 2 * 2);
-        QCOMPARE(a->series_list()->item(5)->text(), QString("Mode Y/R"));
+        QCOMPARE(test::prompt(a)->text(), QString(kPlotVsTime));
+        QCOMPARE(test::series_list(a)->count(), 6 + 2 * 2);
+        QCOMPARE(test::series_list(a)->item(5)->text(), QString("Mode Y/R"));
         a->check(0);  // Mean Y/R
         a->check(5);  // Mode Y/R
         a->plot();
@@ -764,17 +766,17 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
 
         // The choice of the window's controls is not its results: an assistant opened
         // after choosing "Deterministic" still charts the stochastic run shown.
-        w->simulation()->button(0)->click();
+        test::simulation(w)->button(0)->click();
         GraphAssistant* same = graph(w);
         QVERIFY(same);
-        QCOMPARE(same->series_list()->count(), 10);
+        QCOMPARE(test::series_list(same)->count(), 10);
         // A deterministic run in the window: this assistant keeps its items; a new one
         // offers the deterministic ones.
         w->proceed();
-        QCOMPARE(a->series_list()->count(), 10);
+        QCOMPARE(test::series_list(a)->count(), 10);
         GraphAssistant* b = graph(w);
         QVERIFY(b);
-        QCOMPARE(b->series_list()->count(), 3 + 2);
+        QCOMPARE(test::series_list(b)->count(), 3 + 2);
         QPointer<QMdiSubWindow> b_window = qobject_cast<QMdiSubWindow*>(b->parentWidget());
         for (QPushButton* button : b->findChildren<QPushButton*>())
             if (button->text() == "&Exit") button->click();
@@ -812,9 +814,9 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         GraphAssistant* from_all = graph(all);
         GraphAssistant* from_inverse = graph(inverse);
         QVERIFY(from_all && from_inverse);
-        QCOMPARE(from_all->prompt()->text(), QString(kPlotVsEffortFactor));
-        QCOMPARE(from_all->series_list()->count(), 3 + 2);
-        QCOMPARE(from_all->series_list()->item(4)->text(), QString("Y/R for gear 2"));
+        QCOMPARE(test::prompt(from_all)->text(), QString(kPlotVsEffortFactor));
+        QCOMPARE(test::series_list(from_all)->count(), 3 + 2);
+        QCOMPARE(test::series_list(from_all)->item(4)->text(), QString("Y/R for gear 2"));
         for (GraphAssistant* a : {from_all, from_inverse}) {
             a->check(0);
             a->plot();

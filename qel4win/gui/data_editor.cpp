@@ -70,8 +70,10 @@ void DataEditor::build() {
     checks_->add(edits[4], number);
 
     class_type_ = new QButtonGroup(this);
+    class_type_->setObjectName("Rclass_code");
     QGroupBox* type_box = radio_box(tr("Class type"), {tr("Age"), tr("Size")}, class_type_);
     plus_class_ = new QButtonGroup(this);
+    plus_class_->setObjectName("Rplus_class");
     QGroupBox* plus_box = radio_box(tr("Class +"), {tr("No class +"), tr("Class +")}, plus_class_);
     connect(class_type_, &QButtonGroup::idClicked, this, [this](int id) {
         change([id](AssessmentData& d) { d.class_code = static_cast<ClassCode>(id + 1); });
@@ -93,10 +95,14 @@ void DataEditor::build() {
 
     auto* frequency = new QWidget;
     grid_ = new NumberGrid;
+    grid_->setObjectName("StringGrid1");
     grid_->horizontalHeader()->setDefaultSectionSize(90);
     create_ = new QPushButton(tr("&Create data"));
+    create_->setObjectName("Bcreate_ds");
     general_info_ = new QPushButton(tr("&General information"));
+    general_info_->setObjectName("BGnrl_info");
     save_ = new QPushButton(tr("&Save data"));
+    save_->setObjectName("BSave_ds");
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(create_);
     buttons->addWidget(general_info_);

@@ -18,14 +18,10 @@ class DataEditor : public DataSetEditor {
   public:
     DataEditor(Session& session, Prompter& prompter, QWidget* parent = nullptr);
 
-    NumberGrid* grid() const { return grid_; }
     // The header fields are field("ETitle"), "Enum_classes", "Enum_gears", "Elo_limit" and
-    // "Eclass_int".
-    QButtonGroup* class_type() const { return class_type_; }  // Age 0, Size 1
-    QButtonGroup* plus_class() const { return plus_class_; }  // no plus class 0, plus class 1
-    QPushButton* create_button() const { return create_; }
-    QPushButton* general_info_button() const { return general_info_; }
-    QPushButton* save_button() const { return save_; }
+    // "Eclass_int"; the grid is "StringGrid1", the class type "Rclass_code" (Age 0, Size 1),
+    // the plus class "Rplus_class" (no plus class 0, plus class 1), the buttons
+    // "Bcreate_ds", "BGnrl_info" and "BSave_ds".
     bool read_only() const { return read_only_; }
 
     // "Create data": the header and the grid into the data set; the results of the last

@@ -17,6 +17,7 @@
 #include "parameter_editor.h"
 #include "recording_prompter.h"
 #include "session.h"
+#include "window_parts.h"
 
 namespace qel {
 
@@ -91,7 +92,7 @@ class EditorsTest : public QObject {
         type_into(editor->field("Enum_gears"), gears);
         type_into(editor->field("Elo_limit"), "10");
         type_into(editor->field("Eclass_int"), width);
-        editor->plus_class()->button(plus ? 1 : 0)->click();
+        test::plus_class(editor.get())->button(plus ? 1 : 0)->click();
         return editor;
     }
 
@@ -106,7 +107,7 @@ class EditorsTest : public QObject {
     void newDataSetFromScratch() {
         auto editor = new_data_editor("3", "2", "2", false);
         QVERIFY(!editor->read_only());
-        QVERIFY(editor->create_button()->isEnabled());
+        QVERIFY(test::create_button(editor.get())->isEnabled());
         QVERIFY(!session->data().structure_exists);
         editor->pages()->setCurrentIndex(1);
         QCOMPARE(editor->pages()->currentIndex(), 1);
@@ -115,7 +116,7 @@ class EditorsTest : public QObject {
         QVERIFY(d.structure_exists);
         QCOMPARE(d.class_code, kSizeClasses);  // a new data set has size classes
         QCOMPARE(d.length_limit.at(3), 16.0);
-        NumberGrid* grid = editor->grid();
+        NumberGrid* grid = test::grid(editor.get());
         QCOMPARE(grid->corner_text(), QString("Class"));
         QCOMPARE(headings(grid, Qt::Horizontal), (QStringList{"Gear 1", "Gear 2"}));
         QCOMPARE(headings(grid, Qt::Vertical), (QStringList{"1", "2", "3"}));
@@ -140,13 +141,13 @@ class EditorsTest : public QObject {
         });
         QVERIFY(session->run_vpa(VpaMethod::standard).ok);
         QVERIFY(session->has_results());
-        editor->create_button()->click();
-        QVERIFY(!editor->create_button()->isEnabled());
+        test::create_button(editor.get())->click();
+        QVERIFY(!test::create_button(editor.get())->isEnabled());
         QVERIFY(!session->has_results());
 
         // Save data asks the main window to save; the file written reads back the same.
         QSignalSpy save(editor.get(), &DataEditor::save_requested);
-        editor->save_button()->click();
+        test::save_button(editor.get())->click();
         QCOMPARE(save.size(), 1);
         AssessmentData back;
         QVERIFY(parse_data_file(format_data_file(d), back).ok);
@@ -162,7 +163,7 @@ class EditorsTest : public QObject {
     void cellsTakeNumbersOnly() {
         auto editor = new_data_editor("2", "1", "5", true);
         editor->pages()->setCurrentIndex(1);
-        NumberGrid* grid = editor->grid();
+        NumberGrid* grid = test::grid(editor.get());
         QCOMPARE(headings(grid, Qt::Vertical), (QStringList{"1", "+"}));
         const Matrix& f = session->data().frequency;
         type_into_cell(grid, 0, 0, "-5");
@@ -249,7 +250,7 @@ class EditorsTest : public QObject {
     void changedCountsKeepTheValuesTyped() {
         auto editor = new_data_editor("2", "2", "2", false);
         editor->pages()->setCurrentIndex(1);
-        type_into_cell(editor->grid(), 1, 1, "33");
+        type_into_cell(test::grid(editor.get()), 1, 1, "33");
         session->modify([](AssessmentData& d) { d.M[1] = 0.3; });
         editor->pages()->setCurrentIndex(0);
         type_into(editor->field("Enum_classes"), "4");
@@ -258,9 +259,9 @@ class EditorsTest : public QObject {
         QCOMPARE(d.frequency.rows(), 4);
         QCOMPARE(d.frequency.at(1, 1), 33.0);
         QCOMPARE(d.M[1], 0.3);
-        QCOMPARE(editor->grid()->rowCount(), 4);
-        QCOMPARE(editor->grid()->text(1, 1), QString("33"));
-        QCOMPARE(editor->grid()->text(3, 1), QString("0"));
+        QCOMPARE(test::grid(editor.get())->rowCount(), 4);
+        QCOMPARE(test::grid(editor.get())->text(1, 1), QString("33"));
+        QCOMPARE(test::grid(editor.get())->text(3, 1), QString("0"));
         QVERIFY(prompter->boxes.empty());
     }
 
@@ -269,13 +270,13 @@ class EditorsTest : public QObject {
         auto editor = open_editor<DataEditor>();
         QVERIFY(editor->read_only());
         QVERIFY(editor->field("Enum_classes")->isReadOnly());
-        QVERIFY(!editor->class_type()->button(0)->isEnabled());
-        QVERIFY(editor->class_type()->button(0)->isChecked());  // age classes
-        QVERIFY(editor->plus_class()->button(1)->isChecked());
-        QVERIFY(editor->create_button()->isHidden());
-        QVERIFY(editor->save_button()->isHidden());
+        QVERIFY(!test::class_type(editor.get())->button(0)->isEnabled());
+        QVERIFY(test::class_type(editor.get())->button(0)->isChecked());  // age classes
+        QVERIFY(test::plus_class(editor.get())->button(1)->isChecked());
+        QVERIFY(test::create_button(editor.get())->isHidden());
+        QVERIFY(test::save_button(editor.get())->isHidden());
         QCOMPARE(editor->field("Elo_limit")->text(), QString("1"));
-        NumberGrid* grid = editor->grid();
+        NumberGrid* grid = test::grid(editor.get());
         QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
         QCOMPARE(headings(grid, Qt::Vertical), (QStringList{"1", "2", "3", "+"}));
         QCOMPARE(grid->text(0, 0), QString("200"));
@@ -283,7 +284,7 @@ class EditorsTest : public QObject {
         editor->pages()->setCurrentIndex(1);
         QCOMPARE(editor->pages()->currentIndex(), 1);
         QSignalSpy info(editor.get(), &DataEditor::general_information_requested);
-        editor->general_info_button()->click();
+        test::general_info_button(editor.get())->click();
         QCOMPARE(info.size(), 1);
         // The editor follows the data set when something else changes it.
         session->modify([](AssessmentData& d) { d.frequency.at(0, 0) = 250; });
@@ -296,47 +297,50 @@ class EditorsTest : public QObject {
         {
             auto editor = open_editor<ParameterEditor>();
             QCOMPARE(session->data().convert_mode, kConvertNumber);
-            QVERIFY(editor->conversion()->button(kConvertNumber)->isChecked());
+            QVERIFY(test::conversion(editor.get())->button(kConvertNumber)->isChecked());
             QVERIFY(!editor->field("Ebiomassa_total")->isEnabled());
-            QVERIFY(!editor->total_catch_label()->isEnabled());
+            QVERIFY(!test::total_catch_label(editor.get())->isEnabled());
             QVERIFY(editor->field("Ebiomassa_total")->text().isEmpty());
-            QCOMPARE(headings(editor->gear_grid(), Qt::Horizontal), QStringList{"Proportion"});
-            QCOMPARE(editor->gear_grid()->corner_text(), QString("Gear"));
+            QCOMPARE(headings(test::gear_grid(editor.get()), Qt::Horizontal),
+                     QStringList{"Proportion"});
+            QCOMPARE(test::gear_grid(editor.get())->corner_text(), QString("Gear"));
             QCOMPARE(editor->field("ELinf")->text(), QString("100"));
             QCOMPARE(editor->field("Ea")->text(), QString("0.01"));
-            QCOMPARE(headings(editor->class_grid(), Qt::Horizontal), (QStringList{"Fec", "M"}));
-            QCOMPARE(headings(editor->class_grid(), Qt::Vertical),
+            QCOMPARE(headings(test::class_grid(editor.get()), Qt::Horizontal),
+                     (QStringList{"Fec", "M"}));
+            QCOMPARE(headings(test::class_grid(editor.get()), Qt::Vertical),
                      (QStringList{"1", "2", "3", "+"}));
-            QCOMPARE(editor->class_grid()->text(1, 0), QString("0.5"));
+            QCOMPARE(test::class_grid(editor.get())->text(1, 0), QString("0.5"));
 
             // Weight with no total catch: the heading follows the choice, the values
             // typed still go to the raising factors.
-            editor->conversion()->button(kConvertWeight)->click();
+            test::conversion(editor.get())->button(kConvertWeight)->click();
             QCOMPARE(session->data().convert_mode, kConvertWeight);
-            QCOMPARE(headings(editor->gear_grid(), Qt::Horizontal), QStringList{"Percentage"});
-            type_into_cell(editor->gear_grid(), 0, 0, "2");
+            QCOMPARE(headings(test::gear_grid(editor.get()), Qt::Horizontal),
+                     QStringList{"Percentage"});
+            type_into_cell(test::gear_grid(editor.get()), 0, 0, "2");
             QCOMPARE(session->data().gear_factor[0], 2.0);
             // An emptied gear cell is 0.
-            type_into_cell(editor->gear_grid(), 1, 0, "");
+            type_into_cell(test::gear_grid(editor.get()), 1, 0, "");
             QCOMPARE(session->data().gear_factor[1], 0.0);
-            QCOMPARE(editor->gear_grid()->text(1, 0), QString("0"));
+            QCOMPARE(test::gear_grid(editor.get())->text(1, 0), QString("0"));
 
             // A total catch given: the grid shows the percentages, which take what is typed.
             session->modify([](AssessmentData& d) { d.gear_percent[1] = 40; });
             type_into(editor->field("Ebiomassa_total"), "1500");
             QCOMPARE(session->data().total_catch, 1500.0L);
-            QCOMPARE(editor->gear_grid()->text(1, 0), QString("40"));
-            type_into_cell(editor->gear_grid(), 0, 0, "60");
+            QCOMPARE(test::gear_grid(editor.get())->text(1, 0), QString("40"));
+            type_into_cell(test::gear_grid(editor.get()), 0, 0, "60");
             QCOMPARE(session->data().gear_percent[0], 60.0);
             QCOMPARE(session->data().gear_factor[0], 2.0);
             QVERIFY(prompter->boxes.empty());
         }
         // Opened again with a total catch: Weight, the total shown.
         auto editor = open_editor<ParameterEditor>();
-        QVERIFY(editor->conversion()->button(kConvertWeight)->isChecked());
+        QVERIFY(test::conversion(editor.get())->button(kConvertWeight)->isChecked());
         QVERIFY(editor->field("Ebiomassa_total")->isEnabled());
         QCOMPARE(editor->field("Ebiomassa_total")->text(), QString("1500"));
-        QCOMPARE(editor->gear_grid()->text(0, 0), QString("60"));
+        QCOMPARE(test::gear_grid(editor.get())->text(0, 0), QString("60"));
     }
 
     void parameterEditsGoIntoTheDataSet() {
@@ -361,13 +365,13 @@ class EditorsTest : public QObject {
         QCOMPARE(prompter->texts(), QStringList{kEnterANumber});
         QCOMPARE(QApplication::focusWidget(), editor->field("ELinf"));
         // Maturity and M by class.
-        type_into_cell(editor->class_grid(), 2, 0, "0.75");
-        type_into_cell(editor->class_grid(), 3, 1, "0.2");
+        type_into_cell(test::class_grid(editor.get()), 2, 0, "0.75");
+        type_into_cell(test::class_grid(editor.get()), 3, 1, "0.2");
         QCOMPARE(session->data().maturity[2], 0.75);
         QCOMPARE(session->data().M[3], 0.2);
-        type_into_cell(editor->class_grid(), 3, 1, "");
+        type_into_cell(test::class_grid(editor.get()), 3, 1, "");
         QCOMPARE(session->data().M[3], 0.2);
-        QCOMPARE(editor->class_grid()->text(3, 1), QString("0.2"));
+        QCOMPARE(test::class_grid(editor.get())->text(3, 1), QString("0.2"));
         // The editor follows the data set.
         session->modify([](AssessmentData& d) { d.b = 2.9L; });
         QCOMPARE(editor->field("Eb")->text(), QString("2.9"));
@@ -383,15 +387,15 @@ class EditorsTest : public QObject {
         QCOMPARE(d.num_gears, 3);
         QCOMPARE(d.num_classes, 10);
         QVERIFY(d.structure_exists);
-        QCOMPARE(editor->class_grid()->rowCount(), 10);
-        QCOMPARE(editor->gear_grid()->rowCount(), 3);
+        QCOMPARE(test::class_grid(editor.get())->rowCount(), 10);
+        QCOMPARE(test::gear_grid(editor.get())->rowCount(), 3);
         QVERIFY(prompter->boxes.empty());
 
         init();
         QVERIFY(session->open_data_file(fixture("fixture_c.dat")).ok);
         auto loaded = open_editor<ParameterEditor>();
         QVERIFY(prompter->count_prompts.isEmpty());
-        QCOMPARE(loaded->class_grid()->rowCount(), session->data().num_classes);
+        QCOMPARE(test::class_grid(loaded.get())->rowCount(), session->data().num_classes);
     }
 };
 

@@ -15,8 +15,6 @@ class FullResultsWindow : public ResultWindow {
     // `tables` are those of full_results_tables().
     explicit FullResultsWindow(ResultTables tables, QWidget* parent = nullptr);
 
-    QLabel* balance_label() const { return balance_; }
-
     // Against the class: its limits and means, natural mortality, maturity, catch, VPA
     // numbers and biomass, and the mortality rates, as this window's tables hold them.
     std::optional<GraphSource> graph_source() const override;

@@ -29,6 +29,8 @@ GraphAssistant::GraphAssistant(GraphSource source, Prompter& prompter, QWidget* 
       plot_(new QPushButton(tr("&Plot"))),
       chart_(new SeriesChart) {
     setWindowTitle(tr("Graph Assistant"));
+    prompt_->setObjectName("ST");
+    list_->setObjectName("ChLB");
     auto* layout = new QVBoxLayout(this);
     prompt_->setAlignment(Qt::AlignCenter);
     QFont bold = prompt_->font();

@@ -28,9 +28,7 @@ class GraphAssistant : public QWidget {
     GraphAssistant(GraphSource source, Prompter& prompter, QWidget* parent = nullptr);
 
     const GraphSource& source() const { return source_; }
-    QLabel* prompt() const { return prompt_; }
-    QListWidget* series_list() const { return list_; }
-    QPushButton* plot_button() const { return plot_; }
+    // The prompt is "ST", the check list "ChLB".
     SeriesChart* chart() const { return chart_; }
 
     // Checks or unchecks item `index` (from 0) of the check list.

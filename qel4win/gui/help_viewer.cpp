@@ -55,6 +55,7 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
 HelpViewer::HelpViewer(std::unique_ptr<QHelpEngine> engine) : engine_(std::move(engine)) {
     setWindowTitle(tr("QELwin Help"));
     browser_ = new HelpBrowser(engine_.get(), this);
+    browser_->setObjectName("browser");
     // The window follows the links itself: those of the help inside, web addresses in the
     // desktop's browser.
     browser_->setOpenLinks(false);

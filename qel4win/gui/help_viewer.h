@@ -54,7 +54,7 @@ class HelpViewer : public QMainWindow {
     ~HelpViewer() override;
 
     QHelpEngine* engine() const { return engine_.get(); }
-    QTextBrowser* browser() const { return browser_; }
+    // The page is shown in "browser".
     QHelpContentWidget* contents() const;
     // The page shown, with its anchor.
     QUrl current_url() const;

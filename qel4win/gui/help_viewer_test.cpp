@@ -15,6 +15,7 @@
 
 #include "help_topics.h"
 #include "temp_dir.h"
+#include "window_parts.h"
 
 namespace qel {
 
@@ -216,12 +217,12 @@ class HelpViewerTest : public QObject {
         QVERIFY(viewer);
         QVERIFY(viewer->isVisible());
         QCOMPARE(viewer->current_url(), HelpViewer::topic_url(help::kContentsTopic));
-        QVERIFY(viewer->browser()->toPlainText().contains("QELwin"));
+        QVERIFY(test::browser(viewer)->toPlainText().contains("QELwin"));
 
         QVERIFY(HelpViewer::show_context(kHelpFrequencyData));
         QCOMPARE(HelpViewer::instance(), viewer);
         QCOMPARE(viewer->current_url(), HelpViewer::topic_url("018messages.htm#frequency-data"));
-        QVERIFY(viewer->browser()->toPlainText().contains(kIncorrectFrequencyData));
+        QVERIFY(test::browser(viewer)->toPlainText().contains(kIncorrectFrequencyData));
         // The page shown is marked in the contents tree once the tree is filled.
         contents_items(*viewer->engine());
         QTRY_COMPARE(viewer->contents()->currentIndex().data().toString(),
@@ -229,7 +230,7 @@ class HelpViewerTest : public QObject {
 
         QVERIFY(HelpViewer::show_topic(help::kOptionsTopic));
         QCOMPARE(viewer->current_url(), HelpViewer::topic_url("015options.htm"));
-        QVERIFY(viewer->browser()->toPlainText().contains("Change VPA precision 1.0e-"));
+        QVERIFY(test::browser(viewer)->toPlainText().contains("Change VPA precision 1.0e-"));
         QVERIFY(viewer->windowTitle().contains("VPA options"));
 
         // A page the help file does not hold: the contents instead.
@@ -247,7 +248,7 @@ class HelpViewerTest : public QObject {
         outside_.clear();
         QVERIFY(HelpViewer::show_contents());
         HelpViewer* viewer = HelpViewer::instance();
-        QTextBrowser* browser = viewer->browser();
+        QTextBrowser* browser = test::browser(viewer);
         const QList<QUrl> pages = viewer->engine()->files(QLatin1String(help::kNamespace),
                                                           QStringList(), QStringLiteral("htm"));
         int followed = 0;
@@ -314,7 +315,7 @@ class HelpViewerTest : public QObject {
         QCOMPARE(viewer->current_url(), HelpViewer::topic_url("012transition.htm"));
         // The same topic again, then Back: one step in the history per topic opened.
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
-        viewer->browser()->backward();
+        test::browser(viewer)->backward();
         QCOMPARE(viewer->current_url(), HelpViewer::topic_url(help::kContentsTopic));
     }
 

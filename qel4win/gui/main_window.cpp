@@ -74,6 +74,7 @@ MainWindow::MainWindow(Session& session, std::unique_ptr<Prompter> prompter, QWi
     if (!prompter_) prompter_ = std::make_unique<WidgetPrompter>(this);
     setWindowTitle(tr("QEL 1.3"));
     mdi_ = new QMdiArea;
+    mdi_->setObjectName("mdi_area");
     setCentralWidget(mdi_);
     create_actions();
     create_menus();
@@ -169,8 +170,10 @@ void MainWindow::create_menus() {
     connect(run_vpa_menu_, &QMenu::aboutToShow, this, &MainWindow::run_vpa_menu_opened);
 
     results_menu_ = menuBar()->addMenu(tr("&Results"));
+    results_menu_->setObjectName("results_menu");
     results_menu_->addActions({a.general_info, a.summary, a.full_results});
     analyses_menu_ = menuBar()->addMenu(tr("&Analyses"));
+    analyses_menu_->setObjectName("analyses_menu");
     analyses_menu_->addActions({a.yield_per_recruit, a.transition, a.sensitivity});
 
     QMenu* options = menuBar()->addMenu(tr("&Options"));
@@ -650,7 +653,9 @@ void MainWindow::rebuild_window_menu() {
 
 void MainWindow::create_options_help_and_about() {
     about_ = new AboutBox(this);
+    about_->setObjectName("about_box");
     options_ = new VpaOptionsDialog(this);
+    options_->setObjectName("vpa_options");
     connect(options_, &VpaOptionsDialog::options_changed, this, [this](const VpaOptions& o) {
         session_.modify([&o](AssessmentData& d) {
             d.vpa_precision = o.precision;

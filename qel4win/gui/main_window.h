@@ -38,7 +38,6 @@ class MainWindow : public QMainWindow {
     ~MainWindow() override;
 
     Session& session() { return session_; }
-    QMdiArea* mdi_area() const { return mdi_; }
     QString status_text(int panel) const;
 
     // Menu and tool bar elements, by the names of their captions.
@@ -53,8 +52,8 @@ class MainWindow : public QMainWindow {
         QAction *tool_new, *tool_open, *tool_save, *tool_vpa, *tool_copy, *tool_print, *tool_graph;
     };
     const Actions& actions() const { return actions_; }
-    QMenu* results_menu() const { return results_menu_; }
-    QMenu* analyses_menu() const { return analyses_menu_; }
+    // The frame of the child windows is named "mdi_area", the Results and Analyses menus
+    // "results_menu" and "analyses_menu".
 
     // Commands.
     void new_file();
@@ -85,9 +84,8 @@ class MainWindow : public QMainWindow {
     void show_help_contents();
     void show_about();
 
-    // The windows made at start-up and kept for the whole run.
-    VpaOptionsDialog* vpa_options_dialog() const { return options_; }
-    AboutBox* about_box() const { return about_; }
+    // The windows made at start-up and kept for the whole run are "vpa_options" and
+    // "about_box".
     // The data and parameter editors opened last, while they are open.
     DataEditor* data_editor() const;
     ParameterEditor* parameter_editor() const;

@@ -40,6 +40,7 @@
 #include "summary_window.h"
 #include "temp_dir.h"
 #include "vpa_options_dialog.h"
+#include "window_parts.h"
 #include "yield_per_recruit.h"
 
 namespace qel {
@@ -124,8 +125,9 @@ struct BlockedWatch : QObject {
 };
 
 bool results_enabled(const MainWindow& w) {
-    return w.results_menu()->menuAction()->isEnabled() &&
-           w.analyses_menu()->menuAction()->isEnabled() && w.actions().tool_graph->isEnabled();
+    return test::results_menu(&w)->menuAction()->isEnabled() &&
+           test::analyses_menu(&w)->menuAction()->isEnabled() &&
+           w.actions().tool_graph->isEnabled();
 }
 
 bool copy_enabled(const MainWindow& w) {
@@ -197,7 +199,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         auto* summary = qobject_cast<SummaryWindow*>(window->open_summary());
         auto* full = qobject_cast<FullResultsWindow*>(window->open_full_results());
         QVERIFY(summary && full);
-        QCOMPARE(window->mdi_area()->subWindowList().size(), 3);
+        QCOMPARE(mdi_area()->subWindowList().size(), 3);
         QCOMPARE(prompter->boxes.size(), size_t(1));
         // The grids show the tables of the window.
         auto* mean_numbers = full->findChild<ResultGrid*>(kVpaNumberTable);
@@ -239,7 +241,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         activate(info);
         QVERIFY(!copy_enabled(*window));
         window->close_all();
-        QCOMPARE(window->mdi_area()->subWindowList().size(), 0);
+        QCOMPARE(mdi_area()->subWindowList().size(), 0);
         QVERIFY(!copy_enabled(*window));
         const auto boxes = prompter->boxes.size();
         window->copy_active();
@@ -271,7 +273,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
             QVERIFY(child);
             QApplication::processEvents();
             QMdiSubWindow* sub = sub_window_of(child);
-            QCOMPARE(window->mdi_area()->activeSubWindow(), sub);
+            QCOMPARE(mdi_area()->activeSubWindow(), sub);
             QWidget* focus = QApplication::focusWidget();
             QVERIFY(focus && (focus == sub || sub->isAncestorOf(focus)));
         }
@@ -290,9 +292,9 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         QWidget* info = window->open_general_info();
         QMdiSubWindow* sub = sub_window_of(info);
         QApplication::processEvents();
-        QCOMPARE(window->mdi_area()->activeSubWindow(), sub);
+        QCOMPARE(mdi_area()->activeSubWindow(), sub);
         QVERIFY(sub->isMaximized());
-        QCOMPARE(sub->size(), window->mdi_area()->viewport()->size());
+        QCOMPARE(sub->size(), mdi_area()->viewport()->size());
         const Qt::WindowFlags flags = sub->windowFlags();
         QVERIFY(flags.testFlag(Qt::WindowTitleHint));
         QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
@@ -306,8 +308,8 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
         QApplication::processEvents();
         QVERIFY(!closed || !closed->isVisible());
-        QCOMPARE(window->mdi_area()->subWindowList().size(), 3);
-        QMdiSubWindow* next = window->mdi_area()->activeSubWindow();
+        QCOMPARE(mdi_area()->subWindowList().size(), 3);
+        QMdiSubWindow* next = mdi_area()->activeSubWindow();
         QVERIFY(next && next->isMaximized());
         // Restored, a new General Information has the size it was made for, inside the frame.
         next->showNormal();
@@ -315,7 +317,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         QApplication::processEvents();
         QVERIFY(!sub_window_of(info)->isMaximized());
         QVERIFY(sub_window_of(info)->width() >= info->sizeHint().width());
-        QVERIFY(sub_window_of(info)->width() < window->mdi_area()->viewport()->width());
+        QVERIFY(sub_window_of(info)->width() < mdi_area()->viewport()->width());
     }
 
     void generalInformationShowsWholeReadableTexts() {
@@ -357,11 +359,10 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
                      qPrintable(result->windowTitle()));
         }
         // The balance of the general biomass equation sits right above its grids.
-        auto* full =
-            qobject_cast<FullResultsWindow*>(window->mdi_area()->subWindowList()[0]->widget());
+        auto* full = qobject_cast<FullResultsWindow*>(mdi_area()->subWindowList()[0]->widget());
         full->pages()->setCurrentIndex(6);
         QApplication::processEvents();
-        QLabel* balance = full->balance_label();
+        QLabel* balance = test::balance_label(full);
         auto* equation = full->findChild<ResultGrid*>(kBiomassEquationTable);
         const int gap = equation->mapTo(full, QPoint(0, 0)).y() -
                         balance->mapTo(full, QPoint(0, balance->height())).y();
@@ -409,7 +410,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         real.actions().tool_graph->trigger();  // General Information is no graph source
         real.actions().summary->trigger();
         real.actions().full_results->trigger();
-        QCOMPARE(real.mdi_area()->subWindowList().size(), 5);  // with the two editors
+        QCOMPARE(test::mdi_area(&real)->subWindowList().size(), 5);  // with the two editors
         real.actions().tool_copy->trigger();
         QVERIFY(QGuiApplication::clipboard()->text().startsWith("Class\tLower Age\t"));
         QVERIFY(real.close());
@@ -465,7 +466,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         QVERIFY(typed);
         QVERIFY(!typed->read_only());
         QCOMPARE(typed->windowTitle(), QString("Data File"));
-        QCOMPARE(window->mdi_area()->activeSubWindow(), sub_window_of(typed));
+        QCOMPARE(mdi_area()->activeSubWindow(), sub_window_of(typed));
 
         // A data file opened in its place: the editor of the data set replaced goes.
         QPointer<DataEditor> replaced = typed;
@@ -534,13 +535,13 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
             data->field(f[0])->setText(f[1]);
             emit data->field(f[0])->textEdited(f[1]);
         }
-        data->plus_class()->button(0)->click();
+        test::plus_class(data)->button(0)->click();
         data->pages()->setCurrentIndex(1);
-        QCOMPARE(data->grid()->rowCount(), 3);
+        QCOMPARE(test::grid(data)->rowCount(), 3);
         const double catches[] = {300, 200, 100};
         for (int i = 0; i < 3; ++i)
             session->modify([&](AssessmentData& d) { d.frequency.at(i, 0) = catches[i]; });
-        data->create_button()->click();
+        test::create_button(data)->click();
 
         prompter->kinds = {FileKind::parameters};
         window->new_file();
@@ -563,33 +564,33 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
     // status panels; opening or saving a data file puts the precision back to 1e-12, and
     // the dialog shows it.
     void vpaOptionsFollowTheDataSet() {
-        VpaOptionsDialog* options = window->vpa_options_dialog();
+        VpaOptionsDialog* options = test::vpa_options_dialog(window.get());
         QVERIFY(options);
         QVERIFY(!options->isVisible());
-        options->precision_spin()->setValue(6);
+        test::precision_spin(options)->setValue(6);
         QVERIFY(session->data().vpa_precision == 1e-6L);
         QCOMPARE(window->status_text(2), QString("VPA Precision set to 1E-06"));
-        options->method_group()->button(kPlusAverage)->click();
+        test::method_group(options)->button(kPlusAverage)->click();
         QCOMPARE(session->data().plus_method, kPlusAverage);
         QCOMPARE(session->data().younger_ages, 3);
         QCOMPARE(window->status_text(3), QString("3"));
-        options->method_group()->button(kPlusIgnore)->click();
+        test::method_group(options)->button(kPlusIgnore)->click();
         QCOMPARE(session->data().plus_method, kPlusIgnore);
         QVERIFY(window->status_text(3).isEmpty());
 
         open(FileKind::data, fixture("fixture_a.dat"));
         QVERIFY(session->data().vpa_precision == kDefaultVpaPrecision);
         QVERIFY(window->status_text(2).isEmpty());
-        QCOMPARE(options->precision_spin()->value(), 12);
+        QCOMPARE(test::precision_spin(options)->value(), 12);
         QCOMPARE(session->data().plus_method, kPlusIgnore);  // the method stays
 
-        options->precision_spin()->setValue(3);
+        test::precision_spin(options)->setValue(3);
         test_helpers::TempDir dir("qel-main-window");
         prompter->kinds = {FileKind::data};
         prompter->files = {QString::fromStdString((dir / "a.dat").string())};
         window->save_file();
         QVERIFY(session->data().vpa_precision == kDefaultVpaPrecision);
-        QCOMPARE(options->precision_spin()->value(), 12);
+        QCOMPARE(test::precision_spin(options)->value(), 12);
 
         // The method chosen is the one the run uses: "ignore" gives the plus class
         // ln(N2 / N3) in place of the terminal F.
@@ -624,7 +625,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         window->run_standard_vpa();
         QCOMPARE(prompter->texts().last(), QString(kLinfTooSmallStandard));
-        QCOMPARE(window->mdi_area()->activeSubWindow(), sub_window_of(window->parameter_editor()));
+        QCOMPARE(mdi_area()->activeSubWindow(), sub_window_of(window->parameter_editor()));
         QCOMPARE(QApplication::focusWidget(), window->parameter_editor()->field("ELinf"));
     }
 
@@ -695,7 +696,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
     }
 
     void aboutBoxFromTheHelpMenu() {
-        AboutBox* about = window->about_box();
+        AboutBox* about = test::about_box(window.get());
         QVERIFY(about);
         QVERIFY(!about->isVisible());
         bool seen = false;
@@ -705,7 +706,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         });
         window->actions().about->trigger();
         QVERIFY(seen);
-        QVERIFY(!about->picture_label()->pixmap().isNull());
+        QVERIFY(!test::picture_label(about)->pixmap().isNull());
     }
 
     void exitAsksFirst() {

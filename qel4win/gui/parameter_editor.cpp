@@ -54,34 +54,66 @@ QSize ParameterEditor::sizeHint() const {
 }
 
 void ParameterEditor::build() {
-    const auto new_field = [this](const char* name) {
-        auto* edit = new QLineEdit;
-        edit->setObjectName(name);
-        edit->setFixedWidth(90);
-        connect(edit, &QLineEdit::textEdited, this, [this, edit] { field_typed(edit); });
-        checks_->add(edit, [](const QString& t) { return user_number(t).has_value(); });
-        return edit;
-    };
+    pages_->addTab(header_page(), tr("Header"));
+    pages_->addTab(classes_page(), tr("Maturity and Natural Mortality"));
+    edit_grid_cells();
+    keep_refused_field_in_view();
+    place_pages();
+}
 
+QLineEdit* ParameterEditor::new_field(const char* name) {
+    auto* edit = new QLineEdit;
+    edit->setObjectName(name);
+    edit->setFixedWidth(90);
+    connect(edit, &QLineEdit::textEdited, this, [this, edit] { field_typed(edit); });
+    checks_->add(edit, [](const QString& t) { return user_number(t).has_value(); });
+    return edit;
+}
+
+QWidget* ParameterEditor::header_page() {
     auto* header = new QWidget;
+    QGroupBox* growth = growth_box();
+    QGroupBox* weight = length_weight_box();
+    auto* fterm_form = new QFormLayout;
+    fterm_form->addRow(tr("Terminal Fishing Mortality"), new_field("EFterm"));
+    QGroupBox* proportions = proportions_box();
+
+    auto* header_layout = new QVBoxLayout(header);
+    auto* top = new QHBoxLayout;
+    top->addWidget(growth);
+    top->addWidget(weight);
+    header_layout->addLayout(top);
+    header_layout->addLayout(fterm_form);
+    header_layout->addWidget(proportions, 1);
+    return header;
+}
+
+QGroupBox* ParameterEditor::growth_box() {
     auto* growth = new QGroupBox(tr("von Bertalanffy's growth equation"));
     auto* growth_form = new QFormLayout(growth);
     growth_form->addRow(tr("L inf"), new_field("ELinf"));
     growth_form->addRow(tr("k"), new_field("Ek"));
     growth_form->addRow(tr("t0"), new_field("Et0"));
+    return growth;
+}
+
+QGroupBox* ParameterEditor::length_weight_box() {
     auto* weight = new QGroupBox(tr("Length-weight relationship"));
     auto* weight_form = new QFormLayout(weight);
     weight_form->addRow(tr("a"), new_field("Ea"));
     weight_form->addRow(tr("b"), new_field("Eb"));
-    auto* fterm_form = new QFormLayout;
-    fterm_form->addRow(tr("Terminal Fishing Mortality"), new_field("EFterm"));
+    return weight;
+}
 
+QGroupBox* ParameterEditor::proportions_box() {
     auto* proportions = new QGroupBox(tr("Proportions"));
     conversion_ = new QButtonGroup(this);
+    conversion_->setObjectName("RGProp");
     QGroupBox* convert_box = radio_box(tr("Convert according to"), {tr("Number"), tr("Weight")},
                                        conversion_, kConvertNumber, Qt::Horizontal);
     connect(conversion_, &QButtonGroup::idClicked, this, &ParameterEditor::conversion_chosen);
     total_catch_label_ = new QLabel(tr("Total Catch (in weight)"));
+    total_catch_label_->setObjectName("Lbiomassa_total");
     total_catch_label_->setToolTip(tr("enter total catch if known, or 0"));
     // An unknown total catch shows as an empty field: empty is 0.
     QLineEdit* total = new_field("Ebiomassa_total");
@@ -91,6 +123,7 @@ void ParameterEditor::build() {
     total->setToolTip(tr("Enter 0 if unknown"));
     total_catch_label_->setBuddy(total);
     gear_grid_ = new NumberGrid;
+    gear_grid_->setObjectName("StringGrid1");
     gear_grid_->setToolTip(tr("Enter percent or proportion by gear"));
     gear_grid_->horizontalHeader()->setDefaultSectionSize(90);
     gear_grid_->verticalHeader()->setDefaultSectionSize(25);
@@ -102,23 +135,20 @@ void ParameterEditor::build() {
     proportions_layout->addWidget(convert_box);
     proportions_layout->addLayout(total_row);
     proportions_layout->addWidget(gear_grid_);
+    return proportions;
+}
 
-    auto* header_layout = new QVBoxLayout(header);
-    auto* top = new QHBoxLayout;
-    top->addWidget(growth);
-    top->addWidget(weight);
-    header_layout->addLayout(top);
-    header_layout->addLayout(fterm_form);
-    header_layout->addWidget(proportions, 1);
-    pages_->addTab(header, tr("Header"));
-
+QWidget* ParameterEditor::classes_page() {
     auto* classes = new QWidget;
     class_grid_ = new NumberGrid;
+    class_grid_->setObjectName("StringGrid2");
     class_grid_->horizontalHeader()->setDefaultSectionSize(90);
     auto* classes_layout = new QHBoxLayout(classes);
     classes_layout->addWidget(class_grid_);
-    pages_->addTab(classes, tr("Maturity and Natural Mortality"));
+    return classes;
+}
 
+void ParameterEditor::edit_grid_cells() {
     // Gear cells: an empty cell or a lone minus sign is a value of 0.
     const auto was_modified = [this] { emit modified(); };
     edit_cells(
@@ -131,7 +161,9 @@ void ParameterEditor::build() {
             return (column == 0 ? d.maturity : d.M).at(row);
         },
         EmptyCell::keeps_value, was_modified);
+}
 
+void ParameterEditor::keep_refused_field_in_view() {
     // A field left with no number keeps its page in view; on the second page the values
     // are typed from its first cell on.
     connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
@@ -143,8 +175,6 @@ void ParameterEditor::build() {
         class_grid_->setCurrentCell(0, 0);
         class_grid_->setFocus(Qt::OtherFocusReason);
     });
-
-    place_pages();
 }
 
 Vector& ParameterEditor::gear_values(AssessmentData& d) {

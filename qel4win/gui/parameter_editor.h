@@ -9,7 +9,9 @@
 #include "data_set_editor.h"
 
 class QButtonGroup;
+class QGroupBox;
 class QLabel;
+class QLineEdit;
 
 namespace qel {
 
@@ -19,11 +21,9 @@ class ParameterEditor : public DataSetEditor {
     ParameterEditor(Session& session, Prompter& prompter, QWidget* parent = nullptr);
 
     // The fields are field("ELinf"), "Ek", "Et0", "Ea", "Eb", "EFterm" and
-    // "Ebiomassa_total".
-    QButtonGroup* conversion() const { return conversion_; }  // Number 0, Weight 1
-    QLabel* total_catch_label() const { return total_catch_label_; }
-    NumberGrid* gear_grid() const { return gear_grid_; }
-    NumberGrid* class_grid() const { return class_grid_; }
+    // "Ebiomassa_total"; the conversion is "RGProp" (Number 0, Weight 1), the label of the
+    // total catch "Lbiomassa_total", the grids of the gears and of the classes
+    // "StringGrid1" and "StringGrid2".
 
     // Room for the whole of the first page, and no less than 349 x 447.
     QSize sizeHint() const override;
@@ -33,7 +33,21 @@ class ParameterEditor : public DataSetEditor {
     void modified();
 
   private:
+    // The two pages and what their fields and cells do.
     void build();
+    QLineEdit* new_field(const char* name);
+    // Growth, length-weight relationship and terminal F above the proportions.
+    QWidget* header_page();
+    QGroupBox* growth_box();
+    QGroupBox* length_weight_box();
+    // The conversion, the total catch in weight and the gear values.
+    QGroupBox* proportions_box();
+    // Maturity and natural mortality by class.
+    QWidget* classes_page();
+    // Typed cells go into the data set.
+    void edit_grid_cells();
+    // A field left without a number keeps the first page in view.
+    void keep_refused_field_in_view();
     // The arrays the editor needs, made when no data file was read.
     void make_arrays();
     void refresh() override;

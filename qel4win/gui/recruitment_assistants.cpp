@@ -63,6 +63,11 @@ ParametersAssistant::ParametersAssistant(const ParametersAssistantSetup& setup, 
       try_(new QPushButton(tr("&Try"))),
       ok_(new QPushButton(tr("&OK"))),
       chart_(recruitment_chart(false)) {
+    model_line_->setObjectName("StaticText1");
+    items_->setObjectName("RG1");
+    value_->setObjectName("Evalor");
+    ok_->setObjectName("Bok_");
+    chart_->setObjectName("Chart1");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(model_line_);
     chart_->setMinimumHeight(198);
@@ -132,6 +137,10 @@ VarianceAssistant::VarianceAssistant(RecruitModel model, const ModelParameters& 
       ok_(new QPushButton(tr("&OK"))),
       result_line_(new QLabel),
       chart_(recruitment_chart(true)) {
+    value_->setObjectName("Evalor");
+    ok_->setObjectName("Bokey");
+    result_line_->setObjectName("StaticText2");
+    chart_->setObjectName("Chart1");
     auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(QString::fromUtf8("Stochastic Analysis. R(S)= f(S) * Exp(\u00b5)"));
     title->setAlignment(Qt::AlignCenter);

@@ -29,12 +29,8 @@ class ParametersAssistant : public QDialog {
     ParametersAssistant(const ParametersAssistantSetup& setup, Prompter& prompter,
                         QWidget* parent = nullptr);
 
-    QLabel* model_line() const { return model_line_; }
-    QButtonGroup* items() const { return items_; }
-    QLineEdit* value_edit() const { return value_; }
-    QPushButton* try_button() const { return try_; }
-    QPushButton* ok_button() const { return ok_; }
-    SeriesChart* chart() const { return chart_; }
+    // The model line is "StaticText1", the choice "RG1", the value "Evalor", the OK button
+    // "Bok_", the chart "Chart1".
 
     // Checks the value, finds A and B and draws the curve through (S*, 1).
     void try_value();
@@ -63,11 +59,8 @@ class VarianceAssistant : public QDialog {
     VarianceAssistant(RecruitModel model, const ModelParameters& parameters, long double S_star,
                       Prompter& prompter, QWidget* parent = nullptr);
 
-    QLineEdit* value_edit() const { return value_; }
-    QPushButton* try_button() const { return try_; }
-    QPushButton* ok_button() const { return ok_; }
-    QLabel* result_line() const { return result_line_; }
-    SeriesChart* chart() const { return chart_; }
+    // The value is "Evalor", the OK button "Bokey", the result line "StaticText2", the
+    // chart "Chart1".
 
     // Checks the variance, draws the curves and shows the factors.
     void try_value();

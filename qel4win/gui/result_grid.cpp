@@ -1,15 +1,23 @@
 #include "result_grid.h"
 
+#include <QAbstractButton>
+#include <QEvent>
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <algorithm>
 
-#include <QHeaderView>
-
-#include "number_text.h"
+#include "result_table_model.h"
 
 namespace qel {
 
 ResultGrid::ResultGrid(const ResultTable& table, int column_width, int row_height, QWidget* parent)
-    : QTableWidget(table.rows(), table.columns(), parent) {
+    : QTableView(parent),
+      table_(table),
+      model_(new ResultTableModel(table, ResultTableModel::Headings::cells, palette().button(),
+                                  this)) {
+    setModel(model_);
     setObjectName(QString::fromStdString(table.name()));
     horizontalHeader()->hide();
     verticalHeader()->hide();
@@ -18,23 +26,15 @@ ResultGrid::ResultGrid(const ResultTable& table, int column_width, int row_heigh
     setSelectionMode(QAbstractItemView::NoSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    for (int r = 0; r < table.rows(); ++r) {
-        for (int c = 0; c < table.columns(); ++c) {
-            auto* cell = new QTableWidgetItem(cell_text(table.cell(r, c)));
-            cell->setFlags(Qt::ItemIsEnabled);
-            if (table.is_heading(r, c)) cell->setBackground(palette().button());
-            setItem(r, c, cell);
-        }
-    }
     if (row_height > 0) verticalHeader()->setDefaultSectionSize(row_height);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     int width = 2 * frameWidth();
-    for (int c = 0; c < columnCount(); ++c) {
+    for (int c = 0; c < table.columns(); ++c) {
         setColumnWidth(c, std::max(column_width, sizeHintForColumn(c) + 8));
         width += columnWidth(c);
     }
     int height = 2 * frameWidth();
-    for (int r = 0; r < rowCount(); ++r) {
+    for (int r = 0; r < table.rows(); ++r) {
         setRowHeight(r, std::max(rowHeight(r), sizeHintForRow(r)));
         height += rowHeight(r);
     }
@@ -42,9 +42,92 @@ ResultGrid::ResultGrid(const ResultTable& table, int column_width, int row_heigh
     setFixedSize(content_size_);
 }
 
+ResultGrid* ResultGrid::scrolling(const ResultTable& table, int column_width, int visible_rows,
+                                  QWidget* parent) {
+    return new ResultGrid(table, column_width, Scrolling{visible_rows}, parent);
+}
+
+ResultGrid::ResultGrid(const ResultTable& table, int column_width, Scrolling scrolling,
+                       QWidget* parent)
+    : QTableView(parent),
+      table_(table),
+      model_(new ResultTableModel(table, ResultTableModel::Headings::sections, {}, this)),
+      visible_rows_(scrolling.visible_rows) {
+    setModel(model_);
+    setObjectName(QString::fromStdString(table.name()));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setWordWrap(false);
+    horizontalHeader()->setSectionsClickable(false);
+    verticalHeader()->setSectionsClickable(false);
+    verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    if (table.heading_columns() == 0) verticalHeader()->hide();
+
+    // The heading column is as wide as the other columns and shows the corner's text.
+    if (table.heading_columns() == 1) {
+        verticalHeader()->setMinimumWidth(
+            std::max({column_width, verticalHeader()->sizeHint().width(),
+                      fontMetrics().horizontalAdvance(model_->text(0, 0)) + 12}));
+        if (auto* corner = findChild<QAbstractButton*>()) corner->installEventFilter(this);
+    }
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        const int heading =
+            fontMetrics().horizontalAdvance(model_->headerData(c, Qt::Horizontal).toString());
+        setColumnWidth(c, std::max({column_width, sizeHintForColumn(c) + 8, heading + 12}));
+    }
+}
+
+int ResultGrid::rows() const {
+    return table_.rows();
+}
+
+int ResultGrid::columns() const {
+    return table_.columns();
+}
+
 QString ResultGrid::text(int row, int column) const {
-    const auto* cell = item(row, column);
-    return cell ? cell->text() : QString();
+    const QModelIndex item = model_->item(row, column);
+    if (item.isValid()) return item.data().toString();
+    // A heading shown as a section of a header, or the corner between the headers.
+    const int heading_columns = table_.heading_columns();
+    if (row == 0 && column < heading_columns) return model_->text(0, 0);
+    if (row == 0) return model_->headerData(column - heading_columns, Qt::Horizontal).toString();
+    return model_->headerData(row - 1, Qt::Vertical).toString();
+}
+
+QSize ResultGrid::sizeHint() const {
+    if (model_->headings() == ResultTableModel::Headings::cells) return content_size_;
+    int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    if (!verticalHeader()->isHidden())
+        width += std::max(verticalHeader()->minimumWidth(), verticalHeader()->sizeHint().width());
+    for (int c = 0; c < model_->columnCount(); ++c) width += columnWidth(c);
+    const int rows = std::min(visible_rows_, model_->rowCount());
+    const int height = 2 * frameWidth() + horizontalHeader()->sizeHint().height() +
+                       rows * verticalHeader()->defaultSectionSize();
+    return {width, height};
+}
+
+QSize ResultGrid::minimumSizeHint() const {
+    if (model_->headings() == ResultTableModel::Headings::cells) return content_size_;
+    return QTableView::minimumSizeHint();
+}
+
+bool ResultGrid::eventFilter(QObject* watched, QEvent* event) {
+    auto* corner = qobject_cast<QAbstractButton*>(watched);
+    if (!corner || event->type() != QEvent::Paint) return QTableView::eventFilter(watched, event);
+    // The corner drawn as a heading with its text.
+    QStyleOptionHeader option;
+    option.initFrom(horizontalHeader());
+    option.state = QStyle::State_Enabled | QStyle::State_Raised;
+    option.rect = corner->rect();
+    option.position = QStyleOptionHeader::OnlyOneSection;
+    option.text = model_->text(0, 0);
+    option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    QPainter painter(corner);
+    style()->drawControl(QStyle::CE_Header, &option, &painter, corner);
+    return true;
 }
 
 }  // namespace qel

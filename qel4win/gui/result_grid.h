@@ -1,28 +1,57 @@
-// The grid that shows a result table: read-only, headings shaded like buttons, every text
-// whole. The grid takes the size of its cells; a page that is smaller scrolls.
+// The grid that shows a result table, read-only, in one of two ways:
+//
+// - whole: every cell at once, headings shaded like buttons, every text whole; the grid
+//   takes the size of its cells, and a page that is smaller scrolls;
+// - scrolling, for a long table such as a series of several hundred points: its heading
+//   row and heading column stay in view while the other cells scroll under them.
+//
+// Both show the table through one ResultTableModel.
 #pragma once
 
-#include <QTableWidget>
+#include <QTableView>
 
 #include "result_table.h"
 
 namespace qel {
 
-class ResultGrid : public QTableWidget {
+class ResultTableModel;
+
+class ResultGrid : public QTableView {
     Q_OBJECT
   public:
-    // Columns are at least `column_width` pixels wide and wider where a text needs it;
-    // a `row_height` of 0 keeps the style's row height.
-    explicit ResultGrid(const ResultTable& table, int column_width, int row_height = 0,
-                        QWidget* parent = nullptr);
+    // The whole table. Columns are at least `column_width` pixels wide and wider where a
+    // text needs it; a `row_height` of 0 keeps the style's row height.
+    ResultGrid(const ResultTable& table, int column_width, int row_height = 0,
+               QWidget* parent = nullptr);
+    // A scrolling grid of `table`, which has one heading row and at most one heading
+    // column. Columns are at least `column_width` pixels wide and wider where a text needs
+    // it; the grid asks for room to show `visible_rows` rows below its headings.
+    static ResultGrid* scrolling(const ResultTable& table, int column_width, int visible_rows,
+                                 QWidget* parent = nullptr);
 
+    // The rows and columns of the table, headings included.
+    int rows() const;
+    int columns() const;
+    // The text shown in `row` and `column` of the table, headings included.
     QString text(int row, int column) const;
 
-    QSize sizeHint() const override { return content_size_; }
-    QSize minimumSizeHint() const override { return content_size_; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    QSize content_size_;
+    struct Scrolling {
+        int visible_rows;
+    };
+    // The table stays alive as long as the grid: both belong to a result window.
+    ResultGrid(const ResultTable& table, int column_width, Scrolling scrolling, QWidget* parent);
+
+    const ResultTable& table_;
+    ResultTableModel* model_;
+    int visible_rows_ = 0;  // a scrolling grid
+    QSize content_size_;    // a whole grid
 };
 
 }  // namespace qel

@@ -44,6 +44,7 @@ SensitivityWindow::SensitivityWindow(Session& session, Prompter& prompter, QWidg
     }
 
     modes_ = new QButtonGroup(this);
+    modes_->setObjectName("RGAnal_mode");
     QGroupBox* mode_box = radio_box(tr("Select analysis mode"),
                                     {tr("Automatic analysis for each factor"),
                                      tr("Manual choice and combination of parameters")},
@@ -52,6 +53,7 @@ SensitivityWindow::SensitivityWindow(Session& session, Prompter& prompter, QWidg
     // it, as it changes every parameter.
 
     factor_ = new QLineEdit(number_text(kStartFactor, general_format(15, 0)));
+    factor_->setObjectName("Eprct");
     factor_->setMaximumWidth(80);
     auto* factor_label = new QLabel(tr("Factor"));
     factor_label->setBuddy(factor_);

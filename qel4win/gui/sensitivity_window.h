@@ -33,11 +33,8 @@ class SensitivityWindow : public ResultWindow {
     // The analysis of the Proceed button.
     void proceed();
 
-    QListWidget* parameter_list() const { return list_; }
-    QButtonGroup* mode_group() const { return modes_; }
-    QLineEdit* factor_edit() const { return factor_; }
-    QPushButton* proceed_button() const { return proceed_; }
-    QPlainTextEdit* result_text() const { return text_; }
+    // The parameters are listed in "parameters", the mode is "RGAnal_mode", the factor
+    // "Eprct" and the result text "result_text".
 
     QSize sizeHint() const override;
     // After a run; the heading alone is no result.

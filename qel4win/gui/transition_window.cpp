@@ -55,6 +55,10 @@ TransitionWindow::TransitionWindow(Session& session, Prompter& prompter, QWidget
       apply_(new QButtonGroup(this)),
       simulation_(new QButtonGroup(this)),
       model_(new QButtonGroup(this)) {
+    f_change_->setObjectName("RG_F");
+    apply_->setObjectName("RG_years");
+    simulation_->setObjectName("RG_iatz");
+    model_->setObjectName("RG_reclut");
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
     layout->addWidget(fishing_panel());
@@ -194,12 +198,15 @@ QWidget* TransitionWindow::simulation_panel() {
     };
     QHBoxLayout* model_row = row();
     a_ = edit(model_row, tr("A"), "1", 80);
+    a_->setObjectName("Epa");
     b_ = edit(model_row, tr("B"), "0", 80);
+    b_->setObjectName("Epb");
     auto* parameters = new QPushButton(tr("&Parameters assistant"));
     model_row->addWidget(parameters);
     model_row->addStretch();
     QHBoxLayout* variance_row = row();
     variance_ = edit(variance_row, tr("Variance"), "0", 80);
+    variance_->setObjectName("Ev");
     auto* variance = new QPushButton(tr("&Variance assistant"));
     variance_row->addWidget(variance);
     variance_row->addStretch();
@@ -214,7 +221,9 @@ QWidget* TransitionWindow::simulation_panel() {
         return e;
     };
     years_ = count(0, tr("Number of years to simulate"), "20");
+    years_->setObjectName("Eiter");
     iterations_ = count(1, tr("Number of iterartions"), "30");
+    iterations_->setObjectName("Eiatz");
     counts->setColumnStretch(2, 1);
     values->addLayout(counts);
 
@@ -363,10 +372,11 @@ void TransitionWindow::proceed() {
 }
 
 void TransitionWindow::show_results(const TransitionResult& result) {
+    // The grid shows its table as long as it lives: it goes before its table does.
+    delete grid_;
     set_tables({transition_table(result)});
     // Results of the data set open now.
     set_origin(session_.data_set_origin().serial);
-    delete grid_;
     grid_ = new ResultGrid(table(kTransitionTable), kColumnWidth);
     results_layout_->addWidget(grid_, 0, Qt::AlignLeft | Qt::AlignTop);
     QStringList notes;

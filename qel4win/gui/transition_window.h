@@ -41,23 +41,10 @@ class TransitionWindow : public ResultWindow {
     // does not hold a number.
     std::optional<TransitionSettings> settings();
 
-    // The controls, by the names of their captions. The buttons of a group have the codes
-    // of their choices as ids: FChange, ChangeYears, RecruitModel; simulation 0
-    // deterministic, 1 stochastic.
-    QButtonGroup* f_change() const { return f_change_; }
-    QButtonGroup* apply() const { return apply_; }
-    QButtonGroup* simulation() const { return simulation_; }
-    QButtonGroup* model() const { return model_; }
-    QTableWidget* factor_grid() const { return factors_; }
-    QLineEdit* a_edit() const { return a_; }
-    QLineEdit* b_edit() const { return b_; }
-    QLineEdit* variance_edit() const { return variance_; }
-    QLineEdit* years_edit() const { return years_; }
-    QLineEdit* iterations_edit() const { return iterations_; }
-    QPushButton* proceed_button() const { return proceed_; }
-    // The grid of the last run; null before the first.
-    ResultGrid* results_grid() const { return grid_; }
-    QLabel* notes_label() const { return notes_; }
+    // The controls are named: "RG_F", "RG_years", "RG_iatz" (simulation) and "RG_reclut"
+    // (model), whose buttons have the codes of their choices as ids (FChange, ChangeYears,
+    // 0 deterministic and 1 stochastic, RecruitModel); "factor grid"; the edits "Epa",
+    // "Epb", "Ev", "Eiter" and "Eiatz". The grid of the last run is named after its table.
     const QString& transition_file() const { return file_; }
 
     // Commands of the buttons.

@@ -53,6 +53,7 @@ VpaOptionsDialog::VpaOptionsDialog(QWidget* parent) : QDialog(parent) {
 
     auto* precision_label = new QLabel(tr("Change VPA precision 1.0e-"));
     spin_ = new QSpinBox;
+    spin_->setObjectName("SpinEdit1");
     spin_->setRange(kLowestExponent, kHighestExponent);
     spin_->setSingleStep(1);
     precision_label->setBuddy(spin_);
@@ -63,6 +64,7 @@ VpaOptionsDialog::VpaOptionsDialog(QWidget* parent) : QDialog(parent) {
 
     // The methods in the order of their codes, from kPlusTraditional.
     methods_ = new QButtonGroup(this);
+    methods_->setObjectName("RadioGroup1");
     QGroupBox* method_box =
         radio_box(tr("Method for plus class"),
                   {tr("Traditional QEL"), tr("\"ignore\" method"), tr("\"average\" method")},
@@ -70,7 +72,9 @@ VpaOptionsDialog::VpaOptionsDialog(QWidget* parent) : QDialog(parent) {
     auto* method_layout = static_cast<QBoxLayout*>(method_box->layout());
 
     younger_label_ = new QLabel(tr("Number of younger ages"));
+    younger_label_->setObjectName("Label1");
     younger_edit_ = new QLineEdit(kStartYoungerAges);
+    younger_edit_->setObjectName("Edit1");
     younger_edit_->setMaximumWidth(60);
     younger_label_->setBuddy(younger_edit_);
     auto* younger_row = new QHBoxLayout;

@@ -41,10 +41,8 @@ class VpaOptionsDialog : public QDialog {
     // Replaces the box that refuses a younger-ages text (tests record the text).
     void set_message_handler(std::function<void(const QString&)> handler);
 
-    QSpinBox* precision_spin() const { return spin_; }
-    QButtonGroup* method_group() const { return methods_; }
-    QLineEdit* younger_ages_edit() const { return younger_edit_; }
-    QLabel* younger_ages_label() const { return younger_label_; }
+    // The precision's spin is named "SpinEdit1", the methods "RadioGroup1", the younger
+    // ages' edit "Edit1" and its label "Label1".
 
   signals:
     // After every change of an option, with all of them as they now stand.

@@ -11,6 +11,7 @@
 
 #include "help_topics.h"
 #include "help_viewer.h"
+#include "window_parts.h"
 
 namespace qel {
 
@@ -40,14 +41,14 @@ class VpaOptionsDialogTest : public QObject {
         const VpaOptions options = dialog_->options();
         QVERIFY(options.precision == kDefaultVpaPrecision);
         QCOMPARE(options.plus_method, kPlusTraditional);
-        QCOMPARE(dialog_->precision_spin()->value(), 12);
-        QCOMPARE(dialog_->precision_spin()->minimum(), 0);
-        QCOMPARE(dialog_->precision_spin()->maximum(), 20);
+        QCOMPARE(test::precision_spin(dialog_.get())->value(), 12);
+        QCOMPARE(test::precision_spin(dialog_.get())->minimum(), 0);
+        QCOMPARE(test::precision_spin(dialog_.get())->maximum(), 20);
         QCOMPARE(VpaOptionsDialog::precision_status(options.precision),
                  QStringLiteral("VPA Precision set to 1E-12"));
-        QVERIFY(!dialog_->younger_ages_edit()->isVisible());
-        QVERIFY(!dialog_->younger_ages_label()->isVisible());
-        QCOMPARE(dialog_->younger_ages_edit()->text(), QStringLiteral("3"));
+        QVERIFY(!test::younger_ages_edit(dialog_.get())->isVisible());
+        QVERIFY(!test::younger_ages_label(dialog_.get())->isVisible());
+        QCOMPARE(test::younger_ages_edit(dialog_.get())->text(), QStringLiteral("3"));
     }
 
     void the_spin_sets_the_precision_at_once() {
@@ -63,7 +64,7 @@ class VpaOptionsDialogTest : public QObject {
                               {12, 1.0e-12L, "VPA Precision set to 1E-12"},
                               {7, 1.0e-7L, "VPA Precision set to 1E-07"}};
         for (const Case& c : cases) {
-            dialog_->precision_spin()->setValue(c.exponent);
+            test::precision_spin(dialog_.get())->setValue(c.exponent);
             QVERIFY2(dialog_->options().precision == c.precision,
                      qPrintable(QString::number(c.exponent)));
             QCOMPARE(status.last().at(0).toInt(), 2);
@@ -71,39 +72,39 @@ class VpaOptionsDialogTest : public QObject {
             QVERIFY(changed.last().at(0).value<VpaOptions>().precision == c.precision);
         }
         // Typed beyond the range, the spin keeps to 0..20.
-        dialog_->precision_spin()->setValue(25);
+        test::precision_spin(dialog_.get())->setValue(25);
         QVERIFY(dialog_->options().precision == 1.0e-20L);
     }
 
     void average_method_takes_the_younger_ages_of_its_field() {
         QSignalSpy status(dialog_.get(), &VpaOptionsDialog::status_changed);
-        choose(dialog_->method_group()->button(kPlusAverage));
+        choose(test::method_group(dialog_.get())->button(kPlusAverage));
         QCOMPARE(dialog_->options().plus_method, kPlusAverage);
         QCOMPARE(dialog_->options().younger_ages, 3);
-        QVERIFY(dialog_->younger_ages_edit()->isVisible());
+        QVERIFY(test::younger_ages_edit(dialog_.get())->isVisible());
         QCOMPARE(status.last().at(0).toInt(), 3);
         QCOMPARE(status.last().at(1).toString(), QStringLiteral("3"));
 
-        dialog_->younger_ages_edit()->selectAll();
-        QTest::keyClicks(dialog_->younger_ages_edit(), "5");
+        test::younger_ages_edit(dialog_.get())->selectAll();
+        QTest::keyClicks(test::younger_ages_edit(dialog_.get()), "5");
         QCOMPARE(dialog_->options().younger_ages, 5);
         QCOMPARE(status.last().at(1).toString(), QStringLiteral("5"));
 
         // Back to the first method: the field hides, panel 3 is cleared, the number stays.
-        choose(dialog_->method_group()->button(kPlusTraditional));
+        choose(test::method_group(dialog_.get())->button(kPlusTraditional));
         QCOMPARE(dialog_->options().plus_method, kPlusTraditional);
         QCOMPARE(dialog_->options().younger_ages, 5);
-        QVERIFY(!dialog_->younger_ages_edit()->isVisible());
+        QVERIFY(!test::younger_ages_edit(dialog_.get())->isVisible());
         QCOMPARE(status.last().at(1).toString(), QString());
 
-        choose(dialog_->method_group()->button(kPlusIgnore));
+        choose(test::method_group(dialog_.get())->button(kPlusIgnore));
         QCOMPARE(dialog_->options().plus_method, kPlusIgnore);
         QVERIFY(messages_.isEmpty());
     }
 
     void younger_ages_that_are_no_whole_number_are_refused() {
-        choose(dialog_->method_group()->button(kPlusAverage));
-        QLineEdit* edit = dialog_->younger_ages_edit();
+        choose(test::method_group(dialog_.get())->button(kPlusAverage));
+        QLineEdit* edit = test::younger_ages_edit(dialog_.get());
         struct Case {
             const char* text;
             int younger_ages;  // in force afterwards
@@ -139,10 +140,10 @@ class VpaOptionsDialogTest : public QObject {
         QSignalSpy changed(dialog_.get(), &VpaOptionsDialog::options_changed);
         QSignalSpy status(dialog_.get(), &VpaOptionsDialog::status_changed);
         dialog_->set_options({1.0e-8L, kPlusAverage, 6});
-        QCOMPARE(dialog_->precision_spin()->value(), 8);
-        QVERIFY(dialog_->method_group()->button(kPlusAverage)->isChecked());
-        QVERIFY(dialog_->younger_ages_edit()->isVisible());
-        QCOMPARE(dialog_->younger_ages_edit()->text(), QStringLiteral("6"));
+        QCOMPARE(test::precision_spin(dialog_.get())->value(), 8);
+        QVERIFY(test::method_group(dialog_.get())->button(kPlusAverage)->isChecked());
+        QVERIFY(test::younger_ages_edit(dialog_.get())->isVisible());
+        QCOMPARE(test::younger_ages_edit(dialog_.get())->text(), QStringLiteral("6"));
         QVERIFY(dialog_->options().precision == 1.0e-8L);
         QCOMPARE(changed.count(), 0);
         QCOMPARE(status.count(), 0);
@@ -150,13 +151,13 @@ class VpaOptionsDialogTest : public QObject {
 
         // Younger ages of another method leave the field as it was.
         dialog_->set_options({1.0e-12L, kPlusTraditional, 0});
-        QVERIFY(!dialog_->younger_ages_edit()->isVisible());
-        QCOMPARE(dialog_->younger_ages_edit()->text(), QStringLiteral("6"));
+        QVERIFY(!test::younger_ages_edit(dialog_.get())->isVisible());
+        QCOMPARE(test::younger_ages_edit(dialog_.get())->text(), QStringLiteral("6"));
         QCOMPARE(VpaOptionsDialog::younger_ages_status(dialog_->options()), QString());
     }
 
     void ok_closes_and_the_changes_stay() {
-        dialog_->precision_spin()->setValue(9);
+        test::precision_spin(dialog_.get())->setValue(9);
         QPushButton* ok = nullptr;
         for (QPushButton* button : dialog_->findChildren<QPushButton*>())
             if (button->text() == QStringLiteral("&OK")) ok = button;
@@ -165,7 +166,7 @@ class VpaOptionsDialogTest : public QObject {
         QCOMPARE(dialog_->result(), int(QDialog::Accepted));
         QVERIFY(dialog_->options().precision == 1.0e-9L);
         dialog_->show();
-        QCOMPARE(dialog_->precision_spin()->value(), 9);
+        QCOMPARE(test::precision_spin(dialog_.get())->value(), 9);
     }
 
     void help_opens_the_page_of_the_options() {
@@ -184,8 +185,8 @@ class VpaOptionsDialogTest : public QObject {
         // F1 reaches the dialog from the field that has the focus.
         HelpViewer::show_contents();
         dialog_->activateWindow();
-        dialog_->precision_spin()->setFocus();
-        QTest::keyClick(dialog_->precision_spin(), Qt::Key_F1);
+        test::precision_spin(dialog_.get())->setFocus();
+        QTest::keyClick(test::precision_spin(dialog_.get()), Qt::Key_F1);
         QCOMPARE(HelpViewer::instance()->current_url(),
                  HelpViewer::topic_url(QLatin1String(help::kOptionsTopic)));
         QVERIFY(problems.isEmpty());

@@ -32,6 +32,7 @@ YprOptionsDialog::YprOptionsDialog(int num_gears, QWidget* parent)
     };
 
     weights_ = new QButtonGroup(this);
+    weights_->setObjectName("RG_ibana");
     QGroupBox* weight_box = radio_box(tr("Computation of weight"),
                                       {tr("Mean weights computed for each class"),
                                        tr("Initial weights"), tr("Mean weights from current VPA")},
@@ -40,20 +41,25 @@ YprOptionsDialog::YprOptionsDialog(int num_gears, QWidget* parent)
                                 tr("The factor affects each gear independently")};
     if (num_gears == 2) factor_items << tr("The factor varies inversely for the two gears");
     factors_ = new QButtonGroup(this);
+    factors_->setObjectName("RG_ivf");
     factor_box_ = radio_box(tr("Factor of effort"), factor_items, factors_);
+    factor_box_->setObjectName("RG_ivf");
     // The dialog keeps its size when the factor is not asked for.
     QSizePolicy keep = factor_box_->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
     factor_box_->setSizePolicy(keep);
 
     select_ = new QButtonGroup(this);
+    select_->setObjectName("RG_IBAN");
     QGroupBox* select_box =
         radio_box(tr("Select"), {tr("Current F, maxima and F(0.1)"), tr("points")}, select_,
                   kReferencePoints);
     select_->button(kPoints)->setChecked(true);
 
     points_ = new QLineEdit(kStartPoints);
+    points_->setObjectName("Enum_points");
     max_factor_ = new QLineEdit(number_text(kStartMaxFactor, general_format(15, 0)));
+    max_factor_->setObjectName("Ephi");
     auto* edits = new QFormLayout;
     edits->addRow(tr("Number of points"), points_);
     edits->addRow(tr("Maximum factor"), max_factor_);

@@ -31,12 +31,8 @@ class YprOptionsDialog : public QDialog {
     // Replaces the box that tells why OK is refused (tests record the text).
     void set_message_handler(std::function<void(const QString&)> handler);
 
-    QButtonGroup* weight_group() const { return weights_; }
-    QButtonGroup* factor_group() const { return factors_; }
-    QGroupBox* factor_box() const { return factor_box_; }
-    QButtonGroup* select_group() const { return select_; }
-    QLineEdit* points_edit() const { return points_; }
-    QLineEdit* max_factor_edit() const { return max_factor_; }
+    // The controls are named "RG_ibana" (weights), "RG_ivf" (the factor's buttons and
+    // their box), "RG_IBAN" (the analysis), "Enum_points" and "Ephi".
 
     void accept() override;
 

@@ -4,7 +4,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "long_result_grid.h"
 #include "result_grid.h"
 
 namespace qel {
@@ -31,7 +30,7 @@ YprWindow::YprWindow(const YprOptions& options, ResultTables tables, QWidget* pa
     // The points scroll under their headings, each table on a page of its own.
     for (const ResultTable& t : this->tables()) {
         if (t.name() == kYprSummaryTable) continue;
-        auto* grid = new LongResultGrid(t, kColumnWidth, kVisiblePoints);
+        auto* grid = ResultGrid::scrolling(t, kColumnWidth, kVisiblePoints);
         auto* page = new QWidget;
         auto* layout = new QVBoxLayout(page);
         layout->addWidget(grid, 0, Qt::AlignLeft);

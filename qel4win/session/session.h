@@ -80,8 +80,9 @@ class Session : public QObject {
     explicit Session(QObject* parent = nullptr);
 
     const AssessmentData& data() const { return data_; }
-    // Direct access for analyses that change the data set and put it back as it was;
-    // a change that is to stay goes through modify(), so that windows follow it.
+    // Direct access for the analyses, which keep in the data set only what their runs leave
+    // behind (the per-recruit cells, the VPA results recomputed from the same inputs); a
+    // change that windows are to follow goes through modify().
     AssessmentData& data() { return data_; }
     void modify(const std::function<void(AssessmentData&)>& change);
 
@@ -131,9 +132,10 @@ class Session : public QObject {
     Outcome summary_tables(ResultTables& tables) const;
     Outcome full_results_tables(ResultTables& tables) const;
 
-    // Analyses of the last run. Each works on the data set and puts it back as it found
-    // it, VPA results included, whether it succeeds or fails; options that make no
-    // analysis are refused with their reason.
+    // Analyses of the last run. Each runs on a copy of the data set, so the data set keeps
+    // its VPA results whether the analysis succeeds or fails, and takes from a run that
+    // succeeds only what the analysis leaves behind (see the analyses); options that make
+    // no analysis are refused with their reason.
 
     // The tables of a new yield-per-recruit window.
     Outcome yield_per_recruit_tables(const YprOptions& options, ResultTables& tables);

@@ -45,7 +45,7 @@ Outcome run_transition(Session& session, const TransitionSettings& settings, con
                    [&] { result = qel::run_transition(d, prepared, clock); });
 }
 
-Outcome parameters_assistant_setup(Session& session, RecruitModel model,
+Outcome parameters_assistant_setup(const Session& session, RecruitModel model,
                                    ParametersAssistantSetup& setup) {
     if (!session.has_results()) return no_results();
     return guarded(QObject::tr("the parameters assistant"), [&] {
@@ -54,7 +54,7 @@ Outcome parameters_assistant_setup(Session& session, RecruitModel model,
     });
 }
 
-Outcome variance_assistant_S(Session& session, RecruitModel model, long double& S_star) {
+Outcome variance_assistant_S(const Session& session, RecruitModel model, long double& S_star) {
     if (!session.has_results() && model != RecruitModel::constant) return no_results();
     return guarded(QObject::tr("the variance assistant"),
                    [&] { S_star = qel::variance_assistant_S(session.data(), model); });

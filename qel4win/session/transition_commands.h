@@ -1,6 +1,7 @@
 // The commands of the transition window and of its two assistants, on the session's data
-// set. Each starts from the results of the last VPA run, puts the data set back as it
-// found it, whether it succeeds or fails, and returns what the user is to be told.
+// set. Each starts from the results of the last VPA run and runs on a copy of the data set,
+// which keeps its VPA results whether the command succeeds or fails, and returns what the
+// user is to be told.
 #pragma once
 
 #include "random_generator.h"
@@ -23,10 +24,10 @@ Outcome run_transition(Session& session, const TransitionSettings& settings, con
 
 // What the parameters assistant of `model` shows when it opens; a failure (no results, a
 // computation of S* that fails) says why.
-Outcome parameters_assistant_setup(Session& session, RecruitModel model,
+Outcome parameters_assistant_setup(const Session& session, RecruitModel model,
                                    ParametersAssistantSetup& setup);
 
 // S* of the variance assistant for `model`.
-Outcome variance_assistant_S(Session& session, RecruitModel model, long double& S_star);
+Outcome variance_assistant_S(const Session& session, RecruitModel model, long double& S_star);
 
 }  // namespace qel

@@ -13,6 +13,7 @@
 #include "main_window.h"
 #include "recording_prompter.h"
 #include "session.h"
+#include "window_parts.h"
 
 namespace qel::test {
 
@@ -48,7 +49,9 @@ class MainWindowHarness {
         prompter = nullptr;
     }
 
-    void activate(QWidget* child) { window->mdi_area()->setActiveSubWindow(sub_window_of(child)); }
+    // The frame of the child windows.
+    QMdiArea* mdi_area() const { return test::mdi_area(window.get()); }
+    void activate(QWidget* child) { mdi_area()->setActiveSubWindow(sub_window_of(child)); }
 
     // The fixture's data and parameter files opened in the session, then a VPA of
     // `method` run from the main window; the boxes shown so far are forgotten.

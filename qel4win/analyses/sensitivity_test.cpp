@@ -151,6 +151,23 @@ TEST(Sensitivity, ParametersComeBackExactly) {
     expect_same_data_set(d, before, "all parameters combined");
 }
 
+// A run, and the opening pass, leave the VPA results of the inputs as they stand, also of
+// inputs changed since the last pass.
+TEST(Sensitivity, ARunLeavesTheResultsOfTheCurrentInputs) {
+    for (const bool opening : {true, false}) {
+        AssessmentData d = opened("hake_gears");
+        d.Fterm *= 1.5L;
+        d.M[3] *= 0.5;
+        AssessmentData expected = d;
+        vpa_pass(expected);
+        if (opening)
+            sensitivity_opening_pass(d);
+        else
+            run_sensitivity(d, {SensitivityMode::automatic, 0.1L, {}});
+        expect_same_data_set(d, expected, opening ? "opening pass" : "run");
+    }
+}
+
 // The question is asked when the lowered Linf reaches the size limit the VPA needs below
 // Linf: the upper limit of the last class, or the lower limit of a plus class.
 TEST(Sensitivity, LinfQuestionUsesTheVpaLimit) {

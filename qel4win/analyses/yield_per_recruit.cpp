@@ -4,7 +4,6 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "data_set_guard.h"
 #include "number_format.h"
 #include "qmath.h"
 
@@ -17,12 +16,10 @@ constexpr long double kNearOne = 0.999L;
 // Factors within this of φmax give its row.
 constexpr long double kNearMaxFactor = 0.001L;
 
-// Runs the evaluations of one analysis on the data set and puts the data set's N, Z and
-// mean weights back when it ends.
+// Runs the evaluations of one analysis on a copy of the data set.
 class YprRun {
   public:
-    YprRun(AssessmentData& d, const YprOptions& options)
-        : d_(d), options_(options), guard_(d, per_recruit_fields()) {
+    YprRun(const AssessmentData& d, const YprOptions& options) : d_(d), options_(options) {
         const std::string problem = check_ypr_options(options, d.num_gears);
         if (!problem.empty()) throw std::invalid_argument(problem);
         recruits_ = d.N.at(0);
@@ -73,9 +70,8 @@ class YprRun {
     const AssessmentData& data() const { return d_; }
 
   private:
-    AssessmentData& d_;
+    AssessmentData d_;  // the copy that the evaluations change
     const YprOptions& options_;
-    DataSetGuard guard_;
     long double recruits_ = 0;
     Vector slope_weights_;
 };
@@ -183,6 +179,7 @@ YprReferencePoints reference_points_analysis(AssessmentData& d, const YprOptions
             phi += step;
         }
     }
+    take_per_recruit_results(d, run.data());
     return result;
 }
 
@@ -221,6 +218,7 @@ YprPoints points_analysis(AssessmentData& d, const YprOptions& options) {
                 -1, [&](long double phi) { run.evaluate_gear(0, phi); }, false);
             break;
     }
+    take_per_recruit_results(d, run.data());
     return result;
 }
 

@@ -9,9 +9,9 @@
 // gear, labelled by a pattern with one character per parameter: "o" at its base value,
 // "-" lowered, "+" raised.
 //
-// The data set is changed only while a run lasts: its parameters are put back exactly
-// and a last VPA pass recomputes the results for them; when that pass fails the results
-// of before the run are put back.
+// The cases run on a copy of the data set, so the data set's parameters stay exactly as
+// they are. What a run leaves behind is the VPA results of one last pass on the data set's
+// own parameters; when that pass fails the data set keeps the results it had.
 #pragma once
 
 #include <string>
@@ -53,7 +53,7 @@ std::string check_sensitivity_options(const SensitivityOptions& options, int num
 bool sensitivity_asks_about_linf(const AssessmentData& d, const SensitivityOptions& options);
 
 // One VPA pass so that the results match the current parameters before the first run;
-// on failure the results of before are put back and the error propagates.
+// on failure the data set keeps the results it had and the error propagates.
 void sensitivity_opening_pass(AssessmentData& d);
 
 struct SensitivityLine {

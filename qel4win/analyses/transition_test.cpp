@@ -16,6 +16,7 @@
 #include "qmath.h"
 #include "stock_recruitment_assistants.h"
 #include "temp_dir.h"
+#include "vpa.h"
 
 namespace qel {
 namespace {
@@ -325,6 +326,25 @@ TEST(Transition, TheDataSetComesBackBitForBit) {
     const AssessmentData before = d;
     EXPECT_THROW(run(d, unchanged(d, 3)), ComputeError);
     expect_same_data_set(d, before, "after a failed closing pass");
+}
+
+// What a run leaves in the data set: the VPA results of one pass on its inputs as they
+// stand, and the per-recruit cells of the last simulated year.
+TEST(Transition, ARunLeavesTheResultsOfTheCurrentInputsAndItsLastYear) {
+    AssessmentData d = after_vpa("fixture_a", VpaMethod::cohort);
+    // An input changed since the last VPA run.
+    d.Fterm *= 1.5L;
+    AssessmentData expected = d;
+    vpa_pass(expected);
+    TransitionYearValues last;
+    run(d, unchanged(d, 4), 1, [&](int, int, const TransitionYearValues& v) { last = v; });
+    expect_same_data_set(d, expected, "after a run");
+    EXPECT_EQ(d.pr_YR, last.yield);
+    EXPECT_EQ(d.pr_BR, last.biomass);
+    EXPECT_EQ(d.pr_SSBR, last.ssb);
+    ASSERT_EQ(d.YR_gear.size(), last.gear_yield.size());
+    for (int j = 0; j < d.num_gears; ++j)
+        EXPECT_EQ(d.YR_gear[j], static_cast<double>(last.gear_yield[j]));
 }
 
 TEST(Transition, SettingsAndFilesAreCheckedBeforeTheRun) {

@@ -198,6 +198,39 @@ TEST(YieldPerRecruit, AnalysesPutTheDataSetBack) {
     }
 }
 
+// What an analysis leaves in the data set: the per-recruit cells of its last evaluation
+// when it succeeds, nothing at all when it fails.
+TEST(YieldPerRecruit, TheDataSetKeepsTheLastEvaluationOfASuccess) {
+    const AssessmentData vpa = after_vpa("hake_gears");
+    for (int scaling = 0; scaling < 3; ++scaling) {
+        AssessmentData d = vpa;
+        const YprOptions options{YprAnalysis::points, PerRecruitWeights::calculated,
+                                 EffortScaling(scaling), 40, 1.5L};
+        const YprRow last = points_analysis(d, options).pages.back().rows.back();
+        const std::string context = "scaling " + std::to_string(scaling);
+        EXPECT_EQ(d.pr_factor, last.factor) << context;
+        EXPECT_EQ(d.pr_YR, last.yield) << context;
+        EXPECT_EQ(d.pr_BR, last.biomass) << context;
+        EXPECT_EQ(d.pr_SSBR, last.ssb) << context;
+        ASSERT_EQ(d.YR_gear.size(), last.yield_gear.size()) << context;
+        for (int j = 0; j < d.num_gears; ++j)
+            EXPECT_EQ(d.YR_gear[j], static_cast<double>(last.yield_gear[j])) << context;
+    }
+
+    // Past φ = 1.4 the plus class of this data set has a negative total mortality.
+    AssessmentData failing = vpa;
+    failing.F[13] = -0.2;
+    failing.pr_factor = 7;
+    failing.pr_YR = 8;
+    AssessmentData d = failing;
+    EXPECT_THROW(points_analysis(d, {YprAnalysis::points, PerRecruitWeights::calculated,
+                                     EffortScaling::all_gears, 200, 2}),
+                 ComputeError);
+    EXPECT_EQ(d.pr_factor, 7);
+    EXPECT_EQ(d.pr_YR, 8);
+    EXPECT_TRUE(test::same_bits(d.YR_gear, failing.YR_gear));
+}
+
 TEST(YieldPerRecruit, OptionsThatMakeNoAnalysisAreRefused) {
     struct Case {
         int points;

@@ -146,4 +146,12 @@ void current_per_recruit(AssessmentData& d, int last, long double plus_class_ste
     finite(d.pr_YR + d.pr_BR + d.pr_SSBR, "sums per recruit");
 }
 
+void take_per_recruit_results(AssessmentData& to, const AssessmentData& from) {
+    to.pr_factor = from.pr_factor;
+    to.pr_YR = from.pr_YR;
+    to.pr_BR = from.pr_BR;
+    to.pr_SSBR = from.pr_SSBR;
+    to.YR_gear = from.YR_gear;
+}
+
 }  // namespace qel

@@ -8,10 +8,11 @@
 // its fishing mortality at the current factors), B to B/R, maturity·B to SSB/R and each
 // gear's scaled fishing mortality times B to that gear's Y/R.
 //
-// The operations work on the data set in place, as the analyses expect: the summing
-// operations write pr_YR, pr_BR, pr_SSBR and YR_gear (zeroed first), and the projections
-// overwrite N (survivors per recruit, N[0] = 1), Z and mean_weight. A caller that must
-// leave the VPA results as they were holds a DataSetGuard over per_recruit_fields().
+// The operations work on the data set they are given: the summing operations write
+// pr_YR, pr_BR, pr_SSBR and YR_gear (zeroed first), and the projections overwrite N
+// (survivors per recruit, N[0] = 1), Z and mean_weight. An analysis that must leave the VPA
+// results as they are runs them on a copy of the data set, and takes from the copy what
+// its run leaves behind (take_per_recruit_results()).
 // Nothing is checked: a computing error (a class with Z = 0, such as M = 0 at φ = 0)
 // throws ComputeError, an array of the wrong size ArrayError.
 #pragma once
@@ -55,5 +56,9 @@ void gear_factor_per_recruit(AssessmentData& d, int gear, EffortScaling scaling,
 // is one and at least two classes) for `plus_class_step` instead of its whole remaining
 // life, since its survivors stay in it from one step to the next.
 void current_per_recruit(AssessmentData& d, int last, long double plus_class_step);
+
+// The per-recruit cells of `from` into `to`: pr_factor, pr_YR, pr_BR, pr_SSBR and
+// YR_gear, which hold the last evaluation of an analysis run on a copy of `to`.
+void take_per_recruit_results(AssessmentData& to, const AssessmentData& from);
 
 }  // namespace qel

@@ -7,9 +7,9 @@
 // - points: the same quantities at P + 1 effort factors 0, φmax/P, …, φmax, with the
 //   factor acting on all gears alike, on each gear alone, or on two gears inversely.
 //
-// Both run the per-recruit engine on the data set in place and put its survivors, total
-// mortality and mean weights back when they end, also when they fail; pr_factor and the
-// per-recruit results keep the values of the last evaluation.
+// Both run the per-recruit engine on a copy of the data set, so that the data set keeps
+// its VPA results whether they succeed or fail; an analysis that succeeds leaves in the
+// data set's pr_factor and per-recruit results the values of its last evaluation.
 #pragma once
 
 #include <optional>

@@ -16,9 +16,10 @@
 // numbers over one class width, so unchanged fishing with constant recruitment stays at
 // the starting equilibrium.
 //
-// A run works on the data set in place and puts back everything it changed, also when it
-// fails; it then runs one VPA pass, so that the results match the current inputs. The
-// per-recruit work cells keep the values of the last simulated year.
+// A run projects a copy of the data set. What it leaves behind in the data set, when it
+// succeeds, is the results of one VPA pass on the current inputs and, in the per-recruit
+// cells, the values of the last simulated year; when it fails, the data set stays as it
+// was.
 #pragma once
 
 #include <cstdint>
@@ -108,8 +109,8 @@ using TransitionYearObserver =
 
 // Runs a prepared transition with the random generator seeded from the VPA's recruits and
 // the clock's time of day. Throws std::invalid_argument for a refused preparation,
-// ComputeError or ArrayError when a computation fails (the data set is then put back as
-// it was).
+// ComputeError or ArrayError when a computation fails (the data set then stays as it
+// was).
 TransitionResult run_transition(AssessmentData& d, const PreparedTransition& p, const Clock& clock);
 // The same from a given seed, so that a run can be repeated exactly.
 TransitionResult run_transition_from_seed(AssessmentData& d, const PreparedTransition& p,

@@ -4,7 +4,6 @@
 #include <limits>
 #include <stdexcept>
 
-#include "data_set_guard.h"
 #include "number_format.h"
 #include "per_recruit.h"
 #include "qmath.h"
@@ -54,13 +53,13 @@ void check_drawable(const ChartSeries& series) {
 
 }  // namespace
 
-long double present_spawning_biomass_per_recruit(AssessmentData& d) {
-    DataSetGuard guard(d, per_recruit_fields());
-    yield_per_recruit_at(d, 1);
-    return d.pr_SSBR;
+long double present_spawning_biomass_per_recruit(const AssessmentData& d) {
+    AssessmentData projected = d;
+    yield_per_recruit_at(projected, 1);
+    return projected.pr_SSBR;
 }
 
-ParametersAssistantSetup parameters_assistant_setup(AssessmentData& d, RecruitModel model,
+ParametersAssistantSetup parameters_assistant_setup(const AssessmentData& d, RecruitModel model,
                                                     const std::string& decimal_point) {
     if (model != RecruitModel::beverton_holt && model != RecruitModel::ricker)
         throw std::invalid_argument(kNoAssistantForConstant);
@@ -152,7 +151,7 @@ ParametersCurve parameters_curve(RecruitModel model, const ModelParameters& p, l
     return c;
 }
 
-long double variance_assistant_S(AssessmentData& d, RecruitModel model) {
+long double variance_assistant_S(const AssessmentData& d, RecruitModel model) {
     if (model == RecruitModel::constant) return kConstantModelS;
     return present_spawning_biomass_per_recruit(d);
 }

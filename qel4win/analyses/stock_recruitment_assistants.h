@@ -32,9 +32,8 @@ inline constexpr const char* kEnterPositiveValue = "Please, enter a positive val
 // Points of the assistants' curves, at S = k·2·S*/100 for k = 1..100.
 inline constexpr int kAssistantCurvePoints = 100;
 
-// S*: SSB/R at effort factor 1. The data set's survivors, total mortality and mean
-// weights are put back afterwards, also when the computation fails.
-long double present_spawning_biomass_per_recruit(AssessmentData& d);
+// S*: SSB/R at effort factor 1, computed on a copy of the data set, which stays as it is.
+long double present_spawning_biomass_per_recruit(const AssessmentData& d);
 
 // ---- Parameters assistant ----
 
@@ -61,7 +60,7 @@ struct ParametersAssistantSetup {
 };
 
 // Throws std::invalid_argument with kNoAssistantForConstant for the constant model.
-ParametersAssistantSetup parameters_assistant_setup(AssessmentData& d, RecruitModel model,
+ParametersAssistantSetup parameters_assistant_setup(const AssessmentData& d, RecruitModel model,
                                                     const std::string& decimal_point);
 
 // Why a value typed for `item` is refused ("" when it is accepted): a slope not above
@@ -89,7 +88,7 @@ ParametersCurve parameters_curve(RecruitModel model, const ModelParameters& p, l
 // ---- Variance assistant ----
 
 // S* of the variance assistant: 50 with the constant model, else the present SSB/R.
-long double variance_assistant_S(AssessmentData& d, RecruitModel model);
+long double variance_assistant_S(const AssessmentData& d, RecruitModel model);
 
 // kEnterPositiveValue for a variance not above 0, else "".
 std::string check_variance_value(long double V);

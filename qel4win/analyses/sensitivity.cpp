@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
-#include "data_set_guard.h"
 #include "qmath.h"
 #include "vpa.h"
 
@@ -16,11 +16,6 @@ enum Parameter { kLinf, kK, kT0, kA, kB, kM, kFterm, kFirstGear };
 
 int parameter_count(int num_gears) {
     return kFirstGear + num_gears;
-}
-
-GuardedFields parameter_fields() {
-    using D = AssessmentData;
-    return {{&D::M, &D::gear_factor}, {}, {&D::Linf, &D::k, &D::t0, &D::a, &D::b, &D::Fterm}};
 }
 
 long double* scalar_parameter(AssessmentData& d, int p) {
@@ -94,16 +89,16 @@ void set_parameter(AssessmentData& d, int p, long double sign, long double facto
 }
 
 // All combinations of the lowered and raised values of `changed`, one VPA pass and one
-// line each; then the parameters are put back and the results recomputed for them.
-void run_combinations(AssessmentData& d, const std::vector<int>& changed, long double factor,
+// line each, on a copy of the data set whose changed parameters every case sets afresh
+// from the data set's values.
+void run_combinations(const AssessmentData& d, const std::vector<int>& changed, long double factor,
                       std::vector<SensitivityLine>& lines) {
-    DataSetGuard results(d, vpa_result_fields());
-    DataSetGuard parameters(d, parameter_fields());
+    AssessmentData work = d;
     long double base[kFirstGear] = {};
     for (int p = 0; p < kFirstGear; ++p)
-        if (long double* v = scalar_parameter(d, p)) base[p] = *v;
-    const Vector base_M = d.M;
-    const Vector base_gear = d.gear_factor;
+        if (long double* v = scalar_parameter(work, p)) base[p] = *v;
+    const Vector& base_M = d.M;
+    const Vector& base_gear = d.gear_factor;
 
     std::string pattern(parameter_count(d.num_gears), 'o');
     const int c = static_cast<int>(changed.size());
@@ -113,19 +108,25 @@ void run_combinations(AssessmentData& d, const std::vector<int>& changed, long d
         for (int idx = 0; idx < c; ++idx) pattern[changed[idx]] = raised(idx) ? '+' : '-';
         try {
             for (int idx = 0; idx < c; ++idx)
-                set_parameter(d, changed[idx], raised(idx) ? 1 : -1, factor, base, base_M,
+                set_parameter(work, changed[idx], raised(idx) ? 1 : -1, factor, base, base_M,
                               base_gear);
-            vpa_pass(d);
-            lines.push_back(line_of(d, pattern));
+            vpa_pass(work);
+            lines.push_back(line_of(work, pattern));
         } catch (const ComputeError&) {
             lines.push_back(failed_line(pattern));
         } catch (const ArrayError&) {
             lines.push_back(failed_line(pattern));
         }
     }
-    parameters.restore();
-    vpa_pass(d);
-    results.release();
+}
+
+// One VPA pass on a copy of the data set, which becomes the data set when the pass
+// succeeds (it differs from the data set in the VPA results alone); when it fails, the
+// data set stays as it was.
+void recompute_vpa_results(AssessmentData& d) {
+    AssessmentData passed = d;
+    vpa_pass(passed);
+    d = std::move(passed);
 }
 
 }  // namespace
@@ -160,9 +161,7 @@ bool sensitivity_asks_about_linf(const AssessmentData& d, const SensitivityOptio
 }
 
 void sensitivity_opening_pass(AssessmentData& d) {
-    DataSetGuard results(d, vpa_result_fields());
-    vpa_pass(d);
-    results.release();
+    recompute_vpa_results(d);
 }
 
 bool SensitivityResult::any_failed() const {
@@ -186,6 +185,8 @@ SensitivityResult run_sensitivity(AssessmentData& d, const SensitivityOptions& o
             if (p < static_cast<int>(o.checked.size()) && o.checked[p]) changed.push_back(p);
         run_combinations(d, changed, o.factor, result.lines);
     }
+    // The VPA results again for the data set's own parameters.
+    recompute_vpa_results(d);
     return result;
 }
 

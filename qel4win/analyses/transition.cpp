@@ -4,7 +4,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "data_set_guard.h"
 #include "messages.h"
 #include "number_format.h"
 #include "per_recruit.h"
@@ -252,15 +251,14 @@ TransitionResult run_transition_from_seed(AssessmentData& d, const PreparedTrans
         throw std::invalid_argument(problem->message);
     if (!changes_fit(d, p)) throw std::invalid_argument(kErroneousTransitionFile);
 
-    TransitionResult result;
-    {
-        DataSetGuard results(d, vpa_result_fields());
-        result = project(d, p, seed, observer);
-    }
-    // The VPA results again from the current inputs; when that fails, those of before.
-    DataSetGuard before_pass(d, vpa_result_fields());
-    vpa_pass(d);
-    before_pass.release();
+    AssessmentData projected = d;
+    TransitionResult result = project(projected, p, seed, observer);
+    // The VPA results again from the current inputs, with the per-recruit cells of the last
+    // simulated year: a copy of the data set that differs from it in those alone.
+    AssessmentData passed = d;
+    vpa_pass(passed);
+    take_per_recruit_results(passed, projected);
+    d = std::move(passed);
     return result;
 }
 
