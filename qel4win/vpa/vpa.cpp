@@ -18,6 +18,11 @@ constexpr long double kLargestExponent = 11000.0L;
 constexpr int kMaxBracketDoublings = 20000;
 constexpr int kMaxSolverSteps = 1000;
 constexpr long double kDefaultStartF = 0.5L;
+// The residual of an F so far above the root that it cannot be computed.
+constexpr long double kOverflowingResidual = LDBL_MAX;
+// Residuals at the two ends of a bracket that differ by less than this factor are of one
+// order, and false position between them is of use.
+constexpr long double kComparableResiduals = 1e6L;
 // Largest tolerance, relative to the class's catch, that the secant may widen to.
 constexpr long double kMaxWidenedTolerance = 1e-9L;
 
@@ -171,8 +176,11 @@ std::optional<ClassF> secant_class_f(const CatchEquation& eq, long double tolera
             for (int step = 0; step < kSecantSteps; ++step) {
                 const long double f = eq.at(x);
                 if (eps >= std::fabs(f_prev - f)) {
-                    // A root of a positive catch lies at a positive F.
-                    if (!(x > 0) || !std::isfinite(x)) return std::nullopt;
+                    // A root of a positive catch lies at a positive F. Far above the root
+                    // the steps become too short to change F at all, and the residual
+                    // stays what it was: an F whose catch is off by more than the catch
+                    // itself is a stalled iteration, not a root.
+                    if (!(x > 0) || !std::isfinite(x) || std::fabs(f) > eq.C) return std::nullopt;
                     return ClassF{x, widened};
                 }
                 const long double x_new = x - (x - x_prev) * f / (f - f_prev);
@@ -194,12 +202,18 @@ std::optional<ClassF> secant_class_f(const CatchEquation& eq, long double tolera
 }
 
 // The root bracketed between 0 (residual −C) and a point where the residual is not
-// negative, then narrowed until the residual is within `tolerance`·C of zero.
+// negative, then narrowed until the residual is within `tolerance`·C of zero. The residual
+// grows with F, from −C at 0 to beyond any number, so every point where it overflows or is
+// positive lies above the root.
 long double bracketed_class_f(const CatchEquation& eq, long double tolerance, long double start) {
     const long double C = eq.C;
     const auto residual = [&](long double F) {
-        if ((eq.M + F) * eq.dt > kLargestExponent) return LDBL_MAX;
-        return catch_residual(eq.dt, C, eq.N_next, eq.M, F);
+        if ((eq.M + F) * eq.dt > kLargestExponent) return kOverflowingResidual;
+        try {
+            return catch_residual(eq.dt, C, eq.N_next, eq.M, F);
+        } catch (const ComputeError&) {
+            return kOverflowingResidual;  // far above the root
+        }
     };
     // A fallback finds the root itself, whatever the precision asks of the secant.
     const long double tol = std::min(std::fabs(tolerance), kDefaultVpaPrecision);
@@ -207,6 +221,10 @@ long double bracketed_class_f(const CatchEquation& eq, long double tolerance, lo
     // Bracket the root: residual(lo) < 0 <= residual(hi).
     long double lo = 0, f_lo = -C;
     long double hi = std::isfinite(start) && start > 0 ? start : kDefaultStartF;
+    // No higher than the largest F whose exponent can be taken: above it lies nothing to
+    // narrow down (from a start of 1e308, halving alone would take a thousand steps).
+    const long double highest = kLargestExponent / eq.dt - eq.M;
+    if (highest > 0 && hi > highest) hi = highest;
     long double f_hi = residual(hi);
     for (int doublings = 0; f_hi < 0; ++doublings) {
         if (doublings == kMaxBracketDoublings) throw ComputeError("the catch equation has no root");
@@ -216,26 +234,33 @@ long double bracketed_class_f(const CatchEquation& eq, long double tolerance, lo
     }
     if (f_hi == 0) return hi;
 
-    // Narrow it by false position, halving the value kept at a retained end (Illinois),
-    // and bisecting whenever the interpolation is of no use.
+    // Narrow it by false position, halving the value kept at a retained end (Illinois).
+    // False position only moves well where the two residuals are of one order: far above
+    // the root the residual is astronomically large (e^1000·C from a start of F = 1000),
+    // and there the bracket is bisected until they are.
     int retained = 0;  // -1 low end kept twice in a row, +1 high end
     for (int step = 0; step < kMaxSolverSteps; ++step) {
-        const long double mid = lo + (hi - lo) / 2;
-        long double x = f_hi == LDBL_MAX ? mid : (lo * f_hi - hi * f_lo) / (f_hi - f_lo);
-        if (!(x > lo && x < hi)) x = mid;
+        const bool comparable = f_hi <= kComparableResiduals * -f_lo &&
+                                -f_lo <= kComparableResiduals * f_hi;
+        long double x = lo + (hi - lo) / 2;
+        if (comparable) {
+            const long double interpolated = (lo * f_hi - hi * f_lo) / (f_hi - f_lo);
+            if (interpolated > lo && interpolated < hi) x = interpolated;
+        }
         if (!(x > lo && x < hi)) break;  // lo and hi are neighbours
         const long double f = residual(x);
         if (std::fabs(f) <= tol * C) return x;
         if (f < 0) {
             lo = x, f_lo = f;
-            if (retained == 1) f_hi /= 2;
-            retained = 1;
+            if (comparable && retained == 1) f_hi /= 2;
+            retained = comparable ? 1 : 0;
         } else {
             hi = x, f_hi = f;
-            if (retained == -1) f_lo /= 2;
-            retained = -1;
+            if (comparable && retained == -1) f_lo /= 2;
+            retained = comparable ? -1 : 0;
         }
         if (hi - lo <= tol * hi) break;
+        if (step + 1 == kMaxSolverSteps) throw ComputeError("the catch equation's root not found");
     }
     return std::fabs(f_lo) < std::fabs(f_hi) ? lo : hi;
 }

@@ -84,8 +84,9 @@ long double catch_residual(long double dt, long double C, long double N_next, lo
 // again from `start` with a tolerance ten times larger (for this class only).
 //
 // Where the secant cannot give an F (a start of 0 or not finite, a step to an F at which
-// the residual cannot be computed, an F that is not positive, a tolerance that would have
-// to widen beyond a billionth of the catch, which rounding never calls for), the root is
+// the residual cannot be computed, an F that is not positive, a stop at an F whose
+// residual exceeds the catch, a tolerance that would have to widen beyond a billionth of
+// the catch, which rounding never calls for), the root is
 // bracketed and narrowed instead, until the residual is within `tolerance`·C of zero
 // (1e-12·C at most). A class without catch has F = 0; a catch that
 // no F explains (a negative catch, no survivors after the class) is a ComputeError.

@@ -283,23 +283,33 @@ TEST(Vpa, EveryPrecisionSettingGivesTheSecantIterationsNumbers) {
 // Far above the root every secant step is short, and a precision widened until the
 // iteration stops would accept an F whose catch is thousands of times the one observed:
 // there the root is found by bracketing, and no widening is reported.
+// A terminal F far above the others: the secant from it fails or stalls (from F = 1000
+// its steps are too short to move F at all, with a residual of e^1000 times the catch),
+// and the class before the last is solved by bracketing, which bisects where the
+// residual is astronomically large. Every class's catch equation then holds.
 TEST(Vpa, WhereTheSecantDoesNotGetThereTheRootIsBracketed) {
-    for (long double Fterm : {40.0L, 200.0L}) {
-        for (long double precision : {1.0L, 1e-12L, 1e-20L}) {
-            AssessmentData d = load_fixture("fixture_c");
-            d.Fterm = Fterm;
-            d.vpa_precision = precision;
-            const VpaOutcome outcome = run_vpa(d);
-            EXPECT_FALSE(outcome.widened_precision) << Fterm << " " << precision;
-            // The class before the last is solved by bracketing; the others start from a
-            // sound F, and a coarse precision stops them early as it should.
-            const int first = precision < 1e-6L ? 0 : d.num_classes - 2;
-            for (int i = first; i + 1 < d.num_classes; ++i)
-                EXPECT_NEAR(
-                    catch_residual(d.duration[i], d.class_catch[i], d.N[i + 1], d.M[i], d.F[i]) /
-                        d.class_catch[i],
-                    0, 1e-11)
-                    << Fterm << " " << precision << " class " << i;
+    for (const char* fixture : {"fixture_c", "hake"}) {
+        for (long double Fterm : {40.0L, 200.0L, 1000.0L, 1e6L, 1e200L, 1.7e308L}) {
+            for (long double precision : {1.0L, 1e-12L, 1e-20L}) {
+                AssessmentData d = load_fixture(fixture);
+                d.Fterm = Fterm;
+                d.vpa_precision = precision;
+                const VpaOutcome outcome = run_vpa(d);
+                const std::string where = std::string(fixture) + " Fterm " +
+                                          std::to_string(static_cast<double>(Fterm)) +
+                                          " precision " +
+                                          std::to_string(static_cast<double>(precision));
+                EXPECT_FALSE(outcome.widened_precision) << where;
+                // The others start from a sound F, and a coarse precision stops them
+                // early as it should.
+                const int first = precision < 1e-6L ? 0 : d.num_classes - 2;
+                for (int i = first; i + 1 < d.num_classes; ++i)
+                    EXPECT_NEAR(catch_residual(d.duration[i], d.class_catch[i], d.N[i + 1],
+                                               d.M[i], d.F[i]) /
+                                    d.class_catch[i],
+                                0, 1e-11)
+                        << where << " class " << i;
+            }
         }
     }
 }
