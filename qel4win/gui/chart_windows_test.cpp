@@ -721,8 +721,9 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         }
     }
 
-    // A stochastic transition: each item brings its lower and upper limits; the assistant
-    // keeps the series it was opened on, also after a new run or with its window closed.
+    // A stochastic transition: each item brings its lower and upper limits. The assistant
+    // charts the run its window shows at each Plot, and keeps the series of the last one
+    // once its window is closed.
     void graphOfATransition() {
         open_and_run("fixture_a");
         TransitionWindow* w = open_transition();
@@ -770,13 +771,32 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         GraphAssistant* same = graph(w);
         QVERIFY(same);
         QCOMPARE(test::series_list(same)->count(), 10);
-        // A deterministic run in the window: this assistant keeps its items; a new one
-        // offers the deterministic ones.
+        // A stochastic run of 8 years: the next Plot charts it, with the items still
+        // checked.
+        test::simulation(w)->button(1)->click();
+        test::years_edit(w)->setText("8");
         w->proceed();
         QCOMPARE(test::series_list(a)->count(), 10);
+        a->plot();
+        QCOMPARE(a->chart()->chart()->series().size(), 6);
+        QCOMPARE(static_cast<QLineSeries*>(a->chart()->chart()->series()[0])->count(), 9);
+        // A deterministic run in the window: this assistant offers its items at once, as
+        // does a new one, and charts them.
+        test::simulation(w)->button(0)->click();
+        w->proceed();
+        QCOMPARE(test::series_list(a)->count(), 3 + 2);
+        QCOMPARE(test::series_list(a)->item(0)->text(), QString("Y/R"));
+        QCOMPARE(test::prompt(a)->text(), QString(kPlotVsTime));
         GraphAssistant* b = graph(w);
         QVERIFY(b);
         QCOMPARE(test::series_list(b)->count(), 3 + 2);
+        a->check(0);
+        a->plot();
+        const ResultTable& deterministic = table_named(w->tables(), kTransitionTable);
+        QCOMPARE(a->chart()->chart()->series().size(), 1);
+        auto* yield = static_cast<QLineSeries*>(a->chart()->chart()->series()[0]);
+        QCOMPARE(yield->count(), 8 + 1);
+        QCOMPARE(yield->at(8).y(), double(deterministic.cell(9, 1).number()));
         QPointer<QMdiSubWindow> b_window = qobject_cast<QMdiSubWindow*>(b->parentWidget());
         for (QPushButton* button : b->findChildren<QPushButton*>())
             if (button->text() == "&Exit") button->click();
@@ -785,7 +805,8 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         qobject_cast<QMdiSubWindow*>(w->parentWidget())->close();
         QApplication::processEvents();
         a->plot();
-        QCOMPARE(a->chart()->chart()->series().size(), 6);
+        QCOMPARE(a->chart()->chart()->series().size(), 1);
+        QCOMPARE(static_cast<QLineSeries*>(a->chart()->chart()->series()[0])->count(), 9);
     }
 
     // Yield-per-recruit windows of points, each charted from its own points; the

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "prompter.h"
+#include "result_window.h"
 #include "series_chart.h"
 
 namespace qel {
@@ -41,13 +42,7 @@ GraphAssistant::GraphAssistant(GraphSource source, Prompter& prompter, QWidget* 
 
     auto* body = new QHBoxLayout;
     auto* left = new QVBoxLayout;
-    for (const ChartItem& item : source_.items) {
-        auto* entry = new QListWidgetItem(QString::fromStdString(item.text), list_);
-        entry->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        entry->setCheckState(Qt::Unchecked);
-    }
-    list_->setMinimumWidth(list_->sizeHintForColumn(0) + 30);
-    list_->setMaximumWidth(list_->sizeHintForColumn(0) + 30);
+    fill_list({});
     left->addWidget(list_, 1);
     auto* exit = new QPushButton(tr("&Exit"));
     left->addWidget(plot_);
@@ -66,6 +61,45 @@ GraphAssistant::GraphAssistant(GraphSource source, Prompter& prompter, QWidget* 
         else
             close();
     });
+}
+
+void GraphAssistant::fill_list(const QStringList& checked) {
+    list_->clear();
+    for (const ChartItem& item : source_.items) {
+        const QString text = QString::fromStdString(item.text);
+        auto* entry = new QListWidgetItem(text, list_);
+        entry->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        entry->setCheckState(checked.contains(text) ? Qt::Checked : Qt::Unchecked);
+    }
+    list_->setMinimumWidth(list_->sizeHintForColumn(0) + 30);
+    list_->setMaximumWidth(list_->sizeHintForColumn(0) + 30);
+}
+
+void GraphAssistant::set_source_window(ResultWindow* window) {
+    source_window_ = window;
+    // The items of a new run are offered at once, before the next Plot.
+    connect(window, &ResultWindow::results_replaced, this, &GraphAssistant::take_current_series);
+}
+
+void GraphAssistant::take_current_series() {
+    if (!source_window_) return;
+    std::optional<GraphSource> current = source_window_->graph_source();
+    if (!current || !current->refusal.empty()) return;
+    set_origin(source_window_->origin());
+    const auto texts = [](const GraphSource& s) {
+        QStringList t;
+        for (const ChartItem& item : s.items) t << QString::fromStdString(item.text);
+        return t;
+    };
+    const bool same_items = texts(*current) == texts(source_);
+    QStringList checked;
+    for (int r = 0; r < list_->count(); ++r)
+        if (list_->item(r)->checkState() == Qt::Checked) checked << list_->item(r)->text();
+    source_ = std::move(*current);
+    if (same_items) return;
+    // A run of the other kind: its own items, those of the same text still checked.
+    prompt_->setText(QString::fromStdString(source_.prompt));
+    fill_list(checked);
 }
 
 void GraphAssistant::set_origin(const ResultsOrigin& origin) {
@@ -88,6 +122,7 @@ void GraphAssistant::check(int index, bool checked) {
 }
 
 void GraphAssistant::plot() {
+    take_current_series();
     chart_->clear();
     bool any = false;
     for (int r = 0; r < list_->count(); ++r) {

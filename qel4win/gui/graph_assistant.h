@@ -1,13 +1,16 @@
-// The graph assistant: charts series of the result window it was opened from. It takes
-// that window's series when it opens (they never change afterwards, and they stay when
-// the window is closed), lists them in a check list, and at each Plot draws the checked
-// ones as lines, each stochastic transition series with its 95% limits as dashed lines.
+// The graph assistant: charts series of the result window it was opened from. It lists
+// that window's series in a check list, and at each Plot draws the checked ones as lines,
+// each stochastic transition series with its 95% limits as dashed lines. At each Plot it
+// takes the series as the window holds them then; a transition window shows a new run
+// after each Proceed, perhaps of the other kind, and its items replace the check list at
+// once. Once the window is closed, the series it last held stay.
 // The tool bar's Copy and Print act on its chart. Several assistants may be open, each
 // with its own source. The series belong to the data set of their window's results: once
 // another data set has replaced it, the caption and the chart's title (so its copy and
 // its print) name the earlier data set.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include "graph_sources.h"
@@ -20,6 +23,7 @@ class QPushButton;
 namespace qel {
 
 class Prompter;
+class ResultWindow;
 class SeriesChart;
 
 class GraphAssistant : public QWidget {
@@ -43,6 +47,9 @@ class GraphAssistant : public QWidget {
     void set_origin(const ResultsOrigin& origin);
     void mark_replaced(const QString& name);
 
+    // The window whose series are charted.
+    void set_source_window(ResultWindow* window);
+
   private:
     GraphSource source_;
     Prompter& prompter_;
@@ -51,8 +58,13 @@ class GraphAssistant : public QWidget {
     QPushButton* plot_;
     SeriesChart* chart_;
     ResultsOrigin origin_;
+    QPointer<ResultWindow> source_window_;
 
     void show_origin();
+    // The check list of source_'s items, with those of the texts in `checked` checked.
+    void fill_list(const QStringList& checked);
+    // The series of the source window as they are now, while it is open.
+    void take_current_series();
 };
 
 }  // namespace qel

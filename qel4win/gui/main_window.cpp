@@ -555,7 +555,7 @@ void MainWindow::print_active() {
 
 QWidget* MainWindow::graph_active() {
     // The assistant charts the series of the window active now, as that window holds them.
-    const ResultWindow* source = active_result_window();
+    ResultWindow* source = active_result_window();
     const std::optional<GraphSource> series = source ? source->graph_source() : std::nullopt;
     if (!series) {
         prompter_->error(kNoGraphSource, kHelpGraphSource, QString());
@@ -567,6 +567,7 @@ QWidget* MainWindow::graph_active() {
     }
     auto* assistant = new GraphAssistant(*series, *prompter_);
     assistant->set_origin(source->origin());
+    assistant->set_source_window(source);
     QMdiSubWindow* sub = add_child(assistant, assistant->sizeHint());
     if (!sub->isMaximized()) sub->move(0, 0);
     return assistant;

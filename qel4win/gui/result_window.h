@@ -50,6 +50,10 @@ class ResultWindow : public QWidget {
     // the earlier data set when the results are of one.
     QString output_text() const;
 
+  signals:
+    // A window that runs its analysis again shows the results of the new run.
+    void results_replaced();
+
   protected:
     const ResultTable& table(const char* name) const;
     // A new page captioned `caption` showing `content`, which scrolls when the window is

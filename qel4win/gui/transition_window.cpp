@@ -385,6 +385,7 @@ void TransitionWindow::show_results(const TransitionResult& result) {
         notes << QString::fromStdString(note);
     notes_->setText(notes.join("\n"));
     notes_->setVisible(!notes.isEmpty());
+    emit results_replaced();
 }
 
 std::optional<GraphSource> TransitionWindow::graph_source() const {
