@@ -586,6 +586,43 @@ TEST(LowestoftImport, SelectionAndPlusGroups) {
     EXPECT_NE(run.find("No retrospective analyses to be run."), -1);
 }
 
+// Retrospective runs with the fewest model years: five give peel 0 alone, four none.
+TEST(LowestoftImport, RetrospectiveRunsNeedFiveModelYears) {
+    struct Case {
+        const char* years;      // of Survey B, the only series selected
+        std::size_t last_line;  // of the fleet files: its rows end there
+        int status;
+        const char* message;
+        int num_retro_years;
+    };
+    const Case cases[] = {
+        {"2002 2006", 23, 0, "No errors in reading file:       q.dat", 0},
+        {"2002 2005", 22, 1,
+         "Retrospective analyses need at least 5 model years; the selected series give 4.", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.years);
+        DataSetCopy tiny;
+        for (const char* file : {"fleet.dat", "q.dat"}) {  // indices and catchabilities
+            tiny.edit(file, 16, c.years);
+            tiny.edit(file, c.last_line + 1, std::nullopt);
+        }
+        ImportRun run(tiny.path("index.txt"));
+        run.prompts.adjust = [](SeriesSettings& s) {
+            s.tuning_selected[0] = false;
+            s.biomass_selected.assign(s.biomass_selected.size(), false);
+            s.run_retro = true;
+        };
+        const ImportResult& r = run.go();
+        EXPECT_EQ(r.message, c.message);
+        if (c.status != 0) continue;
+        ASSERT_EQ(r.status, 0) << r.detail;
+        EXPECT_EQ(run.dm.num_years, 5);
+        EXPECT_TRUE(run.dm.run_retro);
+        EXPECT_EQ(run.dm.num_retro_years, c.num_retro_years);
+    }
+}
+
 TEST(LowestoftImport, SettingsThatMakeNoModelAreRefused) {
     DataSetCopy tiny;
     ImportRun run(tiny.path("index.txt"));

@@ -68,8 +68,9 @@ struct ModelWindow {
     int num_retro_years = 0;
 };
 
-// Retrospective runs need a peel that still keeps five model years.
-inline constexpr int kMinYearsForRetro = 6;
+// Retrospective runs need five model years: with five, peel 0 (the standard analysis)
+// is their only column; with fewer there is not even that.
+inline constexpr int kMinYearsForRetro = 5;
 
 // Defaults and ranges from the header passes. Throws ImportError when the catch-data
 // files share no age or no year, which leaves no catch window to choose.
