@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "analysis/analysis_commands.h"
@@ -19,6 +20,15 @@ void after_import(CommandContext& c, const std::string& detail) {
         if (!detail.empty()) c.out.text(detail);
         c.out.text("");
         c.model.data_loaded = false;
+        // A failed import replaces nothing: say so, lest the next analysis be taken for
+        // one of the data set that failed.
+        if (c.model.arrays_exist()) {
+            std::error_code ignored;
+            c.out.text("The data set imported before is still loaded; Analysis and Plot act "
+                       "on it, and the result files go to " +
+                       std::filesystem::current_path(ignored).string());
+            c.out.text("");
+        }
         return;
     }
     if (!c.model.data_loaded) return;

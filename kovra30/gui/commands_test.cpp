@@ -150,9 +150,15 @@ void CommandsTest::importOfLowestoftFilesThroughItsDialogs() {
     f.out.lines.clear();
     f.dialogs.open_names.push_back(index);
     import_lowestoft_files(f.context);
-    const std::vector<std::string> tail(f.out.lines.end() - 4, f.out.lines.end());
-    QCOMPARE(tail, (std::vector<std::string>{"", "End of file encountered:         cn.dat",
-                                             "the file ends after line 2", ""}));
+    const std::vector<std::string> tail(f.out.lines.end() - 6, f.out.lines.end());
+    const std::string folder = std::filesystem::current_path().string();
+    QCOMPARE(tail, (std::vector<std::string>{
+                       "", "End of file encountered:         cn.dat",
+                       "the file ends after line 2", "",
+                       "The data set imported before is still loaded; Analysis and Plot act on "
+                       "it, and the result files go to " +
+                           folder,
+                       ""}));
     QVERIFY(!f.model.data_loaded);
     QCOMPARE(f.model.num_surveys, 2);
     QVERIFY(f.analysis.isEnabled() && f.plot.isEnabled());
@@ -182,6 +188,10 @@ void CommandsTest::aFailedImportKeepsTheFolderOfTheDataSetLoaded() {
     import_lowestoft_files(f.context);
     QVERIFY(!f.model.data_loaded);
     QCOMPARE(std::filesystem::current_path(), std::filesystem::canonical(loaded.path()));
+    QCOMPARE(f.out.lines.at(f.out.lines.size() - 2),
+             "The data set imported before is still loaded; Analysis and Plot act on it, and "
+             "the result files go to " +
+                 std::filesystem::current_path().string());
     run_standard_analysis(f.context);
     QVERIFY(f.model.model_fitted);
     for (const char* name : {"kovra_sum.dat", "kovra_res.dat", "kovravar.dat"}) {
