@@ -58,6 +58,14 @@ NumberGrid::NumberGrid(QWidget* parent) : QTableWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // A number is shown whole, with all its digits: its column widens to it.
+    connect(this, &QTableWidget::itemChanged, this, [this](const QTableWidgetItem* cell) {
+        // The style's margins on both sides of a cell's text, and a little air.
+        const int margins =
+            2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+        const int needed = fontMetrics().horizontalAdvance(cell->text()) + margins + 6;
+        if (needed > columnWidth(cell->column())) setColumnWidth(cell->column(), needed);
+    });
     // The corner names the rows: the button Qt puts there is painted with its text.
     if (auto* corner = findChild<QAbstractButton*>()) {
         corner->setEnabled(false);

@@ -185,6 +185,11 @@ class EditorsTest : public QObject {
         type_into_cell(grid, 1, 0, "77", Qt::Key_Escape);
         QCOMPARE(f.at(1, 0), 0.0);
         QCOMPARE(grid->text(1, 0), QString("0"));
+        // A long number is shown whole: its column widens to it.
+        const QString digits = QLocale::system().toString(123.456789012345, 'g', 15);
+        type_into_cell(grid, 0, 0, digits);
+        QCOMPARE(grid->text(0, 0), digits);
+        QVERIFY(grid->columnWidth(0) > grid->fontMetrics().horizontalAdvance(digits));
         // Thousands separators are no decimal mark: "1,5" is refused where "." is the mark.
         if (QLocale::system().decimalPoint() == QLatin1String(".")) {
             type_into_cell(grid, 1, 0, "1,5");
@@ -289,6 +294,11 @@ class EditorsTest : public QObject {
         // The editor follows the data set when something else changes it.
         session->modify([](AssessmentData& d) { d.frequency.at(0, 0) = 250; });
         QCOMPARE(grid->text(0, 0), QString("250"));
+        // Shown whole, whatever its length.
+        session->modify([](AssessmentData& d) { d.frequency.at(1, 1) = 7.12345678901234e-300; });
+        const QString digits = editor_number_text(7.12345678901234e-300L);
+        QCOMPARE(grid->text(1, 1), digits);
+        QVERIFY(grid->columnWidth(1) > grid->fontMetrics().horizontalAdvance(digits));
     }
 
     void parameterEditorShowsTheConversionOfTheTotalCatch() {
