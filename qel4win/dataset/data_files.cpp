@@ -46,6 +46,11 @@ FileResult parse_data_file(std::string_view text, AssessmentData& d, const std::
                 file_name + ", line 2: " + std::to_string(n) + " classes and " + std::to_string(g) +
                 " gears: the program takes up to " + std::to_string(kMaxClasses) + " classes and " +
                 std::to_string(kMaxGears) + " gears");
+        if (n == 0 || g == 0)
+            return erroneous_data_file(file_name + ", line 2: " + std::to_string(n) +
+                                       " classes and " + std::to_string(g) +
+                                       " gears: a data file holds at least one class and one "
+                                       "gear");
         d.title = std::move(title);
         d.num_classes = n;
         d.num_gears = g;
@@ -67,7 +72,9 @@ FileResult parse_data_file(std::string_view text, AssessmentData& d, const std::
         return erroneous_data_file(e.describe(file_name));
     }
     d.data_loaded = true;
-    return {};
+    FileResult read;
+    read.missing_values = in.missing();
+    return read;
 }
 
 FileResult read_data_file(const std::string& path, AssessmentData& d) {
@@ -116,7 +123,9 @@ FileResult parse_parameter_file(std::string_view text, AssessmentData& d,
         return erroneous_parameter_file(
             file_name + ": the numbers of classes and gears do not match the data set's arrays");
     }
-    return {};
+    FileResult read;
+    read.missing_values = in.missing();
+    return read;
 }
 
 FileResult read_parameter_file(const std::string& path, AssessmentData& d) {

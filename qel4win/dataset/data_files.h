@@ -23,9 +23,12 @@ struct FileResult {
     std::string message;
     int help_context = 0;
     std::string detail;
+    // Numbers asked for past the end of the file, read as 0 as a short file's last lines
+    // are; the user is told.
+    int missing_values = 0;
 
     static FileResult failure(std::string message, int help_context = 0, std::string detail = {}) {
-        return {false, std::move(message), help_context, std::move(detail)};
+        return {false, std::move(message), help_context, std::move(detail), 0};
     }
 };
 
@@ -34,7 +37,8 @@ struct FileResult {
 // be read or a failure in the header leaves the data set as it was, flags included, so
 // the data set in use survives an attempt to open a damaged file; a failure in the
 // frequencies leaves the new arrays partly filled and clears data_loaded. Success sets
-// data_loaded.
+// data_loaded. A file without classes or gears (an empty one, say) holds no data set
+// and is refused at its header.
 // `file_name` names the file in the detail of an error.
 FileResult parse_data_file(std::string_view text, AssessmentData& d,
                            const std::string& file_name = "data file");

@@ -17,6 +17,7 @@ TEST(DataFile, ShortLinesCarryOverAndTheEndOfFileReadsAsZero) {
     AssessmentData d;
     const auto r = parse_data_file("t\n2 3 2 10 5 1\n1 2\n3 4\n", d);
     ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.missing_values, 3);  // the second class
     EXPECT_TRUE(d.structure_exists);
     EXPECT_TRUE(d.data_loaded);
     EXPECT_EQ(d.frequency.at(0, 0), 1);
@@ -42,6 +43,12 @@ TEST(DataFile, ErrorsInTheHeaderAndInTheFrequencies) {
         {"t\n2000000000 1 2 6 2 1\n", false,  // no such data set
          "d.dat, line 2: 2000000000 classes and 1 gears: the program takes up to 10000 "
          "classes and 1000 gears"},
+        {"", false,  // an empty file
+         "d.dat, line 2: 0 classes and 0 gears: a data file holds at least one class and one "
+         "gear"},
+        {"t\n3 0 2 6 2 1\n", false,
+         "d.dat, line 2: 3 classes and 0 gears: a data file holds at least one class and one "
+         "gear"},
         {"t\n1 1 2 nan 2 1\n", false, "d.dat, line 2: \"nan\" is not a number"},
         {"t\n1 1 2 1e9999 2 1\n", false, "d.dat, line 2: \"1e9999\" is out of range"},
         // bad frequency: arrays made, data not loaded

@@ -1,6 +1,8 @@
 // Texts of the program's message boxes and the help context that each error box carries.
 #pragma once
 
+#include <string>
+
 namespace qel {
 
 // Help contexts of the error boxes.
@@ -30,6 +32,12 @@ inline constexpr const char* kNoGraphSource =
     "A form containing the data to be graphed must be active!";
 inline constexpr const char* kNoDataStructure =
     "A data structure does not exist: create or open a data file";
+// A file that ends before all its values: how many were read as 0.
+inline std::string values_past_the_end(int count, const std::string& file_name) {
+    return count == 1 ? "1 value lay past the end of " + file_name + " and was taken as 0"
+                      : std::to_string(count) + " values lay past the end of " + file_name +
+                            " and were taken as 0";
+}
 
 // The editors.
 inline constexpr const char* kEnterANumber = "Please, enter a numerical value";

@@ -188,6 +188,8 @@ class HelpViewerTest : public QObject {
             {"014sensitivity.htm", "It asks only then",
              "When L\u221e is to be lowered below the lower limit"},
             {"014sensitivity.htm", "the list enabled", nullptr},
+            {"018messages.htm", "values lay past the end of", "read as 0 without a message"},
+            {"006file_formats.htm", "a message then says how many", "without a message"},
             {"017graph_assistant.htm", "At each Plot the assistant charts the series",
              "takes the series of its source window when it opens"},
             {"010result_windows.htm", "Results of an earlier data set", "refreshed every time"},

@@ -30,6 +30,12 @@ Notice error(const QString& text, int help_context) {
     return {Notice::Kind::error, text, help_context, {}};
 }
 
+// The values of a short file read as 0, named by the file's name.
+Notice short_file_notice(const QString& path, const FileResult& result) {
+    const std::string name = QFileInfo(path).fileName().toStdString();
+    return information(QString::fromStdString(values_past_the_end(result.missing_values, name)));
+}
+
 Outcome failed(Notice notice) {
     return {false, {std::move(notice)}, false};
 }
@@ -140,6 +146,7 @@ Outcome Session::open_data_file(const QString& path) {
         if (!result.ok) return file_failure(result);
         data_.vpa_precision = kDefaultVpaPrecision;
         Outcome ok;
+        if (result.missing_values > 0) ok.notices.push_back(short_file_notice(path, result));
         if (data_.has_plus_class()) ok.notices.push_back(information(kPlusClassHint));
         return ok;
     });
@@ -153,7 +160,9 @@ Outcome Session::open_parameter_file(const QString& path) {
         if (path.isEmpty()) return {false, {}, false};
         const FileResult result = read_parameter_file(local_path(path), data_);
         if (!result.ok) return file_failure(result);
-        return {};
+        Outcome ok;
+        if (result.missing_values > 0) ok.notices.push_back(short_file_notice(path, result));
+        return ok;
     });
     emit data_changed();
     return outcome;

@@ -43,6 +43,37 @@ struct Watched {
     }
 };
 
+// A file that ends before all its values is read as it stands, the rest as 0, and the
+// user is told how many values that was; a file of no classes or gears is refused.
+TEST(Session, ShortFilesAreReadAndSaidSo) {
+    test_helpers::TempDir dir("qel-session");
+    const auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return QString::fromStdString((dir / name).string());
+    };
+    Session s;
+    const Outcome data = s.open_data_file(write("short.dat", "t\n3 1 2 10 2 1\n5\n"));
+    EXPECT_TRUE(data.ok);
+    EXPECT_EQ(texts(data),
+              QStringList{"2 values lay past the end of short.dat and were taken as 0"});
+    EXPECT_EQ(s.data().frequency.at(2, 0), 0);
+    const Outcome params = s.open_parameter_file(
+        write("short.ini", "50 0.2 -0.5\n0.01 3\n-1\n0.4\n0\n1\n0.5 0.2\n0.6"));
+    EXPECT_TRUE(params.ok);
+    EXPECT_EQ(texts(params),
+              QStringList{"3 values lay past the end of short.ini and were taken as 0"});
+    EXPECT_EQ(s.data().M.at(2), 0);
+    const Outcome whole = s.open_data_file(fixture("fixture_c.dat"));
+    EXPECT_TRUE(whole.ok && whole.notices.empty());
+
+    for (const char* text : {"", "t\n0 1 2 10 2 1\n", "t\n2 0 2 10 2 1\n"}) {
+        const Outcome empty = s.open_data_file(write("empty.dat", text));
+        EXPECT_FALSE(empty.ok) << text;
+        EXPECT_EQ(texts(empty), QStringList{kErroneousDataFile}) << text;
+        EXPECT_EQ(s.data().num_classes, 4) << text;  // fixture C stays
+    }
+}
+
 TEST(Session, OpenRunAndSignal) {
     Watched w;
     Session& s = w.session;
