@@ -406,6 +406,11 @@ class EditorsTest : public QObject {
         auto loaded = open_editor<ParameterEditor>();
         QVERIFY(prompter->count_prompts.isEmpty());
         QCOMPARE(test::class_grid(loaded.get())->rowCount(), session->data().num_classes);
+        // File > New > Data clears the data set under the open editor: its grids empty,
+        // with no box about a data structure the user is about to create.
+        QVERIFY(session->new_data_set().ok);
+        QCOMPARE(test::class_grid(loaded.get())->rowCount(), 0);
+        QVERIFY(prompter->boxes.empty());
     }
 };
 

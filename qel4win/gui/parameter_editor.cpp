@@ -44,6 +44,7 @@ ParameterEditor::ParameterEditor(Session& session, Prompter& prompter, QWidget* 
     const int mode = session_.data().total_catch != 0 ? kConvertWeight : kConvertNumber;
     change([mode](AssessmentData& d) { d.convert_mode = static_cast<ConvertMode>(mode); });
     refresh();
+    opening_ = false;
     follow_session();
     field("ELinf")->setFocus();
     field("ELinf")->selectAll();
@@ -236,11 +237,11 @@ void ParameterEditor::fill_class_grid() {
     const AssessmentData& d = session_.data();
     class_grid_->lay_out(tr("Class"), {tr("Fec"), tr("M")}, class_headings(d));
     if (!parameters_fit_counts(d)) {
-        if (!told_no_structure_) prompter_.information(QString::fromLatin1(kNoDataStructure));
-        told_no_structure_ = true;
+        // Said when the editor opens without arrays; later, as when File > New > Data has
+        // just cleared the data set, the grid is simply empty until there is one.
+        if (opening_) prompter_.information(QString::fromLatin1(kNoDataStructure));
         return;
     }
-    told_no_structure_ = false;
     for (int i = 0; i < d.num_classes; ++i) {
         class_grid_->set_text(i, 0, editor_number_text(d.maturity.at(i)));
         class_grid_->set_text(i, 1, editor_number_text(d.M.at(i)));

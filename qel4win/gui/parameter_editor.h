@@ -65,7 +65,7 @@ class ParameterEditor : public DataSetEditor {
     QLabel* total_catch_label_ = nullptr;
     NumberGrid* gear_grid_ = nullptr;
     NumberGrid* class_grid_ = nullptr;
-    bool told_no_structure_ = false;
+    bool opening_ = true;  // until the editor has shown the data set once
 };
 
 }  // namespace qel
