@@ -92,11 +92,17 @@ long double pope_numbers(const AssessmentData& d, int i) {
     return d.N.at(i + 1) * qexp(m_dt) + d.class_catch.at(i) * qexp(m_dt / 2);
 }
 
-// (L/Linf)^b at the survival fraction x since the class's lower limit, signed.
-long double relative_weight(const AssessmentData& d, int i, long double x) {
+// (L/Linf)^b where the survivors since the class's lower limit have fallen to the
+// fraction x, given as x^(k/Z) (which is e^(−k·t) for the time t since the limit); signed.
+long double relative_weight_at_power(const AssessmentData& d, int i, long double x_power) {
     const long double t = d.age_limit.at(i);
-    const long double c = 1.0L - qexp(-d.k * (t - d.t0)) * qpow(x, qdiv(d.k, d.Z.at(i)));
+    const long double c = 1.0L - qexp(-d.k * (t - d.t0)) * x_power;
     return c >= 0 ? qpow(c, d.b) : -qpow(-c, d.b);
+}
+
+// The same at the survival fraction x.
+long double relative_weight(const AssessmentData& d, int i, long double x) {
+    return relative_weight_at_power(d, i, qpow(x, qdiv(d.k, d.Z.at(i))));
 }
 
 std::string counts_text(int n, int g) {
@@ -361,7 +367,13 @@ long double mean_class_weight(const AssessmentData& d, int i) {
     const long double x0 = 1.0L;
     const long double x1 = qexp(-static_cast<long double>(d.Z.at(i)) * d.duration.at(i));
     const long double h = (x1 - x0) / kSimpsonPanels;
-    long double s = relative_weight(d, i, x0) + relative_weight(d, i, x1);
+    // Under a Z·dt of about 11,000 and more, e^(−Z·dt) is below what a long double holds
+    // and reads 0, whose power would be the length at Linf; the upper limit's length is
+    // that of e^(−k·dt).
+    const long double at_upper_limit =
+        x1 >= LDBL_MIN ? relative_weight(d, i, x1)
+                       : relative_weight_at_power(d, i, qexp(-d.k * d.duration.at(i)));
+    long double s = relative_weight(d, i, x0) + at_upper_limit;
     for (int j = 1; j < kSimpsonPanels; ++j)
         s += (j % 2 ? 4 : 2) * relative_weight(d, i, x0 + j * h);
     return qdiv(qpow(d.Linf, d.b) * s * d.a * h, 3 * (x1 - x0));

@@ -295,17 +295,16 @@ TEST(Vpa, WhereTheSecantDoesNotGetThereTheRootIsBracketed) {
                 d.Fterm = Fterm;
                 d.vpa_precision = precision;
                 const VpaOutcome outcome = run_vpa(d);
-                const std::string where = std::string(fixture) + " Fterm " +
-                                          std::to_string(static_cast<double>(Fterm)) +
-                                          " precision " +
-                                          std::to_string(static_cast<double>(precision));
+                const std::string where =
+                    std::string(fixture) + " Fterm " + std::to_string(static_cast<double>(Fterm)) +
+                    " precision " + std::to_string(static_cast<double>(precision));
                 EXPECT_FALSE(outcome.widened_precision) << where;
                 // The others start from a sound F, and a coarse precision stops them
                 // early as it should.
                 const int first = precision < 1e-6L ? 0 : d.num_classes - 2;
                 for (int i = first; i + 1 < d.num_classes; ++i)
-                    EXPECT_NEAR(catch_residual(d.duration[i], d.class_catch[i], d.N[i + 1],
-                                               d.M[i], d.F[i]) /
+                    EXPECT_NEAR(catch_residual(d.duration[i], d.class_catch[i], d.N[i + 1], d.M[i],
+                                               d.F[i]) /
                                     d.class_catch[i],
                                 0, 1e-11)
                         << where << " class " << i;
@@ -360,6 +359,27 @@ TEST(Vpa, ClassLimitsFollowTheHeaderAtEveryRun) {
     expect_vector(d.age_limit, {2, 2.5, 3, 3.5, 4}, 0, "ages");
     expect_vector(d.duration, {0.5, 0.5, 0.5, 0.5}, 0, "durations");
     EXPECT_NEAR(d.length_limit.at(4), 100 * (1 - std::exp(-0.3L * 4)), 1e-9);
+}
+
+// However steep the decline over a class, its mean weight lies between the weights at
+// its limits, and it does not jump where e^(-Z·dt) leaves the range of a long double
+// (about Z·dt = 11,400): it once took the weight at Linf there.
+TEST(Vpa, MeanClassWeightAtAnyMortality) {
+    AssessmentData d = run("hake_age", VpaMethod::standard);
+    for (int i : {0, 5}) {
+        const long double dt = d.duration[i];
+        long double previous = 0;
+        for (long double Zdt : {1.0L, 100.0L, 1e4L, 1.1e4L, 1.2e4L, 1e6L, 1e300L}) {
+            d.Z.at(i) = static_cast<double>(Zdt / dt);
+            const long double w = mean_class_weight(d, i);
+            EXPECT_GE(w, d.weight_limit[i]) << i << " " << static_cast<double>(Zdt);
+            EXPECT_LE(w, d.weight_limit[i + 1]) << i << " " << static_cast<double>(Zdt);
+            if (Zdt > 1e4L) {
+                EXPECT_NEAR(w / previous, 1, 1e-3) << i << " " << static_cast<double>(Zdt);
+            }
+            previous = w;
+        }
+    }
 }
 
 TEST(Vpa, AgeClassesBelowT0KeepTheSignOfTheWeight) {
