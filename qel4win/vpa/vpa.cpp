@@ -367,9 +367,9 @@ long double mean_class_weight(const AssessmentData& d, int i) {
     const long double x0 = 1.0L;
     const long double x1 = qexp(-static_cast<long double>(d.Z.at(i)) * d.duration.at(i));
     const long double h = (x1 - x0) / kSimpsonPanels;
-    // Under a Z·dt of about 11,000 and more, e^(−Z·dt) is below what a long double holds
-    // and reads 0, whose power would be the length at Linf; the upper limit's length is
-    // that of e^(−k·dt).
+    // From a Z·dt of about 11,350 on, e^(−Z·dt) falls below the normal range of a long
+    // double and soon reads 0, whose power would give the length at Linf; the upper
+    // limit's length is that of e^(−k·dt).
     const long double at_upper_limit =
         x1 >= LDBL_MIN ? relative_weight(d, i, x1)
                        : relative_weight_at_power(d, i, qexp(-d.k * d.duration.at(i)));
