@@ -161,6 +161,16 @@ function(line_of file text result)
   set(${result} "?" PARENT_SCOPE)
 endfunction()
 
+# Appends to the list `faults_var` the fault `fault` of the include line `include` of
+# `source` (relative to `dir`), as "source:line: #include ...: fault".
+function(add_include_fault faults_var dir source include fault)
+  string(STRIP "${include}" text)
+  line_of("${dir}/${source}" "${text}" line)
+  set(faults ${${faults_var}})
+  list(APPEND faults "${source}:${line}: ${text}: ${fault}")
+  set(${faults_var} ${faults} PARENT_SCOPE)
+endfunction()
+
 # Appends to the list `faults_var` the faults of the link lines that
 # layer_check_write_links() wrote to `links_file`, and sets `count_var` to the number of
 # targets checked. A library or program of a layer links only libraries of its own layer
