@@ -6,8 +6,8 @@
 # layer links GSL. Run as
 #   cmake -DSOURCE_DIR=<qel4win folder> -DQT_HEADERS_DIR=<folder of Qt's headers>
 #         -DLINKS=<the link lines that the build wrote> -P check_layers.cmake
-# Headers are included by their bare names ("session.h"), so a name is looked up in the
-# folders. A folder with sources must have a rule here, so a new layer is placed on purpose.
+# Headers are included by their folder ("session/session.h"), from which the check reads
+# their layer. A folder with sources must have a rule here, so a new layer is placed on purpose.
 
 cmake_minimum_required(VERSION 3.22)
 
@@ -44,18 +44,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/../cmake/layer_check.cmake)
 
 layer_check_sources("${SOURCE_DIR}" sources)
 
-# The folder of each header, by its name; a name in two folders could be either.
 set(faults "")
-foreach(source IN LISTS sources)
-  if(source MATCHES "^([^/]+)/([^/]+\\.h)$")
-    set(name "${CMAKE_MATCH_2}")
-    if(DEFINED folder_of_${name})
-      list(APPEND faults "${source}: a header of this name is also in ${folder_of_${name}}")
-    endif()
-    set(folder_of_${name} "${CMAKE_MATCH_1}")
-  endif()
-endforeach()
-
 foreach(source IN LISTS sources)
   if(source MATCHES "^([^/]+)/[^/]+$")
     set(layer ${CMAKE_MATCH_1})
@@ -67,7 +56,7 @@ foreach(source IN LISTS sources)
     continue()
   endif()
   set(allowed ${below_${layer}})
-  if(source MATCHES "_test\\.cpp$")
+  if(source MATCHES "_test\\.cpp$" AND layer IN_LIST tests_use_testing)
     list(APPEND allowed testing)
   endif()
 
@@ -76,15 +65,21 @@ foreach(source IN LISTS sources)
     set(fault "")
     if(include MATCHES "include[ \t]*\"([^\"]*)\"")
       set(target "${CMAKE_MATCH_1}")
-      if(target MATCHES "/")
-        set(fault "names a folder: headers are included by their names")
-      elseif(DEFINED folder_of_${target})
-        set(target_layer ${folder_of_${target}})
-        if(NOT target_layer STREQUAL layer AND NOT target_layer IN_LIST allowed)
+      if(target MATCHES "(^|/)\\.\\./")
+        set(fault "climbs out of its folder")
+      elseif(target MATCHES "^([^/]+)/")
+        set(target_layer ${CMAKE_MATCH_1})
+        if(NOT target_layer IN_LIST layers)
+          set(fault "includes from '${target_layer}', which is no folder of qel4win")
+        elseif(NOT target_layer STREQUAL layer AND NOT target_layer IN_LIST allowed)
           set(fault "includes from ${target_layer}, which is not below ${layer}")
         endif()
+      elseif(EXISTS "${SOURCE_DIR}/${layer}/${target}")
+        # A header of the file's own folder, named without it.
+        set(fault "names no folder: headers of qel4win are included as \"${layer}/${target}\"")
       endif()
-      # Other names are headers of the shared test helpers (testing/ at the root).
+      # Other bare names are the shared test helpers (testing/ at the root of the tree) and
+      # the files that moc writes.
     else()
       layer_check_qt_module("${include}" "${QT_HEADERS_DIR}" module)
       if(module AND layer IN_LIST without_qt)

@@ -1,7 +1,7 @@
-#include "per_recruit.h"
+#include "analyses/per_recruit.h"
 
-#include "qmath.h"
-#include "vpa.h"
+#include "vpa/qmath.h"
+#include "vpa/vpa.h"
 
 namespace qel {
 

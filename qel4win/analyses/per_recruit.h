@@ -17,7 +17,7 @@
 // throws ComputeError, an array of the wrong size ArrayError.
 #pragma once
 
-#include "assessment_data.h"
+#include "dataset/assessment_data.h"
 
 namespace qel {
 

@@ -1,12 +1,12 @@
-#include "per_recruit.h"
+#include "analyses/per_recruit.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "analysis_support.h"
-#include "global_statistics.h"
-#include "qmath.h"
+#include "testing/analysis_support.h"
+#include "vpa/global_statistics.h"
+#include "vpa/qmath.h"
 
 namespace qel {
 namespace {

@@ -1,10 +1,10 @@
-#include "random_generator.h"
+#include "analyses/random_generator.h"
 
 #include <chrono>
 #include <cmath>
 #include <ctime>
 
-#include "qmath.h"
+#include "vpa/qmath.h"
 
 namespace qel {
 

@@ -1,11 +1,11 @@
-#include "random_generator.h"
+#include "analyses/random_generator.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "qmath.h"
+#include "vpa/qmath.h"
 
 namespace qel {
 namespace {

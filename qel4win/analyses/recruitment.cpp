@@ -1,9 +1,9 @@
-#include "recruitment.h"
+#include "analyses/recruitment.h"
 
 #include <cmath>
 
-#include "messages.h"
-#include "qmath.h"
+#include "dataset/messages.h"
+#include "vpa/qmath.h"
 
 namespace qel {
 

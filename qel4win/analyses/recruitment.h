@@ -14,7 +14,7 @@
 
 #include <stdexcept>
 
-#include "random_generator.h"
+#include "analyses/random_generator.h"
 
 namespace qel {
 

@@ -1,12 +1,12 @@
-#include "recruitment.h"
+#include "analyses/recruitment.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "messages.h"
-#include "qmath.h"
+#include "dataset/messages.h"
+#include "vpa/qmath.h"
 
 namespace qel {
 namespace {

@@ -1,11 +1,11 @@
-#include "sensitivity.h"
+#include "analyses/sensitivity.h"
 
 #include <cmath>
 #include <stdexcept>
 #include <utility>
 
-#include "qmath.h"
-#include "vpa.h"
+#include "vpa/qmath.h"
+#include "vpa/vpa.h"
 
 namespace qel {
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "assessment_data.h"
-#include "result_table.h"
+#include "dataset/assessment_data.h"
+#include "tables/result_table.h"
 
 namespace qel {
 

@@ -1,12 +1,12 @@
-#include "sensitivity.h"
+#include "analyses/sensitivity.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <stdexcept>
 
-#include "analysis_support.h"
-#include "qmath.h"
+#include "testing/analysis_support.h"
+#include "vpa/qmath.h"
 
 namespace qel {
 namespace {

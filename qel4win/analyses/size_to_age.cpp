@@ -1,15 +1,15 @@
-#include "size_to_age.h"
+#include "analyses/size_to_age.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
-#include "data_files.h"
-#include "messages.h"
-#include "number_format.h"
-#include "qmath.h"
-#include "validation.h"
-#include "vpa.h"
+#include "dataset/data_files.h"
+#include "dataset/messages.h"
+#include "dataset/number_format.h"
+#include "vpa/qmath.h"
+#include "vpa/validation.h"
+#include "vpa/vpa.h"
 
 namespace qel {
 

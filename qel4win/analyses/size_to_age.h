@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "assessment_data.h"
+#include "dataset/assessment_data.h"
 
 namespace qel {
 

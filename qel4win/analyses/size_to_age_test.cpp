@@ -1,4 +1,4 @@
-#include "size_to_age.h"
+#include "analyses/size_to_age.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <regex>
 #include <stdexcept>
 
-#include "analysis_support.h"
-#include "data_files.h"
-#include "messages.h"
-#include "qmath.h"
+#include "dataset/data_files.h"
+#include "dataset/messages.h"
 #include "temp_dir.h"
+#include "testing/analysis_support.h"
+#include "vpa/qmath.h"
 
 namespace qel {
 namespace {

@@ -1,12 +1,12 @@
-#include "stochastic_summary.h"
+#include "analyses/stochastic_summary.h"
 
 #include <cmath>
 #include <string>
 #include <utility>
 
-#include "checked_array.h"
-#include "qmath.h"
-#include "recruitment.h"
+#include "analyses/recruitment.h"
+#include "dataset/checked_array.h"
+#include "vpa/qmath.h"
 
 namespace qel {
 

@@ -1,9 +1,9 @@
-#include "stochastic_summary.h"
+#include "analyses/stochastic_summary.h"
 
 #include <gtest/gtest.h>
 
-#include "checked_array.h"
-#include "qmath.h"
+#include "dataset/checked_array.h"
+#include "vpa/qmath.h"
 
 namespace qel {
 namespace {

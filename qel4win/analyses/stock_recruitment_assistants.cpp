@@ -1,12 +1,12 @@
-#include "stock_recruitment_assistants.h"
+#include "analyses/stock_recruitment_assistants.h"
 
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 
-#include "number_format.h"
-#include "per_recruit.h"
-#include "qmath.h"
+#include "analyses/per_recruit.h"
+#include "dataset/number_format.h"
+#include "vpa/qmath.h"
 
 namespace qel {
 

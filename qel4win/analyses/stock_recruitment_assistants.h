@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "assessment_data.h"
-#include "chart_series.h"
-#include "recruitment.h"
+#include "analyses/recruitment.h"
+#include "dataset/assessment_data.h"
+#include "tables/chart_series.h"
 
 namespace qel {
 

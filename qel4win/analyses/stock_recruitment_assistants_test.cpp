@@ -1,4 +1,4 @@
-#include "stock_recruitment_assistants.h"
+#include "analyses/stock_recruitment_assistants.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "analysis_support.h"
-#include "qmath.h"
+#include "testing/analysis_support.h"
+#include "vpa/qmath.h"
 
 namespace qel {
 namespace {

@@ -1,14 +1,14 @@
-#include "transition.h"
+#include "analyses/transition.h"
 
 #include <cmath>
 #include <stdexcept>
 #include <utility>
 
-#include "messages.h"
-#include "number_format.h"
-#include "per_recruit.h"
-#include "qmath.h"
-#include "vpa.h"
+#include "analyses/per_recruit.h"
+#include "dataset/messages.h"
+#include "dataset/number_format.h"
+#include "vpa/qmath.h"
+#include "vpa/vpa.h"
 
 namespace qel {
 

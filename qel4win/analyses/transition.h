@@ -28,12 +28,12 @@
 #include <string>
 #include <vector>
 
-#include "assessment_data.h"
-#include "random_generator.h"
-#include "recruitment.h"
-#include "result_table.h"
-#include "stochastic_summary.h"
-#include "transition_file.h"
+#include "analyses/random_generator.h"
+#include "analyses/recruitment.h"
+#include "analyses/stochastic_summary.h"
+#include "dataset/assessment_data.h"
+#include "dataset/transition_file.h"
+#include "tables/result_table.h"
 
 namespace qel {
 

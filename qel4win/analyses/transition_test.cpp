@@ -1,4 +1,4 @@
-#include "transition.h"
+#include "analyses/transition.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "analysis_support.h"
-#include "messages.h"
-#include "number_format.h"
-#include "qmath.h"
-#include "stock_recruitment_assistants.h"
+#include "analyses/stock_recruitment_assistants.h"
+#include "dataset/messages.h"
+#include "dataset/number_format.h"
 #include "temp_dir.h"
-#include "vpa.h"
+#include "testing/analysis_support.h"
+#include "vpa/qmath.h"
+#include "vpa/vpa.h"
 
 namespace qel {
 namespace {

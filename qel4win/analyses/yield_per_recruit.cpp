@@ -1,11 +1,11 @@
-#include "yield_per_recruit.h"
+#include "analyses/yield_per_recruit.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
-#include "number_format.h"
-#include "qmath.h"
+#include "dataset/number_format.h"
+#include "vpa/qmath.h"
 
 namespace qel {
 

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "assessment_data.h"
-#include "per_recruit.h"
-#include "result_table.h"
+#include "analyses/per_recruit.h"
+#include "dataset/assessment_data.h"
+#include "tables/result_table.h"
 
 namespace qel {
 

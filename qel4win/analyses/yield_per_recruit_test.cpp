@@ -1,4 +1,4 @@
-#include "yield_per_recruit.h"
+#include "analyses/yield_per_recruit.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <functional>
 #include <stdexcept>
 
-#include "analysis_support.h"
-#include "qmath.h"
+#include "testing/analysis_support.h"
+#include "vpa/qmath.h"
 
 namespace qel {
 namespace {

@@ -1,7 +1,7 @@
 #include <QApplication>
 
-#include "main_window.h"
-#include "session.h"
+#include "gui/main_window.h"
+#include "session/session.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

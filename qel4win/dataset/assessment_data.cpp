@@ -1,4 +1,4 @@
-#include "assessment_data.h"
+#include "dataset/assessment_data.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "checked_array.h"
+#include "dataset/checked_array.h"
 
 namespace qel {
 

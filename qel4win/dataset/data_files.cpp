@@ -1,4 +1,4 @@
-#include "data_files.h"
+#include "dataset/data_files.h"
 
 #include <cmath>
 #include <filesystem>
@@ -6,9 +6,9 @@
 #include <random>
 #include <system_error>
 
-#include "messages.h"
-#include "number_format.h"
-#include "text_reader.h"
+#include "dataset/messages.h"
+#include "dataset/number_format.h"
+#include "dataset/text_reader.h"
 
 namespace qel {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "assessment_data.h"
+#include "dataset/assessment_data.h"
 
 namespace qel {
 

@@ -1,4 +1,4 @@
-#include "data_files.h"
+#include "dataset/data_files.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <iterator>
 #include <limits>
 
-#include "fixtures.h"
-#include "messages.h"
+#include "dataset/messages.h"
 #include "temp_dir.h"
+#include "testing/fixtures.h"
 
 namespace qel {
 namespace {

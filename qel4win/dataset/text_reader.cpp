@@ -1,4 +1,4 @@
-#include "text_reader.h"
+#include "dataset/text_reader.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "transition_file.h"
+#include "dataset/transition_file.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "messages.h"
-#include "text_reader.h"
+#include "dataset/messages.h"
+#include "dataset/text_reader.h"
 
 namespace qel {
 

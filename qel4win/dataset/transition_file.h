@@ -21,8 +21,8 @@
 #include <string_view>
 #include <vector>
 
-#include "checked_array.h"
-#include "data_files.h"
+#include "dataset/checked_array.h"
+#include "dataset/data_files.h"
 
 namespace qel {
 

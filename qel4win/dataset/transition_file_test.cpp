@@ -1,9 +1,9 @@
-#include "transition_file.h"
+#include "dataset/transition_file.h"
 
 #include <gtest/gtest.h>
 
-#include "fixtures.h"
-#include "messages.h"
+#include "dataset/messages.h"
+#include "testing/fixtures.h"
 
 namespace qel {
 namespace {

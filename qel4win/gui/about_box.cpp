@@ -1,4 +1,4 @@
-#include "about_box.h"
+#include "gui/about_box.h"
 
 #include <QDate>
 #include <QDialogButtonBox>
@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "jpeg_decoder.h"
+#include "imaging/jpeg_decoder.h"
 
 // The resources of a static library are registered by name, outside any namespace.
 static void register_about_resources() {

@@ -1,10 +1,10 @@
-#include "about_box.h"
+#include "gui/about_box.h"
 
 #include <QRegularExpression>
 #include <QTest>
 
 #include "temp_dir.h"
-#include "window_parts.h"
+#include "testing/window_parts.h"
 
 namespace qel {
 

@@ -19,17 +19,17 @@
 #include <array>
 #include <filesystem>
 
-#include "main_window.h"
-#include "main_window_harness.h"
-#include "messages.h"
-#include "number_text.h"
-#include "result_grid.h"
-#include "same_bits.h"
-#include "sensitivity_window.h"
+#include "dataset/messages.h"
+#include "gui/main_window.h"
+#include "gui/result_grid.h"
+#include "gui/sensitivity_window.h"
+#include "gui/ypr_options_dialog.h"
+#include "gui/ypr_window.h"
+#include "session/number_text.h"
 #include "temp_dir.h"
-#include "window_parts.h"
-#include "ypr_options_dialog.h"
-#include "ypr_window.h"
+#include "testing/main_window_harness.h"
+#include "testing/same_bits.h"
+#include "testing/window_parts.h"
 
 namespace qel {
 

@@ -1,4 +1,4 @@
-#include "data_editor.h"
+#include "gui/data_editor.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>
@@ -12,10 +12,10 @@
 #include <QVBoxLayout>
 #include <vector>
 
-#include "messages.h"
-#include "prompter.h"
-#include "radio_box.h"
-#include "session.h"
+#include "dataset/messages.h"
+#include "gui/prompter.h"
+#include "gui/radio_box.h"
+#include "session/session.h"
 
 namespace qel {
 

@@ -6,7 +6,7 @@
 // is typed; the editor follows the data set when something else changes it.
 #pragma once
 
-#include "data_set_editor.h"
+#include "gui/data_set_editor.h"
 
 class QButtonGroup;
 class QPushButton;

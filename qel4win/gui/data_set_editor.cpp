@@ -1,4 +1,4 @@
-#include "data_set_editor.h"
+#include "gui/data_set_editor.h"
 
 #include <QLineEdit>
 #include <QScrollArea>
@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 #include <optional>
 
-#include "messages.h"
-#include "prompter.h"
-#include "session.h"
+#include "dataset/messages.h"
+#include "gui/prompter.h"
+#include "session/session.h"
 
 namespace qel {
 

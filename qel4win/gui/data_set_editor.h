@@ -8,8 +8,8 @@
 #include <QWidget>
 #include <functional>
 
-#include "assessment_data.h"
-#include "editor_fields.h"
+#include "dataset/assessment_data.h"
+#include "gui/editor_fields.h"
 
 class QTabWidget;
 

@@ -1,4 +1,4 @@
-#include "editor_fields.h"
+#include "gui/editor_fields.h"
 
 #include <QAbstractButton>
 #include <QFocusEvent>
@@ -10,9 +10,9 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 
-#include "messages.h"
-#include "number_text.h"
-#include "prompter.h"
+#include "dataset/messages.h"
+#include "gui/prompter.h"
+#include "session/number_text.h"
 
 namespace qel {
 

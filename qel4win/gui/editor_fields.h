@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "number_text.h"
+#include "session/number_text.h"
 
 namespace qel {
 

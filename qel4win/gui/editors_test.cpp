@@ -11,13 +11,13 @@
 #include <QtTest>
 #include <memory>
 
-#include "data_editor.h"
-#include "data_files.h"
-#include "messages.h"
-#include "parameter_editor.h"
-#include "recording_prompter.h"
-#include "session.h"
-#include "window_parts.h"
+#include "dataset/data_files.h"
+#include "dataset/messages.h"
+#include "gui/data_editor.h"
+#include "gui/parameter_editor.h"
+#include "session/session.h"
+#include "testing/recording_prompter.h"
+#include "testing/window_parts.h"
 
 namespace qel {
 

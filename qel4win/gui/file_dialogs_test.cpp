@@ -1,6 +1,6 @@
 // The open dialog, driven as a user does: a name typed key by key in its name field, then
 // Return or the Open button.
-#include "file_dialogs.h"
+#include "gui/file_dialogs.h"
 
 #include <QDialogButtonBox>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "file_type_chooser.h"
+#include "gui/file_type_chooser.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <optional>
 
-#include "prompter.h"
+#include "gui/prompter.h"
 
 class QRadioButton;
 

@@ -1,13 +1,13 @@
-#include "full_results_window.h"
+#include "gui/full_results_window.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "number_text.h"
-#include "result_grid.h"
-#include "result_reports.h"
+#include "gui/result_grid.h"
+#include "reports/result_reports.h"
+#include "session/number_text.h"
 
 namespace qel {
 

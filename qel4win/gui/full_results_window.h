@@ -3,7 +3,7 @@
 // mortality rates, global results with the general biomass equation).
 #pragma once
 
-#include "result_window.h"
+#include "gui/result_window.h"
 
 class QLabel;
 

@@ -1,4 +1,4 @@
-#include "general_info_window.h"
+#include "gui/general_info_window.h"
 
 #include <QFileInfo>
 #include <QFormLayout>
@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "number_text.h"
-#include "session.h"
+#include "session/number_text.h"
+#include "session/session.h"
 
 namespace qel {
 

@@ -1,4 +1,4 @@
-#include "graph_assistant.h"
+#include "gui/graph_assistant.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "prompter.h"
-#include "result_window.h"
-#include "series_chart.h"
+#include "gui/prompter.h"
+#include "gui/result_window.h"
+#include "gui/series_chart.h"
 
 namespace qel {
 

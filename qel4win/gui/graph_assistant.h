@@ -13,8 +13,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "graph_sources.h"
-#include "results_origin.h"
+#include "gui/results_origin.h"
+#include "reports/graph_sources.h"
 
 class QLabel;
 class QListWidget;

@@ -2,7 +2,7 @@
 // the topic that each help context of the error boxes opens.
 #pragma once
 
-#include "messages.h"
+#include "dataset/messages.h"
 
 namespace qel::help {
 

@@ -1,4 +1,4 @@
-#include "help_viewer.h"
+#include "gui/help_viewer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,7 +15,7 @@
 #include <QToolBar>
 #include <QWindow>
 
-#include "help_topics.h"
+#include "gui/help_topics.h"
 
 namespace qel {
 

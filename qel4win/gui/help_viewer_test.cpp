@@ -1,4 +1,4 @@
-#include "help_viewer.h"
+#include "gui/help_viewer.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDesktopServices>
@@ -13,9 +13,9 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 
-#include "help_topics.h"
+#include "gui/help_topics.h"
 #include "temp_dir.h"
-#include "window_parts.h"
+#include "testing/window_parts.h"
 
 namespace qel {
 

@@ -1,4 +1,4 @@
-#include "main_window.h"
+#include "gui/main_window.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -21,23 +21,23 @@
 #include <QTabWidget>
 #include <QToolBar>
 
-#include "about_box.h"
-#include "busy_cursor.h"
-#include "data_editor.h"
-#include "full_results_window.h"
-#include "general_info_window.h"
-#include "graph_assistant.h"
-#include "help_topics.h"
-#include "help_viewer.h"
-#include "messages.h"
-#include "number_format.h"
-#include "parameter_editor.h"
-#include "sensitivity_window.h"
-#include "series_chart.h"
-#include "summary_window.h"
-#include "transition_window.h"
-#include "vpa_options_dialog.h"
-#include "ypr_window.h"
+#include "dataset/messages.h"
+#include "dataset/number_format.h"
+#include "gui/about_box.h"
+#include "gui/busy_cursor.h"
+#include "gui/data_editor.h"
+#include "gui/full_results_window.h"
+#include "gui/general_info_window.h"
+#include "gui/graph_assistant.h"
+#include "gui/help_topics.h"
+#include "gui/help_viewer.h"
+#include "gui/parameter_editor.h"
+#include "gui/sensitivity_window.h"
+#include "gui/series_chart.h"
+#include "gui/summary_window.h"
+#include "gui/transition_window.h"
+#include "gui/vpa_options_dialog.h"
+#include "gui/ypr_window.h"
 
 namespace qel {
 

@@ -10,8 +10,8 @@
 #include <functional>
 #include <memory>
 
-#include "prompter.h"
-#include "session.h"
+#include "gui/prompter.h"
+#include "session/session.h"
 
 class QAction;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "main_window.h"
+#include "gui/main_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,24 +24,24 @@
 #include <QtTest>
 #include <functional>
 
-#include "about_box.h"
-#include "data_editor.h"
-#include "file_type_chooser.h"
-#include "full_results_window.h"
-#include "general_info_window.h"
-#include "help_topics.h"
-#include "help_viewer.h"
-#include "main_window_harness.h"
-#include "messages.h"
-#include "number_text.h"
-#include "parameter_editor.h"
-#include "result_grid.h"
-#include "result_reports.h"
-#include "summary_window.h"
+#include "analyses/yield_per_recruit.h"
+#include "dataset/messages.h"
+#include "gui/about_box.h"
+#include "gui/data_editor.h"
+#include "gui/file_type_chooser.h"
+#include "gui/full_results_window.h"
+#include "gui/general_info_window.h"
+#include "gui/help_topics.h"
+#include "gui/help_viewer.h"
+#include "gui/parameter_editor.h"
+#include "gui/result_grid.h"
+#include "gui/summary_window.h"
+#include "gui/vpa_options_dialog.h"
+#include "reports/result_reports.h"
+#include "session/number_text.h"
 #include "temp_dir.h"
-#include "vpa_options_dialog.h"
-#include "window_parts.h"
-#include "yield_per_recruit.h"
+#include "testing/main_window_harness.h"
+#include "testing/window_parts.h"
 
 namespace qel {
 

@@ -1,4 +1,4 @@
-#include "parameter_editor.h"
+#include "gui/parameter_editor.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>
@@ -11,10 +11,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "messages.h"
-#include "prompter.h"
-#include "radio_box.h"
-#include "session.h"
+#include "dataset/messages.h"
+#include "gui/prompter.h"
+#include "gui/radio_box.h"
+#include "session/session.h"
 
 namespace qel {
 

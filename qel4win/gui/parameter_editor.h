@@ -6,7 +6,7 @@
 // arrays, asking for the numbers of gears and classes when they are not known.
 #pragma once
 
-#include "data_set_editor.h"
+#include "gui/data_set_editor.h"
 
 class QButtonGroup;
 class QGroupBox;

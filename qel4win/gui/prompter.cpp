@@ -1,4 +1,4 @@
-#include "prompter.h"
+#include "gui/prompter.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -14,11 +14,11 @@
 #include <QTextTable>
 #include <algorithm>
 
-#include "file_dialogs.h"
-#include "file_type_chooser.h"
-#include "help_viewer.h"
-#include "messages.h"
-#include "ypr_options_dialog.h"
+#include "dataset/messages.h"
+#include "gui/file_dialogs.h"
+#include "gui/file_type_chooser.h"
+#include "gui/help_viewer.h"
+#include "gui/ypr_options_dialog.h"
 
 namespace qel {
 

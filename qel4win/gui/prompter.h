@@ -7,8 +7,8 @@
 #include <functional>
 #include <optional>
 
-#include "session.h"
-#include "yield_per_recruit.h"
+#include "analyses/yield_per_recruit.h"
+#include "session/session.h"
 
 class QMessageBox;
 class QPainter;

@@ -1,4 +1,4 @@
-#include "radio_box.h"
+#include "gui/radio_box.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>

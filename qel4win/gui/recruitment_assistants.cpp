@@ -1,4 +1,4 @@
-#include "recruitment_assistants.h"
+#include "gui/recruitment_assistants.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -10,12 +10,12 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
-#include "messages.h"
-#include "number_format.h"
-#include "number_text.h"
-#include "prompter.h"
-#include "radio_box.h"
-#include "series_chart.h"
+#include "dataset/messages.h"
+#include "dataset/number_format.h"
+#include "gui/prompter.h"
+#include "gui/radio_box.h"
+#include "gui/series_chart.h"
+#include "session/number_text.h"
 
 namespace qel {
 

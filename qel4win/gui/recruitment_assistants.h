@@ -11,7 +11,7 @@
 #include <QDialog>
 #include <optional>
 
-#include "stock_recruitment_assistants.h"
+#include "analyses/stock_recruitment_assistants.h"
 
 class QButtonGroup;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "result_grid.h"
+#include "gui/result_grid.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -8,7 +8,7 @@
 #include <QStyleOptionHeader>
 #include <algorithm>
 
-#include "result_table_model.h"
+#include "gui/result_table_model.h"
 
 namespace qel {
 

@@ -1,8 +1,8 @@
-#include "result_table_model.h"
+#include "gui/result_table_model.h"
 
 #include <stdexcept>
 
-#include "number_text.h"
+#include "session/number_text.h"
 
 namespace qel {
 

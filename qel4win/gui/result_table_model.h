@@ -10,7 +10,7 @@
 #include <QAbstractTableModel>
 #include <QBrush>
 
-#include "result_table.h"
+#include "tables/result_table.h"
 
 namespace qel {
 

@@ -1,4 +1,4 @@
-#include "result_window.h"
+#include "gui/result_window.h"
 
 #include <QScrollArea>
 #include <QStyle>
@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "number_text.h"
+#include "session/number_text.h"
 
 namespace qel {
 

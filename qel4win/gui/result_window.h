@@ -12,9 +12,9 @@
 #include <QWidget>
 #include <optional>
 
-#include "graph_sources.h"
-#include "result_table.h"
-#include "results_origin.h"
+#include "gui/results_origin.h"
+#include "reports/graph_sources.h"
+#include "tables/result_table.h"
 
 class QTabWidget;
 

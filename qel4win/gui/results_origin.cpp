@@ -1,4 +1,4 @@
-#include "results_origin.h"
+#include "gui/results_origin.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "sensitivity_window.h"
+#include "gui/sensitivity_window.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -14,11 +14,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "busy_cursor.h"
-#include "number_text.h"
-#include "prompter.h"
-#include "radio_box.h"
-#include "session.h"
+#include "gui/busy_cursor.h"
+#include "gui/prompter.h"
+#include "gui/radio_box.h"
+#include "session/number_text.h"
+#include "session/session.h"
 
 namespace qel {
 

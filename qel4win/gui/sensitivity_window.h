@@ -5,8 +5,8 @@
 // result text below. Copy and Print act on that text.
 #pragma once
 
-#include "result_window.h"
-#include "sensitivity.h"
+#include "analyses/sensitivity.h"
+#include "gui/result_window.h"
 
 class QButtonGroup;
 class QLineEdit;

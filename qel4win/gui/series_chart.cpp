@@ -1,4 +1,4 @@
-#include "series_chart.h"
+#include "gui/series_chart.h"
 
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
@@ -10,7 +10,7 @@
 #include <cmath>
 #include <limits>
 
-#include "axis_scale.h"
+#include "tables/axis_scale.h"
 
 namespace qel {
 

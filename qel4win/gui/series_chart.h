@@ -7,7 +7,7 @@
 #include <QColor>
 #include <QPen>
 
-#include "chart_series.h"
+#include "tables/chart_series.h"
 
 class QAbstractSeries;
 class QLineSeries;

@@ -1,9 +1,9 @@
-#include "summary_window.h"
+#include "gui/summary_window.h"
 
 #include <QVBoxLayout>
 
-#include "result_grid.h"
-#include "result_reports.h"
+#include "gui/result_grid.h"
+#include "reports/result_reports.h"
 
 namespace qel {
 

@@ -2,7 +2,7 @@
 // "Catch".
 #pragma once
 
-#include "result_window.h"
+#include "gui/result_window.h"
 
 namespace qel {
 

@@ -1,4 +1,4 @@
-#include "transition_window.h"
+#include "gui/transition_window.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -21,16 +21,16 @@
 #include <cmath>
 #include <limits>
 
-#include "busy_cursor.h"
-#include "messages.h"
-#include "number_format.h"
-#include "number_text.h"
-#include "prompter.h"
-#include "radio_box.h"
-#include "recruitment_assistants.h"
-#include "result_grid.h"
-#include "session.h"
-#include "transition_commands.h"
+#include "dataset/messages.h"
+#include "dataset/number_format.h"
+#include "gui/busy_cursor.h"
+#include "gui/prompter.h"
+#include "gui/radio_box.h"
+#include "gui/recruitment_assistants.h"
+#include "gui/result_grid.h"
+#include "session/number_text.h"
+#include "session/session.h"
+#include "session/transition_commands.h"
 
 namespace qel {
 

@@ -9,10 +9,10 @@
 #include <QString>
 #include <memory>
 
-#include "random_generator.h"
-#include "recruitment.h"
-#include "result_window.h"
-#include "transition.h"
+#include "analyses/random_generator.h"
+#include "analyses/recruitment.h"
+#include "analyses/transition.h"
+#include "gui/result_window.h"
 
 class QButtonGroup;
 class QKeyEvent;

@@ -1,4 +1,4 @@
-#include "vpa_options_dialog.h"
+#include "gui/vpa_options_dialog.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -16,10 +16,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "help_topics.h"
-#include "help_viewer.h"
-#include "number_format.h"
-#include "radio_box.h"
+#include "dataset/number_format.h"
+#include "gui/help_topics.h"
+#include "gui/help_viewer.h"
+#include "gui/radio_box.h"
 
 namespace qel {
 

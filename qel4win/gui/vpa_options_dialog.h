@@ -7,7 +7,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "assessment_data.h"
+#include "dataset/assessment_data.h"
 
 class QButtonGroup;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "vpa_options_dialog.h"
+#include "gui/vpa_options_dialog.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -9,9 +9,9 @@
 #include <QSpinBox>
 #include <QTest>
 
-#include "help_topics.h"
-#include "help_viewer.h"
-#include "window_parts.h"
+#include "gui/help_topics.h"
+#include "gui/help_viewer.h"
+#include "testing/window_parts.h"
 
 namespace qel {
 

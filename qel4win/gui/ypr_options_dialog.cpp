@@ -1,4 +1,4 @@
-#include "ypr_options_dialog.h"
+#include "gui/ypr_options_dialog.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -10,8 +10,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "number_text.h"
-#include "radio_box.h"
+#include "gui/radio_box.h"
+#include "session/number_text.h"
 
 namespace qel {
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "yield_per_recruit.h"
+#include "analyses/yield_per_recruit.h"
 
 class QButtonGroup;
 class QGroupBox;

@@ -1,10 +1,10 @@
-#include "ypr_window.h"
+#include "gui/ypr_window.h"
 
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "result_grid.h"
+#include "gui/result_grid.h"
 
 namespace qel {
 

@@ -5,8 +5,8 @@
 // options, leaves it as it is.
 #pragma once
 
-#include "result_window.h"
-#include "yield_per_recruit.h"
+#include "analyses/yield_per_recruit.h"
+#include "gui/result_window.h"
 
 namespace qel {
 

@@ -1,4 +1,4 @@
-#include "jpeg_decoder.h"
+#include "imaging/jpeg_decoder.h"
 
 #include <csetjmp>
 #include <cstdio>  // before jpeglib.h, which uses FILE

@@ -1,4 +1,4 @@
-#include "jpeg_decoder.h"
+#include "imaging/jpeg_decoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "graph_sources.h"
+#include "reports/graph_sources.h"
 
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
 
-#include "result_reports.h"
-#include "yield_per_recruit.h"
+#include "analyses/yield_per_recruit.h"
+#include "reports/result_reports.h"
 
 namespace qel {
 

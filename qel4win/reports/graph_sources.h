@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "chart_series.h"
-#include "result_table.h"
+#include "tables/chart_series.h"
+#include "tables/result_table.h"
 
 namespace qel {
 

@@ -1,16 +1,16 @@
-#include "graph_sources.h"
+#include "reports/graph_sources.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "analysis_support.h"
-#include "global_statistics.h"
-#include "result_reports.h"
-#include "stock_recruitment_assistants.h"
-#include "transition.h"
-#include "yield_per_recruit.h"
+#include "analyses/stock_recruitment_assistants.h"
+#include "analyses/transition.h"
+#include "analyses/yield_per_recruit.h"
+#include "reports/result_reports.h"
+#include "testing/analysis_support.h"
+#include "vpa/global_statistics.h"
 
 namespace qel {
 namespace {

@@ -1,8 +1,8 @@
-#include "result_reports.h"
+#include "reports/result_reports.h"
 
 #include <tuple>
 
-#include "qmath.h"
+#include "vpa/qmath.h"
 
 namespace qel {
 

@@ -3,9 +3,9 @@
 // (a division by zero, such as a summary without recruits).
 #pragma once
 
-#include "assessment_data.h"
-#include "global_statistics.h"
-#include "result_table.h"
+#include "dataset/assessment_data.h"
+#include "tables/result_table.h"
+#include "vpa/global_statistics.h"
 
 namespace qel {
 

@@ -1,12 +1,12 @@
-#include "result_reports.h"
+#include "reports/result_reports.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "fixtures.h"
-#include "qmath.h"
-#include "vpa.h"
+#include "testing/fixtures.h"
+#include "vpa/qmath.h"
+#include "vpa/vpa.h"
 
 namespace qel {
 namespace {

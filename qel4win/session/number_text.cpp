@@ -1,8 +1,8 @@
-#include "number_text.h"
+#include "session/number_text.h"
 
 #include <QLocale>
 
-#include "number_format.h"
+#include "dataset/number_format.h"
 
 namespace qel {
 

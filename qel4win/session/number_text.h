@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-#include "result_table.h"
+#include "tables/result_table.h"
 
 namespace qel {
 

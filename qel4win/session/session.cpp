@@ -1,18 +1,18 @@
-#include "session.h"
+#include "session/session.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <tuple>
 
-#include "data_files.h"
-#include "messages.h"
-#include "number_format.h"
-#include "number_text.h"
-#include "qmath.h"
-#include "result_reports.h"
-#include "validation.h"
-#include "vpa.h"
+#include "dataset/data_files.h"
+#include "dataset/messages.h"
+#include "dataset/number_format.h"
+#include "reports/result_reports.h"
+#include "session/number_text.h"
+#include "vpa/qmath.h"
+#include "vpa/validation.h"
+#include "vpa/vpa.h"
 
 namespace qel {
 

@@ -30,12 +30,12 @@
 #include <functional>
 #include <vector>
 
-#include "assessment_data.h"
-#include "global_statistics.h"
-#include "result_table.h"
-#include "sensitivity.h"
-#include "size_to_age.h"
-#include "yield_per_recruit.h"
+#include "analyses/sensitivity.h"
+#include "analyses/size_to_age.h"
+#include "analyses/yield_per_recruit.h"
+#include "dataset/assessment_data.h"
+#include "tables/result_table.h"
+#include "vpa/global_statistics.h"
 
 namespace qel {
 

@@ -1,4 +1,4 @@
-#include "session.h"
+#include "session/session.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include <functional>
 #include <vector>
 
-#include "checked_array.h"
-#include "fixtures.h"
-#include "messages.h"
-#include "qmath.h"
+#include "dataset/checked_array.h"
+#include "dataset/messages.h"
 #include "temp_dir.h"
+#include "testing/fixtures.h"
+#include "vpa/qmath.h"
 
 namespace qel {
 namespace {

@@ -1,6 +1,6 @@
-#include "transition_commands.h"
+#include "session/transition_commands.h"
 
-#include "number_text.h"
+#include "session/number_text.h"
 
 namespace qel {
 

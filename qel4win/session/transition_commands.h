@@ -4,10 +4,10 @@
 // user is to be told.
 #pragma once
 
-#include "random_generator.h"
-#include "session.h"
-#include "stock_recruitment_assistants.h"
-#include "transition.h"
+#include "analyses/random_generator.h"
+#include "analyses/stock_recruitment_assistants.h"
+#include "analyses/transition.h"
+#include "session/session.h"
 
 namespace qel {
 

@@ -1,9 +1,9 @@
-#include "transition_commands.h"
+#include "session/transition_commands.h"
 
 #include <gtest/gtest.h>
 
-#include "analysis_support.h"
-#include "messages.h"
+#include "dataset/messages.h"
+#include "testing/analysis_support.h"
 
 namespace qel {
 namespace {

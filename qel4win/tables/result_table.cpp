@@ -1,8 +1,8 @@
-#include "result_table.h"
+#include "tables/result_table.h"
 
 #include <stdexcept>
 
-#include "number_format.h"
+#include "dataset/number_format.h"
 
 namespace qel {
 

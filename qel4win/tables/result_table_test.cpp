@@ -1,4 +1,4 @@
-#include "result_table.h"
+#include "tables/result_table.h"
 
 #include <gtest/gtest.h>
 

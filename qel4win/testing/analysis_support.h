@@ -7,10 +7,10 @@
 #include <cmath>
 #include <string>
 
-#include "assessment_data.h"
-#include "fixtures.h"
-#include "same_bits.h"
-#include "vpa.h"
+#include "dataset/assessment_data.h"
+#include "testing/fixtures.h"
+#include "testing/same_bits.h"
+#include "vpa/vpa.h"
 
 namespace qel::test {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "assessment_data.h"
-#include "data_files.h"
+#include "dataset/assessment_data.h"
+#include "dataset/data_files.h"
 
 namespace qel::test {
 

@@ -10,10 +10,10 @@
 #include <QtTest>
 #include <memory>
 
-#include "main_window.h"
-#include "recording_prompter.h"
-#include "session.h"
-#include "window_parts.h"
+#include "gui/main_window.h"
+#include "session/session.h"
+#include "testing/recording_prompter.h"
+#include "testing/window_parts.h"
 
 namespace qel::test {
 

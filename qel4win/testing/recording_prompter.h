@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "prompter.h"
+#include "gui/prompter.h"
 
 namespace qel::test {
 

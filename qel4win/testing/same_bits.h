@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "checked_array.h"
+#include "dataset/checked_array.h"
 
 namespace qel::test {
 

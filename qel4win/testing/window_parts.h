@@ -17,22 +17,22 @@
 #include <QTextBrowser>
 #include <QtGlobal>
 
-#include "about_box.h"
-#include "data_editor.h"
-#include "full_results_window.h"
-#include "graph_assistant.h"
-#include "help_viewer.h"
-#include "main_window.h"
-#include "parameter_editor.h"
-#include "recruitment_assistants.h"
-#include "result_grid.h"
-#include "result_reports.h"
-#include "sensitivity_window.h"
-#include "series_chart.h"
-#include "transition.h"
-#include "transition_window.h"
-#include "vpa_options_dialog.h"
-#include "ypr_options_dialog.h"
+#include "analyses/transition.h"
+#include "gui/about_box.h"
+#include "gui/data_editor.h"
+#include "gui/full_results_window.h"
+#include "gui/graph_assistant.h"
+#include "gui/help_viewer.h"
+#include "gui/main_window.h"
+#include "gui/parameter_editor.h"
+#include "gui/recruitment_assistants.h"
+#include "gui/result_grid.h"
+#include "gui/sensitivity_window.h"
+#include "gui/series_chart.h"
+#include "gui/transition_window.h"
+#include "gui/vpa_options_dialog.h"
+#include "gui/ypr_options_dialog.h"
+#include "reports/result_reports.h"
 
 namespace qel::test {
 

@@ -1,9 +1,9 @@
-#include "global_statistics.h"
+#include "vpa/global_statistics.h"
 
 #include <optional>
 #include <utility>
 
-#include "qmath.h"
+#include "vpa/qmath.h"
 
 namespace qel {
 

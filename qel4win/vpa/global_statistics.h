@@ -5,7 +5,7 @@
 // and biomass per recruit under the current fishing mortalities.
 #pragma once
 
-#include "assessment_data.h"
+#include "dataset/assessment_data.h"
 
 namespace qel {
 

@@ -1,12 +1,12 @@
-#include "global_statistics.h"
+#include "vpa/global_statistics.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "fixtures.h"
-#include "qmath.h"
-#include "vpa.h"
+#include "testing/fixtures.h"
+#include "vpa/qmath.h"
+#include "vpa/vpa.h"
 
 namespace qel {
 namespace {

@@ -1,4 +1,4 @@
-#include "qmath.h"
+#include "vpa/qmath.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "validation.h"
+#include "vpa/validation.h"
 
-#include "messages.h"
+#include "dataset/messages.h"
 
 namespace qel {
 

@@ -1,7 +1,7 @@
 // The check made before every analysis of the data set.
 #pragma once
 
-#include "assessment_data.h"
+#include "dataset/assessment_data.h"
 
 namespace qel {
 

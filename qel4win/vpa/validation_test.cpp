@@ -1,10 +1,10 @@
-#include "validation.h"
+#include "vpa/validation.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "messages.h"
+#include "dataset/messages.h"
 
 namespace qel {
 namespace {

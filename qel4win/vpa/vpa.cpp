@@ -1,11 +1,11 @@
-#include "vpa.h"
+#include "vpa/vpa.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <string>
 
-#include "qmath.h"
+#include "vpa/qmath.h"
 
 namespace qel {
 
@@ -246,8 +246,8 @@ long double bracketed_class_f(const CatchEquation& eq, long double tolerance, lo
     // and there the bracket is bisected until they are.
     int retained = 0;  // -1 low end kept twice in a row, +1 high end
     for (int step = 0; step < kMaxSolverSteps; ++step) {
-        const bool comparable = f_hi <= kComparableResiduals * -f_lo &&
-                                -f_lo <= kComparableResiduals * f_hi;
+        const bool comparable =
+            f_hi <= kComparableResiduals * -f_lo && -f_lo <= kComparableResiduals * f_hi;
         long double x = lo + (hi - lo) / 2;
         if (comparable) {
             const long double interpolated = (lo * f_hi - hi * f_lo) / (f_hi - f_lo);

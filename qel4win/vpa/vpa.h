@@ -15,7 +15,7 @@
 
 #include <optional>
 
-#include "assessment_data.h"
+#include "dataset/assessment_data.h"
 
 namespace qel {
 

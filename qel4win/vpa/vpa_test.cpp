@@ -1,13 +1,13 @@
-#include "vpa.h"
+#include "vpa/vpa.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 
-#include "fixtures.h"
-#include "global_statistics.h"
-#include "qmath.h"
+#include "testing/fixtures.h"
+#include "vpa/global_statistics.h"
+#include "vpa/qmath.h"
 
 namespace qel {
 namespace {
