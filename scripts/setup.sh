@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config clang-format
   qt6-base-dev qt6-charts-dev qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools
   qt6-documentation-tools libqt6opengl6-dev libqt6sql6-sqlite
   libgsl-dev libjpeg62-turbo-dev libgtest-dev

@@ -24,9 +24,10 @@ void after_import(CommandContext& c, const std::string& detail) {
         // one of the data set that failed.
         if (c.model.arrays_exist()) {
             std::error_code ignored;
-            c.out.text("The data set imported before is still loaded; Analysis and Plot act "
-                       "on it, and the result files go to " +
-                       std::filesystem::current_path(ignored).string());
+            c.out.text(
+                "The data set imported before is still loaded; Analysis and Plot act "
+                "on it, and the result files go to " +
+                std::filesystem::current_path(ignored).string());
             c.out.text("");
         }
         return;

@@ -152,13 +152,13 @@ void CommandsTest::importOfLowestoftFilesThroughItsDialogs() {
     import_lowestoft_files(f.context);
     const std::vector<std::string> tail(f.out.lines.end() - 6, f.out.lines.end());
     const std::string folder = std::filesystem::current_path().string();
-    QCOMPARE(tail, (std::vector<std::string>{
-                       "", "End of file encountered:         cn.dat",
-                       "the file ends after line 2", "",
-                       "The data set imported before is still loaded; Analysis and Plot act on "
-                       "it, and the result files go to " +
-                           folder,
-                       ""}));
+    QCOMPARE(tail,
+             (std::vector<std::string>{
+                 "", "End of file encountered:         cn.dat", "the file ends after line 2", "",
+                 "The data set imported before is still loaded; Analysis and Plot act on "
+                 "it, and the result files go to " +
+                     folder,
+                 ""}));
     QVERIFY(!f.model.data_loaded);
     QCOMPARE(f.model.num_surveys, 2);
     QVERIFY(f.analysis.isEnabled() && f.plot.isEnabled());
