@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config clang-format
   qt6-base-dev qt6-charts-dev qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools
   qt6-documentation-tools libqt6opengl6-dev libqt6sql6-sqlite
-  libgsl-dev libjpeg62-turbo-dev libgtest-dev
+  libgsl-dev libgtest-dev
   libx11-dev  # the lock keys' states in kovra30's text window
   xvfb xauth libgl1-mesa-dev fontconfig fonts-dejavu-core
   xdotool imagemagick

@@ -1,10 +1,12 @@
 #include "gui/about_box.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QImageReader>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -14,8 +16,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
-
-#include "imaging/jpeg_decoder.h"
 
 // The resources of a static library are registered by name, outside any namespace.
 static void register_about_resources() {
@@ -36,7 +36,7 @@ constexpr const char* kWhatItDoes =
     "and size-to-age conversion.";
 constexpr const char* kCredits[] = {
     "For stocks whose catch is measured by length or by age.",
-    "Written in C++ with Qt; its picture is decoded with libjpeg.",
+    "Written in C++ with Qt.",
     "No fish were harmed in the making of this program.",
 };
 constexpr const char* kJoke =
@@ -108,18 +108,49 @@ QByteArray about_picture_data() {
     return file.readAll();
 }
 
+namespace {
+
+// What Qt's JPEG reader reports about damaged data while it reads (it goes on and gives
+// the part it could read), gathered by a message handler installed for the read.
+QStringList jpeg_warnings;
+QtMessageHandler handler_before_read = nullptr;
+
+void gather_jpeg_warnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (context.category && qstrcmp(context.category, "qt.gui.imageio.jpeg") == 0) {
+        jpeg_warnings << text;
+        return;
+    }
+    if (handler_before_read) handler_before_read(type, context, text);
+}
+
+}  // namespace
+
 QImage image_from_jpeg(const QByteArray& data, QString* error) {
-    const JpegImage decoded = decode_jpeg(reinterpret_cast<const unsigned char*>(data.constData()),
-                                          static_cast<std::size_t>(data.size()));
-    if (!decoded.ok()) {
-        if (error) *error = QString::fromStdString(decoded.error);
+    jpeg_warnings.clear();
+    handler_before_read = qInstallMessageHandler(gather_jpeg_warnings);
+    QByteArray bytes = data;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "jpeg");
+    QImage image = reader.read();
+    qInstallMessageHandler(handler_before_read);
+    handler_before_read = nullptr;
+
+    // A picture is shown whole or not at all: a stream that the reader had to patch up
+    // (data missing, the end marker missing) counts as damaged.
+    QString reason;
+    if (image.isNull())
+        reason =
+            data.isEmpty() ? QStringLiteral("the picture's data is empty") : reader.errorString();
+    else if (!jpeg_warnings.isEmpty())
+        reason = jpeg_warnings.join(QStringLiteral("; "));
+    else if (!data.endsWith(QByteArray("\xff\xd9", 2)))
+        reason = QStringLiteral("Premature end of JPEG file: the end-of-image marker is missing");
+    if (!reason.isEmpty()) {
+        if (error) *error = reason;
         return {};
     }
-    QImage image(decoded.width, decoded.height, QImage::Format_RGB888);
-    const std::size_t stride = static_cast<std::size_t>(decoded.width) * 3;
-    for (int y = 0; y < decoded.height; ++y)
-        std::copy_n(decoded.rgb.data() + stride * y, stride, image.scanLine(y));
-    return image;
+    return image.convertToFormat(QImage::Format_RGB888);
 }
 
 QString build_date_text() {

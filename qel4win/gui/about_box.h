@@ -13,8 +13,8 @@ namespace qel {
 // The about box's picture, a JPEG drawing kept in the program's resources.
 QByteArray about_picture_data();
 
-// Decodes JPEG data with libjpeg into an image; a null image, and `error` set, when the
-// data is no picture.
+// Decodes JPEG data with Qt's image reader into an RGB image; a null image, and `error`
+// set, when the data is no picture or a damaged one.
 QImage image_from_jpeg(const QByteArray& data, QString* error);
 
 // The date the program was built, "14 December 2025".

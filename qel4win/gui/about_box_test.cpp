@@ -2,11 +2,20 @@
 
 #include <QRegularExpression>
 #include <QTest>
+#include <cstdlib>
+#include <string>
 
 #include "temp_dir.h"
 #include "testing/window_parts.h"
 
 namespace qel {
+
+namespace {
+QByteArray fixture(const char* name) {
+    return QByteArray::fromStdString(
+        test_helpers::read_file(std::string(QEL_TEST_DATA_DIR "/") + name));
+}
+}  // namespace
 
 class AboutBoxTest : public QObject {
     Q_OBJECT
@@ -30,24 +39,56 @@ class AboutBoxTest : public QObject {
 
     void jpeg_pixels_reach_the_image_in_place() {
         QString error;
-        const QByteArray bytes = QByteArray::fromStdString(
-            test_helpers::read_file(QEL_TEST_DATA_DIR "/two_colours.jpg"));
-        const QImage image = image_from_jpeg(bytes, &error);
+        const QImage image = image_from_jpeg(fixture("two_colours.jpg"), &error);
         QCOMPARE(image.size(), QSize(16, 8));
         const QColor left = image.pixelColor(1, 1), right = image.pixelColor(14, 6);
         QVERIFY(left.red() > 200 && left.blue() < 40);
         QVERIFY(right.blue() > 180 && right.red() < 40);
     }
 
+    void a_grey_picture_comes_out_as_rgb() {
+        QString error;
+        const QImage image = image_from_jpeg(fixture("grey.jpg"), &error);
+        QVERIFY2(!image.isNull(), qPrintable(error));
+        QCOMPARE(image.format(), QImage::Format_RGB888);
+        const QColor middle = image.pixelColor(4, 4);
+        QVERIFY(std::abs(middle.red() - 128) <= 6 && middle.red() == middle.blue());
+    }
+
+    // A damaged picture is never shown in part: it is replaced by the reason.
     void a_picture_that_cannot_be_decoded_is_replaced_by_its_reason() {
+        const QByteArray good = fixture("two_colours.jpg");
+        QVERIFY(good.size() > 100);
+        struct Case {
+            const char* what;
+            QByteArray bytes;
+            const char* reason;  // a part of the reason given; "" any reason
+        };
+        const Case cases[] = {
+            {"nothing", QByteArray(), "empty"},
+            {"text", QByteArray("This is not a picture at all."), "Unable to read"},
+            {"truncated", good.left(good.size() / 2), ""},
+            {"end marker missing", good.left(good.size() - 2), "Premature end"},
+        };
+        for (const Case& c : cases) {
+            QString error;
+            QVERIFY2(image_from_jpeg(c.bytes, &error).isNull(), c.what);
+            QVERIFY2(error.contains(c.reason, Qt::CaseInsensitive),
+                     qPrintable(QString(c.what) + ": " + error));
+        }
+        for (qsizetype n = 0; n < good.size(); ++n) {
+            QString error;
+            QVERIFY2(image_from_jpeg(good.left(n), &error).isNull(),
+                     qPrintable(QString::number(n)));
+            QVERIFY(!error.isEmpty());
+        }
+
         AboutBox box(nullptr, QByteArray("no picture here"));
         QVERIFY(test::picture_label(&box)->pixmap().isNull());
         QVERIFY(test::picture_label(&box)->text().startsWith("The picture cannot be shown: "));
-        QVERIFY(test::picture_label(&box)->text().contains("Not a JPEG file"));
-
         QString error;
         QVERIFY(image_from_jpeg(about_picture_data().left(2000), &error).isNull());
-        QVERIFY(error.contains("Premature end"));
+        QVERIFY2(error.contains("premature end", Qt::CaseInsensitive), qPrintable(error));
     }
 
     void clicking_the_version_and_the_last_credit_line_shows_their_messages() {
