@@ -43,7 +43,9 @@ TEST(DataFile, ErrorsInTheHeaderAndInTheFrequencies) {
         {"t\n2000000000 1 2 6 2 1\n", false,  // no such data set
          "d.dat, line 2: 2000000000 classes and 1 gears: the program takes up to 10000 "
          "classes and 1000 gears"},
-        {"", false,  // an empty file
+        {"", false, "d.dat: the file is empty"},
+        {" \r\n\t\r\n", false, "d.dat: the file is empty"},  // blanks and line ends only
+        {"t\n", false,                                       // a title and nothing more
          "d.dat, line 2: 0 classes and 0 gears: a data file holds at least one class and one "
          "gear"},
         {"t\n3 0 2 6 2 1\n", false,
@@ -142,6 +144,22 @@ TEST(ParameterFile, BeforeAnyDataSetKeepsTheScalarsAndFails) {
     EXPECT_FALSE(bad.ok);
     EXPECT_EQ(bad.detail, "p.ini, line 2: \"x\" is not a number");
     EXPECT_FALSE(read_parameter_file("/nonexistent/qel/file.ini", c).ok);
+}
+
+TEST(ParameterFile, AnEmptyFileIsRefusedAndChangesNothing) {
+    for (const char* text : {"", "\r\n  \r\n"}) {
+        AssessmentData d = test::load_fixture("fixture_c");
+        const AssessmentData before = d;
+        const auto r = parse_parameter_file(text, d, "p.ini");
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.message, kErroneousParameterFile);
+        EXPECT_EQ(r.help_context, kHelpParameterFile);
+        EXPECT_EQ(r.detail, "p.ini: the file is empty");
+        EXPECT_EQ(d.Linf, before.Linf);
+        EXPECT_EQ(d.Fterm, before.Fterm);
+        EXPECT_EQ(d.maturity[3], before.maturity[3]);
+        EXPECT_EQ(d.M[0], before.M[0]);
+    }
 }
 
 TEST(Files, SavingAndReadingBackGivesTheSameDataSet) {

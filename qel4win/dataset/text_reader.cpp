@@ -100,6 +100,16 @@ int TextReader::read_integer() {
     return v;
 }
 
+bool is_blank_text(std::string_view text) {
+    for (char c : text)
+        if (!is_blank(c)) return false;
+    return true;
+}
+
+std::string empty_file_detail(const std::string& file_name) {
+    return file_name + ": the file is empty";
+}
+
 bool read_text_file(const std::string& path, std::string& text, std::uintmax_t max_bytes) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);

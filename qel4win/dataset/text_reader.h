@@ -56,6 +56,12 @@ class TextReader {
     int missing_ = 0;
 };
 
+// Whether `text` holds nothing but blanks, tabs and line ends, as an empty file does: the
+// readers refuse such a file as empty rather than read zeros from it.
+bool is_blank_text(std::string_view text);
+// What a reader says of such a file: "<file_name>: the file is empty".
+std::string empty_file_detail(const std::string& file_name);
+
 // Reads the whole file at `path` into `text`; false when it cannot be read or is larger
 // than `max_bytes`.
 bool read_text_file(const std::string& path, std::string& text, std::uintmax_t max_bytes);
