@@ -37,6 +37,12 @@ TEST(DataFile, ErrorsInTheHeaderAndInTheFrequencies) {
         // an integer field written as a real
         {"t\n10.0 1 2 6 2 1\n", false, "d.dat, line 2: \"10.0\" is not a whole number"},
         {"t\n2 1 x 6 2 1\n", false, "d.dat, line 2: \"x\" is not a whole number"},
+        // beyond the range of an int
+        {"t\n9999999999 1 2 6 2 1\n", false,
+         "d.dat, line 2: \"9999999999\" is too large: the largest whole number is 2147483647"},
+        {"t\n2 -9999999999 2 6 2 1\n", false,
+         "d.dat, line 2: \"-9999999999\" is too small: the smallest whole number is "
+         "-2147483648"},
         {"t\n-1 1 2 6 2 1\n", false,  // negative count
          "d.dat, line 2: -1 classes and 1 gears: the program takes up to 10000 classes and "
          "1000 gears"},

@@ -37,7 +37,8 @@ class TextReader {
     long double read_real();
     // A number to be kept in a double: one beyond a double's range is refused too.
     double read_double();
-    // A whole number that an int holds.
+    // A whole number that an int holds; one beyond that range is refused as too large (or
+    // too small), naming the largest (or smallest) whole number.
     int read_integer();
 
     // Numbers asked for at the end of the text, read as 0.
