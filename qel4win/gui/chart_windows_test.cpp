@@ -638,7 +638,8 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
             window->copy_active();
             QCOMPARE(QGuiApplication::clipboard()->text(), note + "\n" + w->text_copy());
             window->print_active();
-            QCOMPARE(prompter->printed_title, caption);
+            // The caption without the mark, whose "." would cut a file name made from it.
+            QCOMPARE(prompter->printed_title, captions[w]);
             QCOMPARE(prompter->printed_text, note + "\n" + w->text_copy());
         }
         QCOMPARE(idle->windowTitle(), QString("Transition"));  // it shows no results
@@ -653,7 +654,7 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         QCOMPARE(later->chart()->chart()->title(), note);
         activate(later);
         window->print_active();
-        QCOMPARE(prompter->printed_title, chart->windowTitle());
+        QCOMPARE(prompter->printed_title, QString("Graph Assistant"));
 
         // A run on the data set now open: the transition window shows its results as
         // current; the others keep their mark.
