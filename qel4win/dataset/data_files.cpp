@@ -31,6 +31,7 @@ FileResult erroneous_parameter_file(std::string detail) {
 }  // namespace
 
 FileResult parse_data_file(std::string_view text, AssessmentData& d, const std::string& file_name) {
+    if (is_blank_text(text)) return erroneous_data_file(empty_file_detail(file_name));
     TextReader in(text);
     try {
         std::string title = in.read_line();
@@ -86,6 +87,7 @@ FileResult read_data_file(const std::string& path, AssessmentData& d) {
 
 FileResult parse_parameter_file(std::string_view text, AssessmentData& d,
                                 const std::string& file_name) {
+    if (is_blank_text(text)) return erroneous_parameter_file(empty_file_detail(file_name));
     TextReader in(text);
     try {
         d.Linf = in.read_real();

@@ -37,8 +37,8 @@ struct FileResult {
 // be read or a failure in the header leaves the data set as it was, flags included, so
 // the data set in use survives an attempt to open a damaged file; a failure in the
 // frequencies leaves the new arrays partly filled and clears data_loaded. Success sets
-// data_loaded. A file without classes or gears (an empty one, say) holds no data set
-// and is refused at its header.
+// data_loaded. An empty file (nothing but blanks and line ends) is refused as empty; a
+// file without classes or gears holds no data set and is refused at its header.
 // `file_name` names the file in the detail of an error.
 FileResult parse_data_file(std::string_view text, AssessmentData& d,
                            const std::string& file_name = "data file");
@@ -46,7 +46,7 @@ FileResult read_data_file(const std::string& path, AssessmentData& d);
 
 // Reads a parameter file into the scalars and into the existing class and gear arrays
 // (for the current num_classes and num_gears); creates no array. What was read before
-// an error stays in the data set.
+// an error stays in the data set; an empty file is refused as empty and changes nothing.
 FileResult parse_parameter_file(std::string_view text, AssessmentData& d,
                                 const std::string& file_name = "parameter file");
 FileResult read_parameter_file(const std::string& path, AssessmentData& d);

@@ -37,13 +37,21 @@ TEST(DataFile, ErrorsInTheHeaderAndInTheFrequencies) {
         // an integer field written as a real
         {"t\n10.0 1 2 6 2 1\n", false, "d.dat, line 2: \"10.0\" is not a whole number"},
         {"t\n2 1 x 6 2 1\n", false, "d.dat, line 2: \"x\" is not a whole number"},
+        // beyond the range of an int
+        {"t\n9999999999 1 2 6 2 1\n", false,
+         "d.dat, line 2: \"9999999999\" is too large: the largest whole number is 2147483647"},
+        {"t\n2 -9999999999 2 6 2 1\n", false,
+         "d.dat, line 2: \"-9999999999\" is too small: the smallest whole number is "
+         "-2147483648"},
         {"t\n-1 1 2 6 2 1\n", false,  // negative count
          "d.dat, line 2: -1 classes and 1 gears: the program takes up to 10000 classes and "
          "1000 gears"},
         {"t\n2000000000 1 2 6 2 1\n", false,  // no such data set
          "d.dat, line 2: 2000000000 classes and 1 gears: the program takes up to 10000 "
          "classes and 1000 gears"},
-        {"", false,  // an empty file
+        {"", false, "d.dat: the file is empty"},
+        {" \r\n\t\r\n", false, "d.dat: the file is empty"},  // blanks and line ends only
+        {"t\n", false,                                       // a title and nothing more
          "d.dat, line 2: 0 classes and 0 gears: a data file holds at least one class and one "
          "gear"},
         {"t\n3 0 2 6 2 1\n", false,
@@ -142,6 +150,22 @@ TEST(ParameterFile, BeforeAnyDataSetKeepsTheScalarsAndFails) {
     EXPECT_FALSE(bad.ok);
     EXPECT_EQ(bad.detail, "p.ini, line 2: \"x\" is not a number");
     EXPECT_FALSE(read_parameter_file("/nonexistent/qel/file.ini", c).ok);
+}
+
+TEST(ParameterFile, AnEmptyFileIsRefusedAndChangesNothing) {
+    for (const char* text : {"", "\r\n  \r\n"}) {
+        AssessmentData d = test::load_fixture("fixture_c");
+        const AssessmentData before = d;
+        const auto r = parse_parameter_file(text, d, "p.ini");
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.message, kErroneousParameterFile);
+        EXPECT_EQ(r.help_context, kHelpParameterFile);
+        EXPECT_EQ(r.detail, "p.ini: the file is empty");
+        EXPECT_EQ(d.Linf, before.Linf);
+        EXPECT_EQ(d.Fterm, before.Fterm);
+        EXPECT_EQ(d.maturity[3], before.maturity[3]);
+        EXPECT_EQ(d.M[0], before.M[0]);
+    }
 }
 
 TEST(Files, SavingAndReadingBackGivesTheSameDataSet) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string_view>
 
@@ -293,6 +294,17 @@ std::optional<int> read_user_integer(std::string_view text) {
     int v = 0;
     const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
     if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size()) return std::nullopt;
+    return v;
+}
+
+std::optional<int> read_user_count(std::string_view text) {
+    const std::string_view t = trimmed(text);
+    int v = 0;
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (t.empty() || r.ptr != t.data() + t.size()) return std::nullopt;
+    if (r.ec == std::errc::result_out_of_range)
+        return t.front() == '-' ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+    if (r.ec != std::errc()) return std::nullopt;
     return v;
 }
 

@@ -51,5 +51,10 @@ std::optional<long double> read_user_number(std::string_view text,
 // A whole number typed by the user, blanks around it allowed; nothing when the text is
 // not one that an int holds.
 std::optional<int> read_user_integer(std::string_view text);
+// The same for a count whose range is checked afterwards: a whole number beyond the range
+// of an int reads as the largest (or smallest) int, so that the check refuses it as too
+// large (or too small) rather than as no whole number. Nothing when the text is no whole
+// number.
+std::optional<int> read_user_count(std::string_view text);
 
 }  // namespace qel

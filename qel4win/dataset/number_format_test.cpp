@@ -132,5 +132,29 @@ TEST(UserNumbers, ReadInTheUserConventions) {
         EXPECT_FALSE(read_user_integer(bad)) << bad;
 }
 
+TEST(UserNumbers, CountsBeyondAnIntReadAsItsEnds) {
+    constexpr int largest = std::numeric_limits<int>::max();
+    constexpr int smallest = std::numeric_limits<int>::min();
+    struct Case {
+        const char* text;
+        std::optional<int> expected;
+    };
+    const Case cases[] = {
+        {" 20 ", 20},
+        {"-3", -3},
+        {"2147483647", largest},
+        {"2147483648", largest},
+        {" 9999999999 ", largest},
+        {"99999999999999999999999999", largest},
+        {"-9999999999", smallest},
+        {"", {}},
+        {"-", {}},
+        {"2.5", {}},
+        {"9999999999x", {}},
+        {"1e10", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(read_user_count(c.text), c.expected) << c.text;
+}
+
 }  // namespace
 }  // namespace qel

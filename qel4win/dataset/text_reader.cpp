@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <system_error>
 
@@ -95,9 +96,26 @@ int TextReader::read_integer() {
     if (token.empty()) return 0;
     int v = 0;
     const auto r = std::from_chars(token.data(), token.data() + token.size(), v);
-    if (r.ec != std::errc() || r.ptr != token.data() + token.size())
-        throw TextReadError{line_, shown, "is not a whole number"};
+    const bool whole = r.ptr == token.data() + token.size();
+    if (whole && r.ec == std::errc::result_out_of_range)
+        throw TextReadError{line_, shown,
+                            token.front() == '-'
+                                ? "is too small: the smallest whole number is " +
+                                      std::to_string(std::numeric_limits<int>::min())
+                                : "is too large: the largest whole number is " +
+                                      std::to_string(std::numeric_limits<int>::max())};
+    if (r.ec != std::errc() || !whole) throw TextReadError{line_, shown, "is not a whole number"};
     return v;
+}
+
+bool is_blank_text(std::string_view text) {
+    for (char c : text)
+        if (!is_blank(c)) return false;
+    return true;
+}
+
+std::string empty_file_detail(const std::string& file_name) {
+    return file_name + ": the file is empty";
 }
 
 bool read_text_file(const std::string& path, std::string& text, std::uintmax_t max_bytes) {

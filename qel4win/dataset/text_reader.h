@@ -37,7 +37,8 @@ class TextReader {
     long double read_real();
     // A number to be kept in a double: one beyond a double's range is refused too.
     double read_double();
-    // A whole number that an int holds.
+    // A whole number that an int holds; one beyond that range is refused as too large (or
+    // too small), naming the largest (or smallest) whole number.
     int read_integer();
 
     // Numbers asked for at the end of the text, read as 0.
@@ -55,6 +56,12 @@ class TextReader {
     int line_ = 1;
     int missing_ = 0;
 };
+
+// Whether `text` holds nothing but blanks, tabs and line ends, as an empty file does: the
+// readers refuse such a file as empty rather than read zeros from it.
+bool is_blank_text(std::string_view text);
+// What a reader says of such a file: "<file_name>: the file is empty".
+std::string empty_file_detail(const std::string& file_name);
 
 // Reads the whole file at `path` into `text`; false when it cannot be read or is larger
 // than `max_bytes`.

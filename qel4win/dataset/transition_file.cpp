@@ -38,6 +38,7 @@ TransitionFileResult parse_transition_file(std::string_view text, const std::str
                                            const TransitionFileLayout& layout) {
     TransitionFileResult result;
     if (!needs_transition_file(layout.f_change, layout.apply)) return result;
+    if (is_blank_text(text)) return failure(empty_file_detail(file_name));
     TextReader in(text);
     TransitionChanges& changes = result.changes;
     try {

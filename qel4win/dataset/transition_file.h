@@ -10,8 +10,8 @@
 //   modify, each year: for each simulated year in order, n such lines.
 // After the numbers a line must give, the rest of the line is skipped, so the numbers of
 // a line may also continue on the following lines; past the end of the file a missing
-// number reads as 0. A token that is not a number, or one beyond the range of a double,
-// is an error.
+// number reads as 0, but an empty file is refused as empty. A token that is not a number, or one
+// beyond the range of a double, is an error.
 //
 // The whole file is read before the run starts, so a damaged file is reported once and
 // the run does not begin.

@@ -107,6 +107,14 @@ TEST(TransitionFile, NoFileOrNoFileNeeded) {
     EXPECT_EQ(missing.status.message, kErroneousTransitionFile);
     EXPECT_EQ(missing.status.detail, "/nonexistent/qel/transition.dat: the file cannot be read");
 
+    // An empty file holds none of the changes: refused, not read as zeros.
+    for (const char* text : {"", " \r\n\r\n"}) {
+        const auto empty = parse_transition_file(text, "t.dat", each);
+        EXPECT_FALSE(empty.status.ok);
+        EXPECT_EQ(empty.status.message, kErroneousTransitionFile);
+        EXPECT_EQ(empty.status.detail, "t.dat: the file is empty");
+    }
+
     // Multiply in the first year takes the window's factors: no file is read.
     EXPECT_FALSE(needs_transition_file(FChange::multiply, ChangeYears::first_year));
     EXPECT_TRUE(needs_transition_file(FChange::multiply, ChangeYears::each_year));

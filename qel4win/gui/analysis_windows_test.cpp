@@ -132,12 +132,17 @@ class AnalysisWindowsTest : public QObject, test::MainWindowHarness {
         refused.point_count = 200;
         refused.max_factor = 0;
         const std::string no_factor = check_ypr_options(refused, 2);
+        refused.point_count = kMaxYprPoints + 1;
+        const std::string too_many = check_ypr_options(refused, 2);
         const Case cases[] = {
             {"0", "2", QString::fromStdString(no_points), test::points_edit(&dialog)},
             {"-3", "2", QString::fromStdString(no_points), test::points_edit(&dialog)},
             {"", "2", kPointsNotWhole, test::points_edit(&dialog)},
             {"2.5", "2", kPointsNotWhole, test::points_edit(&dialog)},
             {"abc", "2", kPointsNotWhole, test::points_edit(&dialog)},
+            // beyond the range of an int: too many, not "no whole number"
+            {"9999999999", "2", QString::fromStdString(too_many), test::points_edit(&dialog)},
+            {"-9999999999", "2", QString::fromStdString(no_points), test::points_edit(&dialog)},
             {"200", "0", QString::fromStdString(no_factor), test::max_factor_edit(&dialog)},
             {"200", "-1", QString::fromStdString(no_factor), test::max_factor_edit(&dialog)},
             {"200", "x", kMaxFactorNotNumber, test::max_factor_edit(&dialog)},

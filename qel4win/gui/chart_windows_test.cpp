@@ -225,6 +225,8 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
              kIncorrectFactors, 0},
             {"one year", [&] { test::years_edit(w)->setText("1"); }, kYearsLargerThanOne, 0},
             {"years not a number", [&] { test::years_edit(w)->setText("2.5"); }, kEnterANumber, 0},
+            {"years beyond an int", [&] { test::years_edit(w)->setText("9999999999"); },
+             kTooManyTransitionYears, 0},
             {"A not a number", [&] { test::a_edit(w)->setText("a"); }, kEnterANumber, 0},
             {"one iteration",
              [&] {
@@ -232,6 +234,12 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
                  test::iterations_edit(w)->setText("1");
              },
              kIterationsLargerThanOne, 0},
+            {"iterations beyond an int",
+             [&] {
+                 test::simulation(w)->button(1)->click();
+                 test::iterations_edit(w)->setText("9999999999");
+             },
+             "The number of iterations must not exceed 2147483647", 0},
             {"a negative variance",
              [&] {
                  test::simulation(w)->button(1)->click();
@@ -630,7 +638,8 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
             window->copy_active();
             QCOMPARE(QGuiApplication::clipboard()->text(), note + "\n" + w->text_copy());
             window->print_active();
-            QCOMPARE(prompter->printed_title, caption);
+            // The caption without the mark, whose "." would cut a file name made from it.
+            QCOMPARE(prompter->printed_title, captions[w]);
             QCOMPARE(prompter->printed_text, note + "\n" + w->text_copy());
         }
         QCOMPARE(idle->windowTitle(), QString("Transition"));  // it shows no results
@@ -645,7 +654,7 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         QCOMPARE(later->chart()->chart()->title(), note);
         activate(later);
         window->print_active();
-        QCOMPARE(prompter->printed_title, chart->windowTitle());
+        QCOMPARE(prompter->printed_title, QString("Graph Assistant"));
 
         // A run on the data set now open: the transition window shows its results as
         // current; the others keep their mark.

@@ -62,7 +62,9 @@ void DataEditor::build() {
             if (i > 0) header_changed();
         });
     }
-    const auto integer = [](const QString& t) { return user_integer(t).has_value(); };
+    // A count beyond the range of an int is a number too: the check of the header refuses
+    // it as too large.
+    const auto integer = [](const QString& t) { return user_count(t).has_value(); };
     const auto number = [](const QString& t) { return user_number(t).has_value(); };
     checks_->add(edits[1], integer);
     checks_->add(edits[2], integer);
@@ -193,8 +195,8 @@ bool DataEditor::header_acceptable() {
         bool ok;
         QString why;
     };
-    const int classes = *user_integer(field("Enum_classes")->text());
-    const int gears = *user_integer(field("Enum_gears")->text());
+    const int classes = *user_count(field("Enum_classes")->text());
+    const int gears = *user_count(field("Enum_gears")->text());
     const long double width = *user_number(field("Eclass_int")->text());
     const Rule rules[] = {
         {"Enum_classes", classes >= 1 && classes <= kMaxClasses,

@@ -214,6 +214,9 @@ class EditorsTest : public QObject {
             {"3", "2", "0", kVectorIllDefined, "Eclass_int"},
             {"3", "2", "-1", kVectorIllDefined, "Eclass_int"},
             {"3", "20000", "2", kVectorIllDefined, "Enum_gears"},
+            // beyond the range of an int: too many, not "no number"
+            {"9999999999", "2", "2", kVectorIllDefined, "Enum_classes"},
+            {"3", "99999999999999999999", "2", kVectorIllDefined, "Enum_gears"},
             {"", "2", "2", kEnterANumber, "Enum_classes"},
             {"3", "2.5", "2", kEnterANumber, "Enum_gears"},
             {"3", "2", "abc", kEnterANumber, "Eclass_int"},

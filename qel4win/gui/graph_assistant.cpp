@@ -29,7 +29,7 @@ GraphAssistant::GraphAssistant(GraphSource source, Prompter& prompter, QWidget* 
       list_(new QListWidget),
       plot_(new QPushButton(tr("&Plot"))),
       chart_(new SeriesChart) {
-    setWindowTitle(tr("Graph Assistant"));
+    setWindowTitle(print_title());
     prompt_->setObjectName("ST");
     list_->setObjectName("ChLB");
     auto* layout = new QVBoxLayout(this);
@@ -113,7 +113,7 @@ void GraphAssistant::mark_replaced(const QString& name) {
 }
 
 void GraphAssistant::show_origin() {
-    setWindowTitle(origin_.caption(tr("Graph Assistant")));
+    setWindowTitle(origin_.caption(print_title()));
     chart_->chart()->setTitle(origin_.note());
 }
 

@@ -50,6 +50,10 @@ class GraphAssistant : public QWidget {
     // The window whose series are charted.
     void set_source_window(ResultWindow* window);
 
+    // The title of what Print puts out: the caption without the mark of an earlier data
+    // set, which the chart's title names (see ResultWindow::print_title()).
+    static QString print_title() { return tr("Graph Assistant"); }
+
   private:
     GraphSource source_;
     Prompter& prompter_;

@@ -9,11 +9,13 @@
 #include <QHelpEngine>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QSplitter>
 #include <QStyle>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QWindow>
+#include <algorithm>
 
 #include "gui/help_topics.h"
 
@@ -23,6 +25,8 @@ namespace {
 
 QPointer<HelpViewer> the_viewer;
 QString collection_path;
+// The size of the window at its first showing, where the screen has room for it.
+constexpr QSize kOpeningSize(900, 650);
 
 std::function<void(const QString&)>& problem_handler() {
     static std::function<void(const QString&)> handler = [](const QString& text) {
@@ -33,6 +37,21 @@ std::function<void(const QString&)>& problem_handler() {
 
 QString cannot_show(const QString& why) {
     return QObject::tr("The help of QELwin cannot be shown: %1").arg(why);
+}
+
+// The frame around a window's client area.
+QMargins frame_margins(const QWidget* window) {
+    const QRect outer = window->frameGeometry(), inner = window->geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+// `frame` inside `room`: no larger than the room, moved as little as it takes.
+QRect within(QRect frame, const QRect& room) {
+    frame.setSize(frame.size().boundedTo(room.size()));
+    frame.moveLeft(std::clamp(frame.left(), room.left(), room.right() - frame.width() + 1));
+    frame.moveTop(std::clamp(frame.top(), room.top(), room.bottom() - frame.height() + 1));
+    return frame;
 }
 
 }  // namespace
@@ -103,7 +122,7 @@ HelpViewer::HelpViewer(std::unique_ptr<QHelpEngine> engine) : engine_(std::move(
     connect(browser_, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
     connect(browser_, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
 
-    resize(900, 650);
+    resize(kOpeningSize);
 }
 
 HelpViewer::~HelpViewer() {
@@ -136,6 +155,26 @@ void HelpViewer::contents_created() {
 void HelpViewer::open_page(const QUrl& url) {
     // A click can also be an activation: the page opens once.
     if (url != browser_->source()) browser_->setSource(url);
+}
+
+void HelpViewer::place_inside_screen(const QWidget* asker) {
+    const QScreen* screen =
+        asker && asker->screen() ? asker->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect room = screen->availableGeometry();
+    // The frame of a window not shown yet is not known: that of the asking window is the
+    // best guess.
+    QMargins margins;
+    if (placed_)
+        margins = frame_margins(this);
+    else if (asker && asker->isVisible())
+        margins = frame_margins(asker->window());
+    QRect frame = placed_ ? frameGeometry() : QRect(QPoint(), kOpeningSize.grownBy(margins));
+    if (!placed_ || !room.intersects(frame)) frame.moveCenter(room.center());
+    frame = within(frame, room);
+    resize(frame.size().shrunkBy(margins));
+    move(frame.topLeft());
+    placed_ = true;
 }
 
 bool HelpViewer::is_web_address(const QUrl& url) {
@@ -238,6 +277,7 @@ bool HelpViewer::show_url(const QUrl& url) {
     // A page the help file does not hold: its contents instead of an empty page.
     const bool known = !viewer->engine_->fileData(page).isEmpty();
     viewer->browser_->setSource(known ? url : topic_url(QLatin1String(help::kContentsTopic)));
+    const bool shown = viewer->isVisible();
     // Asked for from a modal box or dialog, the help belongs to it, so that it can be
     // read and used while the box waits for its answer.
     QWidget* modal = QApplication::activeModalWidget();
@@ -249,6 +289,9 @@ bool HelpViewer::show_url(const QUrl& url) {
             window->setTransientParent(modal->windowHandle());
         }
     }
+    // It opens inside the screen it is asked from; once open, it stays where the user has
+    // it.
+    if (!shown) viewer->place_inside_screen(modal ? modal : QApplication::activeWindow());
     viewer->show();
     viewer->raise();
     viewer->activateWindow();

@@ -71,6 +71,10 @@ class HelpViewer : public QMainWindow {
     // are missing or cannot be read.
     static HelpViewer* open(QString* problem);
     static bool show_url(const QUrl& url);
+    // Places the hidden window inside the room of the screen of `asker` (the window the
+    // help is asked from; the primary screen without one): the first time at its own size,
+    // centred, later where it was left; made smaller where the room is.
+    void place_inside_screen(const QWidget* asker);
     void select_in_contents(const QUrl& url);
     void contents_created();
     // Shows the page of a topic of the contents, unless it is shown already.
@@ -78,6 +82,7 @@ class HelpViewer : public QMainWindow {
 
     std::unique_ptr<QHelpEngine> engine_;
     HelpBrowser* browser_ = nullptr;
+    bool placed_ = false;  // once placed, it opens again where it was left
 };
 
 }  // namespace qel

@@ -545,12 +545,12 @@ void MainWindow::copy_active() {
 
 void MainWindow::print_active() {
     if (GraphAssistant* assistant = active_graph_assistant())
-        prompter_->print_picture(assistant->windowTitle(),
+        prompter_->print_picture(assistant->print_title(),
                                  [assistant](QPainter& painter, const QRectF& page) {
                                      assistant->chart()->paint(painter, page);
                                  });
     else if (ResultWindow* window = active_result_window())
-        prompter_->print_text(window->windowTitle(), window->output_text());
+        prompter_->print_text(window->print_title(), window->output_text());
 }
 
 QWidget* MainWindow::graph_active() {

@@ -49,6 +49,11 @@ class ResultWindow : public QWidget {
     // What the tool bar's Copy and Print put out: the text copy, after a line that names
     // the earlier data set when the results are of one.
     QString output_text() const;
+    // The title of what Print puts out: the caption without the mark of an earlier data
+    // set, which the printed text names itself. The print dialog proposes a file name
+    // made from the title, taking what follows its last "." for an extension: the mark's
+    // "hake.dat]" would leave "Summary [earlier data set: hake.pdf".
+    QString print_title() const { return caption_; }
 
   signals:
     // A window that runs its analysis again shows the results of the new run.

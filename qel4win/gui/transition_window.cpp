@@ -326,9 +326,15 @@ std::optional<TransitionSettings> TransitionWindow::settings() {
     s.stochastic = stochastic();
     for (QLineEdit* count : {years_, iterations_}) {
         if (count == iterations_ && !s.stochastic) break;
-        const std::optional<int> v = user_integer(count->text());
-        if (!v) {
-            prompter_.information(kEnterANumber);
+        // A count beyond the range of an int reads as the largest int: the years are then
+        // refused as too many by the check of the settings, the iterations here.
+        const std::optional<int> v = user_count(count->text());
+        const bool too_many_iterations = count == iterations_ &&
+                                         v == std::numeric_limits<int>::max() &&
+                                         !user_integer(count->text());
+        if (!v || too_many_iterations) {
+            prompter_.information(v ? tr("The number of iterations must not exceed %1").arg(*v)
+                                    : QString::fromLatin1(kEnterANumber));
             count->setFocus();
             count->selectAll();
             return std::nullopt;

@@ -15,11 +15,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 #include "dataset/number_format.h"
 #include "gui/help_topics.h"
 #include "gui/help_viewer.h"
 #include "gui/radio_box.h"
+#include "session/number_text.h"
 
 namespace qel {
 
@@ -35,6 +38,22 @@ long double precision_of(int exponent) {
     long double ten_power = 1;
     for (int i = 0; i < exponent; ++i) ten_power *= 10;
     return 1.0L / ten_power;
+}
+
+// Why a younger-ages text that no int holds is refused: a whole number beyond the range
+// of an int is too large (or too small), any other text no whole number.
+QString younger_ages_refusal(const QString& text, int in_force) {
+    QString digits = text.trimmed();
+    if (digits.startsWith(QLatin1Char('+'))) digits.remove(0, 1);
+    const std::optional<int> beyond = user_count(digits);
+    QString why = VpaOptionsDialog::tr("is not a whole number");
+    if (beyond == std::numeric_limits<int>::max())
+        why = VpaOptionsDialog::tr("is too large (the largest is %1)").arg(*beyond);
+    else if (beyond == std::numeric_limits<int>::min())
+        why = VpaOptionsDialog::tr("is too small (the smallest is %1)").arg(*beyond);
+    return VpaOptionsDialog::tr("\"%1\" %2: the number of younger ages stays %3.")
+        .arg(text, why)
+        .arg(in_force);
 }
 
 int exponent_of(long double precision) {
@@ -174,9 +193,7 @@ void VpaOptionsDialog::younger_ages_edited(const QString& text) {
     if (!ok) {
         // An empty field or a lone minus sign is a number still being typed.
         if (!text.isEmpty() && text != QLatin1String("-"))
-            message_(tr("\"%1\" is not a whole number: the number of younger ages stays %2.")
-                         .arg(text)
-                         .arg(options_.younger_ages));
+            message_(younger_ages_refusal(text, options_.younger_ages));
         return;
     }
     options_.younger_ages = ages;

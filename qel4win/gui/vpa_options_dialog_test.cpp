@@ -108,23 +108,34 @@ class VpaOptionsDialogTest : public QObject {
         struct Case {
             const char* text;
             int younger_ages;  // in force afterwards
-            bool message;
+            const char* why;   // of the message, if any
         };
+        const char* const not_whole = "is not a whole number";
+        const char* const too_large = "is too large (the largest is 2147483647)";
         const Case cases[] = {
-            {"4", 4, false},  {"abc", 4, true},         {"2.5", 4, true},
-            {"1e3", 4, true}, {"99999999999", 4, true}, {"", 4, false},
-            {"-", 4, false},  {"-2", -2, false},        {"0", 0, false},
+            {"4", 4, nullptr},
+            {"abc", 4, not_whole},
+            {"2.5", 4, not_whole},
+            {"1e3", 4, not_whole},
+            {"9999999999", 4, too_large},
+            {"+99999999999999999999", 4, too_large},
+            {"2147483648", 4, too_large},
+            {"2147483647", 2147483647, nullptr},
+            {"-9999999999", 2147483647, "is too small (the smallest is -2147483648)"},
+            {"", 2147483647, nullptr},
+            {"-", 2147483647, nullptr},
+            {"-2", -2, nullptr},
+            {"0", 0, nullptr},
         };
         for (const Case& c : cases) {
             messages_.clear();
             edit->setText(QString::fromLatin1(c.text));
             QCOMPARE(dialog_->options().younger_ages, c.younger_ages);
-            QCOMPARE(messages_.size(), c.message ? 1 : 0);
-            if (c.message)
+            QCOMPARE(messages_.size(), c.why ? 1 : 0);
+            if (c.why)
                 QCOMPARE(messages_.first(),
-                         QStringLiteral("\"%1\" is not a whole number: the number of "
-                                        "younger ages stays %2.")
-                             .arg(QString::fromLatin1(c.text))
+                         QStringLiteral("\"%1\" %2: the number of younger ages stays %3.")
+                             .arg(QString::fromLatin1(c.text), QString::fromLatin1(c.why))
                              .arg(c.younger_ages));
         }
         // Leaving the field with a text that is no number shows the number in force.

@@ -98,7 +98,8 @@ void YprOptionsDialog::points_changed() {
 }
 
 std::optional<YprOptions> YprOptionsDialog::options() const {
-    const std::optional<int> points = user_integer(points_->text());
+    // A number of points beyond the range of an int is refused by the check as too many.
+    const std::optional<int> points = user_count(points_->text());
     const std::optional<long double> max_factor = user_number(max_factor_->text());
     if (!points || !max_factor) return std::nullopt;
     YprOptions o;
@@ -111,14 +112,14 @@ std::optional<YprOptions> YprOptionsDialog::options() const {
 }
 
 QString YprOptionsDialog::problem() const {
-    if (!user_integer(points_->text())) return QString(kPointsNotWhole);
+    if (!user_count(points_->text())) return QString(kPointsNotWhole);
     if (!user_number(max_factor_->text())) return QString(kMaxFactorNotNumber);
     return QString::fromStdString(check_ypr_options(*options(), num_gears_));
 }
 
 QLineEdit* YprOptionsDialog::faulty_edit() const {
     if (problem().isEmpty()) return nullptr;
-    const std::optional<int> points = user_integer(points_->text());
+    const std::optional<int> points = user_count(points_->text());
     YprOptions probe;
     probe.point_count = points.value_or(0);
     return !points || !check_ypr_options(probe, num_gears_).empty() ? points_ : max_factor_;

@@ -19,6 +19,10 @@ std::optional<int> user_integer(const QString& text) {
     return read_user_integer(text.toStdString());
 }
 
+std::optional<int> user_count(const QString& text) {
+    return read_user_count(text.toStdString());
+}
+
 QString number_text(long double v, const NumberFormat& format) {
     return QString::fromStdString(format_number(v, format, user_number_conventions()));
 }

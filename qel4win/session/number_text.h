@@ -17,6 +17,10 @@ NumberConventions user_number_conventions();
 std::optional<long double> user_number(const QString& text);
 // A whole number the user typed; nothing for a text that is not one an int holds.
 std::optional<int> user_integer(const QString& text);
+// A count the user typed, whose range is checked afterwards: a whole number beyond the
+// range of an int reads as the largest (or smallest) int, which the check refuses as too
+// large (or too small); nothing for a text that is no whole number (read_user_count).
+std::optional<int> user_count(const QString& text);
 
 QString number_text(long double v, const NumberFormat& format);
 QString cell_text(const Cell& cell);

@@ -44,7 +44,8 @@ struct Watched {
 };
 
 // A file that ends before all its values is read as it stands, the rest as 0, and the
-// user is told how many values that was; a file of no classes or gears is refused.
+// user is told how many values that was; an empty file, or one of no classes or gears, is
+// refused.
 TEST(Session, ShortFilesAreReadAndSaidSo) {
     test_helpers::TempDir dir("qel-session");
     const auto write = [&](const std::string& name, const std::string& text) {
@@ -72,6 +73,15 @@ TEST(Session, ShortFilesAreReadAndSaidSo) {
         EXPECT_EQ(texts(empty), QStringList{kErroneousDataFile}) << text;
         EXPECT_EQ(s.data().num_classes, 4) << text;  // fixture C stays
     }
+    // An empty file is said to be one, with its name; an empty parameter file changes nothing.
+    const QString empty_data = write("empty.dat", "");
+    EXPECT_EQ(s.open_data_file(empty_data).notices.at(0).detail,
+              empty_data + ": the file is empty");
+    const QString empty_parameters = write("empty.ini", "");
+    const Outcome no_parameters = s.open_parameter_file(empty_parameters);
+    EXPECT_EQ(texts(no_parameters), QStringList{kErroneousParameterFile});
+    EXPECT_EQ(no_parameters.notices.at(0).detail, empty_parameters + ": the file is empty");
+    EXPECT_EQ(s.data().Linf, 50);  // of short.ini
 }
 
 TEST(Session, OpenRunAndSignal) {
