@@ -100,7 +100,11 @@ class Kit {
     void line_type(int type);  // kSolid or kDashed
     int line_type_in_force() const { return line_type_; }
 
-    // Frame, titles and scales of a plot.
+    // Frame, titles and scales of a plot. The frame is drawn at the plot margins; where
+    // the numbers of the y scale (at the text size in force, for the data ranges set) and
+    // a y title left of them would not fit in the left margin, it is widened first, unless
+    // fit_margins planned the margins. The y title stands left of the y numbers and below
+    // the line of the plot title.
     void plot_frame();
     void plot_title(std::string_view text);
     void x_axis_title(std::string_view text);
@@ -140,8 +144,13 @@ class Kit {
 
   private:
     Point graphics_to_data(double gx, double gy) const;
+    // An upright text (angle 90) stays below `upright_top`, a height of the surface.
     void put_text(double gx, double gy, std::string text, double angle, HAlign h, VAlign v,
-                  Units units, Point source);
+                  Units units, Point source, double upright_top = 1.0);
+    // Widens the left margin where the numbers of a y scale at the text size in force, with
+    // a y title left of them, would not fit between the area's left edge and the frame.
+    void make_room_for_y_scale();
+    double plot_title_y() const;  // the middle of the plot title's line, in user units
     void axis_scale(bool x_axis, Scale scale);
     // The values of a scale with the frame, ranges and text size in force, and the step
     // between them.
