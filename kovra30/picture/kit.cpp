@@ -124,6 +124,16 @@ double fit_along(double& anchor, double length, double lo, double hi, HAlign ali
     return 1.0;
 }
 
+// The box an upright text (angle 90, centred along and across) takes on the surface: its
+// length up the surface's height, across it from the capitals to the descenders.
+Rect upright_box(const Text& t) {
+    const double up = advance_em(t.text) / kArialMeanAdvance * t.char_width * kPictureAspect;
+    const double side = t.height / kPictureAspect;
+    const double below = kArialDescent + kArialCapHeight / 2.0;  // to the right of the anchor
+    return {t.at.x - (kArialDescent + kArialCapHeight - below) * side, t.at.y - up / 2,
+            t.at.x + below * side, t.at.y + up / 2};
+}
+
 }  // namespace
 
 Colour palette_colour(int n) {
@@ -283,28 +293,26 @@ double Kit::text_length_units(std::string_view text) const {
 }
 
 void Kit::put_text(double gx, double gy, std::string text, double angle, HAlign h, VAlign v,
-                   Units units, Point source, double upright_top) {
+                   Units units, Point source, const std::optional<Rect>& room) {
     Text t;
     t.at = graphics_to_surface(gx, gy);
     t.text = std::move(text);
     t.height = text_.height * (area_.y2 - area_.y1);
     t.char_width = text_.width * (area_.x2 - area_.x1);
-    // A text never reaches outside its area along its direction: one too long for the room
-    // around its anchor moves towards the area's middle, and one longer than the area is
-    // set smaller (a long series name). The devices stretch the glyphs to the mean
-    // character width, so the text's length is its advance in mean characters.
+    // A text never reaches outside its area (or the room given) along its direction: one
+    // too long for the room around its anchor moves towards the room's middle, and one
+    // longer than the room is set smaller (a long series name). The devices stretch the
+    // glyphs to the mean character width, so the text's length is its advance in mean
+    // characters.
+    const Rect r = room.value_or(area_);
     const double length = advance_em(t.text) / kArialMeanAdvance * t.char_width;
     double shrink = 1.0;
     if (angle == 0.0) {
-        shrink = fit_along(t.at.x, length, area_.x1, area_.x2, h, 0.01);
+        shrink = fit_along(t.at.x, length, r.x1, r.x2, h, 0.01);
     } else if (angle == 90.0) {
         // Upwards, the same length measured against the surface's height; a twentieth of
-        // the area free at either end keeps the titles of panels one above the other apart,
-        // and the text stays below `upright_top`.
-        const double free = 0.05 * (area_.y2 - area_.y1);
-        const double bottom = area_.y1 + free;
-        const double top = std::max(std::min(area_.y2 - free, upright_top), bottom + free);
-        shrink = fit_along(t.at.y, length * kPictureAspect, bottom, top, h, 0.0);
+        // the room free at either end keeps the titles of panels one above the other apart.
+        shrink = fit_along(t.at.y, length * kPictureAspect, r.y1, r.y2, h, 0.05);
     }
     t.height *= shrink;
     t.char_width *= shrink;
@@ -322,17 +330,22 @@ void Kit::plot_frame() {
     const Rect f = frame_graphics();
     polyline({{f.x1, f.y1}, {f.x2, f.y1}, {f.x2, f.y2}, {f.x1, f.y2}, {f.x1, f.y1}});
     widest_y_number_ = 0.0;
-}
-
-double Kit::plot_title_y() const {
-    return (frame_graphics().y2 + units_.y2) / 2;
+    y_title_box_.reset();
 }
 
 void Kit::plot_title(std::string_view text) {
     const Rect f = frame_graphics();
-    const double y = plot_title_y();
-    put_text((f.x1 + f.x2) / 2, y, std::string(text), 0.0, HAlign::centre, VAlign::middle,
-             Units::graphics, {(f.x1 + f.x2) / 2, y});
+    const double x = (f.x1 + f.x2) / 2, y = (f.y2 + units_.y2) / 2;
+    // Right of a y title that reaches up into the title's line, so that a long title of
+    // either kind does not run into the other.
+    Rect room = area_;
+    const double line_bottom =
+        graphics_to_surface(x, y).y -
+        (kArialDescent + kArialCapHeight / 2.0) * text_.height * (area_.y2 - area_.y1);
+    if (y_title_box_ && y_title_box_->y2 > line_bottom)
+        room.x1 = std::min(y_title_box_->x2 + 0.01 * (area_.x2 - area_.x1), room.x2);
+    put_text(x, y, std::string(text), 0.0, HAlign::centre, VAlign::middle, Units::graphics, {x, y},
+             room);
 }
 
 void Kit::x_axis_title(std::string_view text) {
@@ -358,13 +371,9 @@ void Kit::y_axis_title(std::string_view text) {
     const double x = std::max(numbers_left - kYTitleGap * uw - half_height,
                               units_.x1 + kYTitleEdge * uw + half_height);
     const double y = (f.y1 + f.y2) / 2;
-    // Up to a hundredth below the line of the plot title (which is written at the same
-    // size), so that a long title of either kind does not run into the other.
-    const double title_bottom = plot_title_y() -
-                                (kArialDescent + kArialCapHeight / 2.0) * text_height_units() -
-                                0.01 * (units_.y2 - units_.y1);
-    put_text(x, y, std::string(text), 90.0, HAlign::centre, VAlign::middle, Units::graphics, {x, y},
-             graphics_to_surface(x, title_bottom).y);
+    put_text(x, y, std::string(text), 90.0, HAlign::centre, VAlign::middle, Units::graphics,
+             {x, y});
+    y_title_box_ = upright_box(std::get<Text>(out_.items.back()));
 }
 
 void Kit::make_room_for_y_scale() {

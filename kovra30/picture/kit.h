@@ -103,8 +103,8 @@ class Kit {
     // Frame, titles and scales of a plot. The frame is drawn at the plot margins; where
     // the numbers of the y scale (at the text size in force, for the data ranges set) and
     // a y title left of them would not fit in the left margin, it is widened first, unless
-    // fit_margins planned the margins. The y title stands left of the y numbers and below
-    // the line of the plot title.
+    // fit_margins planned the margins. The y title stands left of the y numbers, and a
+    // plot title drawn after it keeps clear of it.
     void plot_frame();
     void plot_title(std::string_view text);
     void x_axis_title(std::string_view text);
@@ -144,13 +144,12 @@ class Kit {
 
   private:
     Point graphics_to_data(double gx, double gy) const;
-    // An upright text (angle 90) stays below `upright_top`, a height of the surface.
+    // A text inside `room` (surface coordinates; the area when none is given).
     void put_text(double gx, double gy, std::string text, double angle, HAlign h, VAlign v,
-                  Units units, Point source, double upright_top = 1.0);
+                  Units units, Point source, const std::optional<Rect>& room = std::nullopt);
     // Widens the left margin where the numbers of a y scale at the text size in force, with
     // a y title left of them, would not fit between the area's left edge and the frame.
     void make_room_for_y_scale();
-    double plot_title_y() const;  // the middle of the plot title's line, in user units
     void axis_scale(bool x_axis, Scale scale);
     // The values of a scale with the frame, ranges and text size in force, and the step
     // between them.
@@ -176,6 +175,7 @@ class Kit {
     std::vector<double> tick_positions_;
     double widest_y_number_ = 0.0;  // user units of the widest number of the last y scale
     std::optional<double> fitted_number_offset_;  // share of the area, set by fit_margins
+    std::optional<Rect> y_title_box_;             // the y title of the frame, on the surface
 };
 
 }  // namespace kovra::picture

@@ -213,10 +213,7 @@ TEST(Kit, ATextStaysInsideItsAreaByTheWidthsOfItsCharacters) {
     kit.plot_title("Year effects");
     kit.plot_title(name.substr(0, 67));
     kit.plot_title(name);
-    // An upright title in a small panel keeps a twentieth of the panel free below it, and
-    // above it the line of the plot title: that line's middle lies midway between the
-    // frame's top (85 user units) and the area's (100), and the title's descenders and
-    // half its capitals (at the text height of 4 units) and one unit more stay free.
+    // An upright title in a small panel keeps a twentieth of the panel free at either end.
     kit.area(0.05, 0.5, 0.2, 0.55);
     kit.y_axis_title("Log mean-standardised index");
     const auto t = all<Text>(p);
@@ -233,8 +230,7 @@ TEST(Kit, ATextStaysInsideItsAreaByTheWidthsOfItsCharacters) {
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(inside(text_box(t[i]), {0.0, 0.0, 1.0, 1.0})) << i;
     EXPECT_LT(t[3].height, 0.04 * 0.05);
     EXPECT_NEAR(text_box(t[3]).y1, 0.5025, 1e-9);
-    EXPECT_NEAR(text_box(t[3]).y2,
-                0.5 + 0.05 * (92.5 - (kArialDescent + kArialCapHeight / 2) * 4 - 1) / 100, 1e-9);
+    EXPECT_NEAR(text_box(t[3]).y2, 0.5475, 1e-9);
 }
 
 TEST(Kit, FittedMarginsKeepScalesAndTitlesOfASmallPanelApart) {
