@@ -96,9 +96,7 @@ class Kit {
     TextSize text_size() const { return text_; }
     void colour(std::string_view name);  // an unknown name leaves the colour as it is
     void colour_number(int palette);
-    int colour_in_force() const { return colour_; }
     void line_type(int type);  // kSolid or kDashed
-    int line_type_in_force() const { return line_type_; }
 
     // Frame, titles and scales of a plot. The frame is drawn at the plot margins; where
     // the numbers of the y scale (at the text size in force, for the data ranges set) and

@@ -127,7 +127,9 @@ TEST(Kit, DataSetBreaksAtMissingValuesAndMarksPresentPoints) {
     ASSERT_EQ(marks.size(), 4u);
     EXPECT_EQ(marks[2].source, (Point{4, 4}));
     EXPECT_EQ(marks[2].colour, palette_colour(kRed));
-    EXPECT_EQ(kit.colour_in_force(), kBlue);  // the data set leaves the colour alone
+    // The data set leaves the colour alone: a line drawn next is blue.
+    kit.line(1, 9, 5, 9);
+    EXPECT_EQ(all<Polyline>(p).back().colour, palette_colour(kBlue));
     // A point outside the frame gets no marker.
     kit.data_symbol(7, 5, kSymbolPlus);
     EXPECT_EQ(all<Marker>(p).size(), 4u);
