@@ -30,7 +30,7 @@ set(layers model report numerics import analysis testing picture plot devices gu
 
 # Tests of these layers may also use the program's test helpers in testing/, and those of
 # the windows the helpers in testing/gui/.
-set(tests_use_testing analysis picture plot devices gui/kit gui app)
+set(tests_use_testing numerics analysis picture plot devices gui/kit gui app)
 set(tests_use_testing/gui gui/kit gui app)
 # Layers without Qt: they include no Qt header at all and link no Qt.
 set(without_qt model report numerics import analysis testing picture plot)
