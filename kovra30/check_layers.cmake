@@ -24,7 +24,7 @@ set(below_gui/kit model report)
 set(below_gui model report numerics import analysis picture plot devices gui/kit)
 set(below_app model report numerics import analysis picture plot devices gui/kit gui)
 set(below_tools model report numerics import analysis testing picture plot devices gui/kit gui)
-set(below_testing/gui gui/kit gui)
+set(below_testing/gui picture devices gui/kit gui)
 set(layers model report numerics import analysis testing picture plot devices gui/kit gui app
     tools testing/gui)
 
