@@ -274,10 +274,14 @@ void TextOutputWindowTest::saveAsksForANameOnlyTheFirstTime() {
     QCOMPARE(dialogs_.choosers[0].filters, QStringList({"Text Files (*.TXT)", "All Files (*.*)"}));
     QCOMPARE(dialogs_.choosers[0].start, cwd);
     QVERIFY(!w.is_modified());
-    QCOMPARE(w.file_name(), QDir::toNativeSeparators(path));
 
     kit::append_program_line(*w.editor(), "more");
     QVERIFY(w.is_modified());
+    // The window knows the file now: Exit asks about it by name.
+    dialogs_.answers = {kit::Answer::cancel};
+    w.exit_command();
+    QCOMPARE(dialogs_.boxes.back().text,
+             "Do you want to save changes to " + QDir::toNativeSeparators(path) + "?");
     QVERIFY(w.save());  // to the same file, without a dialog
     QCOMPARE(dialogs_.choosers.size(), std::size_t{1});
     QFile f(path);
@@ -316,8 +320,12 @@ void TextOutputWindowTest::saveAddsTheExtensionOfTheChosenFilter() {
         QVERIFY2(w.save_as(), c.typed);
         QCOMPARE(dialogs_.choosers.at(0).filter, text_files);  // shown first
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{c.written});
-        QCOMPARE(w.file_name(), QDir::toNativeSeparators(folder + "/" + c.written));
         QVERIFY(dialogs_.boxes.empty());
+        // Save goes on writing that file, without asking.
+        kit::append_program_line(*w.editor(), "more");
+        QVERIFY(w.save());
+        QCOMPARE(dialogs_.choosers.size(), std::size_t{1});
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{c.written});
     }
 
     // A name that gained the extension is another file than the one the dialog asked
