@@ -15,22 +15,22 @@ set(below_model "")
 set(below_report model)
 set(below_numerics "")
 set(below_import model report)
-set(below_analysis model report numerics import)
+set(below_analysis model report numerics)
 set(below_testing model report numerics import analysis picture)
 set(below_picture model)
-set(below_plot model report numerics analysis picture)
+set(below_plot model report analysis picture)
 set(below_devices model picture)
-set(below_gui/kit model report)
+set(below_gui/kit report)
 set(below_gui model report numerics import analysis picture plot devices gui/kit)
 set(below_app model report numerics import analysis picture plot devices gui/kit gui)
 set(below_tools model report numerics import analysis testing picture plot devices gui/kit gui)
-set(below_testing/gui gui/kit gui)
+set(below_testing/gui picture devices gui/kit gui)
 set(layers model report numerics import analysis testing picture plot devices gui/kit gui app
     tools testing/gui)
 
 # Tests of these layers may also use the program's test helpers in testing/, and those of
 # the windows the helpers in testing/gui/.
-set(tests_use_testing analysis picture plot devices gui/kit gui app)
+set(tests_use_testing numerics analysis picture plot devices gui/kit gui app)
 set(tests_use_testing/gui gui/kit gui app)
 # Layers without Qt: they include no Qt header at all and link no Qt.
 set(without_qt model report numerics import analysis testing picture plot)

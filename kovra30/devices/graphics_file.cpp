@@ -37,9 +37,7 @@ int create_temporary(const std::filesystem::path& file, std::filesystem::path& t
 }  // namespace
 
 GraphicsFileError::GraphicsFileError(const std::filesystem::path& file, const std::string& reason)
-    : std::runtime_error("Cannot write the file " + file.string() + ": " + reason),
-      file_(file),
-      reason_(reason) {}
+    : std::runtime_error("Cannot write the file " + file.string() + ": " + reason) {}
 
 void write_graphics_file(const std::filesystem::path& file, std::string_view bytes) {
     if (!file.has_filename()) throw GraphicsFileError(file, "no file name given");

@@ -16,13 +16,6 @@ namespace kovra::devices {
 class GraphicsFileError : public std::runtime_error {
   public:
     GraphicsFileError(const std::filesystem::path& file, const std::string& reason);
-
-    const std::filesystem::path& file() const { return file_; }
-    const std::string& reason() const { return reason_; }
-
-  private:
-    std::filesystem::path file_;
-    std::string reason_;
 };
 
 // Writes `bytes` as the whole content of `file`, replacing a file of that name (whose

@@ -44,7 +44,6 @@ TEST(GraphicsFile, AFailedWriteSaysWhichFileAndWhyAndLeavesNothingBehind) {
         write_graphics_file(missing_folder, "x");
         FAIL() << "no error";
     } catch (const GraphicsFileError& e) {
-        EXPECT_EQ(e.file(), missing_folder);
         EXPECT_EQ(std::string(e.what()), "Cannot write the file " + missing_folder.string() +
                                              ": No such file or directory");
     }
@@ -61,15 +60,15 @@ TEST(GraphicsFile, AFailedWriteSaysWhichFileAndWhyAndLeavesNothingBehind) {
     rlimit small = saved;
     small.rlim_cur = 4096;
     ::setrlimit(RLIMIT_FSIZE, &small);
-    std::string reason;
+    std::string message;
     try {
         write_graphics_file(file, std::string(100000, 'x'));
     } catch (const GraphicsFileError& e) {
-        reason = e.reason();
+        message = e.what();
     }
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, old_handler);
-    EXPECT_EQ(reason, "File too large");
+    EXPECT_EQ(message, "Cannot write the file " + file.string() + ": File too large");
     EXPECT_EQ(test_helpers::read_file(file), "older drawing");
     EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"plot.cgm", "plot.dxf"}));
 }

@@ -138,18 +138,6 @@ void set_graphics_font_family(const QString& family) {
     font_family() = family;
 }
 
-QString graphics_font_family() {
-    return font_family();
-}
-
-QRectF text_box(const picture::Text& text, const QRectF& target, QPaintDevice* device) {
-    const auto set = set_text(text, target, device);
-    if (!set) return {};
-    const QFontMetricsF metrics =
-        device ? QFontMetricsF(set->font, device) : QFontMetricsF(set->font);
-    return set->transform.mapRect(metrics.tightBoundingRect(set->text).translated(set->origin));
-}
-
 void paint_picture(QPainter& painter, const picture::Picture& picture, const QRectF& target) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);

@@ -60,7 +60,7 @@ class PicturePainterTest : public QObject {
     }
 
     void textTakesItsHeightWidthAndDirectionFromThePicture() {
-        QVERIFY(!QFontInfo(QFont(graphics_font_family())).family().isEmpty());
+        QVERIFY(!QFontInfo(QFont(QStringLiteral("Arial"))).family().isEmpty());
         auto text = [](double char_width, double angle) {
             Picture p;
             p.items.push_back(Fill{{0, 0, 1, 1}, {255, 255, 255}});
@@ -100,10 +100,13 @@ class PicturePainterTest : public QObject {
         t.text = "Northern Ireland acoustic surveys (age disaggregated)";
         t.height = 0.04;
         t.char_width = 0.013333;
-        const QRectF target(0, 0, 1192, 800);
+        const QSize size(1192, 800);
         const double measured =
-            advance_em(t.text) / kArialMeanAdvance * t.char_width * target.width();
-        const QString arial = graphics_font_family();
+            advance_em(t.text) / kArialMeanAdvance * t.char_width * size.width();
+        Picture p;
+        p.items.push_back(Fill{{0, 0, 1, 1}, {255, 255, 255}});
+        p.items.push_back(t);
+        const QString arial = QStringLiteral("Arial");
         for (const QString& family : {QStringLiteral("DejaVu Sans"), arial}) {
             set_graphics_font_family(family);
             QFont font(family);
@@ -111,7 +114,8 @@ class PicturePainterTest : public QObject {
             const double natural =
                 QFontMetricsF(font).horizontalAdvance(QString::fromStdString(t.text)) /
                 (32.0 * advance_em(t.text));
-            const double width = text_box(t, target).width();
+            // The ink as drawn, from its first dark column to its last.
+            const int width = dark_extent(render(p, size), QRect(QPoint(0, 0), size), true);
             QVERIFY2(width <= measured && width > 0.95 * measured,
                      qPrintable(QStringLiteral("%1: %2 of %3 pixels, %4 of Arial's widths")
                                     .arg(family)

@@ -72,7 +72,7 @@ struct WindowHarness {
         d.ref_age = 2;
         d.mean_f_first_age = 2, d.mean_f_last_age = 3;
         generate(d, testing::smooth_effects(5, 8, 2));
-        testing::load_data_model(window.data_model(), d, 3, true);
+        testing::load_data_model(window.command_context().model, d, 3, true);
     }
     // The lines of the text window; each ends in a line break.
     QStringList lines() const {
@@ -210,7 +210,7 @@ void CommandsTest::analysisCommandsFromTheMenu() {
     qputenv("HOME", testing::qt_path(home_.path()).toLocal8Bit());
     WindowHarness h;
     h.window.dispatch(menu_id::standard);
-    QVERIFY(h.window.data_model().model_fitted);
+    QVERIFY(h.window.command_context().model.model_fitted);
     QStringList lines = h.lines();
     QCOMPARE(lines.count("Running retrospective analysis: last year =   1996"), 1);
     QCOMPARE(lines.count("Retrospective summaries"), 1);
@@ -239,7 +239,7 @@ void CommandsTest::unwritableResultFileEndsOnlyTheCommand() {
     QCOMPARE(h.dialogs.boxes.size(), std::size_t{1});
     QVERIFY(h.dialogs.boxes[0].text.startsWith("Error writing file: kovra_sum.dat"));
     QVERIFY(h.exits.empty());
-    QVERIFY(!h.window.data_model().model_fitted);
+    QVERIFY(!h.window.command_context().model.model_fitted);
     const QStringList lines = h.lines();
     QVERIFY(lines.contains("Fitting model..."));
     QCOMPARE(lines.mid(lines.size() - 2), QStringList({"Analysis stopped.", ""}));

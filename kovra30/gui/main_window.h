@@ -50,7 +50,6 @@ class MainWindow : public QMainWindow {
     // Runs the command of a menu id; ids without a command, and any id while a
     // command runs, do nothing.
     void dispatch(int id);
-    bool busy() const { return busy_; }
 
     // Runs `command` as a command: the menus are greyed while it runs, a result file
     // that cannot be written is reported and ends only the command, and any other
@@ -68,12 +67,9 @@ class MainWindow : public QMainWindow {
     // unsaved text can be saved, and the exit status is kExitOnError.
     void end_program_on_error(const QString& message);
 
-    DataModel& data_model() { return model_; }
-    TextOutput& text_output() { return output_; }
-    Prompts& prompts() { return prompts_; }
-    kit::MenuRegistry& menus() { return menus_; }
-    kit::PartStatusBar& status_parts() { return *status_; }
-    const QString& working_directory() const { return working_directory_; }
+    // What the commands of the window work with: its data model, the text output, the
+    // questions titled as the main window, the dialogs and the menu entries.
+    CommandContext command_context();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -81,8 +77,6 @@ class MainWindow : public QMainWindow {
   private:
     class BusyGuard;
 
-    // What the commands work with.
-    CommandContext command_context();
     void create_menus();
     void select_working_directory();
     void show_about();

@@ -15,8 +15,10 @@
 #include "menu_ids.h"
 #include "report/output_file.h"
 #include "temp_dir.h"
+#include "testing/gui/drawing.h"
 #include "testing/gui/qt_paths.h"
 #include "testing/gui/scripted_dialogs.h"
+#include "testing/gui/widgets.h"
 
 using namespace kovra;
 using kit::Answer;
@@ -39,6 +41,11 @@ struct Harness {
         return window.findChild<TextOutputWindow*>()->editor()->toPlainText().split('\n');
     }
 };
+
+// Part n of the main window's status bar, found by its name.
+QLabel* status_part(const MainWindow& w, int n) {
+    return testing::child<QLabel>(w, QStringLiteral("part%1").arg(n));
+}
 
 QAction* menu_action(QWidget* window, const QString& text) {
     for (QAction* a : window->findChildren<QAction*>()) {
@@ -92,30 +99,31 @@ void MainWindowTest::startsWithMenusStatusBarAndHeading() {
     MainWindow& w = h.window;
     QCOMPARE(w.windowTitle(), QString("KOVRA 3.0 "));
     QVERIFY(w.isVisible());
-    QVERIFY(!w.data_model().data_loaded);
-    QVERIFY(!w.data_model().model_fitted);
+    QVERIFY(!w.command_context().model.data_loaded);
+    QVERIFY(!w.command_context().model.model_fitted);
 
     // Analysis and Plot wait for a complete import; there is no KOVRA data file import.
     for (int id = menu_id::file; id <= menu_id::plot; ++id) {
-        QAction* a = w.menus().action(id);
+        QAction* a = w.command_context().menus.action(id);
         if (!a) continue;
         const bool greyed =
             id == menu_id::analysis || id == menu_id::plot || id == menu_id::kovra_data_file;
         QCOMPARE(a->isEnabled(), !greyed);
     }
     const QString home = QDir::toNativeSeparators(testing::qt_path(home_.path()));
-    QCOMPARE(w.status_parts().parts(), 4);
-    QCOMPARE(w.status_parts().text(1), QString("Working directory:"));
-    QCOMPARE(w.status_parts().text(2), home);
-    QCOMPARE(w.status_parts().text(3), QString("Filename:"));
-    QCOMPARE(w.status_parts().text(4), QString());
-    QCOMPARE(w.status_parts().shown_text(2), home);  // the folder too, in part 4's room
+    QVERIFY(!w.statusBar()->findChild<QLabel*>("part5"));
+    QCOMPARE(status_part(w, 1)->text(), QString("Working directory:"));
+    QCOMPARE(status_part(w, 2)->text(), home);
+    QCOMPARE(status_part(w, 3)->text(), QString("Filename:"));
+    QCOMPARE(status_part(w, 4)->text(), QString());
+    // The folder shows whole too, in part 4's room.
+    QCOMPARE(testing::drawing_of(*status_part(w, 2)).text_list(), QStringList{home});
+    QCOMPARE(status_part(w, 2)->toolTip(), QString());
     for (int part : {1, 3}) {  // the captions show whole in the 500-pixel window
-        const QLabel* label = w.status_parts().label(part);
+        const QLabel* label = status_part(w, part);
         QVERIFY(label->width() >= label->sizeHint().width());
     }
     QCOMPARE(QDir::currentPath(), QDir(testing::qt_path(home_.path())).canonicalPath());
-    QCOMPARE(w.working_directory(), home);
 
     TextOutputWindow* t = w.findChild<TextOutputWindow*>();
     QVERIFY(t && t->isVisible());
@@ -128,7 +136,7 @@ void MainWindowTest::startsWithMenusStatusBarAndHeading() {
 
     // The computations' questions carry the main window's title.
     h.dialogs.answers = {Answer::yes};
-    QVERIFY(w.prompts().ask_yes_no("Do you wish to re-run from this point?"));
+    QVERIFY(w.command_context().prompts.ask_yes_no("Do you wish to re-run from this point?"));
     QCOMPARE(h.dialogs.boxes.at(0).title, w.windowTitle());
 }
 
@@ -143,9 +151,9 @@ void MainWindowTest::entriesWithoutCommandsDoNothing() {
     QVERIFY(h.dialogs.boxes.empty());
     QVERIFY(h.dialogs.choosers.empty());
     QVERIFY(h.exits.empty());
-    QVERIFY(!h.window.menus().is_enabled(menu_id::analysis));
-    QVERIFY(!h.window.menus().is_enabled(menu_id::plot));
-    QVERIFY(!h.window.data_model().data_loaded);
+    QVERIFY(!h.window.command_context().menus.action(menu_id::analysis)->isEnabled());
+    QVERIFY(!h.window.command_context().menus.action(menu_id::plot)->isEnabled());
+    QVERIFY(!h.window.command_context().model.data_loaded);
     QVERIFY(h.window.menuBar()->isEnabled());
 }
 
@@ -159,7 +167,7 @@ void MainWindowTest::selectWorkingDirectory() {
     h.dialogs.folders = {std::nullopt};
     h.window.dispatch(menu_id::select_working_directory);
     QCOMPARE(h.lines(), kHeading);
-    QCOMPARE(h.window.status_parts().text(2), home);
+    QCOMPARE(status_part(h.window, 2)->text(), home);
     QCOMPARE(h.dialogs.choosers.at(0).title, QString("Select working directory"));
     QCOMPARE(h.dialogs.choosers.at(0).start, home);
 
@@ -168,7 +176,7 @@ void MainWindowTest::selectWorkingDirectory() {
     h.window.dispatch(menu_id::select_working_directory);
     const QStringList expected = kHeading.mid(0, 4) + QStringList{"Working directory: " + data, ""};
     QCOMPARE(h.lines(), expected);
-    QCOMPARE(h.window.status_parts().text(2), data);
+    QCOMPARE(status_part(h.window, 2)->text(), data);
     QCOMPARE(QDir::currentPath(), QDir(data).canonicalPath());
 
     // A folder that is gone by the time it is chosen: reported, nothing changes.
@@ -177,8 +185,8 @@ void MainWindowTest::selectWorkingDirectory() {
     QCOMPARE(h.dialogs.choosers.at(2).start, data);  // starts from the last choice
     QCOMPARE(h.dialogs.boxes.size(), std::size_t{1});
     QCOMPARE(h.dialogs.boxes[0].icon, kit::Icon::stop);
-    QCOMPARE(h.window.status_parts().text(2), data);
-    QCOMPARE(h.window.working_directory(), data);
+    QCOMPARE(status_part(h.window, 2)->text(), data);
+    QCOMPARE(QDir::currentPath(), QDir(data).canonicalPath());
     QCOMPARE(h.lines().size(), 6);
     QVERIFY(h.exits.empty());
 }
@@ -197,7 +205,7 @@ void MainWindowTest::clearTextWindowStartsAFreshHeading() {
                                      "Run performed at 00:00:07 on 01/01/2002", ""}));
     QCOMPARE(fresh->pos(), QPoint(0, 75));
     // Output goes to the new window.
-    h.window.text_output().text("next line");
+    h.window.command_context().out.text("next line");
     QCOMPARE(h.lines().at(4), QString("next line"));
 }
 
@@ -309,7 +317,7 @@ void MainWindowTest::textWindowExitAsksAboutUnsavedText() {
         h.dialogs.answers = {Answer::yes};
         h.dialogs.save_names = {kept};
         h.window.findChild<TextOutputWindow*>()->save_as();
-        h.window.text_output().text("more output");
+        h.window.command_context().out.text("more output");
         h.dialogs.answers = {Answer::cancel};
         menu_action(t, "E&xit")->trigger();
         QCOMPARE(h.dialogs.boxes.back().text,
@@ -368,17 +376,16 @@ void MainWindowTest::noSecondCommandWhileOneRuns() {
     bool ran = false, handled_by_line = false, handled_by_flush = false;
     h.window.run_command([&] {
         ran = true;
-        QVERIFY(h.window.busy());
         QVERIFY(!h.window.menuBar()->isEnabled());
         QVERIFY(!t->menuBar()->isEnabled());
         bool handled = false;
         QTimer::singleShot(0, [&] { handled = true; });
         QTest::qSleep(kit::kLinesPaintedEvery + 5);
-        h.window.text_output().text("a line");
+        h.window.command_context().out.text("a line");
         handled_by_line = handled;
         handled = false;
         QTimer::singleShot(0, [&] { handled = true; });
-        h.window.text_output().flush();  // before long work
+        h.window.command_context().out.flush();  // before long work
         handled_by_flush = handled;
 
         h.window.dispatch(menu_id::clear_text_window);

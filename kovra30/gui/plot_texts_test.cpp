@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
-#include <QImage>
 #include <QRectF>
 #include <QRegularExpression>
 #include <QString>
@@ -15,13 +14,13 @@
 #include <vector>
 
 #include "analysis/analysis_commands.h"
-#include "devices/picture_painter.h"
 #include "devices/plot_file_types.h"
 #include "devices/postscript_writer.h"
 #include "plot/pages.h"
 #include "temp_dir.h"
 #include "testing/answer_no.h"
 #include "testing/device_output.h"
+#include "testing/gui/drawing.h"
 #include "testing/picture_inspection.h"
 #include "testing/real_data.h"
 
@@ -70,10 +69,14 @@ const std::vector<DrawnPage>& pages_of(const char* set) {
     return it->second;
 }
 
-// The ink box of a text as the window's painter sets it in a picture of 1192 x 800.
+// The ink box of a text as the window's painter sets it in a picture of 1192 x 800; empty
+// for a text it does not draw.
 QRectF ink(const picture::Text& text) {
-    static QImage device(static_cast<int>(kWidth), static_cast<int>(kHeight), QImage::Format_RGB32);
-    return devices::text_box(text, QRectF(0, 0, kWidth, kHeight), &device);
+    picture::Picture p;
+    p.items.push_back(text);
+    const testing::Drawing drawn =
+        testing::drawing_of(p, QSize(static_cast<int>(kWidth), static_cast<int>(kHeight)));
+    return drawn.texts.empty() ? QRectF() : drawn.texts.front().ink;
 }
 
 bool overlap(const QRectF& a, const QRectF& b) {

@@ -30,11 +30,10 @@ PlotPicture::PlotPicture(const plot::Page& page, const plot::PlotData& data,
 }
 
 void PlotPicture::paintEvent(QPaintEvent*) {
-    last_ = plot::draw_page(page_, data_, index_choice_);
-    ++draws_;
+    const picture::Picture picture = plot::draw_page(page_, data_, index_choice_);
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    devices::paint_picture(painter, last_, QRectF(rect()));
+    devices::paint_picture(painter, picture, QRectF(rect()));
 }
 
 PlotWindow::PlotWindow(const plot::PlotData& data, PlotOutput& output, QWidget* parent)

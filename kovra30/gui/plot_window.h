@@ -29,9 +29,6 @@ class PlotPicture : public QWidget {
     PlotPicture(const plot::Page& page, const plot::PlotData& data, const int& index_choice,
                 QWidget* parent = nullptr);
     const plot::Page& page() const { return page_; }
-    // What the page drew when it was last painted, and how often it has been.
-    const picture::Picture& last_picture() const { return last_; }
-    int draws() const { return draws_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -40,8 +37,6 @@ class PlotPicture : public QWidget {
     const plot::Page& page_;
     const plot::PlotData& data_;
     const int& index_choice_;
-    picture::Picture last_;
-    int draws_ = 0;
 };
 
 // The resource ids of the window's controls, which are also their object names.
@@ -62,8 +57,6 @@ class PlotWindow : public QDialog {
     // `data` and `output` must stay valid while the window is open.
     PlotWindow(const plot::PlotData& data, PlotOutput& output, QWidget* parent = nullptr);
 
-    // The Index entry: 1..S one series, S + 1 "All".
-    int index_choice() const { return index_choice_; }
     // The page of the visible group's visible tab.
     PlotPicture* visible_picture() const;
     const plot::Page* visible_page() const;

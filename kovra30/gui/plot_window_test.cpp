@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "model/missing.h"
+#include "testing/gui/drawing.h"
 #include "testing/gui/plot_window_controls.h"
 #include "testing/model_shape.h"
 #include "testing/picture_inspection.h"
@@ -16,7 +17,6 @@ namespace {
 
 namespace id = plot_window_control;
 using testing::button;
-using testing::frames;
 using testing::index_list;
 using testing::page_groups;
 
@@ -95,31 +95,31 @@ class PlotWindowTest : public QObject {
         QCOMPARE(page_groups(w)->tabText(page_groups(w)->currentIndex()),
                  QStringLiteral("Indices"));
         QCOMPARE(w.visible_page()->plot_name, "time series yearclass");
-        QCOMPARE(w.index_choice(), 1);
         QCOMPARE(index_list(w)->count(), 3);
         QCOMPARE(index_list(w)->currentText(), QStringLiteral("First survey"));
         QCOMPARE(index_list(w)->itemText(2), QStringLiteral("All"));
         QVERIFY(!index_list(w)->isEditable());
-        QTRY_VERIFY(w.visible_picture()->draws() > 0);
-        QVERIFY(text_list(w.visible_picture()->last_picture()).contains("First survey"));
-        QCOMPARE(frames(w.visible_picture()->last_picture()), 1);
+        const testing::Drawing shown = testing::drawing_of(*w.visible_picture());
+        QVERIFY(shown.text_list().contains("First survey"));
+        QVERIFY(!shown.text_list().contains("Second survey"));
+        QCOMPARE(shown.frames(), 1);
     }
 
     void allRedrawsTheVisiblePageWithOnePanelPerSeries() {
         Window f;
         PlotWindow& w = f.w;
         QVERIFY(show(w));
-        QTRY_VERIFY(w.visible_picture()->draws() > 0);
-        const int before = w.visible_picture()->draws();
+        testing::PaintCounter paints(*w.visible_picture());
         index_list(w)->setCurrentIndex(2);
-        QCOMPARE(w.index_choice(), 3);
-        QTRY_VERIFY(w.visible_picture()->draws() > before);
-        QCOMPARE(frames(w.visible_picture()->last_picture()), 2);
+        QTRY_VERIFY(paints.paints > 0);
+        const testing::Drawing all = testing::drawing_of(*w.visible_picture());
+        QCOMPARE(all.frames(), 2);
+        QVERIFY(all.text_list().contains("First survey"));
+        QVERIFY(all.text_list().contains("Second survey"));
         // Residuals for "All" before a fit: the notice alone.
         page_groups(w)->setCurrentIndex(2);
         QCOMPARE(w.visible_page()->plot_name, "residuals");
-        QTRY_VERIFY(w.visible_picture()->draws() > 0);
-        QCOMPARE(text_list(w.visible_picture()->last_picture()),
+        QCOMPARE(testing::drawing_of(*w.visible_picture()).text_list(),
                  QStringList{"Model not yet fitted."});
     }
 

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QKeyEvent>
@@ -23,8 +24,19 @@ namespace kovra {
 
 namespace {
 
-const QStringList kSaveFilters = {QStringLiteral("Text Files (*.TXT)"),
-                                  QStringLiteral("All Files (*.*)")};
+const QString kTextFilesFilter = QStringLiteral("Text Files (*.TXT)");
+const QStringList kSaveFilters = {kTextFilesFilter, QStringLiteral("All Files (*.*)")};
+
+// The name to save under: one without an extension gets ".txt" when the text files'
+// filter was chosen; "All Files" adds nothing.
+QString with_filter_extension(const QString& chosen, const QString& filter) {
+    if (filter != kTextFilesFilter) return chosen;
+    const QFileInfo info(chosen);
+    const QString name = info.fileName();
+    if (name.isEmpty() || !info.suffix().isEmpty()) return chosen;
+    return chosen +
+           (name.endsWith(QLatin1Char('.')) ? QStringLiteral("txt") : QStringLiteral(".txt"));
+}
 
 // How often the lock keys are read while the window is shown.
 constexpr int kLockKeyIntervalMs = 500;
@@ -298,9 +310,24 @@ bool TextOutputWindow::save() {
 bool TextOutputWindow::save_as() {
     // The dialog leaves the current directory alone: the program's own files are read
     // and written there.
-    const QString start = file_name_.isEmpty() ? QDir::currentPath() : file_name_;
-    const auto path = dialogs_.save_file_name(this, QStringLiteral("Save As"), start, kSaveFilters);
-    return path && write_file(*path);
+    QString start = file_name_.isEmpty() ? QDir::currentPath() : file_name_;
+    QString filter = kSaveFilters.front();
+    for (;;) {
+        const auto chosen =
+            dialogs_.save_file_name(this, QStringLiteral("Save As"), start, kSaveFilters, &filter);
+        if (!chosen) return false;
+        const QString path = with_filter_extension(*chosen, filter);
+        // The dialog asked about replacing the name it returned; a name that gained an
+        // extension is another file, which is asked about here.
+        if (path == *chosen || !QFileInfo::exists(path)) return write_file(path);
+        const kit::Answer replace = dialogs_.message_box(
+            this, {windowTitle(),
+                   QFileInfo(path).fileName() +
+                       QStringLiteral(" already exists.\nDo you want to replace it?"),
+                   kit::Buttons::yes_no, kit::Icon::exclamation, kit::Answer::no});
+        if (replace == kit::Answer::yes) return write_file(path);
+        start = path;
+    }
 }
 
 void TextOutputWindow::print(bool selection_only) {

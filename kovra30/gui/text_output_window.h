@@ -27,7 +27,6 @@ class TextOutputWindow : public QMainWindow {
     QPlainTextEdit* editor() const { return editor_; }
     // The text changed since it was last saved; program output counts as a change.
     bool is_modified() const;
-    QString file_name() const { return file_name_; }
 
     // Save writes to the file of the last save, asking for a name the first time;
     // Save As always asks. False when the user cancelled or the file could not be

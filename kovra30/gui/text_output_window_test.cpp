@@ -94,6 +94,7 @@ class TextOutputWindowTest : public QObject {
     void pasteIsSafeInEveryClipboardState();
     void statusShowsTheLockKeysWhereKnown();
     void saveAsksForANameOnlyTheFirstTime();
+    void saveAddsTheExtensionOfTheChosenFilter();
     void findAndReplace();
     void printsTheTextOrTheSelection();
 
@@ -273,10 +274,14 @@ void TextOutputWindowTest::saveAsksForANameOnlyTheFirstTime() {
     QCOMPARE(dialogs_.choosers[0].filters, QStringList({"Text Files (*.TXT)", "All Files (*.*)"}));
     QCOMPARE(dialogs_.choosers[0].start, cwd);
     QVERIFY(!w.is_modified());
-    QCOMPARE(w.file_name(), QDir::toNativeSeparators(path));
 
     kit::append_program_line(*w.editor(), "more");
     QVERIFY(w.is_modified());
+    // The window knows the file now: Exit asks about it by name.
+    dialogs_.answers = {kit::Answer::cancel};
+    w.exit_command();
+    QCOMPARE(dialogs_.boxes.back().text,
+             "Do you want to save changes to " + QDir::toNativeSeparators(path) + "?");
     QVERIFY(w.save());  // to the same file, without a dialog
     QCOMPARE(dialogs_.choosers.size(), std::size_t{1});
     QFile f(path);
@@ -288,6 +293,67 @@ void TextOutputWindowTest::saveAsksForANameOnlyTheFirstTime() {
     QVERIFY(!w.save_as());  // Save As always asks; cancelled
     QCOMPARE(dialogs_.choosers.size(), std::size_t{2});
     QCOMPARE(dialogs_.choosers[1].start, QDir::toNativeSeparators(path));
+}
+
+void TextOutputWindowTest::saveAddsTheExtensionOfTheChosenFilter() {
+    const QString text_files = "Text Files (*.TXT)", all_files = "All Files (*.*)";
+    struct Case {
+        const char* typed;
+        QString filter;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"report", text_files, "report.txt"},
+        {"report.", text_files, "report.txt"},
+        {"report.log", text_files, "report.log"},
+        {"report.TXT", text_files, "report.TXT"},
+        {"notes", all_files, "notes"},
+    };
+    for (const Case& c : cases) {
+        dialogs_ = {};
+        TextOutputWindow w("caption", QIcon(), dialogs_, nullptr);
+        kit::append_program_line(*w.editor(), "KOVRA 3.0 ");
+        const QString folder = testing::qt_path(dir_ / c.typed);
+        QVERIFY(QDir().mkpath(folder));
+        dialogs_.save_names = {folder + "/" + c.typed};
+        dialogs_.save_filters = {c.filter};
+        QVERIFY2(w.save_as(), c.typed);
+        QCOMPARE(dialogs_.choosers.at(0).filter, text_files);  // shown first
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{c.written});
+        QVERIFY(dialogs_.boxes.empty());
+        // Save goes on writing that file, without asking.
+        kit::append_program_line(*w.editor(), "more");
+        QVERIFY(w.save());
+        QCOMPARE(dialogs_.choosers.size(), std::size_t{1});
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{c.written});
+    }
+
+    // A name that gained the extension is another file than the one the dialog asked
+    // about: replacing it is asked here. No keeps it and asks for a name again; Yes
+    // replaces it.
+    dialogs_ = {};
+    const QString folder = testing::qt_path(dir_ / "replace");
+    QVERIFY(QDir().mkpath(folder));
+    QFile kept(folder + "/run.txt");
+    QVERIFY(kept.open(QIODevice::WriteOnly));
+    kept.write("kept");
+    kept.close();
+    TextOutputWindow w("KOVRA 3.0 : Text output", QIcon(), dialogs_, nullptr);
+    kit::append_program_line(*w.editor(), "new");
+    dialogs_.save_names = {folder + "/run", folder + "/run"};
+    dialogs_.answers = {kit::Answer::no, kit::Answer::yes};
+    QVERIFY(w.save_as());
+    QCOMPARE(dialogs_.choosers.size(), std::size_t{2});
+    QCOMPARE(dialogs_.choosers[1].start, folder + "/run.txt");
+    QCOMPARE(dialogs_.boxes.size(), std::size_t{2});
+    QCOMPARE(dialogs_.boxes[0].title, QString("KOVRA 3.0 : Text output"));
+    QCOMPARE(dialogs_.boxes[0].text,
+             QString("run.txt already exists.\nDo you want to replace it?"));
+    QCOMPARE(dialogs_.boxes[0].buttons, kit::Buttons::yes_no);
+    QCOMPARE(dialogs_.boxes[0].default_button, kit::Answer::no);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"run.txt"});
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("new\r\n"));
 }
 
 void TextOutputWindowTest::findAndReplace() {

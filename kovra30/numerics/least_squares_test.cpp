@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "testing/sparsity_pattern.h"
+
 namespace kovra::numerics {
 namespace {
 
@@ -320,7 +322,7 @@ LeastSquaresProblem grouped(int groups, bool separable) {
             positions.emplace_back(std::size_t(5 * g + t), 0);
             positions.emplace_back(std::size_t(5 * g + t), std::size_t(1 + g));
         }
-    p.pattern = SparsityPattern::from_positions(p.num_residuals, p.num_params, positions);
+    p.pattern = testing::pattern_of(p.num_residuals, p.num_params, positions);
     p.jacobian = [groups](std::span<const double> x, SparseMatrix& j) {
         for (int g = 0; g < groups; ++g)
             for (int t = 0; t < 5; ++t) {

@@ -54,9 +54,6 @@ class NormalEquations {
     // The columns of the Jacobian, the diagonal block's first.
     std::span<const std::size_t> columns() const { return columns_; }
 
-    // The number of columns in the diagonal block.
-    std::size_t diagonal_size() const { return nd_; }
-
   private:
     bool factorise_schur(double mu, std::span<const double> d);
     bool factorise_whole(double mu, std::span<const double> d);

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
+
+#include "testing/sparsity_pattern.h"
 
 namespace kovra::numerics::detail {
 namespace {
@@ -41,7 +44,7 @@ GroupedJacobian grouped_jacobian(std::size_t groups, std::size_t shared, unsigne
     GroupedJacobian j{groups, shared, row, std::vector<double>(row * (groups + shared), 0.0), {}};
     for (std::size_t t = 0; t < positions.size(); ++t)
         j.dense[positions[t].first * j.cols() + positions[t].second] = values[t];
-    j.jac = SparseMatrix(SparsityPattern::from_positions(row, j.cols(), positions));
+    j.jac = SparseMatrix(testing::pattern_of(row, j.cols(), positions));
     for (std::size_t t = 0; t < positions.size(); ++t)
         j.jac(positions[t].first, positions[t].second) = values[t];
     return j;
@@ -72,7 +75,11 @@ TEST(NormalEquations, SchurComplementSolvesTheWholeSystem) {
         const GroupedJacobian j = grouped_jacobian(12, 7, 3);
         const std::vector<std::size_t> groups = group_columns(j);
         NormalEquations ne(j.jac, separable ? groups : std::vector<std::size_t>{});
-        EXPECT_EQ(ne.diagonal_size(), separable ? 12u : 0u);
+        // The diagonal block, the twelve group columns, first; without one, in order.
+        std::vector<std::size_t> order(j.cols());
+        for (std::size_t c = 0; c < order.size(); ++c)
+            order[c] = separable ? (c + j.shared) % j.cols() : c;
+        EXPECT_TRUE(std::ranges::equal(ne.columns(), order));
         ne.form(j.jac);
         const std::size_t n = j.cols();
         std::vector<double> d(n), rhs(n), x(n);
@@ -96,9 +103,11 @@ TEST(NormalEquations, ColumnsSharingARowAreNotSeparated) {
         for (std::size_t c = 0; c < j.cols(); ++c)
             if (j(i, c) != 0.0) positions.emplace_back(i, c);
     positions.emplace_back(1, j.shared + 0);  // row 1 belongs to group 1
-    SparseMatrix jac(SparsityPattern::from_positions(j.rows, j.cols(), positions));
+    SparseMatrix jac(testing::pattern_of(j.rows, j.cols(), positions));
     NormalEquations ne(jac, group_columns(j));
-    EXPECT_EQ(ne.diagonal_size(), 2u);  // groups 0 and 2
+    // Groups 0 and 2 make the diagonal block; group 1 goes with the rest, in order.
+    const std::size_t s = j.shared;
+    EXPECT_TRUE(std::ranges::equal(ne.columns(), std::vector<std::size_t>{s, s + 2, 0, 1, s + 1}));
 }
 
 TEST(NormalEquations, ASingularMatrixGoesToTheModifiedDecomposition) {

@@ -20,25 +20,6 @@ SparsityPattern SparsityPattern::dense(std::size_t rows, std::size_t cols) {
     return p;
 }
 
-SparsityPattern SparsityPattern::from_positions(
-    std::size_t rows, std::size_t cols,
-    std::vector<std::pair<std::size_t, std::size_t>> positions) {
-    std::sort(positions.begin(), positions.end());
-    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
-    SparsityPattern p;
-    p.rows = rows;
-    p.cols = cols;
-    p.row_start.assign(rows + 1, 0);
-    p.column.reserve(positions.size());
-    for (const auto& [i, j] : positions) {
-        if (i >= rows || j >= cols) throw std::out_of_range("element outside the matrix");
-        ++p.row_start[i + 1];
-        p.column.push_back(j);
-    }
-    for (std::size_t i = 0; i < rows; ++i) p.row_start[i + 1] += p.row_start[i];
-    return p;
-}
-
 namespace {
 
 // A pattern whose elements, rows and columns can be counted by an Index.

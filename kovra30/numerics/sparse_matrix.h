@@ -25,10 +25,6 @@ struct SparsityPattern {
 
     // Every element of every row.
     static SparsityPattern dense(std::size_t rows, std::size_t cols);
-    // The elements (i, j) listed, in any order and repeated or not.
-    static SparsityPattern from_positions(
-        std::size_t rows, std::size_t cols,
-        std::vector<std::pair<std::size_t, std::size_t>> positions);
 
     std::size_t size() const { return column.size(); }
     std::size_t begin(std::size_t i) const { return row_start[i]; }

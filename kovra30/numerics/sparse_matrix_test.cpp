@@ -7,13 +7,14 @@
 #include <stdexcept>
 #include <vector>
 
+#include "testing/sparsity_pattern.h"
+
 namespace kovra::numerics {
 namespace {
 
 // A 4 x 3 matrix with five elements in its pattern, listed out of order and twice.
 SparseMatrix small_matrix() {
-    SparseMatrix a(
-        SparsityPattern::from_positions(4, 3, {{2, 1}, {0, 0}, {0, 2}, {3, 1}, {2, 0}, {0, 0}}));
+    SparseMatrix a(testing::pattern_of(4, 3, {{2, 1}, {0, 0}, {0, 2}, {3, 1}, {2, 0}, {0, 0}}));
     a(0, 0) = 1.5;
     a(0, 2) = -2.0;
     a(2, 0) = 4.0;
@@ -30,7 +31,6 @@ TEST(SparseMatrix, ElementsOutsideThePatternAreRefused) {
     EXPECT_THROW(a(0, 1), std::out_of_range);
     EXPECT_THROW(a(4, 0), std::out_of_range);  // outside the matrix
     EXPECT_THROW(a(0, 3), std::out_of_range);
-    EXPECT_THROW(SparsityPattern::from_positions(2, 2, {{0, 2}}), std::out_of_range);
     // The row selected last does not stand in for another.
     EXPECT_EQ(a(2, 1), 3.0);
     EXPECT_THROW(a(3, 0), std::out_of_range);

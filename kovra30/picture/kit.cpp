@@ -68,6 +68,13 @@ Colour hue_colour(double hue, double value) {
     return {channel(r * value), channel(g * value), channel(b * value)};
 }
 
+// Across the left margin, as shares of the user units' width: the y numbers end this far
+// left of the frame, the y title stands this far left of the widest of them, and at
+// least this far right of the area's left edge.
+constexpr double kYNumbersGap = 0.015;
+constexpr double kYTitleGap = 0.01;
+constexpr double kYTitleEdge = 0.002;
+
 bool valid_range(double lo, double hi) {
     return std::isfinite(lo) && std::isfinite(hi) && lo < hi;
 }
@@ -115,6 +122,16 @@ double fit_along(double& anchor, double length, double lo, double hi, HAlign ali
     }
     anchor = std::clamp(anchor, lo + before, hi - (length - before));
     return 1.0;
+}
+
+// The box an upright text (angle 90, centred along and across) takes on the surface: its
+// length up the surface's height, across it from the capitals to the descenders.
+Rect upright_box(const Text& t) {
+    const double up = advance_em(t.text) / kArialMeanAdvance * t.char_width * kPictureAspect;
+    const double side = t.height / kPictureAspect;
+    const double below = kArialDescent + kArialCapHeight / 2.0;  // to the right of the anchor
+    return {t.at.x - (kArialDescent + kArialCapHeight - below) * side, t.at.y - up / 2,
+            t.at.x + below * side, t.at.y + up / 2};
 }
 
 }  // namespace
@@ -276,24 +293,26 @@ double Kit::text_length_units(std::string_view text) const {
 }
 
 void Kit::put_text(double gx, double gy, std::string text, double angle, HAlign h, VAlign v,
-                   Units units, Point source) {
+                   Units units, Point source, const std::optional<Rect>& room) {
     Text t;
     t.at = graphics_to_surface(gx, gy);
     t.text = std::move(text);
     t.height = text_.height * (area_.y2 - area_.y1);
     t.char_width = text_.width * (area_.x2 - area_.x1);
-    // A text never reaches outside its area along its direction: one too long for the room
-    // around its anchor moves towards the area's middle, and one longer than the area is
-    // set smaller (a long series name). The devices stretch the glyphs to the mean
-    // character width, so the text's length is its advance in mean characters.
+    // A text never reaches outside its area (or the room given) along its direction: one
+    // too long for the room around its anchor moves towards the room's middle, and one
+    // longer than the room is set smaller (a long series name). The devices stretch the
+    // glyphs to the mean character width, so the text's length is its advance in mean
+    // characters.
+    const Rect r = room.value_or(area_);
     const double length = advance_em(t.text) / kArialMeanAdvance * t.char_width;
     double shrink = 1.0;
     if (angle == 0.0) {
-        shrink = fit_along(t.at.x, length, area_.x1, area_.x2, h, 0.01);
+        shrink = fit_along(t.at.x, length, r.x1, r.x2, h, 0.01);
     } else if (angle == 90.0) {
         // Upwards, the same length measured against the surface's height; a twentieth of
-        // the area free at either end keeps the titles of panels one above the other apart.
-        shrink = fit_along(t.at.y, length * kPictureAspect, area_.y1, area_.y2, h, 0.05);
+        // the room free at either end keeps the titles of panels one above the other apart.
+        shrink = fit_along(t.at.y, length * kPictureAspect, r.y1, r.y2, h, 0.05);
     }
     t.height *= shrink;
     t.char_width *= shrink;
@@ -307,15 +326,26 @@ void Kit::put_text(double gx, double gy, std::string text, double angle, HAlign 
 }
 
 void Kit::plot_frame() {
+    make_room_for_y_scale();
     const Rect f = frame_graphics();
     polyline({{f.x1, f.y1}, {f.x2, f.y1}, {f.x2, f.y2}, {f.x1, f.y2}, {f.x1, f.y1}});
     widest_y_number_ = 0.0;
+    y_title_box_.reset();
 }
 
 void Kit::plot_title(std::string_view text) {
     const Rect f = frame_graphics();
-    put_text((f.x1 + f.x2) / 2, (f.y2 + units_.y2) / 2, std::string(text), 0.0, HAlign::centre,
-             VAlign::middle, Units::graphics, {(f.x1 + f.x2) / 2, (f.y2 + units_.y2) / 2});
+    const double x = (f.x1 + f.x2) / 2, y = (f.y2 + units_.y2) / 2;
+    // Right of a y title that reaches up into the title's line, so that a long title of
+    // either kind does not run into the other.
+    Rect room = area_;
+    const double line_bottom =
+        graphics_to_surface(x, y).y -
+        (kArialDescent + kArialCapHeight / 2.0) * text_.height * (area_.y2 - area_.y1);
+    if (y_title_box_ && y_title_box_->y2 > line_bottom)
+        room.x1 = std::min(y_title_box_->x2 + 0.01 * (area_.x2 - area_.x1), room.x2);
+    put_text(x, y, std::string(text), 0.0, HAlign::centre, VAlign::middle, Units::graphics, {x, y},
+             room);
 }
 
 void Kit::x_axis_title(std::string_view text) {
@@ -337,12 +367,26 @@ void Kit::y_axis_title(std::string_view text) {
     const double uw = units_.x2 - units_.x1;
     // Left of the scale numbers.
     const double half_height = y_title_half_width();
-    const double numbers_left = f.x1 - 0.015 * uw - widest_y_number_;
-    const double x =
-        std::max(numbers_left - 0.01 * uw - half_height, units_.x1 + 0.002 * uw + half_height);
+    const double numbers_left = f.x1 - kYNumbersGap * uw - widest_y_number_;
+    const double x = std::max(numbers_left - kYTitleGap * uw - half_height,
+                              units_.x1 + kYTitleEdge * uw + half_height);
     const double y = (f.y1 + f.y2) / 2;
     put_text(x, y, std::string(text), 90.0, HAlign::centre, VAlign::middle, Units::graphics,
              {x, y});
+    y_title_box_ = upright_box(std::get<Text>(out_.items.back()));
+}
+
+void Kit::make_room_for_y_scale() {
+    // Margins that fit_margins planned have room for everything already.
+    if (fitted_number_offset_) return;
+    const double uw = units_.x2 - units_.x1;
+    double step = 1.0, widest = 0.0;
+    for (double v : scale_ticks(false, step))
+        widest = std::max(widest, text_length_units(scale_number(v, step)));
+    const double room =
+        (kYTitleEdge + kYTitleGap + kYNumbersGap) * uw + 2.0 * y_title_half_width() + widest;
+    // Never more than half the area, whatever the numbers.
+    margins_.x1 = std::clamp(room / uw, margins_.x1, std::max(margins_.x1, 0.5));
 }
 
 void Kit::tick_positions(std::vector<double> values) {
@@ -420,8 +464,8 @@ void Kit::axis_scale(bool x_axis, Scale scale) {
         } else {
             const double gy = plot_to_graphics(range_.x1, v).y;
             if (scale == Scale::ticks_and_numbers) polyline({{f.x1 - 0.01 * uw, gy}, {f.x1, gy}});
-            put_text(f.x1 - 0.015 * uw, gy, label, 0.0, HAlign::right, VAlign::middle,
-                     Units::graphics, {f.x1 - 0.015 * uw, gy});
+            const double gx = f.x1 - kYNumbersGap * uw;
+            put_text(gx, gy, label, 0.0, HAlign::right, VAlign::middle, Units::graphics, {gx, gy});
             widest_y_number_ = std::max(widest_y_number_, text_length_units(label));
         }
     }

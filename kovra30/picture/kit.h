@@ -96,11 +96,13 @@ class Kit {
     TextSize text_size() const { return text_; }
     void colour(std::string_view name);  // an unknown name leaves the colour as it is
     void colour_number(int palette);
-    int colour_in_force() const { return colour_; }
     void line_type(int type);  // kSolid or kDashed
-    int line_type_in_force() const { return line_type_; }
 
-    // Frame, titles and scales of a plot.
+    // Frame, titles and scales of a plot. The frame is drawn at the plot margins; where
+    // the numbers of the y scale (at the text size in force, for the data ranges set) and
+    // a y title left of them would not fit in the left margin, it is widened first, unless
+    // fit_margins planned the margins. The y title stands left of the y numbers, and a
+    // plot title drawn after it keeps clear of it.
     void plot_frame();
     void plot_title(std::string_view text);
     void x_axis_title(std::string_view text);
@@ -140,8 +142,12 @@ class Kit {
 
   private:
     Point graphics_to_data(double gx, double gy) const;
+    // A text inside `room` (surface coordinates; the area when none is given).
     void put_text(double gx, double gy, std::string text, double angle, HAlign h, VAlign v,
-                  Units units, Point source);
+                  Units units, Point source, const std::optional<Rect>& room = std::nullopt);
+    // Widens the left margin where the numbers of a y scale at the text size in force, with
+    // a y title left of them, would not fit between the area's left edge and the frame.
+    void make_room_for_y_scale();
     void axis_scale(bool x_axis, Scale scale);
     // The values of a scale with the frame, ranges and text size in force, and the step
     // between them.
@@ -167,6 +173,7 @@ class Kit {
     std::vector<double> tick_positions_;
     double widest_y_number_ = 0.0;  // user units of the widest number of the last y scale
     std::optional<double> fitted_number_offset_;  // share of the area, set by fit_margins
+    std::optional<Rect> y_title_box_;             // the y title of the frame, on the surface
 };
 
 }  // namespace kovra::picture

@@ -127,7 +127,9 @@ TEST(Kit, DataSetBreaksAtMissingValuesAndMarksPresentPoints) {
     ASSERT_EQ(marks.size(), 4u);
     EXPECT_EQ(marks[2].source, (Point{4, 4}));
     EXPECT_EQ(marks[2].colour, palette_colour(kRed));
-    EXPECT_EQ(kit.colour_in_force(), kBlue);  // the data set leaves the colour alone
+    // The data set leaves the colour alone: a line drawn next is blue.
+    kit.line(1, 9, 5, 9);
+    EXPECT_EQ(all<Polyline>(p).back().colour, palette_colour(kBlue));
     // A point outside the frame gets no marker.
     kit.data_symbol(7, 5, kSymbolPlus);
     EXPECT_EQ(all<Marker>(p).size(), 4u);
@@ -161,6 +163,44 @@ TEST(Kit, TextSizesAreFractionsOfTheAreaAndTheYTitleStandsLeftOfItsNumbers) {
     const Text wide = all<Text>(p).back();
     EXPECT_LE(100 * wide.char_width, 0.5);
     EXPECT_NEAR(wide.height / wide.char_width, 0.04 / 0.013333, 1e-9);
+}
+
+TEST(Kit, WideYNumbersWidenTheLeftMarginSoThatTheYTitleStaysClearOfThem) {
+    struct Case {
+        Rect area;
+        TextSize size;
+        Rect range;
+        bool wide;
+    };
+    const TextSize standard{0.013333, 0.04}, panel{0.0199995, 0.06};
+    const Case cases[] = {
+        {{0, 0, 1, 1}, standard, {1999, 0, 2006, 1.1}, false},
+        {{0, 0, 1, 1}, standard, {1999, -0.0154, 2006, -0.0004}, true},         // "-0.0150"
+        {{0.5, 0, 1, 0.5}, standard, {1999, 0, 2006, 3.3e103}, true},           // "3e+103"
+        {{0.05, 0.5, 0.95, 0.95}, panel, {1999, -4.4e-4, 2006, 2.2e-5}, true},  // "-0.0004"
+    };
+    for (const Case& c : cases) {
+        Picture p;
+        Kit kit(p);
+        kit.area(c.area.x1, c.area.y1, c.area.x2, c.area.y2);
+        kit.text_font(c.size);
+        kit.data_area(c.range.x1, c.range.y1, c.range.x2, c.range.y2);
+        kit.plot_frame();
+        kit.y_axis_scale(Scale::ticks_and_numbers);
+        kit.y_axis_title("Mean-standardised recruitment at age 1");
+        kit.plot_title("FLT01: Northern Ireland acoustic surveys (age disaggregated)");
+        EXPECT_EQ(testing::overlapping_texts(p), std::vector<std::string>{}) << c.range.y1;
+        for (const Text& t : all<Text>(p))
+            EXPECT_TRUE(inside(text_box(t), c.area)) << t.text << " " << c.range.y1;
+        // The frame keeps the default margins where the numbers fit them.
+        const Rect frame = frame_rects(p).at(0);
+        const double left = c.area.x1 + 0.15 * (c.area.x2 - c.area.x1);
+        if (c.wide)
+            EXPECT_GT(frame.x1, left + 1e-3) << c.range.y1;
+        else
+            EXPECT_NEAR(frame.x1, left, 1e-12);
+        EXPECT_NEAR(frame.x2, c.area.x1 + 0.95 * (c.area.x2 - c.area.x1), 1e-12);
+    }
 }
 
 TEST(Kit, ATextStaysInsideItsAreaByTheWidthsOfItsCharacters) {

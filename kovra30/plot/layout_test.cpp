@@ -147,7 +147,11 @@ TEST(Bounds, DashedBetweenNeighboursAndMarkersWhereIsolated) {
     }
     EXPECT_EQ(dashed, (std::vector<picture::Point>{{5, 5}, {1, -1}, {4, -4}}));
     EXPECT_EQ(marked, (std::vector<picture::Point>{{1, 1}, {3, 3}}));
-    EXPECT_EQ(kit.line_type_in_force(), picture::kSolid);
+    // Solid lines again afterwards.
+    kit.line(1, 8, 6, 8);
+    const auto* after = std::get_if<picture::Polyline>(&p.items.back());
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->style, picture::LineStyle::solid);
 }
 
 TEST(IntegerField, AsAFortranEditDescriptorWritesIt) {

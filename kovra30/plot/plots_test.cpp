@@ -434,5 +434,56 @@ TEST(Pages, EveryPageOfAFittedModelDrawsInsideTheSurface) {
     }
 }
 
+// The fixture fitted, with values whose scale numbers are wide: indices a few
+// ten-thousandths below 1 (log cohort abundances such as "-0.00030"), residuals of a
+// ten-thousandth, small negative year effects ("-0.0100"), effects and summaries in the
+// hundreds of powers of ten, and a recruitment whose log-normal bound reaches 3e+103.
+void wide_numbers(Fixture& f) {
+    f.fitted();
+    for (int s = 1; s <= 2; ++s)
+        for (int a = 1; a <= 4; ++a)
+            for (int y = 2000; y <= 2005; ++y) {
+                if (f.dm.survey(s, a, y) != kMissing)
+                    f.dm.survey(s, a, y) = 1.0 - 1e-4 * (1 + (a + y + s) % 3);
+                f.dm.residuals(s, a, y) = 2e-5 - 1e-4 * ((a * y) % 5);
+            }
+    for (int r = 0; r <= 2; ++r) {
+        for (int y = 2000; y <= 2005 - r; ++y) {
+            const int i = y - 1999;
+            const double f_y = -0.0075 + 0.0005 * (i % 3) - 0.0003 * r;
+            f.dm.est_f(i) = f_y, f.dm.se_f(i) = 0.003;
+            f.dm.est_f_retro(r, i) = f_y;
+            const double meanz = -0.0012 - 0.0001 * i - 0.0002 * r;
+            f.dm.summary_meanz(y) = meanz, f.dm.var_meanz(y) = 1e-8;
+            f.dm.summary_meanz_retro(r, y) = meanz, f.dm.var_meanz_retro(r, y) = 1e-8;
+            const double ssb = i % 2 ? 1000.0 : -999.5;
+            f.dm.summary_ssb(y) = ssb, f.dm.summary_ssb_retro(r, y) = ssb + r;
+            f.dm.summary_tsb(y) = 3e7 * i, f.dm.summary_tsb_retro(r, y) = 3e7 * (i + r);
+            f.dm.summary_rec(y) = 1000.0 * i, f.dm.summary_rec_retro(r, y) = 1000.0 * (i + r);
+            const double var_rec = i == 3 ? 14000.0 : 0.04;
+            f.dm.var_rec(y) = var_rec, f.dm.var_rec_retro(r, y) = var_rec;
+        }
+        for (int a = 1; a <= 4; ++a) {
+            f.dm.est_s(a) = -2.5e8 * a, f.dm.se_s(a) = 1e7;
+            f.dm.est_s_retro(r, a) = -2.5e8 * a - 1e7 * r;
+        }
+        for (int c = 1; c <= 9; ++c) {
+            f.dm.est_r(c) = 1.5e103 * c, f.dm.se_r(c) = 1e102;
+            f.dm.est_r_retro(r, c) = 1.5e103 * c + 1e102 * r;
+        }
+    }
+}
+
+TEST(Pages, NoTitleOrNumberCoversAnotherWhereTheNumbersAreWide) {
+    Fixture f;
+    wide_numbers(f);
+    const PlotData d = f.data();
+    for (const auto& page : plot_pages())
+        for (int index = 1; index <= 3; ++index)
+            EXPECT_EQ(testing::overlapping_texts(draw_page(page, d, index)),
+                      std::vector<std::string>{})
+                << page.plot_name << ", index " << index;
+}
+
 }  // namespace
 }  // namespace kovra::plot

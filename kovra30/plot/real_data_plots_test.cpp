@@ -1,6 +1,7 @@
 // Every plot page of the three real data sets, before and after Analysis Standard with its
 // retrospective runs, for every Index choice: each draws without failing, with finite
-// coordinates, and nothing of the data outside a plot frame.
+// coordinates, nothing of the data outside a plot frame, and no title or number over
+// another.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -39,6 +40,7 @@ int check(const Picture& p, const std::string& what) {
             EXPECT_TRUE(in_a_frame(q)) << what << " at " << q.x << "," << q.y;
         }
     };
+    EXPECT_EQ(testing::overlapping_texts(p), std::vector<std::string>{}) << what;
     for (const auto& item : p.items) {
         if (const auto* l = std::get_if<picture::Polyline>(&item)) {
             for (const auto& q : l->points) look(q, l->units == picture::Units::data);

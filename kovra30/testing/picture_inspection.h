@@ -63,4 +63,18 @@ inline bool overlap(const picture::Rect& a, const picture::Rect& b) {
     return a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2;
 }
 
+// The pairs of texts whose boxes overlap, as "first / second", in drawing order. Labels at
+// data points are left out: they stand where the data are and may crowd there.
+inline std::vector<std::string> overlapping_texts(const picture::Picture& p) {
+    std::vector<picture::Text> t;
+    for (const auto& x : all<picture::Text>(p))
+        if (x.units == picture::Units::graphics) t.push_back(x);
+    std::vector<std::string> pairs;
+    for (std::size_t i = 0; i < t.size(); ++i)
+        for (std::size_t k = i + 1; k < t.size(); ++k)
+            if (overlap(text_box(t[i]), text_box(t[k])))
+                pairs.push_back("\"" + t[i].text + "\" / \"" + t[k].text + "\"");
+    return pairs;
+}
+
 }  // namespace kovra::testing

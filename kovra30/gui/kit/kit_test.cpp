@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -10,9 +11,25 @@
 #include "editor_output.h"
 #include "menu_registry.h"
 #include "status_bar.h"
+#include "testing/gui/drawing.h"
 #include "testing/gui/scripted_dialogs.h"
+#include "testing/gui/widgets.h"
 
 using namespace kovra::kit;
+
+namespace {
+
+// Part n of a window's status bar, found by its name.
+QLabel* part(const QMainWindow& window, int n) {
+    return kovra::testing::child<QLabel>(window, QStringLiteral("part%1").arg(n));
+}
+
+// What a label shows of its text, as it draws it.
+QString shown(QLabel& label) {
+    return kovra::testing::drawing_of(label).text_list().join(QString());
+}
+
+}  // namespace
 
 class KitTest : public QObject {
     Q_OBJECT
@@ -118,19 +135,20 @@ void KitTest::linesOfACommandGoInTogether() {
 void KitTest::statusBarPartsShareTheWidth() {
     QMainWindow window;
     PartStatusBar bar(*window.statusBar(), {2000, 2000, 2000, -1});
-    QCOMPARE(bar.parts(), 4);
+    QVERIFY(part(window, 4));
+    QVERIFY(!window.findChild<QLabel*>("part5"));
     bar.set_text(2, "/home/user");
-    QCOMPARE(bar.text(2), QString("/home/user"));
-    QCOMPARE(bar.text(4), QString());
+    QCOMPARE(part(window, 2)->text(), QString("/home/user"));
+    QCOMPARE(part(window, 4)->text(), QString());
     window.resize(1000, 100);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     // Each of the first three takes about a fifth of the bar; the fourth the rest.
     const double total = window.statusBar()->width();
-    for (int part = 1; part <= 3; ++part) {
-        QVERIFY(std::abs(bar.label(part)->width() / total - 0.2) < 0.03);
+    for (int p = 1; p <= 3; ++p) {
+        QVERIFY(std::abs(part(window, p)->width() / total - 0.2) < 0.03);
     }
-    QVERIFY(bar.label(4)->width() > bar.label(1)->width());
+    QVERIFY(part(window, 4)->width() > part(window, 1)->width());
 }
 
 // As in the main window: two captions kept whole, a folder between them that widens its
@@ -146,35 +164,35 @@ void KitTest::statusBarTextWidensItsPartOrIsCutInTheMiddle() {
     window.resize(500, 60);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QLabel* folder = bar.label(2);
+    QLabel* folder = part(window, 2);
 
     // A folder of 20 characters shows whole, with no tooltip.
     bar.set_text(2, "/home/fisher/surveys");
     QVERIFY(folder->width() >= folder->sizeHint().width());
-    QCOMPARE(bar.shown_text(2), QString("/home/fisher/surveys"));
+    QCOMPARE(shown(*folder), QString("/home/fisher/surveys"));
     QCOMPARE(folder->toolTip(), QString());
-    QVERIFY(folder->width() > bar.label(3)->width());  // beyond its fifth of the bar
+    QVERIFY(folder->width() > part(window, 3)->width());  // beyond its fifth of the bar
 
     // A deep one is cut in the middle, and shows whole as the tooltip.
     const QString deep = "/home/fisher/surveys/north-sea/turbot/2018/benchmark/data/final";
     bar.set_text(2, deep);
-    QCOMPARE(bar.text(2), deep);
-    const QString shown = bar.shown_text(2);
-    QVERIFY(shown.startsWith("/ho"));
-    QVERIFY(shown.endsWith("final"));
-    QVERIFY(shown.contains(QChar(0x2026)));
+    QCOMPARE(folder->text(), deep);
+    const QString cut = shown(*folder);
+    QVERIFY(cut.startsWith("/ho"));
+    QVERIFY(cut.endsWith("final"));
+    QVERIFY(cut.contains(QChar(0x2026)));
     QCOMPARE(folder->toolTip(), deep);
-    for (int part : {1, 3}) {
-        QVERIFY(bar.label(part)->width() >= bar.label(part)->sizeHint().width());
-        QCOMPARE(bar.shown_text(part), bar.text(part));
+    for (int p : {1, 3}) {
+        QVERIFY(part(window, p)->width() >= part(window, p)->sizeHint().width());
+        QCOMPARE(shown(*part(window, p)), part(window, p)->text());
     }
-    QVERIFY(bar.label(4)->width() <= 1);
+    QVERIFY(part(window, 4)->width() <= 1);
     // The long folder does not keep the window from being made narrow.
     QVERIFY(window.minimumSizeHint().width() < 500);
 
     // With room, whole again.
     window.resize(1400, 60);
-    QTRY_COMPARE(bar.shown_text(2), deep);
+    QTRY_COMPARE(shown(*folder), deep);
     QCOMPARE(folder->toolTip(), QString());
 }
 
@@ -185,19 +203,20 @@ void KitTest::menusAreEnabledById() {
     menus.add(40005, popup);
     menus.add(40008, popup->addAction("&Standard"));
     menus.set_enabled(40005, false);
-    QVERIFY(!menus.is_enabled(40005));
+    QCOMPARE(menus.action(40005), popup->menuAction());
+    QVERIFY(!popup->isEnabled());
     QVERIFY(!popup->menuAction()->isEnabled());
-    QVERIFY(menus.is_enabled(40008));
+    QVERIFY(menus.action(40008)->isEnabled());
     // Greying the whole menu bar for a while leaves the popup greyed afterwards.
     window.menuBar()->setEnabled(false);
     window.menuBar()->setEnabled(true);
-    QVERIFY(!menus.is_enabled(40005));
+    QVERIFY(!popup->isEnabled());
     QVERIFY(!popup->menuAction()->isEnabled());
     menus.set_enabled(40005, true);
     QVERIFY(popup->menuAction()->isEnabled());
-    QVERIFY(menus.is_enabled(40005));
+    QVERIFY(popup->isEnabled());
     menus.set_enabled(12345, false);  // unknown ids are ignored
-    QVERIFY(!menus.is_enabled(12345));
+    QVERIFY(!menus.action(12345));
     QCOMPARE(menus.action(40008)->data().toInt(), 40008);
 }
 

@@ -27,12 +27,4 @@ void MenuRegistry::set_enabled(int id, bool enabled) {
     }
 }
 
-bool MenuRegistry::is_enabled(int id) const {
-    if (const auto popup = popups_.find(id); popup != popups_.end()) {
-        return !popup->second->testAttribute(Qt::WA_ForceDisabled);
-    }
-    const QAction* a = action(id);
-    return a && a->isEnabled();
-}
-
 }  // namespace kovra::kit

@@ -16,8 +16,6 @@ class MenuRegistry {
     // Unknown ids are ignored. A popup is greyed as a whole, so it stays greyed when
     // the menu bar around it is disabled and enabled again.
     void set_enabled(int id, bool enabled);
-    // The state set for the entry itself, whatever the state of the menus around it.
-    bool is_enabled(int id) const;
     // The entry; for a popup the entry that opens it. Null for an unknown id.
     QAction* action(int id) const;
 

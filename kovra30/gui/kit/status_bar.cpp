@@ -1,6 +1,7 @@
 #include "status_bar.h"
 
 #include <QFontMetrics>
+#include <QLabel>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStyle>
@@ -68,6 +69,7 @@ class PartsRow : public QWidget {
         for (int w : widths) used += w > 0 ? w : 0;
         for (int w : widths) {
             auto* label = new PartLabel(this);
+            label->setObjectName(QStringLiteral("part%1").arg(parts_.size() + 1));
             label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
             parts_.push_back({label, w > 0 ? w : std::max(1, kStatusBarSpan - used)});
         }
@@ -79,7 +81,6 @@ class PartsRow : public QWidget {
         bool whole = false;
         bool widen = false;
     };
-    std::vector<Part>& parts() { return parts_; }
     Part& part(int number) {
         if (number < 1 || number > int(parts_.size())) throw std::out_of_range("status bar part");
         return parts_[std::size_t(number - 1)];
@@ -180,14 +181,6 @@ PartStatusBar::PartStatusBar(QStatusBar& bar, const std::vector<int>& widths)
     bar.addWidget(row_, 1);
 }
 
-int PartStatusBar::parts() const {
-    return int(row_->parts().size());
-}
-
-QLabel* PartStatusBar::label(int part) const {
-    return row_->part(part).label;
-}
-
 void PartStatusBar::set_text(int part, const QString& text) {
     row_->part(part).label->setText(text);
     row_->relayout();
@@ -201,14 +194,6 @@ void PartStatusBar::keep_whole(int part) {
 void PartStatusBar::widen_to_text(int part) {
     row_->part(part).widen = true;
     row_->relayout();
-}
-
-QString PartStatusBar::text(int part) const {
-    return row_->part(part).label->text();
-}
-
-QString PartStatusBar::shown_text(int part) const {
-    return static_cast<PartLabel*>(row_->part(part).label)->shown_text();
 }
 
 }  // namespace kovra::kit

@@ -1,7 +1,6 @@
 // A status bar split into parts of fixed relative widths, each showing one text.
 #pragma once
 
-#include <QLabel>
 #include <QStatusBar>
 #include <vector>
 
@@ -14,7 +13,8 @@ class PartsRow;
 
 class PartStatusBar {
   public:
-    // Splits `bar` into parts of the given widths. Parts are numbered from 1.
+    // Splits `bar` into parts of the given widths. Parts are numbered from 1; each is a
+    // label named "part" and its number ("part1", "part2", ...).
     PartStatusBar(QStatusBar& bar, const std::vector<int>& widths);
 
     // A text wider than its part is cut in the middle ("/home/…/data"), and the whole
@@ -25,11 +25,6 @@ class PartStatusBar {
     void set_text(int part, const QString& text);
     void keep_whole(int part);
     void widen_to_text(int part);
-    // The whole text of a part, as set, and what the part shows of it.
-    QString text(int part) const;
-    QString shown_text(int part) const;
-    int parts() const;
-    QLabel* label(int part) const;
 
   private:
     PartsRow* row_;
