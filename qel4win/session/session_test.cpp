@@ -587,5 +587,29 @@ TEST(Session, AnalysisNotices) {
     EXPECT_EQ(o.notices[0].help_context, kHelpDataSet);
 }
 
+// A catch at the largest number: the standard VPA gets through the classes, but its
+// catch in weight per unit of biomass has no finite value. The run fails like the cohort
+// analysis does, and no table is left to show an infinity.
+TEST(Session, ARunWhoseResultsNoTableHoldsFails) {
+    for (const VpaMethod method : {VpaMethod::standard, VpaMethod::cohort}) {
+        Watched w;
+        Session& s = w.session;
+        w.open("overflowing_catch");
+        s.modify([](AssessmentData& d) { d.convert_mode = kConvertWeight; });
+        const Outcome o = s.run_vpa(method);
+        EXPECT_FALSE(o.ok);
+        ASSERT_EQ(o.notices.size(), 1u);
+        EXPECT_EQ(o.notices[0].kind, Notice::Kind::error);
+        EXPECT_EQ(o.notices[0].text, kComputingErrors);
+        EXPECT_EQ(o.notices[0].help_context, kHelpDataSet);
+        EXPECT_TRUE(o.notices[0].detail.contains("out of range"))
+            << o.notices[0].detail.toStdString();
+        EXPECT_FALSE(s.has_results());
+        ResultTables tables;
+        EXPECT_FALSE(s.summary_tables(tables).ok);
+        EXPECT_TRUE(tables.empty());
+    }
+}
+
 }  // namespace
 }  // namespace qel
