@@ -307,7 +307,13 @@ Outcome Session::sensitivity_opening_pass() {
 }
 
 bool Session::sensitivity_asks_about_linf(const SensitivityOptions& options) const {
-    return qel::sensitivity_asks_about_linf(data_, options);
+    // Limits that the check cannot read (arrays made for other numbers of classes) ask
+    // nothing: the run then says what fails.
+    try {
+        return qel::sensitivity_asks_about_linf(data_, options);
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 Outcome Session::run_sensitivity(const SensitivityOptions& options, ResultTables& tables) {
@@ -331,12 +337,13 @@ Outcome Session::run_sensitivity(const SensitivityOptions& options, ResultTables
 }
 
 Outcome Session::convert_size_to_age(AgeConversion& conversion) const {
-    const ConversionCheck check = check_size_to_age(data_);
-    if (!check.message.empty()) {
-        const QString text = QString::fromStdString(check.message);
-        return failed(check.help_context ? error(text, check.help_context) : information(text));
-    }
+    // The check reads the data set as the VPA would, so it can fail like a run.
     return guarded(tr("the size to age conversion"), [&]() -> Outcome {
+        const ConversionCheck check = check_size_to_age(data_);
+        if (!check.message.empty()) {
+            const QString text = QString::fromStdString(check.message);
+            return failed(check.help_context ? error(text, check.help_context) : information(text));
+        }
         conversion = qel::convert_size_to_age(data_);
         return {};
     });
