@@ -1,13 +1,12 @@
 // kovra30: survey-based assessment of fish stocks.
-#include <QApplication>
-
 #include "build_date.h"
+#include "gui/kit/application.h"
 #include "gui/kit/dialogs.h"
 #include "gui/main_window.h"
 #include "gui/shell_texts.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    kovra::kit::Application app(argc, argv);
     // The program ends through Exit or a close request only, with its own status.
     app.setQuitOnLastWindowClosed(false);
 

@@ -7,7 +7,9 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <exception>
 
 #include "devices/picture_painter.h"
 #include "gui/kit/dialog_layout.h"
@@ -30,10 +32,21 @@ PlotPicture::PlotPicture(const plot::Page& page, const plot::PlotData& data,
 }
 
 void PlotPicture::paintEvent(QPaintEvent*) {
-    const picture::Picture picture = plot::draw_page(page_, data_, index_choice_);
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    devices::paint_picture(painter, picture, QRectF(rect()));
+    try {
+        const picture::Picture picture = plot::draw_page(page_, data_, index_choice_);
+        devices::paint_picture(painter, picture, QRectF(rect()));
+        failing_ = false;
+    } catch (const std::exception& e) {
+        // The page stays blank. A box inside a paint would be painted over and over: the
+        // failure is told after it, once.
+        if (failing_) return;
+        failing_ = true;
+        const QString what = QStringLiteral("The plot \"") + qs(page_.plot_name) +
+                             QStringLiteral("\" cannot be drawn:\n") + QString::fromUtf8(e.what());
+        QTimer::singleShot(0, this, [this, what] { emit draw_failed(what); });
+    }
 }
 
 PlotWindow::PlotWindow(const plot::PlotData& data, PlotOutput& output, QWidget* parent)
@@ -79,17 +92,23 @@ PlotWindow::PlotWindow(const plot::PlotData& data, PlotOutput& output, QWidget* 
         auto* pages = new QTabWidget(groups_);
         pages->setObjectName(qs(group));
         for (const auto& page : plot::plot_pages())
-            if (page.group == group)
-                pages->addTab(new PlotPicture(page, data_, index_choice_, pages), qs(page.caption));
+            if (page.group == group) {
+                auto* picture = new PlotPicture(page, data_, index_choice_, pages);
+                connect(picture, &PlotPicture::draw_failed, this, &PlotWindow::failed);
+                pages->addTab(picture, qs(page.caption));
+            }
         groups_->addTab(pages, qs(group));
     }
     resize(du.rect(0, 0, 500, 400).size());
 
     connect(index_list_, &QComboBox::currentIndexChanged, this, &PlotWindow::index_chosen);
     connect(close_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(save_, &QPushButton::clicked, this, [this] { send_visible_page(&PlotOutput::save); });
-    connect(print_, &QPushButton::clicked, this, [this] { send_visible_page(&PlotOutput::print); });
-    connect(copy_, &QPushButton::clicked, this, [this] { send_visible_page(&PlotOutput::copy); });
+    connect(save_, &QPushButton::clicked, this,
+            [this] { send_visible_page(&PlotOutput::save, QStringLiteral("saved")); });
+    connect(print_, &QPushButton::clicked, this,
+            [this] { send_visible_page(&PlotOutput::print, QStringLiteral("printed")); });
+    connect(copy_, &QPushButton::clicked, this,
+            [this] { send_visible_page(&PlotOutput::copy, QStringLiteral("copied")); });
 }
 
 void PlotWindow::showEvent(QShowEvent* event) {
@@ -117,16 +136,28 @@ picture::Picture PlotWindow::picture(const plot::Page& page) const {
     return plot::draw_page(page, data_, index_choice_);
 }
 
-void PlotWindow::send_visible_page(Send send) {
+void PlotWindow::send_visible_page(Send send, const QString& done) {
     const plot::Page* page = visible_page();
     if (!page) return;
-    (output_.*send)(this, page->plot_name, picture(*page));
+    try {
+        (output_.*send)(this, page->plot_name, picture(*page));
+    } catch (const std::exception& e) {
+        emit failed(QStringLiteral("The plot \"") + qs(page->plot_name) +
+                    QStringLiteral("\" cannot be ") + done + QStringLiteral(":\n") +
+                    QString::fromUtf8(e.what()));
+    }
 }
 
 void kovra_plot_window(const DataModel& dm, kit::Dialogs& dialogs, QWidget* parent) {
     const plot::PlotData data = plot::plot_data(dm);
     DialogPlotOutput output(dialogs, QString::fromStdString(data.version));
     PlotWindow window(data, output, parent);
+    // A plot that fails is told in an error box, and the window goes on.
+    QObject::connect(
+        &window, &PlotWindow::failed, &window, [&window, &dialogs](const QString& what) {
+            dialogs.message_box(&window, {QStringLiteral("Error"), what, kit::Buttons::ok,
+                                          kit::Icon::stop, kit::Answer::ok});
+        });
     window.exec();
 }
 

@@ -2,7 +2,8 @@
 // that chooses the survey series (or "All") for the pages that show series, and the
 // buttons Save, Print, Copy and Close shared by every page. Each page draws its plot
 // whenever it is painted, so it always shows the data model as it is; Save, Print and Copy
-// send the visible page's picture to the output the window is given.
+// send the visible page's picture to the output the window is given. A plot that fails to
+// draw leaves its page blank, and the window says so (failed()) and goes on.
 #pragma once
 
 #include <QDialog>
@@ -30,6 +31,11 @@ class PlotPicture : public QWidget {
                 QWidget* parent = nullptr);
     const plot::Page& page() const { return page_; }
 
+  signals:
+    // The plot could not be drawn; said once the paint is over, and once until the page
+    // draws again.
+    void draw_failed(const QString& what);
+
   protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -37,6 +43,7 @@ class PlotPicture : public QWidget {
     const plot::Page& page_;
     const plot::PlotData& data_;
     const int& index_choice_;
+    bool failing_ = false;
 };
 
 // The resource ids of the window's controls, which are also their object names.
@@ -64,6 +71,10 @@ class PlotWindow : public QDialog {
     // for output.
     picture::Picture picture(const plot::Page& page) const;
 
+  signals:
+    // A page could not be drawn, saved, printed or copied: `what` says which and why.
+    void failed(const QString& what);
+
   protected:
     // Opens centred (see kit::centre_on_owner).
     void showEvent(QShowEvent* event) override;
@@ -71,8 +82,9 @@ class PlotWindow : public QDialog {
   private:
     void index_chosen(int entry);
     // Sends the visible page to `send` (one of the output's three); nothing without one.
+    // A page that cannot be drawn or sent is told by failed(), as not `done` ("saved").
     using Send = void (PlotOutput::*)(QWidget*, std::string_view, const picture::Picture&);
-    void send_visible_page(Send send);
+    void send_visible_page(Send send, const QString& done);
 
     const plot::PlotData& data_;
     PlotOutput& output_;

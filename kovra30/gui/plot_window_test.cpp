@@ -195,6 +195,40 @@ class PlotWindowTest : public QObject {
         QVERIFY(button(w, id::save)->isDefault());
     }
 
+    // A plot routine that fails (here: the series names are gone) leaves its page blank,
+    // says so once in the window's failed(), and so do Save, Print and Copy, which send
+    // nothing; once the plot draws again the window goes on as before.
+    void aPlotThatFailsIsToldAndTheWindowGoesOn() {
+        Window f;
+        PlotWindow& w = f.w;
+        QStringList failures;
+        connect(&w, &PlotWindow::failed, [&failures](const QString& what) { failures << what; });
+        const std::vector<std::string> names = f.data.survey_names;
+        f.data.survey_names.clear();
+        QVERIFY(show(w));
+        QTRY_COMPARE(failures.size(), 1);
+        QVERIFY(failures[0].startsWith("The plot \"time series yearclass\" cannot be drawn:\n"));
+        QVERIFY(testing::drawing_of(*w.visible_picture()).texts.empty());
+        w.visible_picture()->repaint();
+        QTest::qWait(20);
+        QCOMPARE(failures.size(), 1);
+        for (QPushButton* b : {button(w, id::save), button(w, id::print), button(w, id::copy)})
+            b->click();
+        QCOMPARE(failures.size(), 4);
+        const char* done[] = {"saved", "printed", "copied"};
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(
+                failures[i + 1].startsWith(
+                    QString("The plot \"time series yearclass\" cannot be %1:\n").arg(done[i])),
+                qPrintable(failures[i + 1]));
+        QVERIFY(f.output.calls.empty());
+        f.data.survey_names = names;
+        QVERIFY(testing::drawing_of(*w.visible_picture()).text_list().contains("First survey"));
+        button(w, id::copy)->click();
+        QCOMPARE(f.output.calls.size(), std::size_t(1));
+        QVERIFY(w.isVisible());
+    }
+
     void closeEscapeAndTheCloseBoxAllCloseTheWindow() {
         Window f;
         PlotWindow& w = f.w;

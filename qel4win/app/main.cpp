@@ -1,10 +1,9 @@
-#include <QApplication>
-
+#include "gui/application.h"
 #include "gui/main_window.h"
 #include "session/session.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    qel::Application app(argc, argv);
     app.setApplicationName("QELwin");
     qel::Session session;
     qel::MainWindow window(session);

@@ -10,6 +10,9 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "dataset/messages.h"
@@ -197,13 +200,24 @@ bool DataEditor::header_acceptable() {
     };
     const int classes = *user_count(field("Enum_classes")->text());
     const int gears = *user_count(field("Enum_gears")->text());
+    const long double lower = *user_number(field("Elo_limit")->text());
     const long double width = *user_number(field("Eclass_int")->text());
+    // The limits of the classes are kept as 64-bit numbers, added up from the first.
+    const auto representable = [](long double v) {
+        return std::fabs(v) <= std::numeric_limits<double>::max();
+    };
+    const QString limits_out_of_range =
+        tr("The class limits, from the lower limit of the first class to the upper limit of "
+           "the last, must lie between -%1 and %1.")
+            .arg(number_text(std::numeric_limits<double>::max(), general_format(7, 0)));
     const Rule rules[] = {
         {"Enum_classes", classes >= 1 && classes <= kMaxClasses,
          tr("The number of classes must be a whole number from 1 to %1.").arg(kMaxClasses)},
         {"Enum_gears", gears >= 1 && gears <= kMaxGears,
          tr("The number of fishing gears must be a whole number from 1 to %1.").arg(kMaxGears)},
         {"Eclass_int", width > 0, tr("The class interval must be greater than 0.")},
+        {"Elo_limit", representable(lower), limits_out_of_range},
+        {"Eclass_int", representable(lower + std::max(classes, 0) * width), limits_out_of_range},
     };
     for (const Rule& rule : rules) {
         if (rule.ok) continue;
@@ -266,14 +280,16 @@ bool DataEditor::create_data() {
     std::vector<std::vector<double>> values(d.num_classes, std::vector<double>(d.num_gears));
     for (int i = 0; i < d.num_classes; ++i)
         for (int j = 0; j < d.num_gears; ++j) {
-            const auto value = user_number(grid_->text(i, j));
+            const QString text = grid_->text(i, j);
+            const auto value = cell_number(text);
             if (!value) {
-                prompter_.information(QString::fromLatin1(kEnterANumber));
+                prompter_.information(user_number(text) ? cell_range_message(text)
+                                                        : QString::fromLatin1(kEnterANumber));
                 pages_->setCurrentIndex(1);
                 grid_->setCurrentCell(i, j);
                 return false;
             }
-            values[i][j] = static_cast<double>(*value);
+            values[i][j] = *value;
         }
     change([&](AssessmentData& data) {
         for (int i = 0; i < data.num_classes; ++i)

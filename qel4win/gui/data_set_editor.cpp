@@ -5,6 +5,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
+#include <limits>
 #include <optional>
 
 #include "dataset/messages.h"
@@ -63,9 +65,9 @@ bool DataSetEditor::fit_arrays_to_counts() {
 void DataSetEditor::edit_cells(NumberGrid* grid, CellValue value, EmptyCell empty,
                                std::function<void()> stored) {
     // The number a cell's text stands for, if any.
-    const auto number = [empty](const QString& text) -> std::optional<long double> {
-        if (!is_partial_number(text)) return user_number(text);
-        if (empty == EmptyCell::is_zero) return 0.0L;
+    const auto number = [empty](const QString& text) -> std::optional<double> {
+        if (!is_partial_number(text)) return cell_number(text);
+        if (empty == EmptyCell::is_zero) return 0.0;
         return std::nullopt;
     };
     const auto show = [this, grid, value](int row, int column) {
@@ -78,26 +80,26 @@ void DataSetEditor::edit_cells(NumberGrid* grid, CellValue value, EmptyCell empt
     connect(grid, &NumberGrid::edit_started, this, [this, value](int row, int column) {
         cell_before_edit_ = value(session_.data(), row, column);
     });
-    connect(
-        grid, &NumberGrid::text_typed, this,
-        [this, number, value, stored](int row, int column, const QString& text) {
-            const auto typed = number(text);
-            if (!typed) return;
-            change([&](AssessmentData& d) { value(d, row, column) = static_cast<double>(*typed); });
-            if (stored) stored();
-        });
+    connect(grid, &NumberGrid::text_typed, this,
+            [this, number, value, stored](int row, int column, const QString& text) {
+                const auto typed = number(text);
+                if (!typed) return;
+                change([&](AssessmentData& d) { value(d, row, column) = *typed; });
+                if (stored) stored();
+            });
     connect(grid, &NumberGrid::edit_finished, this,
             [this, number, value, show, put_back](int row, int column, const QString& text) {
                 if (const auto typed = number(text)) {
-                    change([&](AssessmentData& d) {
-                        value(d, row, column) = static_cast<double>(*typed);
-                    });
+                    change([&](AssessmentData& d) { value(d, row, column) = *typed; });
                 } else {
                     put_back(row, column);
-                    if (!is_partial_number(text))
-                        QTimer::singleShot(0, this, [this] {
-                            prompter_.information(QString::fromLatin1(kEnterANumber));
-                        });
+                    if (!is_partial_number(text)) {
+                        const QString message = user_number(text)
+                                                    ? cell_range_message(text)
+                                                    : QString::fromLatin1(kEnterANumber);
+                        QTimer::singleShot(0, this,
+                                           [this, message] { prompter_.information(message); });
+                    }
                 }
                 show(row, column);
             });
@@ -105,6 +107,17 @@ void DataSetEditor::edit_cells(NumberGrid* grid, CellValue value, EmptyCell empt
         put_back(row, column);
         show(row, column);
     });
+}
+
+std::optional<double> DataSetEditor::cell_number(const QString& text) {
+    const std::optional<long double> v = user_number(text);
+    if (!v || std::fabs(*v) > std::numeric_limits<double>::max()) return std::nullopt;
+    return static_cast<double>(*v);
+}
+
+QString DataSetEditor::cell_range_message(const QString& text) {
+    return tr("%1 is out of range: a cell holds numbers between -%2 and %2.")
+        .arg(text.trimmed(), number_text(std::numeric_limits<double>::max(), general_format(7, 0)));
 }
 
 QStringList DataSetEditor::class_headings(const AssessmentData& d) {

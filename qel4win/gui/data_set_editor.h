@@ -7,6 +7,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "dataset/assessment_data.h"
 #include "gui/editor_fields.h"
@@ -51,9 +52,13 @@ class DataSetEditor : public QWidget {
     // Ties the cells of `grid` to the values of the data set: a number typed goes in as
     // it is typed (then `stored` runs); editing that ends without a number, or is
     // cancelled, puts back the value the cell had, a text that is no number with
-    // "Please, enter a numerical value".
+    // "Please, enter a numerical value", a number that a cell cannot hold with its range.
     void edit_cells(NumberGrid* grid, CellValue value, EmptyCell empty,
                     std::function<void()> stored = {});
+    // The value of a cell's text: a number that a 64-bit cell of the data set holds.
+    static std::optional<double> cell_number(const QString& text);
+    // "<text> is out of range: ...", for a number that no cell holds.
+    static QString cell_range_message(const QString& text);
 
     // Row headings of a grid of classes: the class numbers, "+" for a plus class.
     static QStringList class_headings(const AssessmentData& d);

@@ -9,12 +9,14 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QtTest>
+#include <limits>
 #include <memory>
 
 #include "dataset/data_files.h"
 #include "dataset/messages.h"
 #include "gui/data_editor.h"
 #include "gui/parameter_editor.h"
+#include "session/number_text.h"
 #include "session/session.h"
 #include "testing/recording_prompter.h"
 #include "testing/window_parts.h"
@@ -181,6 +183,20 @@ class EditorsTest : public QObject {
         QCOMPARE(f.at(1, 0), 0.0);
         QCOMPARE(grid->text(1, 0), QString("0"));
         QCOMPARE(prompter->texts(), QStringList{kEnterANumber});
+        // A number beyond what a cell holds: told so, and the value before the edit stays.
+        prompter->boxes.clear();
+        type_into_cell(grid, 1, 0, "1e400");
+        QCOMPARE(f.at(1, 0), 0.0);
+        QCOMPARE(grid->text(1, 0), QString("0"));
+        const QString largest =
+            number_text(std::numeric_limits<double>::max(), general_format(7, 0));
+        QCOMPARE(
+            prompter->texts(),
+            QStringList{QString("1e400 is out of range: a cell holds numbers between -%1 and %1.")
+                            .arg(largest)});
+        type_into_cell(grid, 1, 0, "-1.7976931348623157e308");
+        QCOMPARE(f.at(1, 0), -std::numeric_limits<double>::max());
+        type_into_cell(grid, 1, 0, "0");
         // Escape gives the value back too.
         type_into_cell(grid, 1, 0, "77", Qt::Key_Escape);
         QCOMPARE(f.at(1, 0), 0.0);
@@ -217,6 +233,7 @@ class EditorsTest : public QObject {
             // beyond the range of an int: too many, not "no number"
             {"9999999999", "2", "2", kVectorIllDefined, "Enum_classes"},
             {"3", "99999999999999999999", "2", kVectorIllDefined, "Enum_gears"},
+            {"3", "2", "1e308", kVectorIllDefined, "Eclass_int"},  // limits beyond a double
             {"", "2", "2", kEnterANumber, "Enum_classes"},
             {"3", "2.5", "2", kEnterANumber, "Enum_gears"},
             {"3", "2", "abc", kEnterANumber, "Eclass_int"},

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "session/number_text.h"
 #include "session/session.h"
@@ -90,7 +91,10 @@ void GeneralInfoWindow::refresh() {
         QLabel* f = field(name);
         f->setText(f->property("capitals").toBool() ? text.toUpper() : text);
     };
-    const auto number_5_2 = [](long double v) { return number_text(v, number_format(5, 2)); };
+    // A limit that the typed header puts beyond the range of numbers has no text of its own.
+    const auto number_5_2 = [](long double v) {
+        return std::isfinite(v) ? number_text(v, number_format(5, 2)) : tr("out of range");
+    };
     put("EFilenamei", QFileInfo(session_.data_file_name()).fileName());
     put("ETitle", QString::fromStdString(d.title));
     put("EFilenamep", QFileInfo(session_.parameter_file_name()).fileName());

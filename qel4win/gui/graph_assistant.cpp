@@ -78,7 +78,9 @@ void GraphAssistant::fill_list(const QStringList& checked) {
 void GraphAssistant::set_source_window(ResultWindow* window) {
     source_window_ = window;
     // The items of a new run are offered at once, before the next Plot.
-    connect(window, &ResultWindow::results_replaced, this, &GraphAssistant::take_current_series);
+    connect(window, &ResultWindow::results_replaced, this, [this] {
+        run_guarded(prompter_, tr("the Graph Assistant"), [this] { take_current_series(); });
+    });
 }
 
 void GraphAssistant::take_current_series() {
@@ -122,25 +124,27 @@ void GraphAssistant::check(int index, bool checked) {
 }
 
 void GraphAssistant::plot() {
-    take_current_series();
-    chart_->clear();
     bool any = false;
-    for (int r = 0; r < list_->count(); ++r) {
-        if (list_->item(r)->checkState() != Qt::Checked) continue;
-        any = true;
-        for (const ChartSeries& series : source_.items.at(static_cast<std::size_t>(r)).series) {
-            if (!series.bound) {
-                chart_->add_line(series);
-                continue;
+    const bool drawn = run_guarded(prompter_, tr("the Graph Assistant"), [this, &any] {
+        take_current_series();
+        chart_->clear();
+        for (int r = 0; r < list_->count(); ++r) {
+            if (list_->item(r)->checkState() != Qt::Checked) continue;
+            any = true;
+            for (const ChartSeries& series : source_.items.at(static_cast<std::size_t>(r)).series) {
+                if (!series.bound) {
+                    chart_->add_line(series);
+                    continue;
+                }
+                QPen dashed(kLimitColour);
+                dashed.setWidth(1);
+                dashed.setStyle(Qt::DashLine);
+                chart_->add_line(series, &dashed);
             }
-            QPen dashed(kLimitColour);
-            dashed.setWidth(1);
-            dashed.setStyle(Qt::DashLine);
-            chart_->add_line(series, &dashed);
         }
-    }
-    chart_->fit_from_zero();
-    if (!any) prompter_.information(kNothingToDraw);
+        chart_->fit_from_zero();
+    });
+    if (drawn && !any) prompter_.information(kNothingToDraw);
 }
 
 }  // namespace qel

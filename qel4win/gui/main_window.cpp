@@ -455,7 +455,7 @@ QWidget* MainWindow::open_general_info() {
 }
 
 QWidget* MainWindow::open_result_window(
-    const std::function<Outcome(ResultTables&)>& make_tables,
+    const QString& command, const std::function<Outcome(ResultTables&)>& make_tables,
     const std::function<ResultWindow*(ResultTables)>& make_window) {
     BusyCursor busy;
     ResultTables tables;
@@ -465,21 +465,33 @@ QWidget* MainWindow::open_result_window(
         prompter_->tell(outcome);
         return nullptr;
     }
-    ResultWindow* window = make_window(std::move(tables));
-    window->set_origin(session_.data_set_origin().serial);
+    // The window lays its tables out and shows their texts.
+    ResultWindow* window = nullptr;
+    const bool made = run_guarded(
+        *prompter_, command,
+        [&] {
+            std::unique_ptr<ResultWindow> made_window(make_window(std::move(tables)));
+            made_window->set_origin(session_.data_set_origin().serial);
+            window = made_window.release();
+        },
+        &busy);
+    if (!made) return nullptr;
     QMdiSubWindow* sub = add_child(window, window->sizeHint());
     if (!sub->isMaximized()) sub->move(0, 0);
     return window;
 }
 
 QWidget* MainWindow::open_summary() {
-    return open_result_window([this](ResultTables& t) { return session_.summary_tables(t); },
-                              [](ResultTables t) { return new SummaryWindow(std::move(t)); });
+    return open_result_window(
+        tr("the Summary window"), [this](ResultTables& t) { return session_.summary_tables(t); },
+        [](ResultTables t) { return new SummaryWindow(std::move(t)); });
 }
 
 QWidget* MainWindow::open_full_results() {
-    return open_result_window([this](ResultTables& t) { return session_.full_results_tables(t); },
-                              [](ResultTables t) { return new FullResultsWindow(std::move(t)); });
+    return open_result_window(
+        tr("the Full Results window"),
+        [this](ResultTables& t) { return session_.full_results_tables(t); },
+        [](ResultTables t) { return new FullResultsWindow(std::move(t)); });
 }
 
 QWidget* MainWindow::open_yield_per_recruit() {
@@ -488,6 +500,7 @@ QWidget* MainWindow::open_yield_per_recruit() {
     if (!options) return nullptr;
     const YprOptions o = *options;
     return open_result_window(
+        tr("the yield per recruit window"),
         [this, o](ResultTables& t) { return session_.yield_per_recruit_tables(o, t); },
         [o](ResultTables t) { return new YprWindow(o, std::move(t)); });
 }
@@ -537,26 +550,33 @@ void MainWindow::convert_size_to_age() {
 // Tool bar ----------------------------------------------------------------------
 
 void MainWindow::copy_active() {
-    if (GraphAssistant* assistant = active_graph_assistant())
-        QGuiApplication::clipboard()->setImage(assistant->chart()->picture());
-    else if (ResultWindow* window = active_result_window())
-        QGuiApplication::clipboard()->setText(window->output_text());
+    run_guarded(*prompter_, tr("Copy"), [this] {
+        if (GraphAssistant* assistant = active_graph_assistant())
+            QGuiApplication::clipboard()->setImage(assistant->chart()->picture());
+        else if (ResultWindow* window = active_result_window())
+            QGuiApplication::clipboard()->setText(window->output_text());
+    });
 }
 
 void MainWindow::print_active() {
-    if (GraphAssistant* assistant = active_graph_assistant())
-        prompter_->print_picture(assistant->print_title(),
-                                 [assistant](QPainter& painter, const QRectF& page) {
-                                     assistant->chart()->paint(painter, page);
-                                 });
-    else if (ResultWindow* window = active_result_window())
-        prompter_->print_text(window->print_title(), window->output_text());
+    run_guarded(*prompter_, tr("Print"), [this] {
+        if (GraphAssistant* assistant = active_graph_assistant())
+            prompter_->print_picture(assistant->print_title(),
+                                     [assistant](QPainter& painter, const QRectF& page) {
+                                         assistant->chart()->paint(painter, page);
+                                     });
+        else if (ResultWindow* window = active_result_window())
+            prompter_->print_text(window->print_title(), window->output_text());
+    });
 }
 
 QWidget* MainWindow::graph_active() {
     // The assistant charts the series of the window active now, as that window holds them.
     ResultWindow* source = active_result_window();
-    const std::optional<GraphSource> series = source ? source->graph_source() : std::nullopt;
+    std::optional<GraphSource> series;
+    if (source && !run_guarded(*prompter_, tr("the Graph Assistant"),
+                               [&] { series = source->graph_source(); }))
+        return nullptr;
     if (!series) {
         prompter_->error(kNoGraphSource, kHelpGraphSource, QString());
         return nullptr;

@@ -114,8 +114,9 @@ class MainWindow : public QMainWindow {
     // `child` size fits in the frame.
     void grow_frame_for(QSize child);
     // Opens a result window from the tables that `make_tables` gives, under the busy
-    // cursor; a failure is told instead.
-    QWidget* open_result_window(const std::function<Outcome(ResultTables&)>& make_tables,
+    // cursor; a failure of `command` is told instead.
+    QWidget* open_result_window(const QString& command,
+                                const std::function<Outcome(ResultTables&)>& make_tables,
                                 const std::function<ResultWindow*(ResultTables)>& make_window);
     // Child windows in a row (Qt::Horizontal) or in a column (Qt::Vertical), filling the
     // frame.

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "dataset/messages.h"
+#include "gui/busy_cursor.h"
 #include "gui/file_dialogs.h"
 #include "gui/file_type_chooser.h"
 #include "gui/help_viewer.h"
@@ -44,6 +45,18 @@ void Prompter::tell(const Outcome& outcome) {
                 internal_error(n.text, n.detail);
                 break;
         }
+    }
+}
+
+bool run_guarded(Prompter& prompter, const QString& command, const std::function<void()>& work,
+                 BusyCursor* busy) {
+    try {
+        work();
+        return true;
+    } catch (const std::exception& e) {
+        if (busy) busy->release();
+        prompter.tell({false, {failure_notice(e, command)}, false});
+        return false;
     }
 }
 

@@ -18,6 +18,8 @@ class QWidget;
 
 namespace qel {
 
+class BusyCursor;
+
 enum class FileKind { data, parameters };
 
 class Prompter {
@@ -89,6 +91,14 @@ class WidgetPrompter : public Prompter {
   private:
     QWidget* parent_;
 };
+
+// Runs `work`, the part of `command` that a window does itself after the session's part:
+// laying out or formatting results, charting, copying or printing them. An exception that
+// escapes it is told as the failure of the command (a computing error of the data, or an
+// internal error), after the busy cursor `busy` (if any) is released, and false is
+// returned; the window and the data set go on as they were.
+bool run_guarded(Prompter& prompter, const QString& command, const std::function<void()>& work,
+                 BusyCursor* busy = nullptr);
 
 // A window's text copy laid out on paper: every run of lines split by tab characters is a
 // table whose columns line up, every other line a paragraph of its own.

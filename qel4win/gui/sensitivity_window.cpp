@@ -117,8 +117,10 @@ void SensitivityWindow::mode_chosen(int mode) {
 }
 
 void SensitivityWindow::show_tables(ResultTables tables) {
+    // The text first: a table without one leaves the window as it was.
+    const QString text = text_copy_text(tables);
     set_tables(std::move(tables));
-    text_->setPlainText(text_copy());
+    text_->setPlainText(text);
 }
 
 SensitivityOptions SensitivityWindow::chosen_options(long double factor) const {
@@ -167,8 +169,8 @@ void SensitivityWindow::proceed() {
         BusyCursor busy;
         outcome = session_.run_sensitivity(options, tables);
     }
-    if (!tables.empty()) {
-        show_tables(std::move(tables));
+    if (!tables.empty() && run_guarded(prompter_, tr("the sensitivity analysis"),
+                                       [&] { show_tables(std::move(tables)); })) {
         // Results of the data set open now.
         has_run_ = true;
         set_origin(session_.data_set_origin().serial);

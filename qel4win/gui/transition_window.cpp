@@ -378,17 +378,25 @@ void TransitionWindow::proceed() {
 }
 
 void TransitionWindow::show_results(const TransitionResult& result) {
+    // The table and the notes of the run first: when they cannot be made, the window keeps
+    // what it showed.
+    ResultTables tables;
+    QStringList notes;
+    const bool made = run_guarded(prompter_, tr("the transition analysis"), [&] {
+        tables = {transition_table(result)};
+        for (const std::string& note :
+             transition_notes(result, user_number_conventions().decimal_point))
+            notes << QString::fromStdString(note);
+    });
+    if (!made) return;
     // The grid shows its table as long as it lives: it goes before its table does.
     delete grid_;
-    set_tables({transition_table(result)});
+    grid_ = nullptr;
+    set_tables(std::move(tables));
     // Results of the data set open now.
     set_origin(session_.data_set_origin().serial);
     grid_ = new ResultGrid(table(kTransitionTable), kColumnWidth);
     results_layout_->addWidget(grid_, 0, Qt::AlignLeft | Qt::AlignTop);
-    QStringList notes;
-    for (const std::string& note :
-         transition_notes(result, user_number_conventions().decimal_point))
-        notes << QString::fromStdString(note);
     notes_->setText(notes.join("\n"));
     notes_->setVisible(!notes.isEmpty());
     emit results_replaced();

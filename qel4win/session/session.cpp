@@ -58,7 +58,7 @@ Outcome guarded(const QString& name, const std::function<Outcome()>& command) {
 }  // namespace
 
 Notice failure_notice(const std::exception& e, const QString& command) {
-    if (dynamic_cast<const ComputeError*>(&e))
+    if (dynamic_cast<const ComputeError*>(&e) || dynamic_cast<const TableValueError*>(&e))
         return {Notice::Kind::error, kComputingErrors, kHelpDataSet, QString::fromUtf8(e.what())};
     return {Notice::Kind::internal_error, QObject::tr("Internal error in %1").arg(command), 0,
             QString::fromUtf8(e.what())};
@@ -254,6 +254,10 @@ Outcome Session::run_vpa(VpaMethod method) {
             outcome.notices.push_back(information(
                 kRelativeErrorOf + number_text(*run.relative_error, general_format(15, 0))));
         compute_global_statistics(data_, statistics_);
+        // The results are what the result windows show: a run whose tables cannot hold
+        // them (a value beyond the range of numbers) fails like any other computing error.
+        qel::summary_tables(data_, statistics_);
+        qel::full_results_tables(data_, statistics_);
     } catch (const std::exception& e) {
         outcome.ok = false;
         outcome.notices.push_back(failure_notice(e, tr("the VPA run")));
@@ -303,7 +307,13 @@ Outcome Session::sensitivity_opening_pass() {
 }
 
 bool Session::sensitivity_asks_about_linf(const SensitivityOptions& options) const {
-    return qel::sensitivity_asks_about_linf(data_, options);
+    // Limits that the check cannot read (arrays made for other numbers of classes) ask
+    // nothing: the run then says what fails.
+    try {
+        return qel::sensitivity_asks_about_linf(data_, options);
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 Outcome Session::run_sensitivity(const SensitivityOptions& options, ResultTables& tables) {
@@ -327,12 +337,13 @@ Outcome Session::run_sensitivity(const SensitivityOptions& options, ResultTables
 }
 
 Outcome Session::convert_size_to_age(AgeConversion& conversion) const {
-    const ConversionCheck check = check_size_to_age(data_);
-    if (!check.message.empty()) {
-        const QString text = QString::fromStdString(check.message);
-        return failed(check.help_context ? error(text, check.help_context) : information(text));
-    }
+    // The check reads the data set as the VPA would, so it can fail like a run.
     return guarded(tr("the size to age conversion"), [&]() -> Outcome {
+        const ConversionCheck check = check_size_to_age(data_);
+        if (!check.message.empty()) {
+            const QString text = QString::fromStdString(check.message);
+            return failed(check.help_context ? error(text, check.help_context) : information(text));
+        }
         conversion = qel::convert_size_to_age(data_);
         return {};
     });

@@ -597,5 +597,93 @@ TEST(Session, AnalysisNotices) {
     EXPECT_EQ(o.notices[0].help_context, kHelpDataSet);
 }
 
+// A catch at the largest number: the standard VPA gets through the classes, but its
+// catch in weight per unit of biomass has no finite value. The run fails like the cohort
+// analysis does, and no table is left to show an infinity.
+TEST(Session, ARunWhoseResultsNoTableHoldsFails) {
+    for (const VpaMethod method : {VpaMethod::standard, VpaMethod::cohort}) {
+        Watched w;
+        Session& s = w.session;
+        w.open("overflowing_catch");
+        s.modify([](AssessmentData& d) { d.convert_mode = kConvertWeight; });
+        const Outcome o = s.run_vpa(method);
+        EXPECT_FALSE(o.ok);
+        ASSERT_EQ(o.notices.size(), 1u);
+        EXPECT_EQ(o.notices[0].kind, Notice::Kind::error);
+        EXPECT_EQ(o.notices[0].text, kComputingErrors);
+        EXPECT_EQ(o.notices[0].help_context, kHelpDataSet);
+        EXPECT_TRUE(o.notices[0].detail.contains("out of range"))
+            << o.notices[0].detail.toStdString();
+        EXPECT_FALSE(s.has_results());
+        ResultTables tables;
+        EXPECT_FALSE(s.summary_tables(tables).ok);
+        EXPECT_TRUE(tables.empty());
+    }
+}
+
+// The conversion checks the data set as a VPA run would: what makes the run fail makes
+// the conversion fail with the same box, and the data set stays as it was.
+TEST(Session, SizeToAgeFailsLikeTheRunItChecks) {
+    struct Case {
+        const char* what;
+        std::function<void(AssessmentData&)> change;
+        const char* detail;
+    };
+    const Case cases[] = {
+        {"the average method with 20 younger ages",
+         [](AssessmentData& d) {
+             d.plus_class = kWithPlusClass;
+             d.plus_method = kPlusAverage, d.younger_ages = 20;
+         },
+         "needs at least 24 classes"},
+        {"one class and the ignore method",
+         [](AssessmentData& d) {
+             d.num_classes = 1, d.plus_class = kWithPlusClass, d.plus_method = kPlusIgnore;
+             resize_data_structure(d);
+         },
+         "needs at least 2 classes"},
+        {"two gears typed without their arrays", [](AssessmentData& d) { d.num_gears = 2; },
+         "12 classes and 2 gears"},
+        {"Linf beyond the range of a double",
+         [](AssessmentData& d) { d.plus_class = kWithPlusClass, d.Linf = 1e4000L; },
+         "out of range"},
+    };
+    for (const Case& c : cases) {
+        Session s;
+        ASSERT_TRUE(s.open_data_file(fixture("overflowing_catch.dat")).ok);
+        ASSERT_TRUE(s.open_parameter_file(fixture("overflowing_catch.ini")).ok);
+        s.modify(c.change);
+        const AssessmentData before = s.data();
+        AgeConversion conversion;
+        const Outcome o = s.convert_size_to_age(conversion);
+        EXPECT_FALSE(o.ok) << c.what;
+        ASSERT_EQ(o.notices.size(), 1u) << c.what;
+        EXPECT_EQ(o.notices[0].text, kComputingErrors) << c.what;
+        EXPECT_EQ(o.notices[0].help_context, kHelpDataSet) << c.what;
+        EXPECT_TRUE(o.notices[0].detail.contains(c.detail))
+            << c.what << ": " << o.notices[0].detail.toStdString();
+        EXPECT_EQ(s.data().num_gears, before.num_gears) << c.what;
+        EXPECT_EQ(s.data().length_limit.at(1), before.length_limit.at(1)) << c.what;
+    }
+}
+
+// Numbers of classes typed after the arrays were made: the sensitivity run asks nothing
+// about Linf from limits it cannot read, and fails like the VPA would.
+TEST(Session, SensitivityOfArraysMadeForOtherCountsFails) {
+    Session s;
+    ASSERT_TRUE(s.open_data_file(fixture("hake.dat")).ok);
+    ASSERT_TRUE(s.open_parameter_file(fixture("hake.ini")).ok);
+    ASSERT_TRUE(s.run_vpa(VpaMethod::standard).ok);
+    s.modify([](AssessmentData& d) { d.num_classes = 20; });
+    const SensitivityOptions options{SensitivityMode::automatic, 0.4L, {}};
+    EXPECT_FALSE(s.sensitivity_asks_about_linf(options));
+    ResultTables tables;
+    const Outcome o = s.run_sensitivity(options, tables);
+    EXPECT_FALSE(o.ok);
+    ASSERT_EQ(o.notices.size(), 1u);
+    EXPECT_EQ(o.notices[0].text, kComputingErrors);
+    EXPECT_TRUE(o.notices[0].detail.contains("20 classes")) << o.notices[0].detail.toStdString();
+}
+
 }  // namespace
 }  // namespace qel

@@ -1,10 +1,23 @@
 #include "tables/result_table.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "dataset/number_format.h"
 
 namespace qel {
+
+namespace {
+
+// Refuses a number that is not finite, naming it by the label of its row and its table.
+void require_finite(const Cell& cell, const std::string& row_label, const std::string& table) {
+    if (!cell.has_number() || std::isfinite(cell.number())) return;
+    const std::string label = row_label.substr(0, row_label.find_last_not_of(" \t") + 1);
+    const std::string what = label.empty() ? "a value" : "\"" + label + "\"";
+    throw TableValueError(what + " of table \"" + table + "\" out of range");
+}
+
+}  // namespace
 
 std::string format_number(long double v, const NumberFormat& f, const NumberConventions& c) {
     switch (f.style) {
@@ -57,6 +70,7 @@ const Cell& ResultTable::cell(int row, int column) const {
 
 void ResultTable::set(int row, int column, Cell cell) {
     check(row, column);
+    require_finite(cell, column > 0 ? this->cell(row, 0).label() : cell.label(), name_);
     cells_[static_cast<std::size_t>(row) * columns_ + column] = std::move(cell);
 }
 
@@ -72,6 +86,7 @@ void ResultTable::put_row(int row, CellRow cells) {
 }
 
 void ResultTable::add_copy_line(CellRow cells) {
+    for (const Cell& cell : cells) require_finite(cell, cells.front().label(), name_);
     copy_.push_back(std::move(cells));
 }
 

@@ -29,6 +29,7 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,6 +99,14 @@ class Cell {
 
 using CellRow = std::vector<Cell>;
 
+// A number that a table cannot hold: an infinity or a NaN has no text in any format and
+// no place in a chart, so a table refuses it where its analysis puts it there, and that
+// analysis fails as one whose result is out of range.
+class TableValueError : public std::range_error {
+  public:
+    using std::range_error::range_error;
+};
+
 class ResultTable {
   public:
     // A rows x columns grid of empty cells. Rows and columns must be at least 0.
@@ -115,7 +124,8 @@ class ResultTable {
         return row < heading_rows_ || column < heading_columns_;
     }
 
-    // Cell access; a row or column outside the grid throws std::out_of_range.
+    // Cell access; a row or column outside the grid throws std::out_of_range. A cell whose
+    // number is not finite throws TableValueError, wherever it is put.
     const Cell& cell(int row, int column) const;
     std::string text(int row, int column, const NumberConventions& c = {}) const {
         return cell(row, column).text(c);

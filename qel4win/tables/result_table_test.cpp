@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <stdexcept>
 
 namespace qel {
@@ -64,6 +66,45 @@ TEST(ResultTable, CellsOutsideTheGridAreProgrammingErrors) {
     EXPECT_THROW(t.set(0, 3, Cell("x")), std::out_of_range);
     EXPECT_THROW(t.set_row(1, {"a", "b", "c", "d"}), std::out_of_range);
     EXPECT_THROW(ResultTable("T", -1, 2), std::out_of_range);
+}
+
+// An infinity or a NaN has no text: the table refuses it where it is put, naming it by its
+// row's label, and the cell keeps what it held.
+TEST(ResultTable, ANumberThatIsNotFiniteIsRefusedWhereItIsPut) {
+    const long double inf = std::numeric_limits<long double>::infinity();
+    const long double nan = std::numeric_limits<long double>::quiet_NaN();
+    ResultTable t("Catch", 2, 3);
+    t.put_row(0, {"", "Total", "Gear 1"});
+    const auto refused = [](const std::function<void()>& put, const std::string& message) {
+        try {
+            put();
+            ADD_FAILURE() << "not refused: " << message;
+        } catch (const TableValueError& e) {
+            EXPECT_EQ(e.what(), message);
+        }
+    };
+    refused(
+        [&] {
+            t.put_row(1, {"Catch/D", Cell(1, fixed_format(6, 2)), Cell(inf, {})});
+        },
+        "\"Catch/D\" of table \"Catch\" out of range");
+    refused(
+        [&] {
+            t.set_row(1, {"Catch/B\t", Cell(nan, {})});
+        },
+        "\"Catch/B\" of table \"Catch\" out of range");
+    refused([&] { t.set(1, 2, Cell(-inf, {})); }, "\"Catch/B\" of table \"Catch\" out of range");
+    refused([&] { t.add_copy_line({Cell("D: ", inf, {})}); },
+            "\"D:\" of table \"Catch\" out of range");
+    refused(
+        [&] {
+            t.add_copy_line({"", Cell(inf, {})});
+        },
+        "a value of table \"Catch\" out of range");
+    EXPECT_EQ(t.copy_texts().size(), 1u);
+    EXPECT_TRUE(t.cell(1, 2).empty());
+    t.set(1, 2, Cell(std::numeric_limits<long double>::max(), general_format(3, 0)));
+    EXPECT_EQ(t.text(1, 2), "1.19E+4932");
 }
 
 TEST(ResultTable, ColumnKeysFindTheirColumn) {

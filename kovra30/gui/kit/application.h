@@ -1,0 +1,36 @@
+// The application object of kovra30, and its last resort: an exception that escapes an
+// event handler (one that no command or window caught itself) is caught where the
+// application hands the event over. The program then tells it in an error box that says
+// the data set and the text window are kept, and goes on.
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <functional>
+
+namespace kovra::kit {
+
+class Application : public QApplication {
+  public:
+    Application(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // What is done with such an exception, given what failed; by default (and when
+    // `report` is empty) the error box over the active window.
+    using FailureReport = std::function<void(const QString& detail)>;
+    void set_failure_report(FailureReport report);
+
+    // The text of the error box for `detail`.
+    static QString failure_text(const QString& detail);
+
+  private:
+    // Tells `detail` once the event loop is back: not inside the handler that failed, which
+    // may be painting. Further failures until then are not told again.
+    void report_later(const QString& detail);
+
+    FailureReport report_;
+    bool report_pending_ = false;
+};
+
+}  // namespace kovra::kit

@@ -1,0 +1,37 @@
+// The application object of qel4win, and its last resort: an exception that escapes an
+// event handler (a fault that the guard of no command caught) is caught where the
+// application hands the event over. The program then tells it in an internal-error box
+// that says the data set and the open windows are kept, and goes on: nothing is closed,
+// so no edit in an open window is lost.
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <functional>
+
+namespace qel {
+
+class Application : public QApplication {
+  public:
+    Application(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // What is done with such an exception, given what failed; by default (and when
+    // `report` is empty) the internal-error box over the active window.
+    using FailureReport = std::function<void(const QString& detail)>;
+    void set_failure_report(FailureReport report);
+
+    // The text of the internal-error box.
+    static QString failure_text();
+
+  private:
+    // Tells `detail` once the event loop is back: not inside the handler that failed, which
+    // may be painting. Further failures until then are not told again.
+    void report_later(const QString& detail);
+
+    FailureReport report_;
+    bool report_pending_ = false;
+};
+
+}  // namespace qel
