@@ -1,9 +1,9 @@
 # Checks that qel4win runs down its layers, in its includes and in its link lines: every
 # source of a folder includes headers of its own folder and of the folders below it (before
 # it in the README's table) only, and every library and program of a folder links only
-# libraries of those folders; the computation (dataset, tables, vpa, analyses, reports)
-# and imaging neither include nor link Qt, session nothing of Qt beyond Qt Core, and no
-# layer links GSL. Run as
+# libraries of those folders; the computation (dataset, tables, vpa, analyses, reports),
+# imaging and the tools over the computation neither include nor link Qt, session nothing
+# of Qt beyond Qt Core, and no layer links GSL. Run as
 #   cmake -DSOURCE_DIR=<qel4win folder> -DQT_HEADERS_DIR=<folder of Qt's headers>
 #         -DLINKS=<the link lines that the build wrote> -P check_layers.cmake
 # Headers are included by their folder ("session/session.h"), from which the check reads
@@ -23,11 +23,12 @@ set(below_help "")
 set(below_gui dataset tables vpa analyses reports imaging session)
 set(below_app dataset tables vpa analyses reports imaging session gui)
 set(below_testing dataset tables vpa analyses reports imaging session gui)
-set(layers dataset tables vpa analyses reports imaging session help gui app testing)
+set(below_tools dataset tables vpa analyses reports)
+set(layers dataset tables vpa analyses reports imaging session help gui app testing tools)
 # The tests of every layer may also use the helpers in testing/.
 set(tests_use_testing ${layers})
 # Layers without Qt, and the layer of Qt Core alone.
-set(without_qt dataset tables vpa analyses reports imaging)
+set(without_qt dataset tables vpa analyses reports imaging tools)
 set(qt_core_only session)
 # No layer of qel4win uses GSL.
 set(gsl_layers "")
