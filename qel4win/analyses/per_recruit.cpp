@@ -46,7 +46,11 @@ long double class_biomass(long double S, long double Z, long double dt, long dou
 
 void zero_results(AssessmentData& d) {
     d.pr_YR = d.pr_BR = d.pr_SSBR = 0;
-    d.YR_gear = Vector(d.num_gears);
+    // Every evaluation of an analysis starts here: the gear vector is kept when it fits.
+    if (d.YR_gear.created() && d.YR_gear.size() == d.num_gears)
+        d.YR_gear.fill(0);
+    else
+        d.YR_gear = Vector(d.num_gears);
 }
 
 // Adds a class's biomass B to the sums, under fishing mortality `fishing`.
