@@ -349,11 +349,19 @@ void pope_cohort_analysis(AssessmentData& d) {
     }
 }
 
+long double class_survival(const AssessmentData& d, int i) {
+    return qexp(-static_cast<long double>(d.Z.at(i)) * d.duration.at(i));
+}
+
 long double mean_class_weight(const AssessmentData& d, int i) {
+    return mean_class_weight(d, i, class_survival(d, i));
+}
+
+long double mean_class_weight(const AssessmentData& d, int i, long double survival) {
     const long double Z = d.Z.at(i);
     // Survival fraction since the lower limit: from 1 down to e^(−Z·dt).
     const long double x0 = 1.0L;
-    const long double x1 = qexp(-Z * d.duration.at(i));
+    const long double x1 = survival;
     const long double h = (x1 - x0) / kSimpsonPanels;
     // The weight at the fraction x is a·Linf^b·(1 − e^(−k·(t_lo − t0))·x^(k/Z))^b, signed,
     // x^(k/Z) being e^(−k·t) for the time t since the lower limit t_lo. Whatever does not
@@ -379,7 +387,8 @@ long double mean_class_weight(const AssessmentData& d, int i) {
     const long double at_upper_limit = relative_weight(upper_power);
     if (x1 < LDBL_MIN) k_over_z = qdiv(d.k, Z);
     const Power survival_power(k_over_z);
-    long double s = relative_weight(survival_power(x0)) + at_upper_limit;
+    // At x0 = 1 the power is 1 whatever k/Z: ln 1 is 0 and e^0 is 1, exactly.
+    long double s = relative_weight(1.0L) + at_upper_limit;
     for (int j = 1; j < kSimpsonPanels; ++j)
         s += (j % 2 ? 4 : 2) * relative_weight(survival_power(x0 + j * h));
     return qdiv(qpow(d.Linf, d.b) * s * d.a * h, 3 * (x1 - x0));
