@@ -9,6 +9,7 @@
 // takes some hundreds of them), so they are inline and raise their errors out of line.
 #pragma once
 
+#include <cfloat>
 #include <cmath>
 #include <stdexcept>
 
@@ -71,23 +72,48 @@ class Power {
   public:
     explicit Power(long double y)
         : y_(y),
-          finite_(std::isfinite(y)),
-          whole_(finite_ && std::fabs(y) <= kLargestWholePower && y == std::trunc(y)),
-          magnitude_(whole_ ? static_cast<unsigned long long>(std::fabs(y)) : 0) {}
+          kind_(kind_of(y)),
+          magnitude_(kind_ == Kind::whole ? static_cast<unsigned long long>(std::fabs(y)) : 0) {}
 
     long double operator()(long double x) const {
-        if (!std::isfinite(x) || !finite_) [[unlikely]]
-            detail::raise_compute_error("invalid power");
-        if (y_ == 0) return 1.0L;
-        if (x == 0 && y_ > 0) return 0.0L;
-        if (whole_) return whole_power(x);
-        if (x < 0) [[unlikely]]
-            detail::raise_compute_error("real power of a negative number");
-        return qexp(y_ * qln(x));
+        // A positive number, the usual case, goes straight to its product or to its
+        // logarithm and exponential (neither of which can then be invalid); the other
+        // numbers and exponents take the whole rule.
+        if (x > 0 && x <= LDBL_MAX) {
+            if (kind_ == Kind::whole) return whole_power(x);
+            if (kind_ == Kind::real) return finite(std::exp(y_ * std::log(x)), "exp");
+        }
+        return any_power(x);
     }
 
   private:
     static constexpr long double kLargestWholePower = 2147483647.0L;
+
+    enum class Kind {
+        invalid,  // y is not a number
+        zero,
+        whole,  // not 0, and not too large for the repeated product
+        real,
+    };
+
+    static Kind kind_of(long double y) {
+        if (!std::isfinite(y)) return Kind::invalid;
+        if (y == 0) return Kind::zero;
+        if (std::fabs(y) <= kLargestWholePower && y == std::trunc(y)) return Kind::whole;
+        return Kind::real;
+    }
+
+    // Out of line, so that the usual case stays small enough to be inlined.
+    [[gnu::noinline]] long double any_power(long double x) const {
+        if (!std::isfinite(x) || kind_ == Kind::invalid) [[unlikely]]
+            detail::raise_compute_error("invalid power");
+        if (kind_ == Kind::zero) return 1.0L;
+        if (x == 0 && y_ > 0) return 0.0L;
+        if (kind_ == Kind::whole) return whole_power(x);
+        if (x < 0) [[unlikely]]
+            detail::raise_compute_error("real power of a negative number");
+        return qexp(y_ * qln(x));
+    }
 
     long double whole_power(long double x) const {
         // Repeated squaring of |y|, then the reciprocal for a negative exponent.
@@ -104,9 +130,8 @@ class Power {
     }
 
     long double y_;
-    bool finite_;                   // y is a number
-    bool whole_;                    // y is whole and not too large for the repeated product
-    unsigned long long magnitude_;  // |y| when whole_
+    Kind kind_;
+    unsigned long long magnitude_;  // |y| for a whole y
 };
 
 // x^y by the rule of Power.

@@ -81,6 +81,14 @@ TEST(Power, OneExponentForManyNumbers) {
     EXPECT_EQ(inverse_square(-2), 0.25L);
     EXPECT_THROW(inverse_square(0), ComputeError);
     EXPECT_EQ(Power(0)(0), 1);
+    // A real power of a positive number is e^(y ln x) to the last bit, down to the
+    // smallest numbers and up to the largest.
+    const Power real(0.3L);
+    for (long double number : {1e-4940L, 1e-300L, 0.37L, 1.0L, 2.5L, 1e4000L}) {
+        const volatile long double x = number;  // computed at run time on both sides
+        EXPECT_EQ(real(x), qexp(0.3L * qln(x))) << static_cast<double>(number);
+    }
+    EXPECT_THROW(Power(2.5L)(1e4000L), ComputeError);
 }
 
 }  // namespace
