@@ -2,8 +2,8 @@
 # source of a folder includes headers of its own folder and of the folders below it (before
 # it in the README's table) only, and every library and program of a folder links only
 # libraries of those folders; the computation (dataset, tables, vpa, analyses, reports)
-# neither includes nor links Qt, session nothing of Qt beyond Qt Core, and no layer links
-# GSL. Run as
+# and the tools over it neither include nor link Qt, session nothing of Qt beyond Qt Core,
+# and no layer links GSL. Run as
 #   cmake -DSOURCE_DIR=<qel4win folder> -DQT_HEADERS_DIR=<folder of Qt's headers>
 #         -DLINKS=<the link lines that the build wrote> -P check_layers.cmake
 # Headers are included by their folder ("session/session.h"), from which the check reads
@@ -22,11 +22,12 @@ set(below_help "")
 set(below_gui dataset tables vpa analyses reports session)
 set(below_app dataset tables vpa analyses reports session gui)
 set(below_testing dataset tables vpa analyses reports session gui)
-set(layers dataset tables vpa analyses reports session help gui app testing)
+set(below_tools dataset tables vpa analyses reports)
+set(layers dataset tables vpa analyses reports session help gui app testing tools)
 # The tests of every layer may also use the helpers in testing/.
 set(tests_use_testing ${layers})
 # Layers without Qt, and the layer of Qt Core alone.
-set(without_qt dataset tables vpa analyses reports)
+set(without_qt dataset tables vpa analyses reports tools)
 set(qt_core_only session)
 # No layer of qel4win uses GSL.
 set(gsl_layers "")

@@ -1,5 +1,8 @@
 #include "analyses/per_recruit.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "vpa/qmath.h"
 #include "vpa/vpa.h"
 
@@ -39,14 +42,24 @@ struct Scaling {
     }
 };
 
-// Number-years of a class entered by S survivors, times the weight w.
+// Number-years of a class entered by S survivors under total mortality Z, of which the
+// fraction `survival` is left at its end, times the weight w.
+long double class_biomass_of(long double S, long double survival, long double Z, long double w) {
+    return qdiv(S * (1.0L - survival) * w, Z);
+}
+
+// The same for a class that lasts dt.
 long double class_biomass(long double S, long double Z, long double dt, long double w) {
-    return qdiv(S * (1.0L - qexp(-Z * dt)) * w, Z);
+    return class_biomass_of(S, qexp(-Z * dt), Z, w);
 }
 
 void zero_results(AssessmentData& d) {
     d.pr_YR = d.pr_BR = d.pr_SSBR = 0;
-    d.YR_gear = Vector(d.num_gears);
+    // Every evaluation of an analysis starts here: the gear vector is kept when it fits.
+    if (d.YR_gear.created() && d.YR_gear.size() == d.num_gears)
+        d.YR_gear.fill(0);
+    else
+        d.YR_gear = Vector(d.num_gears);
 }
 
 // Adds a class's biomass B to the sums, under fishing mortality `fishing`.
@@ -58,24 +71,35 @@ void add_class(AssessmentData& d, const Scaling& s, int i, long double fishing, 
         store(d.YR_gear.at(j), d.YR_gear.at(j) + s.gear_scale(j) * d.F_gear.at(i, j) * B);
 }
 
-void project(AssessmentData& d, const Scaling& s) {
+// The survival fraction e^(−Z·dt) of each class of a projection, which its numbers, its
+// mean weights and its sums all use.
+using Survival = std::vector<long double>;
+
+Survival project(AssessmentData& d, const Scaling& s) {
     const int n = d.num_classes;
+    Survival survival(static_cast<std::size_t>(std::max(n, 0)));
     store(d.N.at(0), 1);
     for (int i = 0; i < n; ++i) {
         store(d.Z.at(i), s.fishing(d, i) + d.M.at(i));
-        if (i + 1 < n)
-            store(d.N.at(i + 1),
-                  d.N.at(i) * qexp(-static_cast<long double>(d.Z.at(i)) * d.duration.at(i)));
+        if (i + 1 < n) {
+            survival[i] = class_survival(d, i);
+            store(d.N.at(i + 1), d.N.at(i) * survival[i]);
+        }
     }
-    for (int i = 0; i < n; ++i) store(d.mean_weight.at(i), mean_class_weight(d, i));
+    // The last class's survival is first needed by its mean weight.
+    for (int i = 0; i < n; ++i) {
+        if (i == n - 1) survival[i] = class_survival(d, i);
+        store(d.mean_weight.at(i), mean_class_weight(d, i, survival[i]));
+    }
+    return survival;
 }
 
 // The sums over the projection that the data set holds.
-void sum_projection(AssessmentData& d, const Scaling& s) {
+void sum_projection(AssessmentData& d, const Scaling& s, const Survival& survival) {
     zero_results(d);
     for (int i = 0; i < d.num_classes; ++i) {
         const long double B =
-            class_biomass(d.N.at(i), d.Z.at(i), d.duration.at(i), d.mean_weight.at(i));
+            class_biomass_of(d.N.at(i), survival.at(i), d.Z.at(i), d.mean_weight.at(i));
         add_class(d, s, i, s.fishing(d, i), B);
     }
     finite(d.pr_YR + d.pr_BR + d.pr_SSBR, "sums per recruit");
@@ -89,8 +113,7 @@ Scaling gear_scaling(int gear, EffortScaling scaling, long double phi, long doub
 
 void yield_per_recruit_at(AssessmentData& d, long double phi) {
     const Scaling s{EffortScaling::all_gears, 0, phi, 0};
-    project(d, s);
-    sum_projection(d, s);
+    sum_projection(d, s, project(d, s));
 }
 
 void yield_per_recruit_at_weights(AssessmentData& d, long double phi, PerRecruitWeights weights) {
@@ -129,8 +152,7 @@ long double yield_slope(const AssessmentData& d, long double phi, const Vector& 
 void gear_factor_per_recruit(AssessmentData& d, int gear, EffortScaling scaling, long double phi,
                              long double max_factor) {
     const Scaling s = gear_scaling(gear, scaling, phi, max_factor);
-    project(d, s);
-    sum_projection(d, s);
+    sum_projection(d, s, project(d, s));
 }
 
 void current_per_recruit(AssessmentData& d, int last, long double plus_class_step) {

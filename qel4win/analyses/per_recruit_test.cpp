@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "testing/analysis_support.h"
 #include "vpa/global_statistics.h"
 #include "vpa/qmath.h"
+#include "vpa/vpa.h"
 
 namespace qel {
 namespace {
@@ -42,6 +44,34 @@ TEST(PerRecruit, YieldAtTheCurrentEffortIsTheCatchWeightOverTheRecruits) {
         // Z = F + M again, so the projection's mean weights are the VPA's.
         for (int i = 0; i < d.num_classes; ++i)
             EXPECT_NEAR(d.mean_weight[i] / vpa_mean_weight[i], 1, 1e-12) << fixture << " " << i;
+    }
+}
+
+// A projection hands each class's survival fraction from its numbers to its mean weight
+// and its sums: they are those of the class as the projection leaves it, to the last bit.
+TEST(PerRecruit, AProjectionIsItsClassesToTheLastBit) {
+    for (const char* fixture : {"hake", "hake_gears"}) {
+        AssessmentData d = after_vpa(fixture);
+        const std::function<void()> projections[] = {
+            [&] { yield_per_recruit_at(d, 0.63L); },
+            [&] { gear_factor_per_recruit(d, 0, EffortScaling::each_gear, 1.4L, 2); },
+            [&] { gear_factor_per_recruit(d, 0, EffortScaling::all_gears, 0.2L, 2); },
+        };
+        for (const auto& project : projections) {
+            project();
+            long double biomass = 0;
+            for (int i = 0; i < d.num_classes; ++i) {
+                const long double survival = class_survival(d, i);
+                if (i + 1 < d.num_classes) {
+                    EXPECT_EQ(d.N[i + 1], static_cast<double>(d.N[i] * survival))
+                        << fixture << " " << i;
+                }
+                EXPECT_EQ(d.mean_weight[i], static_cast<double>(mean_class_weight(d, i)))
+                    << fixture << " " << i;
+                biomass += qdiv(d.N[i] * (1 - survival) * d.mean_weight[i], d.Z[i]);
+            }
+            EXPECT_EQ(d.pr_BR, biomass) << fixture;
+        }
     }
 }
 

@@ -43,14 +43,20 @@ class Vector {
         return static_cast<std::size_t>(size);
     }
     void check_created() const {
-        if (!created_) throw ArrayError("array does not exist");
+        if (!created_) throw not_created();
     }
+    // Every access of the analyses passes here: the texts of its errors are made out of line.
     std::size_t index(int i) const {
         check_created();
-        if (i < 0 || i >= size())
-            throw ArrayError("index " + std::to_string(i) + " outside 0.." +
-                             std::to_string(size() - 1));
+        if (i < 0 || i >= size()) throw outside(i);
         return static_cast<std::size_t>(i);
+    }
+    [[gnu::cold, gnu::noinline]] static ArrayError not_created() {
+        return ArrayError("array does not exist");
+    }
+    [[gnu::cold, gnu::noinline]] ArrayError outside(int i) const {
+        return ArrayError("index " + std::to_string(i) + " outside 0.." +
+                          std::to_string(size() - 1));
     }
 
     bool created_ = false;

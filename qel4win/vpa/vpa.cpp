@@ -92,19 +92,6 @@ long double pope_numbers(const AssessmentData& d, int i) {
     return d.N.at(i + 1) * qexp(m_dt) + d.class_catch.at(i) * qexp(m_dt / 2);
 }
 
-// (L/Linf)^b where the survivors since the class's lower limit have fallen to the
-// fraction x, given as x^(k/Z) (which is e^(−k·t) for the time t since the limit); signed.
-long double relative_weight_at_power(const AssessmentData& d, int i, long double x_power) {
-    const long double t = d.age_limit.at(i);
-    const long double c = 1.0L - qexp(-d.k * (t - d.t0)) * x_power;
-    return c >= 0 ? qpow(c, d.b) : -qpow(-c, d.b);
-}
-
-// The same at the survival fraction x.
-long double relative_weight(const AssessmentData& d, int i, long double x) {
-    return relative_weight_at_power(d, i, qpow(x, qdiv(d.k, d.Z.at(i))));
-}
-
 std::string counts_text(int n, int g) {
     return std::to_string(n) + " classes and " + std::to_string(g) + " gears";
 }
@@ -362,20 +349,48 @@ void pope_cohort_analysis(AssessmentData& d) {
     }
 }
 
+long double class_survival(const AssessmentData& d, int i) {
+    return qexp(-static_cast<long double>(d.Z.at(i)) * d.duration.at(i));
+}
+
 long double mean_class_weight(const AssessmentData& d, int i) {
+    return mean_class_weight(d, i, class_survival(d, i));
+}
+
+long double mean_class_weight(const AssessmentData& d, int i, long double survival) {
+    const long double Z = d.Z.at(i);
     // Survival fraction since the lower limit: from 1 down to e^(−Z·dt).
     const long double x0 = 1.0L;
-    const long double x1 = qexp(-static_cast<long double>(d.Z.at(i)) * d.duration.at(i));
+    const long double x1 = survival;
     const long double h = (x1 - x0) / kSimpsonPanels;
-    // From a Z·dt of about 11,350 on, e^(−Z·dt) falls below the normal range of a long
-    // double and soon reads 0, whose power would give the length at Linf; the upper
-    // limit's length is that of e^(−k·dt).
-    const long double at_upper_limit =
-        x1 >= LDBL_MIN ? relative_weight(d, i, x1)
-                       : relative_weight_at_power(d, i, qexp(-d.k * d.duration.at(i)));
-    long double s = relative_weight(d, i, x0) + at_upper_limit;
+    // The weight at the fraction x is a·Linf^b·(1 − e^(−k·(t_lo − t0))·x^(k/Z))^b, signed,
+    // x^(k/Z) being e^(−k·t) for the time t since the lower limit t_lo. Whatever does not
+    // depend on x is computed once, in the order of the first node that needs it, so that
+    // a computing error is the one the node would raise.
+    long double k_over_z = 0;
+    long double upper_power = 0;  // x1^(k/Z)
+    if (x1 >= LDBL_MIN) {
+        k_over_z = qdiv(d.k, Z);
+        upper_power = qpow(x1, k_over_z);
+    } else {
+        // From a Z·dt of about 11,350 on, e^(−Z·dt) falls below the normal range of a long
+        // double and soon reads 0, whose power would give the length at Linf; the upper
+        // limit's length is that of e^(−k·dt).
+        upper_power = qexp(-d.k * d.duration.at(i));
+    }
+    const long double growth = qexp(-d.k * (d.age_limit.at(i) - d.t0));
+    const Power weight_power(d.b);
+    const auto relative_weight = [&](long double x_power) {
+        const long double c = 1.0L - growth * x_power;
+        return c >= 0 ? weight_power(c) : -weight_power(-c);
+    };
+    const long double at_upper_limit = relative_weight(upper_power);
+    if (x1 < LDBL_MIN) k_over_z = qdiv(d.k, Z);
+    const Power survival_power(k_over_z);
+    // At x0 = 1 the power is 1 whatever k/Z: ln 1 is 0 and e^0 is 1, exactly.
+    long double s = relative_weight(1.0L) + at_upper_limit;
     for (int j = 1; j < kSimpsonPanels; ++j)
-        s += (j % 2 ? 4 : 2) * relative_weight(d, i, x0 + j * h);
+        s += (j % 2 ? 4 : 2) * relative_weight(survival_power(x0 + j * h));
     return qdiv(qpow(d.Linf, d.b) * s * d.a * h, 3 * (x1 - x0));
 }
 

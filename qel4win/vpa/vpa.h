@@ -100,8 +100,14 @@ ClassF solve_class_f(const AssessmentData& d, int i, long double tolerance, long
 
 void compute_class_means(AssessmentData& d);
 
+// The fraction of the survivors entering class i that are left at its end with its current
+// Z: e^(−Z·dt).
+long double class_survival(const AssessmentData& d, int i);
+
 // Survivor-weighted mean weight of class i with its current Z, by Simpson's rule on 20
 // panels over the survival fraction.
 long double mean_class_weight(const AssessmentData& d, int i);
+// The same for a caller that already holds class_survival(d, i) for the class as it stands.
+long double mean_class_weight(const AssessmentData& d, int i, long double survival);
 
 }  // namespace qel
