@@ -1,5 +1,6 @@
 #include "analyses/stochastic_summary.h"
 
+#include <cfloat>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -44,6 +45,10 @@ QuantitySummary summarise_quantity(long double base, long double sum, long doubl
     const long double mean_square = qdiv(sum_sq, I);
     QuantitySummary s{};
     s.mean = finite(base + mean_deviation, "mean");
+    // The mean is the base plus I deviations over I. Where the iterations end near 0 (a
+    // stock that collapsed) each deviation is about minus the base, and what the sum leaves
+    // is the rounding of adding them, of either sign: a mean within that rounding is 0.
+    if (std::fabs(s.mean) <= I * LDBL_EPSILON * std::fabs(base)) s.mean = 0;
     if (mean_deviation == 0) {
         // The iterations may still spread around the base: their variance is Σd²/I.
         s.variance = mean_square;

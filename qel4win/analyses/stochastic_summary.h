@@ -58,8 +58,11 @@ struct StochasticSummary {
 //   variance v = Σd²/I − d̄², taken as 0 when within a relative 1e−6 of d̄²
 //     (which also makes identical iterations give exactly 0);
 //   σ² = ln(v/m² + 1), μ = ln m − σ²/2; limits e^(μ ∓ 1.96·σ); mode m / (v/m² + 1)^(3/2).
-// A quantity that is 0 in every iteration (m = 0, v = 0) has limits and mode 0. Any other
-// mean that is not positive has no lognormal distribution: ComputeError.
+// A mean within the rounding of forming it, |m| <= I·ε·|base| (ε the precision of a long
+// double), is 0: the iterations all end near 0 (a stock that collapsed), and the sum of
+// their deviations from the base cancels it up to rounding errors of either sign.
+// A quantity whose mean is 0 without spread (v = 0) has limits and mode 0. Any other mean
+// that is not positive has no lognormal distribution: ComputeError.
 StochasticSummary summarise_stochastic(const StochasticAccumulators& accumulators, int iterations);
 
 }  // namespace qel

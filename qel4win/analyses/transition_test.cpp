@@ -222,6 +222,28 @@ TEST(Transition, AStochasticRunRepeatsFromItsSeed) {
     EXPECT_TRUE(same(timed.summary, run(d, s, timed.seed).summary));
 }
 
+// A stock that collapses in a long stochastic run: hake by age with its fishing up by 30%
+// and recruitment through (S*, 1) at half its asymptote falls to nothing in every iteration.
+// The means of its last years are then 0, with their limits and modes, rather than the
+// rounding of the base that the sums of the deviations leave (of either sign).
+TEST(Transition, AStockThatCollapsesEndsAtZero) {
+    AssessmentData d = after_vpa("hake_age");
+    TransitionSettings s = unchanged(d, 5000);
+    s.stochastic = true;
+    s.iterations = 30;
+    s.model = RecruitModel::beverton_holt;
+    s.A = 0.5L;
+    s.B = 0.5L * present_spawning_biomass_per_recruit(d);
+    s.V = 0.3L;
+    s.factors = {1.3L, 1.3L};
+    const TransitionResult r = run(d, s, 1);
+    const StochasticSummary& sum = r.summary;
+    ASSERT_EQ(sum.means.size(), 5000u);
+    EXPECT_LT(sum.means[999].ssb, 1e-6L * r.base.ssb);  // on its way down
+    for (const auto* block : {&sum.means, &sum.variances, &sum.lower, &sum.upper, &sum.modes})
+        for (const long double v : values_of(block->back())) EXPECT_EQ(v, 0);
+}
+
 // Every cell of two tables alike: the same texts and the same numbers to the last bit.
 bool same_table(const ResultTable& a, const ResultTable& b) {
     if (a.rows() != b.rows() || a.columns() != b.columns()) return false;
