@@ -1,5 +1,6 @@
 #include "analyses/transition.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
@@ -263,8 +264,14 @@ StockState starting_state(AssessmentData& d, long double step, TransitionYearVal
     return StockState::of(d);
 }
 
+// Simulated years between two reports of progress: some thousands of class-years, a few
+// milliseconds.
+std::int64_t years_per_report(const AssessmentData& d) {
+    return std::max<std::int64_t>(1, 16384 / std::max(d.num_classes, 1));
+}
+
 TransitionResult project(AssessmentData& d, const PreparedTransition& p, std::uint32_t seed,
-                         const TransitionYearObserver& observer) {
+                         const TransitionYearObserver& observer, RunProgress* progress) {
     const TransitionSettings& s = p.settings;
     TransitionResult r;
     r.num_gears = d.num_gears;
@@ -275,6 +282,8 @@ TransitionResult project(AssessmentData& d, const PreparedTransition& p, std::ui
     r.step_length = d.class_int;
     r.missing_file_values = p.missing_file_values;
 
+    ProgressSteps steps(progress, static_cast<std::int64_t>(s.years) * r.iterations,
+                        years_per_report(d));
     const long double step = d.class_int;
     const StockState start = starting_state(d, step, r.base);
     RandomGenerator random(seed);
@@ -305,6 +314,7 @@ TransitionResult project(AssessmentData& d, const PreparedTransition& p, std::ui
                 sums->accumulate_year(year, values);
             else
                 r.year_values.push_back(values);
+            steps.step();
         }
     }
     projection.leave_sums(values);
@@ -346,22 +356,23 @@ PreparedTransition prepare_transition(const AssessmentData& d, const TransitionS
     return p;
 }
 
-TransitionResult run_transition(AssessmentData& d, const PreparedTransition& p,
-                                const Clock& clock) {
+TransitionResult run_transition(AssessmentData& d, const PreparedTransition& p, const Clock& clock,
+                                RunProgress* progress) {
     if (p.refusal) throw std::invalid_argument(p.refusal->message);
-    return run_transition_from_seed(d, p, transition_seed(d.N.at(0), clock.now()));
+    return run_transition_from_seed(d, p, transition_seed(d.N.at(0), clock.now()), {}, progress);
 }
 
 TransitionResult run_transition_from_seed(AssessmentData& d, const PreparedTransition& p,
                                           std::uint32_t seed,
-                                          const TransitionYearObserver& observer) {
+                                          const TransitionYearObserver& observer,
+                                          RunProgress* progress) {
     if (p.refusal) throw std::invalid_argument(p.refusal->message);
     if (const auto problem = check_settings(d, p.settings))
         throw std::invalid_argument(problem->message);
     if (!changes_fit(d, p)) throw std::invalid_argument(kErroneousTransitionFile);
 
     AssessmentData projected = d;
-    TransitionResult result = project(projected, p, seed, observer);
+    TransitionResult result = project(projected, p, seed, observer, progress);
     // The VPA results again from the current inputs, with the per-recruit cells of the last
     // simulated year: a copy of the data set that differs from it in those alone.
     AssessmentData passed = d;
