@@ -859,6 +859,12 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         test::variance_edit(w)->setText("0.3");
         test::iterations_edit(w)->setText("2");
         w->proceed();
+        // Its 50,007 rows scroll under their headings.
+        ResultGrid* grid = test::results_grid(w);
+        QVERIFY(grid);
+        QCOMPARE(grid->rows(), 5 * 10000 + 7);
+        QCOMPARE(grid->text(5 * 10000 + 6, 0), QString("10000"));
+        QVERIFY(grid->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff);
         GraphAssistant* a = graph(w);
         QVERIFY(a);
         a->check(0);

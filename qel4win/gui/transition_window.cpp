@@ -40,6 +40,10 @@ namespace {
 
 const QString kTransitionFilter = QStringLiteral("DAT (Transition) (*.dat)");
 constexpr int kColumnWidth = 80;
+// A table of more rows (a run of some hundred years, or stochastic) scrolls under its
+// headings: laying out every row of thousands would keep the window busy for seconds.
+constexpr int kWholeGridRows = 1000;
+constexpr int kVisibleRows = 24;
 
 QString fixed_8_5(long double v) {
     return QString::fromStdString(
@@ -393,7 +397,9 @@ void TransitionWindow::show_results(const TransitionResult& result) {
     set_tables({transition_table(result)});
     // Results of the data set open now.
     set_origin(session_.data_set_origin().serial);
-    grid_ = new ResultGrid(table(kTransitionTable), kColumnWidth);
+    const ResultTable& t = table(kTransitionTable);
+    grid_ = t.rows() > kWholeGridRows ? ResultGrid::scrolling(t, kColumnWidth, kVisibleRows)
+                                      : new ResultGrid(t, kColumnWidth);
     results_layout_->addWidget(grid_, 0, Qt::AlignLeft | Qt::AlignTop);
     QStringList notes;
     for (const std::string& note :
