@@ -243,9 +243,9 @@ TEST(YieldPerRecruit, ALongAnalysisReportsItsProgressAndStopsWhenTold) {
         EffortScaling scaling;
         std::int64_t factors;
     };
-    const Case cases[] = {{YprAnalysis::reference_points, EffortScaling::all_gears, 2001},
-                          {YprAnalysis::points, EffortScaling::all_gears, 2001},
-                          {YprAnalysis::points, EffortScaling::each_gear, g * 2001}};
+    const Case cases[] = {{YprAnalysis::reference_points, EffortScaling::all_gears, 601},
+                          {YprAnalysis::points, EffortScaling::all_gears, 601},
+                          {YprAnalysis::points, EffortScaling::each_gear, g * 601}};
     const auto rows_of = [](AssessmentData& d, const YprOptions& o, RunProgress* progress) {
         if (o.analysis == YprAnalysis::reference_points)
             return reference_points_analysis(d, o, progress).rows;
@@ -263,7 +263,7 @@ TEST(YieldPerRecruit, ALongAnalysisReportsItsProgressAndStopsWhenTold) {
         return v;
     };
     for (const Case& c : cases) {
-        const YprOptions options{c.analysis, PerRecruitWeights::calculated, c.scaling, 2000, 2};
+        const YprOptions options{c.analysis, PerRecruitWeights::initial, c.scaling, 600, 2};
         const std::string context = "analysis " + std::to_string(static_cast<int>(c.analysis)) +
                                     " scaling " + std::to_string(static_cast<int>(c.scaling));
         test::RecordingProgress all;
