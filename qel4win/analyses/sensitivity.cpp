@@ -92,7 +92,7 @@ void set_parameter(AssessmentData& d, int p, long double sign, long double facto
 // line each, on a copy of the data set whose changed parameters every case sets afresh
 // from the data set's values.
 void run_combinations(const AssessmentData& d, const std::vector<int>& changed, long double factor,
-                      std::vector<SensitivityLine>& lines) {
+                      std::vector<SensitivityLine>& lines, ProgressSteps& steps) {
     AssessmentData work = d;
     long double base[kFirstGear] = {};
     for (int p = 0; p < kFirstGear; ++p)
@@ -117,6 +117,7 @@ void run_combinations(const AssessmentData& d, const std::vector<int>& changed, 
         } catch (const ArrayError&) {
             lines.push_back(failed_line(pattern));
         }
+        steps.step();
     }
 }
 
@@ -170,7 +171,8 @@ bool SensitivityResult::any_failed() const {
     return false;
 }
 
-SensitivityResult run_sensitivity(AssessmentData& d, const SensitivityOptions& o) {
+SensitivityResult run_sensitivity(AssessmentData& d, const SensitivityOptions& o,
+                                  RunProgress* progress) {
     const std::string problem = check_sensitivity_options(o, d.num_gears);
     if (!problem.empty()) throw std::invalid_argument(problem);
     const int count = parameter_count(d.num_gears);
@@ -178,12 +180,14 @@ SensitivityResult run_sensitivity(AssessmentData& d, const SensitivityOptions& o
     result.num_gears = d.num_gears;
     result.lines.push_back(computed_line(d, std::string(count, 'o')));
     if (o.mode == SensitivityMode::automatic) {
-        for (int p = 0; p < count; ++p) run_combinations(d, {p}, o.factor, result.lines);
+        ProgressSteps steps(progress, 2 * count);
+        for (int p = 0; p < count; ++p) run_combinations(d, {p}, o.factor, result.lines, steps);
     } else {
         std::vector<int> changed;
         for (int p = 0; p < count; ++p)
             if (p < static_cast<int>(o.checked.size()) && o.checked[p]) changed.push_back(p);
-        run_combinations(d, changed, o.factor, result.lines);
+        ProgressSteps steps(progress, std::int64_t{1} << changed.size());
+        run_combinations(d, changed, o.factor, result.lines, steps);
     }
     // The VPA results again for the data set's own parameters.
     recompute_vpa_results(d);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "analyses/run_progress.h"
 #include "dataset/assessment_data.h"
 #include "tables/result_table.h"
 
@@ -73,8 +74,11 @@ struct SensitivityResult {
 
 // Runs the analysis. A case whose computation fails gives a failed line and the run goes
 // on. Throws std::invalid_argument for options that check_sensitivity_options refuses,
-// and ComputeError or ArrayError when the last pass with the parameters put back fails.
-SensitivityResult run_sensitivity(AssessmentData& d, const SensitivityOptions& options);
+// ComputeError or ArrayError when the last pass with the parameters put back fails, and
+// RunCancelled when `progress` stops the run (the data set then stays as it was). The
+// steps of the progress are the cases.
+SensitivityResult run_sensitivity(AssessmentData& d, const SensitivityOptions& options,
+                                  RunProgress* progress = nullptr);
 
 // The result text of the Sensitivity window, as a table: the heading row "Parameters",
 // "Y/R", "Biomass", "SSB", "Y/R G. " and each gear's number, then a row per line labelled

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "testing/analysis_support.h"
+#include "testing/recording_progress.h"
 #include "vpa/qmath.h"
 
 namespace qel {
@@ -149,6 +150,33 @@ TEST(Sensitivity, ParametersComeBackExactly) {
     expect_same_data_set(d, before, "automatic run");
     run_sensitivity(d, {SensitivityMode::combination, 0.25L, std::vector<bool>(9, true)});
     expect_same_data_set(d, before, "all parameters combined");
+}
+
+// A long run tells its progress case by case and gives the same lines with or without it.
+// Told to stop, it ends with RunCancelled and leaves the data set as it was.
+TEST(Sensitivity, ALongRunReportsItsProgressAndStopsWhenTold) {
+    const AssessmentData before = opened("hake_gears");
+    const int count = 7 + before.num_gears;
+    const SensitivityOptions all_combined{SensitivityMode::combination, 0.1L,
+                                          std::vector<bool>(count, true)};
+    test::RecordingProgress all;
+    AssessmentData quiet = before, followed = before;
+    const SensitivityResult without = run_sensitivity(quiet, all_combined);
+    const SensitivityResult with = run_sensitivity(followed, all_combined, &all);
+    EXPECT_TRUE(all.complete_and_in_order());
+    EXPECT_EQ(all.reports.back().total, std::int64_t{1} << count);
+    ASSERT_EQ(with.lines.size(), without.lines.size());
+    for (std::size_t i = 0; i < with.lines.size(); ++i) {
+        EXPECT_EQ(with.lines[i].pattern, without.lines[i].pattern);
+        EXPECT_EQ(with.lines[i].yield, without.lines[i].yield);
+        EXPECT_EQ(with.lines[i].yield_gear, without.lines[i].yield_gear);
+    }
+
+    test::RecordingProgress stop(5);
+    AssessmentData d = before;
+    EXPECT_THROW(run_sensitivity(d, all_combined, &stop), RunCancelled);
+    EXPECT_EQ(stop.reports.size(), 5u);
+    expect_same_data_set(d, before, "cancelled run");
 }
 
 // A run, and the opening pass, leave the VPA results of the inputs as they stand, also of

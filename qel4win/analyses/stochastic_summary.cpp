@@ -1,5 +1,6 @@
 #include "analyses/stochastic_summary.h"
 
+#include <cfloat>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -16,12 +17,6 @@ namespace {
 constexpr long double kVarianceTolerance = 1e-6L;
 // Standard normal deviate of the 97.5% point.
 constexpr long double kNormal975 = 1.96L;
-
-TransitionYearValues zeros(int gears) {
-    TransitionYearValues v;
-    v.gear_yield.assign(static_cast<std::size_t>(gears), 0.0L);
-    return v;
-}
 
 // The quantities of a year in table order: Y/R, B/R, SSB/R, then the Y/R of each gear.
 std::vector<long double> quantities(const TransitionYearValues& v) {
@@ -50,6 +45,10 @@ QuantitySummary summarise_quantity(long double base, long double sum, long doubl
     const long double mean_square = qdiv(sum_sq, I);
     QuantitySummary s{};
     s.mean = finite(base + mean_deviation, "mean");
+    // The mean is the base plus I deviations over I. Where the iterations end near 0 (a
+    // stock that collapsed) each deviation is about minus the base, and what the sum leaves
+    // is the rounding of adding them, of either sign: a mean within that rounding is 0.
+    if (std::fabs(s.mean) <= I * LDBL_EPSILON * std::fabs(base)) s.mean = 0;
     if (mean_deviation == 0) {
         // The iterations may still spread around the base: their variance is Σd²/I.
         s.variance = mean_square;
@@ -73,38 +72,53 @@ QuantitySummary summarise_quantity(long double base, long double sum, long doubl
 }  // namespace
 
 StochasticAccumulators::StochasticAccumulators(int years, TransitionYearValues base)
-    : base_(std::move(base)) {
+    : base_(std::move(base)), years_(years) {
     if (years < 0) throw ArrayError("negative number of years " + std::to_string(years));
-    sum_.assign(static_cast<std::size_t>(years), zeros(gears()));
+    sum_.assign(static_cast<std::size_t>(years) * static_cast<std::size_t>(quantities()), 0.0L);
     sum_sq_ = sum_;
 }
 
-const TransitionYearValues& StochasticAccumulators::sum(int year) const {
-    if (year < 1 || year > years())
-        throw ArrayError("year " + std::to_string(year) + " outside 1.." + std::to_string(years()));
-    return sum_[static_cast<std::size_t>(year - 1)];
+std::size_t StochasticAccumulators::first(int year) const {
+    if (year < 1 || year > years_)
+        throw ArrayError("year " + std::to_string(year) + " outside 1.." + std::to_string(years_));
+    return static_cast<std::size_t>(year - 1) * static_cast<std::size_t>(quantities());
 }
 
-const TransitionYearValues& StochasticAccumulators::sum_of_squares(int year) const {
-    sum(year);  // checks the year
-    return sum_sq_[static_cast<std::size_t>(year - 1)];
+TransitionYearValues StochasticAccumulators::values_at(const std::vector<long double>& sums,
+                                                       int year) const {
+    const long double* q = &sums[first(year)];
+    TransitionYearValues v;
+    v.yield = q[0];
+    v.biomass = q[1];
+    v.ssb = q[2];
+    v.gear_yield.assign(q + 3, q + quantities());
+    return v;
+}
+
+TransitionYearValues StochasticAccumulators::sum(int year) const {
+    return values_at(sum_, year);
+}
+
+TransitionYearValues StochasticAccumulators::sum_of_squares(int year) const {
+    return values_at(sum_sq_, year);
 }
 
 void StochasticAccumulators::accumulate_year(int year, const TransitionYearValues& values) {
-    sum(year);
+    const std::size_t at = first(year);
     if (values.gear_yield.size() != base_.gear_yield.size())
         throw ArrayError("yield of " + std::to_string(values.gear_yield.size()) +
                          " gears for a run with " + std::to_string(gears()));
-    const auto y = static_cast<std::size_t>(year - 1);
-    const std::vector<long double> value = quantities(values), base = quantities(base_);
-    std::vector<long double> s = quantities(sum_[y]), s2 = quantities(sum_sq_[y]);
-    for (std::size_t q = 0; q < value.size(); ++q) {
-        const long double d = value[q] - base[q];
+    long double* s = &sum_[at];
+    long double* s2 = &sum_sq_[at];
+    const auto add = [&](int q, long double value, long double base) {
+        const long double d = value - base;
         s[q] += d;
         s2[q] += d * d;
-    }
-    sum_[y] = from_quantities(s);
-    sum_sq_[y] = from_quantities(s2);
+    };
+    add(0, values.yield, base_.yield);
+    add(1, values.biomass, base_.biomass);
+    add(2, values.ssb, base_.ssb);
+    for (int j = 0; j < gears(); ++j) add(3 + j, values.gear_yield[j], base_.gear_yield[j]);
 }
 
 StochasticSummary summarise_stochastic(const StochasticAccumulators& accumulators, int iterations) {

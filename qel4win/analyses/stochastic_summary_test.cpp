@@ -98,6 +98,29 @@ TEST(StochasticSummary, AQuantityThatIsZeroInEveryIteration) {
     }
 }
 
+TEST(StochasticSummary, AMeanWithinTheRoundingOfItsBaseIsZero) {
+    // Three iterations that all end at 0 from a base of 1.7: base + Σd/I leaves −1.1e−19
+    // in long double, the rounding of the sum. Seven from a base of 0.3 leave +2.7e−20.
+    struct Case {
+        long double base;
+        int iterations;
+    };
+    for (const Case c : {Case{1.7L, 3}, Case{0.3L, 7}}) {
+        StochasticAccumulators acc(1, values(c.base, 2, 0, {c.base}));
+        for (int i = 0; i < c.iterations; ++i) acc.accumulate_year(1, values(0, 2, 0, {0}));
+        const StochasticSummary s = summarise_stochastic(acc, c.iterations);
+        for (const auto* block : {&s.means, &s.variances, &s.lower, &s.upper, &s.modes}) {
+            EXPECT_EQ((*block)[0].yield, 0.0L) << d(c.base);
+            EXPECT_EQ((*block)[0].gear_yield[0], 0.0L) << d(c.base);
+        }
+        expect_no_spread(s, 0, 2, &TransitionYearValues::biomass);
+    }
+    // A small mean that is more than rounding stays.
+    StochasticAccumulators small(1, values(1, 2, 3, {}));
+    small.accumulate_year(1, values(1e-15L, 2, 3, {}));
+    EXPECT_GT(summarise_stochastic(small, 1).means[0].yield, 0.0L);
+}
+
 TEST(StochasticSummary, FailuresAreReported) {
     // A negative mean has no lognormal distribution.
     StochasticAccumulators negative(1, values(1, 2, 3, {}));

@@ -1,5 +1,6 @@
 #include "analyses/transition.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
@@ -80,19 +81,51 @@ struct StockState {
     }
 };
 
-// One iteration's projection on the data set, year after year.
+// One iteration's projection, year after year.
+//
+// The fishing mortality lives in the data set (a copy of it), which a year's change of
+// fishing mortality rewrites with Z and the mean weights. The numbers of the stock live
+// here, beside what each year's sums and move take from the data set: every class's
+// mortalities, weight and maturity, and its survival over one year, e^(−Z·dt), which is
+// worked out once after each change. A year without a change (every year after the first
+// when the changes all apply to the first year) so costs a few multiplications per class.
+//
+// The sums are those of current_per_recruit(), over the current numbers with the current
+// F and F by gear, each class for its duration and a plus class for one step; the results
+// are the same to the last bit, computed in the same order.
 class Projection {
   public:
     Projection(AssessmentData& d, const PreparedTransition& p, const StockState& start,
                long double step)
-        : d_(d), p_(p), start_(start), step_(step) {}
+        : d_(d),
+          p_(p),
+          start_(start),
+          step_(step),
+          n_(d.num_classes),
+          g_(d.num_gears),
+          plus_(d.has_plus_class() && d.num_classes >= 2 ? d.num_classes - 1 : -1),
+          N_(static_cast<std::size_t>(n_)),
+          next_(static_cast<std::size_t>(n_)),
+          classes_(static_cast<std::size_t>(n_)),
+          F_gear_(static_cast<std::size_t>(n_) * static_cast<std::size_t>(g_)),
+          yield_gear_(static_cast<std::size_t>(g_)) {}
+
+    // Starts an iteration from the stock of the start of the run.
+    void restart() {
+        start_.put_into(d_);
+        for (int i = 0; i < n_; ++i) N_[i] = start_.N.at(i);
+        take_mortalities();
+    }
+
+    // Recruits of the first year in place of those of the start.
+    void set_recruits(long double recruits) { store(N_[0], recruits); }
 
     // The year's change of fishing mortality, if it has one: F by gear, then F, Z and the
     // mean weights of every class but the first.
     void apply_changes(int year) {
         const TransitionSettings& s = p_.settings;
         if (s.apply == ChangeYears::first_year && year > 1) return;
-        const int n = d_.num_classes, g = d_.num_gears;
+        const int n = n_, g = g_;
         for (int i = 0; i < n; ++i) {
             for (int j = 0; j < g; ++j) {
                 long double f = 0;
@@ -116,35 +149,105 @@ class Projection {
             store(d_.Z.at(i), static_cast<long double>(d_.M.at(i)) + d_.F.at(i));
         }
         for (int i = 1; i < n; ++i) store(d_.mean_weight.at(i), mean_class_weight(d_, i));
+        take_mortalities();
     }
 
-    // The year's sums over the current numbers.
-    TransitionYearValues sum_year() {
-        current_per_recruit(d_, d_.num_classes - 1, step_);
-        return current_values(d_);
+    // The year's sums over the current numbers, into `v` (whose gear_yield has g values).
+    void sum_year(TransitionYearValues& v) {
+        long double yield = 0, biomass = 0, ssb = 0;
+        for (double& y : yield_gear_) y = 0;
+        for (int i = 0; i < n_; ++i) {
+            ClassTerms& c = classes_[i];
+            if (stale_sums_) c.survival_in_sums = qexp(-c.Z_sums * c.dt_sums);
+            const long double S = N_[i];
+            const long double B = qdiv(S * (1.0L - c.survival_in_sums) * c.weight, c.Z_sums);
+            yield += c.F * B;
+            biomass += B;
+            ssb += c.maturity * B;
+            const double* F_gear = &F_gear_[static_cast<std::size_t>(i) * g_];
+            for (int j = 0; j < g_; ++j) store(yield_gear_[j], yield_gear_[j] + F_gear[j] * B);
+        }
+        stale_sums_ = false;
+        finite(yield + biomass + ssb, "sums per recruit");
+        v.yield = yield;
+        v.biomass = biomass;
+        v.ssb = ssb;
+        for (int j = 0; j < g_; ++j) v.gear_yield[j] = yield_gear_[j];
     }
 
     // Moves the stock on by one year: every class into the next, the plus class keeping
     // its own survivors, and `recruits` into the first class.
     void advance(long double recruits) {
-        const int n = d_.num_classes;
-        Vector next(n);
-        for (int i = 0; i + 1 < n; ++i)
-            store(next.at(i + 1),
-                  d_.N.at(i) * qexp(-static_cast<long double>(d_.Z.at(i)) * d_.duration.at(i)));
-        if (d_.has_plus_class() && n >= 2)
-            store(next.at(n - 1),
-                  next.at(n - 1) +
-                      d_.N.at(n - 1) * qexp(-static_cast<long double>(d_.Z.at(n - 1)) * step_));
-        store(next.at(0), recruits);
-        d_.N = std::move(next);
+        const int n = n_;
+        next_[0] = 0;
+        for (int i = 0; i + 1 < n; ++i) {
+            ClassTerms& c = classes_[i];
+            if (stale_moves_) c.survival_in_move = qexp(-c.Z * c.duration);
+            store(next_[i + 1], N_[i] * c.survival_in_move);
+        }
+        if (plus_ >= 0) {
+            ClassTerms& c = classes_[plus_];
+            if (stale_moves_) c.survival_in_move = qexp(-c.Z * step_);
+            store(next_[plus_], next_[plus_] + N_[plus_] * c.survival_in_move);
+        }
+        stale_moves_ = false;
+        store(next_[0], recruits);
+        N_.swap(next_);
+    }
+
+    // The per-recruit cells of the data set: the sums of the last year, `last`.
+    void leave_sums(const TransitionYearValues& last) {
+        d_.pr_YR = last.yield;
+        d_.pr_BR = last.biomass;
+        d_.pr_SSBR = last.ssb;
+        d_.YR_gear = Vector(g_);
+        for (int j = 0; j < g_; ++j) d_.YR_gear.at(j) = yield_gear_[j];
     }
 
   private:
+    // What the sums and the move of a year take from a class.
+    struct ClassTerms {
+        long double F = 0;                 // fishing mortality
+        long double Z_sums = 0;            // F + M as the sums take it
+        long double dt_sums = 0;           // the class's duration, one step for a plus class
+        long double weight = 0;            // mean weight
+        long double maturity = 0;          //
+        long double Z = 0;                 // the data set's Z, as the move takes it
+        long double duration = 0;          //
+        long double survival_in_sums = 0;  // e^(−Z_sums·dt_sums)
+        long double survival_in_move = 0;  // e^(−Z·duration), e^(−Z·step) for a plus class
+    };
+
+    // The classes' terms from the data set, after a change; the survivals follow at their
+    // next use.
+    void take_mortalities() {
+        for (int i = 0; i < n_; ++i) {
+            ClassTerms& c = classes_[i];
+            c.F = d_.F.at(i);
+            c.Z_sums = c.F + d_.M.at(i);
+            c.dt_sums = i == plus_ ? step_ : static_cast<long double>(d_.duration.at(i));
+            c.weight = d_.mean_weight.at(i);
+            c.maturity = d_.maturity.at(i);
+            c.Z = d_.Z.at(i);
+            c.duration = d_.duration.at(i);
+            for (int j = 0; j < g_; ++j)
+                F_gear_[static_cast<std::size_t>(i) * g_ + j] = d_.F_gear.at(i, j);
+        }
+        stale_sums_ = stale_moves_ = true;
+    }
+
     AssessmentData& d_;
     const PreparedTransition& p_;
     const StockState& start_;
     long double step_;
+    int n_, g_;
+    int plus_;                  // the plus class, or -1
+    std::vector<double> N_;     // the stock, survivors entering each class
+    std::vector<double> next_;  // the stock of the next year, while it is made
+    std::vector<ClassTerms> classes_;
+    std::vector<double> F_gear_;      // [n][g] row by row
+    std::vector<double> yield_gear_;  // the year's Y/R of each gear, as the data set keeps it
+    bool stale_sums_ = true, stale_moves_ = true;
 };
 
 // The starting state of every iteration: one recruit followed through the classes at the
@@ -161,8 +264,14 @@ StockState starting_state(AssessmentData& d, long double step, TransitionYearVal
     return StockState::of(d);
 }
 
+// Simulated years between two reports of progress: some thousands of class-years, a few
+// milliseconds.
+std::int64_t years_per_report(const AssessmentData& d) {
+    return std::max<std::int64_t>(1, 16384 / std::max(d.num_classes, 1));
+}
+
 TransitionResult project(AssessmentData& d, const PreparedTransition& p, std::uint32_t seed,
-                         const TransitionYearObserver& observer) {
+                         const TransitionYearObserver& observer, RunProgress* progress) {
     const TransitionSettings& s = p.settings;
     TransitionResult r;
     r.num_gears = d.num_gears;
@@ -173,21 +282,27 @@ TransitionResult project(AssessmentData& d, const PreparedTransition& p, std::ui
     r.step_length = d.class_int;
     r.missing_file_values = p.missing_file_values;
 
+    ProgressSteps steps(progress, static_cast<std::int64_t>(s.years) * r.iterations,
+                        years_per_report(d));
     const long double step = d.class_int;
     const StockState start = starting_state(d, step, r.base);
     RandomGenerator random(seed);
     std::optional<StochasticAccumulators> sums;
-    if (s.stochastic) sums.emplace(s.years, r.base);
+    if (s.stochastic)
+        sums.emplace(s.years, r.base);
+    else
+        r.year_values.reserve(static_cast<std::size_t>(s.years));
 
+    Projection projection(d, p, start, step);
+    TransitionYearValues values = r.base;
     for (int iteration = 1; iteration <= r.iterations; ++iteration) {
-        start.put_into(d);
-        Projection projection(d, p, start, step);
+        projection.restart();
         // Every iteration starts from the same spawning biomass, with recruits of its own.
         if (s.stochastic)
-            store(d.N.at(0), model_recruitment(s.model, s.A, s.B, s.V, r.base.ssb, random));
+            projection.set_recruits(model_recruitment(s.model, s.A, s.B, s.V, r.base.ssb, random));
         for (int year = 1; year <= s.years; ++year) {
             projection.apply_changes(year);
-            const TransitionYearValues values = projection.sum_year();
+            projection.sum_year(values);
             if (observer) observer(iteration, year, values);
             long double recruits = 1;
             if (s.stochastic)
@@ -199,8 +314,10 @@ TransitionResult project(AssessmentData& d, const PreparedTransition& p, std::ui
                 sums->accumulate_year(year, values);
             else
                 r.year_values.push_back(values);
+            steps.step();
         }
     }
+    projection.leave_sums(values);
     if (sums) r.summary = summarise_stochastic(*sums, r.iterations);
     return r;
 }
@@ -208,8 +325,10 @@ TransitionResult project(AssessmentData& d, const PreparedTransition& p, std::ui
 // A result row: the year, Y/R, B/R, SSB/R and the Y/R of each gear.
 CellRow year_row(int year, const TransitionYearValues& v) {
     const NumberFormat f = fixed_format(8, 3);
-    CellRow cells = {Cell(year, general_format(15, 0)), Cell(v.yield, f), Cell(v.biomass, f),
-                     Cell(v.ssb, f)};
+    CellRow cells;
+    cells.reserve(4 + v.gear_yield.size());
+    cells.emplace_back(year, general_format(15, 0));
+    for (long double y : {v.yield, v.biomass, v.ssb}) cells.emplace_back(y, f);
     for (long double y : v.gear_yield) cells.emplace_back(y, f);
     return cells;
 }
@@ -237,22 +356,23 @@ PreparedTransition prepare_transition(const AssessmentData& d, const TransitionS
     return p;
 }
 
-TransitionResult run_transition(AssessmentData& d, const PreparedTransition& p,
-                                const Clock& clock) {
+TransitionResult run_transition(AssessmentData& d, const PreparedTransition& p, const Clock& clock,
+                                RunProgress* progress) {
     if (p.refusal) throw std::invalid_argument(p.refusal->message);
-    return run_transition_from_seed(d, p, transition_seed(d.N.at(0), clock.now()));
+    return run_transition_from_seed(d, p, transition_seed(d.N.at(0), clock.now()), {}, progress);
 }
 
 TransitionResult run_transition_from_seed(AssessmentData& d, const PreparedTransition& p,
                                           std::uint32_t seed,
-                                          const TransitionYearObserver& observer) {
+                                          const TransitionYearObserver& observer,
+                                          RunProgress* progress) {
     if (p.refusal) throw std::invalid_argument(p.refusal->message);
     if (const auto problem = check_settings(d, p.settings))
         throw std::invalid_argument(problem->message);
     if (!changes_fit(d, p)) throw std::invalid_argument(kErroneousTransitionFile);
 
     AssessmentData projected = d;
-    TransitionResult result = project(projected, p, seed, observer);
+    TransitionResult result = project(projected, p, seed, observer, progress);
     // The VPA results again from the current inputs, with the per-recruit cells of the last
     // simulated year: a copy of the data set that differs from it in those alone.
     AssessmentData passed = d;

@@ -30,6 +30,7 @@
 
 #include "analyses/random_generator.h"
 #include "analyses/recruitment.h"
+#include "analyses/run_progress.h"
 #include "analyses/stochastic_summary.h"
 #include "dataset/assessment_data.h"
 #include "dataset/transition_file.h"
@@ -109,13 +110,16 @@ using TransitionYearObserver =
 
 // Runs a prepared transition with the random generator seeded from the VPA's recruits and
 // the clock's time of day. Throws std::invalid_argument for a refused preparation,
-// ComputeError or ArrayError when a computation fails (the data set then stays as it
-// was).
-TransitionResult run_transition(AssessmentData& d, const PreparedTransition& p, const Clock& clock);
+// ComputeError or ArrayError when a computation fails, RunCancelled when `progress` stops
+// the run (the data set then stays as it was). The steps of the progress are the simulated
+// years of all iterations.
+TransitionResult run_transition(AssessmentData& d, const PreparedTransition& p, const Clock& clock,
+                                RunProgress* progress = nullptr);
 // The same from a given seed, so that a run can be repeated exactly.
 TransitionResult run_transition_from_seed(AssessmentData& d, const PreparedTransition& p,
                                           std::uint32_t seed,
-                                          const TransitionYearObserver& observer = {});
+                                          const TransitionYearObserver& observer = {},
+                                          RunProgress* progress = nullptr);
 
 // What the user must know beside the table: a year that is not one time unit long,
 // values of the transition file taken as 0. `decimal_point` is the user's.

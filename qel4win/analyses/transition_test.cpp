@@ -15,6 +15,7 @@
 #include "dataset/number_format.h"
 #include "temp_dir.h"
 #include "testing/analysis_support.h"
+#include "testing/recording_progress.h"
 #include "vpa/qmath.h"
 #include "vpa/vpa.h"
 
@@ -220,6 +221,66 @@ TEST(Transition, AStochasticRunRepeatsFromItsSeed) {
     const TransitionResult timed = run_transition(d, p, FixedClock(noon));
     EXPECT_EQ(timed.seed, transition_seed(d.N[0], noon));
     EXPECT_TRUE(same(timed.summary, run(d, s, timed.seed).summary));
+}
+
+// A stock that collapses in a long stochastic run: hake by age with its fishing up by 30%
+// and recruitment through (S*, 1) at half its asymptote falls to nothing in every iteration.
+// The means of its last years are then 0, with their limits and modes, rather than the
+// rounding of the base that the sums of the deviations leave (of either sign).
+TEST(Transition, AStockThatCollapsesEndsAtZero) {
+    AssessmentData d = after_vpa("hake_age");
+    TransitionSettings s = unchanged(d, 5000);
+    s.stochastic = true;
+    s.iterations = 30;
+    s.model = RecruitModel::beverton_holt;
+    s.A = 0.5L;
+    s.B = 0.5L * present_spawning_biomass_per_recruit(d);
+    s.V = 0.3L;
+    s.factors = {1.3L, 1.3L};
+    const TransitionResult r = run(d, s, 1);
+    const StochasticSummary& sum = r.summary;
+    ASSERT_EQ(sum.means.size(), 5000u);
+    EXPECT_LT(sum.means[999].ssb, 1e-6L * r.base.ssb);  // on its way down
+    for (const auto* block : {&sum.means, &sum.variances, &sum.lower, &sum.upper, &sum.modes})
+        for (const long double v : values_of(block->back())) EXPECT_EQ(v, 0);
+}
+
+// A long run tells its progress over the simulated years of all its iterations, and is the
+// same run with or without it. Told to stop, it simulates not a year more and ends with
+// RunCancelled, leaving the data set as it was, its per-recruit cells too.
+TEST(Transition, ALongRunReportsItsProgressAndStopsWhenTold) {
+    const AssessmentData before = after_vpa("fixture_a");  // four classes
+    for (const bool stochastic : {false, true}) {
+        AssessmentData d = before;
+        const TransitionSettings s =
+            stochastic ? stochastic_bh(d, 0.3L, 1000, 20) : unchanged(d, 10000);
+        const PreparedTransition p = prepare_transition(d, s);
+        ASSERT_FALSE(p.refusal);
+        const std::string context = stochastic ? "stochastic" : "deterministic";
+
+        test::RecordingProgress all;
+        AssessmentData quiet = d, followed = d;
+        const TransitionResult without = run_transition_from_seed(quiet, p, 7);
+        const TransitionResult with = run_transition_from_seed(followed, p, 7, {}, &all);
+        EXPECT_TRUE(all.complete_and_in_order()) << context;
+        EXPECT_EQ(all.reports.back().total, stochastic ? 1000 * 20 : 10000) << context;
+        EXPECT_GE(all.reports.size(), 4u) << context;
+        EXPECT_TRUE(same(with.year_values, without.year_values)) << context;
+        EXPECT_TRUE(same(with.summary, without.summary)) << context;
+
+        int years = 0, years_at_stop = -1;
+        test::RecordingProgress stop(3);
+        stop.at_report = [&] { years_at_stop = years; };
+        const auto count = [&](int, int, const TransitionYearValues&) { ++years; };
+        EXPECT_THROW(run_transition_from_seed(d, p, 7, count, &stop), RunCancelled) << context;
+        EXPECT_EQ(stop.reports.size(), 3u) << context;
+        EXPECT_EQ(years, years_at_stop) << context;
+        EXPECT_LT(years, all.reports.back().total) << context;
+        expect_same_data_set(d, before, context + " after a cancelled run");
+        EXPECT_EQ(d.pr_YR, before.pr_YR) << context;
+        EXPECT_EQ(d.pr_SSBR, before.pr_SSBR) << context;
+        EXPECT_TRUE(test::same_bits(d.YR_gear, before.YR_gear)) << context;
+    }
 }
 
 // Every cell of two tables alike: the same texts and the same numbers to the last bit.

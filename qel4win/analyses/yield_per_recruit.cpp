@@ -16,6 +16,11 @@ constexpr long double kNearOne = 0.999L;
 // Factors within this of φmax give its row.
 constexpr long double kNearMaxFactor = 0.001L;
 
+// Effort factors between two reports of progress: some thousands of class evaluations.
+std::int64_t points_per_report(const AssessmentData& d) {
+    return std::max<std::int64_t>(1, 4096 / std::max(d.num_classes, 1));
+}
+
 // Runs the evaluations of one analysis on a copy of the data set.
 class YprRun {
   public:
@@ -119,8 +124,10 @@ std::string check_ypr_options(const YprOptions& o, int num_gears) {
     return "";
 }
 
-YprReferencePoints reference_points_analysis(AssessmentData& d, const YprOptions& options) {
+YprReferencePoints reference_points_analysis(AssessmentData& d, const YprOptions& options,
+                                             RunProgress* progress) {
     YprRun run(d, options);
+    ProgressSteps steps(progress, options.point_count + 1, points_per_report(d));
     const int g = d.num_gears;
     YprReferencePoints result;
     result.num_gears = g;
@@ -178,13 +185,17 @@ YprReferencePoints reference_points_analysis(AssessmentData& d, const YprOptions
             }
             phi += step;
         }
+        steps.step();
     }
     take_per_recruit_results(d, run.data());
     return result;
 }
 
-YprPoints points_analysis(AssessmentData& d, const YprOptions& options) {
+YprPoints points_analysis(AssessmentData& d, const YprOptions& options, RunProgress* progress) {
     YprRun run(d, options);
+    const int pages = options.scaling == EffortScaling::each_gear ? d.num_gears : 1;
+    ProgressSteps steps(progress, static_cast<std::int64_t>(pages) * (options.point_count + 1),
+                        points_per_report(d));
     YprPoints result;
     result.num_gears = d.num_gears;
     result.scaling = options.scaling;
@@ -200,6 +211,7 @@ YprPoints points_analysis(AssessmentData& d, const YprOptions& options) {
             evaluate(phi);
             pg.rows.push_back(run.row(numbered ? std::to_string(p) : "", phi));
             phi += step;
+            steps.step();
         }
         result.pages.push_back(std::move(pg));
     };

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "analyses/per_recruit.h"
+#include "analyses/run_progress.h"
 #include "dataset/assessment_data.h"
 #include "tables/result_table.h"
 
@@ -81,9 +82,13 @@ struct YprPoints {
 };
 
 // The analyses. Throw std::invalid_argument with the message of check_ypr_options when
-// the options make no analysis, ComputeError or ArrayError when a computation fails.
-YprReferencePoints reference_points_analysis(AssessmentData& d, const YprOptions& options);
-YprPoints points_analysis(AssessmentData& d, const YprOptions& options);
+// the options make no analysis, ComputeError or ArrayError when a computation fails,
+// RunCancelled when `progress` stops the run (the data set then stays as it was). The
+// steps of the progress are the effort factors evaluated.
+YprReferencePoints reference_points_analysis(AssessmentData& d, const YprOptions& options,
+                                             RunProgress* progress = nullptr);
+YprPoints points_analysis(AssessmentData& d, const YprOptions& options,
+                          RunProgress* progress = nullptr);
 
 // Text of a weight choice in the summary: "Calc. Mean wt.", "Initial wt.", "Mean wt. from VPA".
 std::string weight_method_text(PerRecruitWeights weights);

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "testing/analysis_support.h"
+#include "testing/recording_progress.h"
 #include "vpa/qmath.h"
 
 namespace qel {
@@ -229,6 +230,60 @@ TEST(YieldPerRecruit, TheDataSetKeepsTheLastEvaluationOfASuccess) {
     EXPECT_EQ(d.pr_factor, 7);
     EXPECT_EQ(d.pr_YR, 8);
     EXPECT_TRUE(test::same_bits(d.YR_gear, failing.YR_gear));
+}
+
+// A long analysis tells its progress over the effort factors it evaluates and gives the
+// same rows with or without it. Told to stop, it ends with RunCancelled and leaves the data
+// set as it was, its per-recruit cells too.
+TEST(YieldPerRecruit, ALongAnalysisReportsItsProgressAndStopsWhenTold) {
+    const AssessmentData vpa = after_vpa("hake_gears");
+    const int g = vpa.num_gears;
+    struct Case {
+        YprAnalysis analysis;
+        EffortScaling scaling;
+        std::int64_t factors;
+    };
+    const Case cases[] = {{YprAnalysis::reference_points, EffortScaling::all_gears, 601},
+                          {YprAnalysis::points, EffortScaling::all_gears, 601},
+                          {YprAnalysis::points, EffortScaling::each_gear, g * 601}};
+    const auto rows_of = [](AssessmentData& d, const YprOptions& o, RunProgress* progress) {
+        if (o.analysis == YprAnalysis::reference_points)
+            return reference_points_analysis(d, o, progress).rows;
+        std::vector<YprRow> rows;
+        for (const YprPointsPage& page : points_analysis(d, o, progress).pages)
+            rows.insert(rows.end(), page.rows.begin(), page.rows.end());
+        return rows;
+    };
+    const auto values = [](const std::vector<YprRow>& rows) {
+        std::vector<long double> v;
+        for (const YprRow& r : rows) {
+            v.insert(v.end(), {r.factor, r.yield, r.biomass, r.ssb});
+            v.insert(v.end(), r.yield_gear.begin(), r.yield_gear.end());
+        }
+        return v;
+    };
+    for (const Case& c : cases) {
+        const YprOptions options{c.analysis, PerRecruitWeights::initial, c.scaling, 600, 2};
+        const std::string context = "analysis " + std::to_string(static_cast<int>(c.analysis)) +
+                                    " scaling " + std::to_string(static_cast<int>(c.scaling));
+        test::RecordingProgress all;
+        AssessmentData quiet = vpa, followed = vpa;
+        const std::vector<YprRow> without = rows_of(quiet, options, nullptr);
+        const std::vector<YprRow> with = rows_of(followed, options, &all);
+        EXPECT_TRUE(all.complete_and_in_order()) << context;
+        EXPECT_EQ(all.reports.back().total, c.factors) << context;
+        EXPECT_GE(all.reports.size(), 4u) << context;
+        EXPECT_EQ(values(with), values(without)) << context;
+
+        test::RecordingProgress stop(2);
+        AssessmentData d = vpa;
+        EXPECT_THROW(rows_of(d, options, &stop), RunCancelled) << context;
+        EXPECT_EQ(stop.reports.size(), 2u) << context;
+        expect_same_data_set(d, vpa, context);
+        EXPECT_EQ(d.pr_factor, vpa.pr_factor) << context;
+        EXPECT_EQ(d.pr_YR, vpa.pr_YR) << context;
+        EXPECT_TRUE(test::same_bits(d.YR_gear, vpa.YR_gear)) << context;
+    }
 }
 
 TEST(YieldPerRecruit, OptionsThatMakeNoAnalysisAreRefused) {

@@ -15,6 +15,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+#include <QTimer>
 #include <QtTest>
 #include <array>
 #include <filesystem>
@@ -93,6 +94,20 @@ void expect_grids_show_tables(const ResultWindow& window) {
         ++grids;
     }
     QCOMPARE(grids, static_cast<int>(window.tables().size()));
+}
+
+// Presses Escape in the progress dialog of a run once it shows; `shown` says it did.
+void escape_when_progress_shows(bool& shown) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, &shown] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || dialog->objectName() != "run progress") return;
+        timer->stop();
+        timer->deleteLater();
+        shown = true;
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    timer->start(10);
 }
 
 }  // namespace
@@ -237,6 +252,24 @@ class AnalysisWindowsTest : public QObject, test::MainWindowHarness {
         QCOMPARE(prompter->boxes[0].help_context, int(kHelpDataSet));
         QCOMPARE(mdi_area()->subWindowList().size(), 0);
         QCOMPARE(differences(session->data(), vpa), QStringList());
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // Many points take long: the run shows its progress, and Escape cancels it. No window
+    // opens, nothing is told, and the data set is the VPA's.
+    void aCancelledYprRunOpensNoWindow() {
+        open_and_run("hake_gears");
+        const AssessmentData vpa = session->data();
+        prompter->ypr_options = {ypr(YprAnalysis::points, PerRecruitWeights::calculated,
+                                     EffortScaling::all_gears, kMaxYprPoints, 2)};
+        bool shown = false;
+        escape_when_progress_shows(shown);
+        QVERIFY(!window->open_yield_per_recruit());
+        QVERIFY(shown);
+        QCOMPARE(mdi_area()->subWindowList().size(), 0);
+        QVERIFY(prompter->boxes.empty());
+        QCOMPARE(differences(session->data(), vpa), QStringList());
+        QCOMPARE(session->data().pr_YR, vpa.pr_YR);
         QVERIFY(!QApplication::overrideCursor());
     }
 

@@ -818,6 +818,83 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         QCOMPARE(static_cast<QLineSeries*>(a->chart()->chart()->series()[0])->count(), 9);
     }
 
+    // A long run shows its progress in a modal dialog; Escape there cancels it. The window
+    // keeps the table of its run before and the data set is as it was. Proceed, clicked or
+    // called while the run goes on, starts no other run, then or after it.
+    void aCancelledRunLeavesTheWindowAsItWas() {
+        open_and_run("hake_age");
+        TransitionWindow* w = open_transition();
+        set_factors(w, {"1", "1"});
+        test::years_edit(w)->setText("5");
+        w->proceed();
+        ResultGrid* earlier = test::results_grid(w);
+        QVERIFY(earlier);
+        const QString earlier_copy = w->text_copy();
+        const QString data_before = fingerprint(session->data());
+
+        test::years_edit(w)->setText("10000");
+        test::simulation(w)->button(1)->click();
+        test::variance_edit(w)->setText("0.3");
+        test::iterations_edit(w)->setText("1000");
+        bool shown = false, proceed_enabled = true;
+        on_next_dialog([&](QDialog* dialog) {
+            shown = dialog->objectName() == "run progress";
+            proceed_enabled = test::proceed_button(w)->isEnabled();
+            QTest::mouseClick(test::proceed_button(w), Qt::LeftButton);
+            w->proceed();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        w->proceed();
+        QVERIFY(shown);
+        QVERIFY(!proceed_enabled);
+        QVERIFY(test::proceed_button(w)->isEnabled());
+        QCOMPARE(test::results_grid(w), earlier);
+        QCOMPARE(w->text_copy(), earlier_copy);
+        QCOMPARE(fingerprint(session->data()), data_before);
+        QCOMPARE(prompter->boxes.size(), size_t(0));
+        QApplication::processEvents();
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(test::results_grid(w), earlier);
+    }
+
+    // A chart of many points shows the progress of its lines; cancelled, it leaves the
+    // chart as it was.
+    void aCancelledPlotLeavesTheChartAsItWas() {
+        open_and_run("fixture_a");
+        TransitionWindow* w = open_transition();
+        set_factors(w, {"0.7", "1.3"});
+        test::years_edit(w)->setText("10000");
+        test::simulation(w)->button(1)->click();
+        test::variance_edit(w)->setText("0.3");
+        test::iterations_edit(w)->setText("2");
+        w->proceed();
+        // Its 50,007 rows scroll under their headings.
+        ResultGrid* grid = test::results_grid(w);
+        QVERIFY(grid);
+        QCOMPARE(grid->rows(), 5 * 10000 + 7);
+        QCOMPARE(grid->text(5 * 10000 + 6, 0), QString("10000"));
+        QVERIFY(grid->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff);
+        GraphAssistant* a = graph(w);
+        QVERIFY(a);
+        a->check(0);
+        a->plot();
+        SeriesChart* earlier = a->chart();
+        QCOMPARE(earlier->chart()->series().size(), 3);
+        // Every item with its limits: 30 lines of 10,000 points.
+        for (int r = 0; r < test::series_list(a)->count(); ++r) a->check(r);
+        bool shown = false;
+        on_next_dialog([&](QDialog* dialog) {
+            shown = dialog->objectName() == "run progress";
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        a->plot();
+        QVERIFY(shown);
+        QCOMPARE(a->chart(), earlier);
+        QCOMPARE(earlier->chart()->series().size(), 3);
+        QVERIFY(earlier->isVisible());
+        QCOMPARE(a->findChildren<SeriesChart*>().size(), 1);
+    }
+
     // Yield-per-recruit windows of points, each charted from its own points; the
     // reference points are no source, the factor on each gear alone is refused.
     void graphOfYieldPerRecruitPoints() {

@@ -8,9 +8,12 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
+#include <vector>
 
 #include "gui/prompter.h"
 #include "gui/result_window.h"
+#include "gui/run_progress_dialog.h"
 #include "gui/series_chart.h"
 
 namespace qel {
@@ -18,6 +21,9 @@ namespace qel {
 namespace {
 
 const QColor kLimitColour(Qt::blue);
+// Lines of so many points in all take a second or more to lay out: the progress of a Plot
+// shows at once.
+constexpr std::int64_t kManyPoints = 200000;
 
 }  // namespace
 
@@ -28,7 +34,7 @@ GraphAssistant::GraphAssistant(GraphSource source, Prompter& prompter, QWidget* 
       prompt_(new QLabel(QString::fromStdString(source_.prompt))),
       list_(new QListWidget),
       plot_(new QPushButton(tr("&Plot"))),
-      chart_(new SeriesChart) {
+      chart_(new_chart()) {
     setWindowTitle(print_title());
     prompt_->setObjectName("ST");
     list_->setObjectName("ChLB");
@@ -48,8 +54,6 @@ GraphAssistant::GraphAssistant(GraphSource source, Prompter& prompter, QWidget* 
     left->addWidget(plot_);
     left->addWidget(exit);
     body->addLayout(left);
-    chart_->chart()->legend()->setAlignment(Qt::AlignTop);
-    chart_->chart()->legend()->setVisible(true);
     body->addWidget(chart_, 1);
     layout->addLayout(body, 1);
 
@@ -123,28 +127,69 @@ void GraphAssistant::check(int index, bool checked) {
     list_->item(index)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
 }
 
+SeriesChart* GraphAssistant::new_chart() {
+    auto* chart = new SeriesChart;
+    chart->chart()->legend()->setAlignment(Qt::AlignTop);
+    chart->chart()->legend()->setVisible(true);
+    return chart;
+}
+
 void GraphAssistant::plot() {
-    bool any = false;
-    const bool drawn = run_guarded(prompter_, tr("the Graph Assistant"), [this, &any] {
+    bool nothing = false;
+    run_guarded(prompter_, tr("the Graph Assistant"), [this, &nothing] {
         take_current_series();
-        chart_->clear();
+        std::vector<const ChartSeries*> lines;
         for (int r = 0; r < list_->count(); ++r) {
             if (list_->item(r)->checkState() != Qt::Checked) continue;
-            any = true;
-            for (const ChartSeries& series : source_.items.at(static_cast<std::size_t>(r)).series) {
-                if (!series.bound) {
-                    chart_->add_line(series);
-                    continue;
+            for (const ChartSeries& series : source_.items.at(static_cast<std::size_t>(r)).series)
+                lines.push_back(&series);
+        }
+        if (lines.empty()) {
+            chart_->clear();
+            chart_->fit_from_zero();
+            nothing = true;
+            return;
+        }
+        // Lines of many points take long to lay out. The new chart is drawn beside the one
+        // shown, at its size, with the progress of its lines, and takes its place once it is
+        // complete: a Plot that the user cancels, or that fails, leaves the chart as it was.
+        std::int64_t points = 0;
+        for (const ChartSeries* series : lines)
+            points += static_cast<std::int64_t>(series->points.size());
+        std::unique_ptr<SeriesChart> next(new_chart());
+        next->chart()->setTitle(origin_.note());
+        next->setParent(this);
+        next->hide();
+        next->resize(chart_->size());
+        next->chart()->resize(chart_->chart()->size());
+        next->fit_from_zero(lines);
+        {
+            RunProgressDialog progress(this, tr("Drawing the chart..."));
+            if (points >= kManyPoints) progress.show_now();
+            try {
+                ProgressSteps steps(&progress, points);
+                for (const ChartSeries* series : lines) {
+                    if (!series->bound) {
+                        next->add_line(*series);
+                    } else {
+                        QPen dashed(kLimitColour);
+                        dashed.setWidth(1);
+                        dashed.setStyle(Qt::DashLine);
+                        next->add_line(*series, &dashed);
+                    }
+                    steps.step(static_cast<std::int64_t>(series->points.size()));
                 }
-                QPen dashed(kLimitColour);
-                dashed.setWidth(1);
-                dashed.setStyle(Qt::DashLine);
-                chart_->add_line(series, &dashed);
+            } catch (const RunCancelled&) {
+                return;
             }
         }
-        chart_->fit_from_zero();
+        SeriesChart* shown = next.release();
+        delete layout()->replaceWidget(chart_, shown);
+        delete chart_;
+        chart_ = shown;
+        chart_->show();
     });
-    if (drawn && !any) prompter_.information(kNothingToDraw);
+    if (nothing) prompter_.information(kNothingToDraw);
 }
 
 }  // namespace qel

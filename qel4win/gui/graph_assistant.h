@@ -38,6 +38,8 @@ class GraphAssistant : public QWidget {
     // Checks or unchecks item `index` (from 0) of the check list.
     void check(int index, bool checked = true);
     // Draws the checked series afresh; with none checked, empties the chart and says so.
+    // A chart of many points shows the progress of its lines, and the user may cancel it,
+    // which leaves the chart as it was. The chart is then another one.
     void plot();
 
     QSize sizeHint() const override { return {880, 540}; }
@@ -65,6 +67,8 @@ class GraphAssistant : public QWidget {
     QPointer<ResultWindow> source_window_;
 
     void show_origin();
+    // An empty chart as the assistant shows it.
+    SeriesChart* new_chart();
     // The check list of source_'s items, with those of the texts in `checked` checked.
     void fill_list(const QStringList& checked);
     // The series of the source window as they are now, while it is open.

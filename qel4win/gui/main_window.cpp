@@ -32,6 +32,7 @@
 #include "gui/help_topics.h"
 #include "gui/help_viewer.h"
 #include "gui/parameter_editor.h"
+#include "gui/run_progress_dialog.h"
 #include "gui/sensitivity_window.h"
 #include "gui/series_chart.h"
 #include "gui/summary_window.h"
@@ -501,7 +502,12 @@ QWidget* MainWindow::open_yield_per_recruit() {
     const YprOptions o = *options;
     return open_result_window(
         tr("the yield per recruit window"),
-        [this, o](ResultTables& t) { return session_.yield_per_recruit_tables(o, t); },
+        [this, o](ResultTables& t) {
+            // Many points take long: the user sees how far the run got and may cancel it,
+            // which opens no window.
+            RunProgressDialog progress(this, tr("Computing the yield per recruit..."));
+            return session_.yield_per_recruit_tables(o, t, &progress);
+        },
         [o](ResultTables t) { return new YprWindow(o, std::move(t)); });
 }
 

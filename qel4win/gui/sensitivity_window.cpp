@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -17,6 +18,7 @@
 #include "gui/busy_cursor.h"
 #include "gui/prompter.h"
 #include "gui/radio_box.h"
+#include "gui/run_progress_dialog.h"
 #include "session/number_text.h"
 #include "session/session.h"
 
@@ -133,6 +135,8 @@ SensitivityOptions SensitivityWindow::chosen_options(long double factor) const {
 }
 
 void SensitivityWindow::proceed() {
+    // One run at a time: a run takes the events of the windows while it goes on.
+    if (running_) return;
     // The parameters and gears listed are those of the data set the window was opened
     // for, and the base line is that of its last VPA run.
     if (!session_.has_results() || session_.data().num_gears != num_gears_) {
@@ -147,7 +151,9 @@ void SensitivityWindow::proceed() {
         return;
     }
     const SensitivityOptions options = chosen_options(*factor);
-    // The heading of the run, alone until the run gives its lines.
+    // The heading of the run, alone until the run gives its lines; a cancelled run puts
+    // back the lines of the run before.
+    const ResultTables earlier = tables();
     show_tables({sensitivity_table({num_gears_, {}})});
     if (const std::string why = check_sensitivity_options(options, num_gears_); !why.empty()) {
         prompter_.information(QString::fromStdString(why));
@@ -166,8 +172,19 @@ void SensitivityWindow::proceed() {
     ResultTables tables;
     Outcome outcome;
     {
+        running_ = true;
+        proceed_->setEnabled(false);
+        const auto done = qScopeGuard([this] {
+            proceed_->setEnabled(true);
+            running_ = false;
+        });
         BusyCursor busy;
-        outcome = session_.run_sensitivity(options, tables);
+        RunProgressDialog progress(this, tr("Running the sensitivity analysis..."));
+        outcome = session_.run_sensitivity(options, tables, &progress);
+    }
+    if (outcome.cancelled) {
+        show_tables(earlier);
+        return;
     }
     if (!tables.empty() && run_guarded(prompter_, tr("the sensitivity analysis"),
                                        [&] { show_tables(std::move(tables)); })) {

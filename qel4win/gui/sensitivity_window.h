@@ -30,7 +30,8 @@ class SensitivityWindow : public ResultWindow {
     // Works on `session` and asks and tells through `prompter`; both outlive the window.
     SensitivityWindow(Session& session, Prompter& prompter, QWidget* parent = nullptr);
 
-    // The analysis of the Proceed button.
+    // The analysis of the Proceed button, with the progress of a long run, which the user
+    // can cancel; a cancelled run leaves the window and the data set as they were.
     void proceed();
 
     // The parameters are listed in "parameters", the mode is "RGAnal_mode", the factor
@@ -55,6 +56,7 @@ class SensitivityWindow : public ResultWindow {
     QPushButton* proceed_ = nullptr;
     QPlainTextEdit* text_ = nullptr;
     bool has_run_ = false;
+    bool running_ = false;  // a Proceed is running
 };
 
 }  // namespace qel

@@ -120,6 +120,31 @@ void SeriesChart::fit_from_zero() {
     set_scale(y_axis_, axis_from_zero(high));
 }
 
+void SeriesChart::fit_from_zero(const std::vector<const ChartSeries*>& series) {
+    qreal low = std::numeric_limits<qreal>::max(), high = std::numeric_limits<qreal>::lowest();
+    qreal top = 0;
+    for (const ChartSeries* s : series)
+        for (const ChartPoint& p : s->points) {
+            // As the chart holds them.
+            const qreal x = static_cast<qreal>(p.x), y = static_cast<qreal>(p.y);
+            if (std::isfinite(x)) {
+                low = std::min(low, x);
+                high = std::max(high, x);
+            }
+            if (std::isfinite(y)) top = std::max(top, y);
+        }
+    fit(low, high, top);
+}
+
+void SeriesChart::fit(qreal low, qreal high, qreal top) {
+    if (low > high) {
+        low = 0;
+        high = 1;
+    }
+    set_scale(x_axis_, axis_over(low, high));
+    set_scale(y_axis_, axis_from_zero(top));
+}
+
 QImage SeriesChart::picture(QSize size) const {
     if (size.isEmpty()) size = this->size();
     QImage image(size, QImage::Format_ARGB32_Premultiplied);

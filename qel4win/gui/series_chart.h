@@ -6,6 +6,7 @@
 #include <QChartView>
 #include <QColor>
 #include <QPen>
+#include <vector>
 
 #include "tables/chart_series.h"
 
@@ -40,6 +41,9 @@ class SeriesChart : public QChartView {
     // The left axis from 0 to a round value above the largest point, the bottom axis over
     // the points of every series.
     void fit_from_zero();
+    // The same for the points of `series`, before they are added: a line of many points
+    // is laid out once, on the axes it is drawn on.
+    void fit_from_zero(const std::vector<const ChartSeries*>& series);
 
     // The chart as a picture of `size` (its size on the screen when empty).
     QImage picture(QSize size = {}) const;
@@ -49,6 +53,8 @@ class SeriesChart : public QChartView {
   private:
     void attach(QAbstractSeries* series);
     void fit_x();
+    // The bottom axis over [low, high] (0 to 1 when empty), the left axis from 0 to `top`.
+    void fit(qreal low, qreal high, qreal top);
 
     QValueAxis* x_axis_;
     QValueAxis* y_axis_;

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QStyle>
 #include <QTabBar>
@@ -28,6 +29,7 @@
 #include "gui/radio_box.h"
 #include "gui/recruitment_assistants.h"
 #include "gui/result_grid.h"
+#include "gui/run_progress_dialog.h"
 #include "session/number_text.h"
 #include "session/session.h"
 #include "session/transition_commands.h"
@@ -38,6 +40,10 @@ namespace {
 
 const QString kTransitionFilter = QStringLiteral("DAT (Transition) (*.dat)");
 constexpr int kColumnWidth = 80;
+// A table of more rows (a run of some hundred years, or stochastic) scrolls under its
+// headings: laying out every row of thousands would keep the window busy for seconds.
+constexpr int kWholeGridRows = 1000;
+constexpr int kVisibleRows = 24;
 
 QString fixed_8_5(long double v) {
     return QString::fromStdString(
@@ -228,6 +234,7 @@ QWidget* TransitionWindow::simulation_panel() {
     values->addLayout(counts);
 
     proceed_ = new QPushButton(tr("P&roceed"));
+    proceed_->setObjectName("BProceed");
     QFont font = proceed_->font();
     font.setPixelSize(15);
     proceed_->setFont(font);
@@ -362,12 +369,25 @@ std::optional<TransitionSettings> TransitionWindow::settings() {
 }
 
 void TransitionWindow::proceed() {
+    // One run at a time: a run takes the events of the windows while it goes on.
+    if (running_) return;
     const std::optional<TransitionSettings> s = settings();
     if (!s) return;
-    BusyCursor busy;
     TransitionResult result;
-    const Outcome outcome = run_transition(session_, *s, *clock_, result);
-    busy.release();
+    Outcome outcome;
+    {
+        running_ = true;
+        proceed_->setEnabled(false);
+        const auto done = qScopeGuard([this] {
+            proceed_->setEnabled(true);
+            running_ = false;
+        });
+        BusyCursor busy;
+        RunProgressDialog progress(this, tr("Running the transition analysis..."));
+        outcome = run_transition(session_, *s, *clock_, result, &progress);
+    }
+    // A cancelled run leaves the window as it was.
+    if (outcome.cancelled) return;
     prompter_.tell(outcome);
     if (!outcome.ok) {
         if (!outcome.notices.empty() && outcome.notices.front().text == kIncorrectFactors)
@@ -395,7 +415,9 @@ void TransitionWindow::show_results(const TransitionResult& result) {
     set_tables(std::move(tables));
     // Results of the data set open now.
     set_origin(session_.data_set_origin().serial);
-    grid_ = new ResultGrid(table(kTransitionTable), kColumnWidth);
+    const ResultTable& t = table(kTransitionTable);
+    grid_ = t.rows() > kWholeGridRows ? ResultGrid::scrolling(t, kColumnWidth, kVisibleRows)
+                                      : new ResultGrid(t, kColumnWidth);
     results_layout_->addWidget(grid_, 0, Qt::AlignLeft | Qt::AlignTop);
     notes_->setText(notes.join("\n"));
     notes_->setVisible(!notes.isEmpty());

@@ -44,10 +44,12 @@ class TransitionWindow : public ResultWindow {
     // The controls are named: "RG_F", "RG_years", "RG_iatz" (simulation) and "RG_reclut"
     // (model), whose buttons have the codes of their choices as ids (FChange, ChangeYears,
     // 0 deterministic and 1 stochastic, RecruitModel); "factor grid"; the edits "Epa",
-    // "Epb", "Ev", "Eiter" and "Eiatz". The grid of the last run is named after its table.
+    // "Epb", "Ev", "Eiter" and "Eiatz"; the button "BProceed". The grid of the last run is
+    // named after its table.
     const QString& transition_file() const { return file_; }
 
-    // Commands of the buttons.
+    // Commands of the buttons. Proceed shows the progress of a long run, which the user can
+    // cancel; a cancelled run leaves the window and the data set as they were.
     void proceed();
     void open_parameters_assistant();
     void open_variance_assistant();
@@ -92,6 +94,7 @@ class TransitionWindow : public ResultWindow {
     QVBoxLayout* results_layout_ = nullptr;
     ResultGrid* grid_ = nullptr;
     QLabel* notes_ = nullptr;
+    bool running_ = false;  // a Proceed is running
 };
 
 }  // namespace qel

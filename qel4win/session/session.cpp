@@ -46,10 +46,13 @@ Outcome file_failure(const FileResult& result) {
     return failed(std::move(notice));
 }
 
-// Runs `command`; an exception that escapes it ends the command with its notice.
+// Runs `command`; an exception that escapes it ends the command with its notice, and a
+// run that the user stopped with nothing to tell.
 Outcome guarded(const QString& name, const std::function<Outcome()>& command) {
     try {
         return command();
+    } catch (const RunCancelled&) {
+        return cancelled_outcome();
     } catch (const std::exception& e) {
         return failed(failure_notice(e, name));
     }
@@ -286,15 +289,16 @@ Outcome Session::full_results_tables(ResultTables& tables) const {
 
 // Yield per recruit, sensitivity, size to age ------------------------------------------
 
-Outcome Session::yield_per_recruit_tables(const YprOptions& options, ResultTables& tables) {
+Outcome Session::yield_per_recruit_tables(const YprOptions& options, ResultTables& tables,
+                                          RunProgress* progress) {
     tables.clear();
     const std::string problem = check_ypr_options(options, data_.num_gears);
     if (!problem.empty()) return failed(information(QString::fromStdString(problem)));
     return guarded(tr("the yield per recruit analysis"), [&]() -> Outcome {
         if (options.analysis == YprAnalysis::reference_points)
-            tables = ypr_window_tables(reference_points_analysis(data_, options));
+            tables = ypr_window_tables(reference_points_analysis(data_, options, progress));
         else
-            tables = ypr_window_tables(points_analysis(data_, options));
+            tables = ypr_window_tables(points_analysis(data_, options, progress));
         return {};
     });
 }
@@ -316,12 +320,13 @@ bool Session::sensitivity_asks_about_linf(const SensitivityOptions& options) con
     }
 }
 
-Outcome Session::run_sensitivity(const SensitivityOptions& options, ResultTables& tables) {
+Outcome Session::run_sensitivity(const SensitivityOptions& options, ResultTables& tables,
+                                 RunProgress* progress) {
     tables.clear();
     const std::string problem = check_sensitivity_options(options, data_.num_gears);
     if (!problem.empty()) return failed(information(QString::fromStdString(problem)));
     return guarded(tr("the sensitivity analysis"), [&]() -> Outcome {
-        const SensitivityResult result = qel::run_sensitivity(data_, options);
+        const SensitivityResult result = qel::run_sensitivity(data_, options, progress);
         tables = {sensitivity_table(result)};
         Outcome outcome;
         if (result.any_failed()) {

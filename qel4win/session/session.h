@@ -30,6 +30,7 @@
 #include <functional>
 #include <vector>
 
+#include "analyses/run_progress.h"
 #include "analyses/sensitivity.h"
 #include "analyses/size_to_age.h"
 #include "analyses/yield_per_recruit.h"
@@ -61,7 +62,15 @@ struct Outcome {
     // The VPA commands only: the run was refused because Linf does not exceed the last
     // class limit; the user is to correct Linf in the parameter editor.
     bool linf_too_small = false;
+    // The user stopped the run (its progress said to stop): nothing changed and nothing is
+    // to be told.
+    bool cancelled = false;
 };
+
+// The outcome of a run that the user stopped.
+inline Outcome cancelled_outcome() {
+    return {false, {}, false, true};
+}
 
 // The data set that results were computed from: the name of its data file and the
 // session's number of it, which changes whenever another data set replaces it.
@@ -137,8 +146,10 @@ class Session : public QObject {
     // succeeds only what the analysis leaves behind (see the analyses); options that make
     // no analysis are refused with their reason.
 
-    // The tables of a new yield-per-recruit window.
-    Outcome yield_per_recruit_tables(const YprOptions& options, ResultTables& tables);
+    // The tables of a new yield-per-recruit window. `progress`, if any, follows the run and
+    // may stop it (the outcome then says it was cancelled).
+    Outcome yield_per_recruit_tables(const YprOptions& options, ResultTables& tables,
+                                     RunProgress* progress = nullptr);
     // The VPA pass of the Sensitivity command, so that the results match the parameters
     // as they stand before the window opens.
     Outcome sensitivity_opening_pass();
@@ -147,7 +158,9 @@ class Session : public QObject {
     bool sensitivity_asks_about_linf(const SensitivityOptions& options) const;
     // A sensitivity run; its lines go to `tables` (one table). Cases that lead to
     // computing errors keep their line without values and are named in an error box.
-    Outcome run_sensitivity(const SensitivityOptions& options, ResultTables& tables);
+    // `progress`, if any, follows the run and may stop it.
+    Outcome run_sensitivity(const SensitivityOptions& options, ResultTables& tables,
+                            RunProgress* progress = nullptr);
 
     // The data set of size classes converted to whole ages; the data set is not changed.
     Outcome convert_size_to_age(AgeConversion& conversion) const;

@@ -13,6 +13,7 @@
 #include "dataset/messages.h"
 #include "temp_dir.h"
 #include "testing/fixtures.h"
+#include "testing/recording_progress.h"
 #include "vpa/qmath.h"
 
 namespace qel {
@@ -571,6 +572,17 @@ TEST(Session, AnalysisNotices) {
     EXPECT_EQ(texts(o), QStringList{kCheckTwoParameters});
     EXPECT_TRUE(tables.empty());
     EXPECT_EQ(w.data_changes, data_changes);
+
+    // Runs that the user stops tell nothing and make no tables.
+    for (const bool ypr : {true, false}) {
+        test::RecordingProgress stop(1);
+        o = ypr ? s.yield_per_recruit_tables(options, tables, &stop)
+                : s.run_sensitivity({SensitivityMode::automatic, 0.1L, {}}, tables, &stop);
+        EXPECT_FALSE(o.ok);
+        EXPECT_TRUE(o.cancelled);
+        EXPECT_TRUE(o.notices.empty());
+        EXPECT_TRUE(tables.empty());
+    }
 
     // M = 0 in every class: no fishing leaves no mortality at all.
     Session b;

@@ -15,11 +15,13 @@ Outcome no_results() {
 }
 
 // Runs `command` on the session's data set; an exception that escapes it ends the
-// command with its notice.
+// command with its notice, and a run that the user stopped with nothing to tell.
 Outcome guarded(const QString& name, const std::function<void()>& command) {
     try {
         command();
         return {};
+    } catch (const RunCancelled&) {
+        return cancelled_outcome();
     } catch (const std::exception& e) {
         return refused(failure_notice(e, name));
     }
@@ -28,7 +30,7 @@ Outcome guarded(const QString& name, const std::function<void()>& command) {
 }  // namespace
 
 Outcome run_transition(Session& session, const TransitionSettings& settings, const Clock& clock,
-                       TransitionResult& result) {
+                       TransitionResult& result, RunProgress* progress) {
     if (!session.has_results()) return no_results();
     AssessmentData& d = session.data();
     PreparedTransition prepared;
@@ -42,7 +44,7 @@ Outcome run_transition(Session& session, const TransitionSettings& settings, con
                         QString::fromStdString(refusal->detail)});
     }
     return guarded(QObject::tr("the transition analysis"),
-                   [&] { result = qel::run_transition(d, prepared, clock); });
+                   [&] { result = qel::run_transition(d, prepared, clock, progress); });
 }
 
 Outcome parameters_assistant_setup(const Session& session, RecruitModel model,

@@ -18,9 +18,10 @@ inline constexpr const char* kNoVpaResults =
 // A transition run with the random generator seeded from the VPA's recruits and `clock`.
 // Settings that make no run are refused with their message, in an information box, or
 // for the transition file in an error box that says what could not be read; nothing then
-// runs. A computation that fails is told as a computing error.
+// runs. A computation that fails is told as a computing error. `progress`, if any, follows
+// the run and may stop it (the outcome then says it was cancelled).
 Outcome run_transition(Session& session, const TransitionSettings& settings, const Clock& clock,
-                       TransitionResult& result);
+                       TransitionResult& result, RunProgress* progress = nullptr);
 
 // What the parameters assistant of `model` shows when it opens; a failure (no results, a
 // computation of S* that fails) says why.

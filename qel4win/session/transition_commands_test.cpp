@@ -4,6 +4,7 @@
 
 #include "dataset/messages.h"
 #include "testing/analysis_support.h"
+#include "testing/recording_progress.h"
 
 namespace qel {
 namespace {
@@ -62,6 +63,14 @@ TEST(TransitionCommands, RefusalsFailuresAndTheDataSet) {
     EXPECT_EQ(failed.notices[0].text, kComputingErrors);
     EXPECT_EQ(failed.notices[0].help_context, kHelpDataSet);
     test::expect_same_data_set(s.data(), before, "after the refusals and the failure");
+
+    // A run that the user stops tells nothing.
+    test::RecordingProgress stop(1);
+    const Outcome cancelled = run_transition(s, settings_for(s), FixedClock(), result, &stop);
+    EXPECT_FALSE(cancelled.ok);
+    EXPECT_TRUE(cancelled.cancelled);
+    EXPECT_TRUE(cancelled.notices.empty());
+    test::expect_same_data_set(s.data(), before, "after a cancelled run");
 
     const Outcome ran = run_transition(s, settings_for(s), FixedClock(), result);
     EXPECT_TRUE(ran.ok);

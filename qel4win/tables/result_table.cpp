@@ -32,14 +32,32 @@ std::string format_number(long double v, const NumberFormat& f, const NumberConv
     throw std::logic_error("unknown number format");
 }
 
+Cell::Cell(const Cell& other)
+    : value_(other.value_),
+      label_(other.label_ ? std::make_unique<std::string>(*other.label_) : nullptr),
+      style_(other.style_),
+      has_number_(other.has_number_),
+      precision_(other.precision_),
+      decimals_(other.decimals_) {}
+
+Cell& Cell::operator=(const Cell& other) {
+    if (this != &other) *this = Cell(other);
+    return *this;
+}
+
+const std::string& Cell::label() const {
+    static const std::string none;
+    return label_ ? *label_ : none;
+}
+
 long double Cell::number() const {
-    if (!value_) throw std::logic_error("cell \"" + label_ + "\" holds no number");
-    return *value_;
+    if (!has_number_) throw std::logic_error("cell \"" + label() + "\" holds no number");
+    return value_;
 }
 
 std::string Cell::text(const NumberConventions& c) const {
-    if (!value_) return label_;
-    return label_ + format_number(*value_, format_, c);
+    if (!has_number_) return label();
+    return label() + format_number(value_, format(), c);
 }
 
 ResultTable::ResultTable(std::string name, int rows, int columns, int heading_rows,
@@ -54,6 +72,7 @@ ResultTable::ResultTable(std::string name, int rows, int columns, int heading_ro
                                 std::to_string(columns) + " cells");
     cells_.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
     column_keys_.resize(static_cast<std::size_t>(columns));
+    copy_line_of_row_.assign(static_cast<std::size_t>(rows), -1);
 }
 
 void ResultTable::check(int row, int column) const {
@@ -68,26 +87,67 @@ const Cell& ResultTable::cell(int row, int column) const {
     return cells_[static_cast<std::size_t>(row) * columns_ + column];
 }
 
+void ResultTable::detach_copy_line(int row) {
+    int& line = copy_line_of_row_[static_cast<std::size_t>(row)];
+    if (line < 0) return;
+    CopyLine& copy = copy_[static_cast<std::size_t>(line)];
+    const auto first = cells_.begin() + static_cast<std::ptrdiff_t>(row) * columns_;
+    own_lines_.emplace_back(first, first + copy.count);
+    copy.row = -static_cast<int>(own_lines_.size());
+    line = -1;
+}
+
 void ResultTable::set(int row, int column, Cell cell) {
     check(row, column);
     require_finite(cell, column > 0 ? this->cell(row, 0).label() : cell.label(), name_);
+    detach_copy_line(row);
     cells_[static_cast<std::size_t>(row) * columns_ + column] = std::move(cell);
 }
 
 void ResultTable::set_row(int row, CellRow cells) {
     check(row, static_cast<int>(cells.size()) - 1);
-    for (std::size_t c = 0; c < cells.size(); ++c)
-        set(row, static_cast<int>(c), std::move(cells[c]));
+    detach_copy_line(row);
+    // The cells go in from the first, each refused where it is not finite.
+    Cell* first = &cells_[static_cast<std::size_t>(row) * columns_];
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        require_finite(cells[c], c == 0 ? cells[0].label() : first[0].label(), name_);
+        first[c] = std::move(cells[c]);
+    }
 }
 
 void ResultTable::put_row(int row, CellRow cells) {
-    add_copy_line(cells);
+    // Refused whole: neither the row nor its copy line is put.
+    for (const Cell& cell : cells) require_finite(cell, cells.front().label(), name_);
+    const int count = static_cast<int>(cells.size());
     set_row(row, std::move(cells));
+    copy_line_of_row_[static_cast<std::size_t>(row)] = static_cast<int>(copy_.size());
+    copy_.push_back({row, count});
 }
 
 void ResultTable::add_copy_line(CellRow cells) {
     for (const Cell& cell : cells) require_finite(cell, cells.front().label(), name_);
-    copy_.push_back(std::move(cells));
+    own_lines_.push_back(std::move(cells));
+    copy_.push_back({-static_cast<int>(own_lines_.size()), 0});
+}
+
+template <class F>
+void ResultTable::for_each_copy_cell(const CopyLine& line, F&& cell) const {
+    if (line.row < 0) {
+        for (const Cell& c : own_lines_[static_cast<std::size_t>(-1 - line.row)]) cell(c);
+        return;
+    }
+    const Cell* first = &cells_[static_cast<std::size_t>(line.row) * columns_];
+    for (int c = 0; c < line.count; ++c) cell(first[c]);
+}
+
+std::vector<CellRow> ResultTable::copy_lines() const {
+    std::vector<CellRow> lines;
+    for (const CopyLine& line : copy_) {
+        CellRow cells;
+        for_each_copy_cell(line, [&](const Cell& c) { cells.push_back(c); });
+        lines.push_back(std::move(cells));
+    }
+    return lines;
 }
 
 void ResultTable::set_column_key(int column, std::string key) {
@@ -111,12 +171,15 @@ const std::string& ResultTable::column_key(int column) const {
 
 std::vector<std::string> ResultTable::copy_texts(const NumberConventions& c) const {
     std::vector<std::string> lines;
-    for (const CellRow& row : copy_) {
+    lines.reserve(copy_.size());
+    for (const CopyLine& copy : copy_) {
         std::string line;
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            if (i) line += '\t';
-            line += row[i].text(c);
-        }
+        bool first = true;
+        for_each_copy_cell(copy, [&](const Cell& cell) {
+            if (!first) line += '\t';
+            line += cell.text(c);
+            first = false;
+        });
         lines.push_back(std::move(line));
     }
     return lines;

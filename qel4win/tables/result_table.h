@@ -28,6 +28,8 @@
 // are, and the windows of the gui layer show them (ResultGrid).
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -73,28 +75,53 @@ std::string format_number(long double v, const NumberFormat& f, const NumberConv
 
 class Cell {
   public:
-    Cell() = default;                                    // empty
-    Cell(std::string text) : label_(std::move(text)) {}  // a text
-    Cell(const char* text) : label_(text) {}             // a text
-    Cell(long double value, NumberFormat format)         // a number
-        : value_(value), format_(format) {}
+    Cell() = default;                                                // empty
+    Cell(std::string text) : label_(make_label(std::move(text))) {}  // a text
+    Cell(const char* text) : Cell(std::string(text)) {}              // a text
+    Cell(long double value, NumberFormat format)                     // a number
+        : value_(value), has_number_(true) {
+        set_format(format);
+    }
     Cell(std::string label, long double value, NumberFormat format)  // a text and a number
-        : label_(std::move(label)), value_(value), format_(format) {}
+        : value_(value), label_(make_label(std::move(label))), has_number_(true) {
+        set_format(format);
+    }
+    Cell(const Cell& other);
+    Cell(Cell&&) noexcept = default;
+    Cell& operator=(const Cell& other);
+    Cell& operator=(Cell&&) noexcept = default;
+    ~Cell() = default;
 
-    bool empty() const { return label_.empty() && !value_; }
-    bool has_number() const { return value_.has_value(); }
+    bool empty() const { return !label_ && !has_number_; }
+    bool has_number() const { return has_number_; }
     // The number; throws std::logic_error for a cell without one.
     long double number() const;
-    const std::string& label() const { return label_; }
-    const NumberFormat& format() const { return format_; }
+    const std::string& label() const;
+    NumberFormat format() const {
+        return {static_cast<NumberFormat::Style>(style_), precision_, decimals_};
+    }
 
     // The label followed by the number in its format.
     std::string text(const NumberConventions& c = {}) const;
 
   private:
-    std::string label_;
-    std::optional<long double> value_;
-    NumberFormat format_;
+    // A table holds many cells, most of them numbers: a cell keeps its label apart, and
+    // none when it is empty, and its format in a few bytes.
+    static std::unique_ptr<std::string> make_label(std::string text) {
+        if (text.empty()) return nullptr;
+        return std::make_unique<std::string>(std::move(text));
+    }
+    void set_format(const NumberFormat& f) {
+        style_ = static_cast<std::uint8_t>(f.style);
+        precision_ = static_cast<std::int16_t>(f.precision);
+        decimals_ = static_cast<std::int16_t>(f.decimals);
+    }
+
+    long double value_ = 0;
+    std::unique_ptr<std::string> label_;
+    std::uint8_t style_ = static_cast<std::uint8_t>(NumberFormat::Style::fixed);
+    bool has_number_ = false;
+    std::int16_t precision_ = 15, decimals_ = 2;
 };
 
 using CellRow = std::vector<Cell>;
@@ -144,18 +171,34 @@ class ResultTable {
     std::optional<int> column_of(std::string_view key) const;
     const std::string& column_key(int column) const;
 
-    const std::vector<CellRow>& copy_lines() const { return copy_; }
+    // The copy lines, each as a row of cells.
+    std::vector<CellRow> copy_lines() const;
     // The copy lines as texts, their cells joined by tabs.
     std::vector<std::string> copy_texts(const NumberConventions& c = {}) const;
 
   private:
+    // A line of the text copy: the first `count` cells of grid row `row` as put_row() gave
+    // them (a table of many rows keeps them once), or, for a row below 0, cells of its own:
+    // own_lines_[−1 − row].
+    struct CopyLine {
+        int row = -1;
+        int count = 0;
+    };
+
     void check(int row, int column) const;
+    // Before grid row `row` changes: the copy line that shows it takes its own cells.
+    void detach_copy_line(int row);
+    // Calls `cell` with each cell of copy line `line`, in order.
+    template <class F>
+    void for_each_copy_cell(const CopyLine& line, F&& cell) const;
 
     std::string name_;
     int rows_, columns_, heading_rows_, heading_columns_;
     std::vector<Cell> cells_;  // row by row
     std::vector<std::string> column_keys_;
-    std::vector<CellRow> copy_;
+    std::vector<CopyLine> copy_;
+    std::vector<CellRow> own_lines_;
+    std::vector<int> copy_line_of_row_;  // the copy line that shows each grid row, or -1
 };
 
 // The tables of a result window, in the order of its text copy.

@@ -60,6 +60,32 @@ TEST(ResultTable, GridAndTextCopyAreSaidLineByLine) {
     EXPECT_THROW(table_named({t}, "Missing"), std::out_of_range);
 }
 
+// A row put into the grid and the copy is kept once; the copy keeps the cells it was given
+// when the grid row changes later, or is put again.
+TEST(ResultTable, ACopyLineKeepsTheCellsItWasGiven) {
+    ResultTable t("T", 3, 3);
+    t.put_row(1, {"1", Cell(2.5L, fixed_format(15, 2))});
+    t.put_row(2, {"2", "a", "b"});
+    t.set(1, 1, Cell("---"));
+    t.set(1, 2, Cell(7, fixed_format(15, 0)));
+    t.put_row(2, {"2", "c"});
+    t.set_row(2, {"x"});
+    EXPECT_EQ(t.text(1, 1), "---");
+    EXPECT_EQ(t.text(2, 0), "x");
+    EXPECT_EQ(t.text(2, 1), "c");
+    EXPECT_EQ(t.copy_texts(), (std::vector<std::string>{"1\t2.50", "2\ta\tb", "2\tc"}));
+    ASSERT_EQ(t.copy_lines().size(), 3u);
+    EXPECT_EQ(t.copy_lines()[1].size(), 3u);
+    // Cells copy their labels.
+    Cell label("Total: ", 1.5L, fixed_format(15, 1));
+    const Cell copy = label;
+    label = Cell("other");
+    EXPECT_EQ(copy.text(), "Total: 1.5");
+    EXPECT_EQ(copy.label(), "Total: ");
+    EXPECT_EQ(copy.format(), fixed_format(15, 1));
+    EXPECT_EQ(label.text(), "other");
+}
+
 TEST(ResultTable, CellsOutsideTheGridAreProgrammingErrors) {
     ResultTable t("T", 2, 3);
     EXPECT_THROW(t.cell(2, 0), std::out_of_range);

@@ -209,6 +209,9 @@ inline QLineEdit* years_edit(const TransitionWindow* w) {
 inline QLineEdit* iterations_edit(const TransitionWindow* w) {
     return part<QLineEdit>(w, "Eiatz");
 }
+inline QPushButton* proceed_button(const TransitionWindow* w) {
+    return part<QPushButton>(w, "BProceed");
+}
 // The grid of the last run; null before the first.
 inline ResultGrid* results_grid(const TransitionWindow* w) {
     return w->findChild<ResultGrid*>(kTransitionTable);

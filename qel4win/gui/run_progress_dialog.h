@@ -1,0 +1,51 @@
+// The progress of a long run (a transition, yield per recruit, a sensitivity analysis, a
+// chart of many points) in a modal dialog with a Cancel button.
+//
+// The run tells it how far it got (RunProgress); once the run has gone on for a moment the
+// dialog appears, and from then on the events of every window are taken between the steps
+// of the run, so that the windows stay painted. The dialog is application modal: what the
+// user types or clicks in the other windows meanwhile is not taken, and so not replayed
+// once the run has ended. Cancel, Escape or closing the dialog stops the run at its next
+// step (it then ends with RunCancelled).
+//
+// Made for one run on the stack of the command that starts it; the dialog goes with it.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+#include <memory>
+
+#include "analyses/run_progress.h"
+
+class QProgressDialog;
+class QWidget;
+
+namespace qel {
+
+class RunProgressDialog : public RunProgress {
+  public:
+    // `label` says what runs; the dialog is centred over the window of `parent`.
+    RunProgressDialog(QWidget* parent, const QString& label);
+    ~RunProgressDialog() override;
+    RunProgressDialog(const RunProgressDialog&) = delete;
+    RunProgressDialog& operator=(const RunProgressDialog&) = delete;
+
+    bool go_on(std::int64_t done, std::int64_t total) override;
+
+    // Shows the dialog now, for a run that is known to be long from its start.
+    void show_now();
+    bool cancelled() const { return cancelled_; }
+
+    // The dialog is "run progress".
+
+  private:
+    void show_dialog();
+
+    std::unique_ptr<QProgressDialog> dialog_;
+    QElapsedTimer started_;  // the run
+    QElapsedTimer events_;   // since the events were last taken
+    bool shown_ = false;
+    bool cancelled_ = false;
+};
+
+}  // namespace qel
