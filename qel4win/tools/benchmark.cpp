@@ -3,7 +3,8 @@
 // - a stochastic transition of hake by age (two gears, the trawl's F times 0.7 and the
 //   longline's times 1.3 in the first year, Beverton and Holt recruitment through the
 //   present spawning biomass per recruit, variance 0.3, 30 iterations) over 1000 and
-//   over 10000 years;
+//   over 10000 years, and the table of the longer run as its window shows it (its first
+//   making in the process, and the median);
 // - a yield-per-recruit points analysis of hake by length class (after a Standard VPA,
 //   mean weights computed for each class, the factor on all gears, up to 2) with 10000
 //   steps, that is 10001 points.
@@ -11,8 +12,8 @@
 // Each case runs several times; the figures are the medians of the CPU time of its runs
 // (one core, whatever else the machine does). After its line of text every case prints
 // one line of JSON, {"case": <name>, "cpu_ms": <CPU time of the whole case>, "units":
-// <simulated years (years × iterations) or Y/R points in it>}, for comparisons across
-// commits.
+// <simulated years (years × iterations), years of a table, or Y/R points in it>}, for
+// comparisons across commits.
 //
 //   qel_benchmark [--repeats N]   every case N times (default 7)
 #include <algorithm>
@@ -73,7 +74,7 @@ AssessmentData after_vpa(const std::string& name) {
     return d;
 }
 
-void transition_case(const AssessmentData& vpa, int years, int iterations) {
+void transition_case(const AssessmentData& vpa, int years, int iterations, bool with_table) {
     TransitionSettings s;
     s.stochastic = true;
     s.years = years;
@@ -86,13 +87,22 @@ void transition_case(const AssessmentData& vpa, int years, int iterations) {
     s.factors = {0.7L, 1.3L};
     const PreparedTransition p = prepare_transition(vpa, s);
     if (p.refusal) throw std::runtime_error(p.refusal->message);
+    TransitionResult result;
     const double t = median_cpu([&] {
         AssessmentData d = vpa;
-        run_transition_from_seed(d, p, 20240611u);
+        result = run_transition_from_seed(d, p, 20240611u);
     });
-    report("transition stochastic hake_age " + std::to_string(years) + " years " +
-               std::to_string(iterations) + " iterations",
-           t, long(years) * iterations, "simulated year");
+    const std::string run = "hake_age " + std::to_string(years) + " years " +
+                            std::to_string(iterations) + " iterations";
+    report("transition stochastic " + run, t, long(years) * iterations, "simulated year");
+    if (!with_table) return;
+
+    // The table of the run as the window shows it. The first one made in the process
+    // also takes the memory from the system, page by page.
+    const double t0 = cpu_seconds();
+    transition_table(result);
+    report("transition table, first, " + run, cpu_seconds() - t0, years, "year");
+    report("transition table " + run, median_cpu([&] { transition_table(result); }), years, "year");
 }
 
 void ypr_case(const AssessmentData& vpa, int steps) {
@@ -121,7 +131,8 @@ int main(int argc, char** argv) {
     try {
         std::printf("Medians of %d runs of each case, CPU time\n", g_repeats);
         const AssessmentData hake_age = after_vpa("hake_age");
-        for (int years : {1000, 10000}) transition_case(hake_age, years, 30);
+        transition_case(hake_age, 1000, 30, false);
+        transition_case(hake_age, 10000, 30, true);
         ypr_case(after_vpa("hake"), 10000);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "qel_benchmark: %s\n", e.what());
