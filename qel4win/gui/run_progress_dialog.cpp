@@ -1,5 +1,6 @@
 #include "gui/run_progress_dialog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QProgressDialog>
 #include <limits>
@@ -79,6 +80,17 @@ bool RunProgressDialog::go_on(std::int64_t done, std::int64_t total) {
         events_.restart();
     }
     return !cancelled_;
+}
+
+RunningProceed::RunningProceed(QAbstractButton* proceed, bool& running)
+    : proceed_(proceed), running_(running) {
+    running_ = true;
+    proceed_->setEnabled(false);
+}
+
+RunningProceed::~RunningProceed() {
+    proceed_->setEnabled(true);
+    running_ = false;
 }
 
 }  // namespace qel

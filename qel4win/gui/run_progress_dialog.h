@@ -17,6 +17,7 @@
 
 #include "analyses/run_progress.h"
 
+class QAbstractButton;
 class QProgressDialog;
 class QWidget;
 
@@ -46,6 +47,21 @@ class RunProgressDialog : public RunProgress {
     QElapsedTimer events_;   // since the events were last taken
     bool shown_ = false;
     bool cancelled_ = false;
+};
+
+// A window's Proceed while its run goes on: `running` set and the button disabled, both
+// put back when the run ends, however it ends. The window's Proceed does nothing while
+// `running` is set, so a click queued during the run starts no second one.
+class RunningProceed {
+  public:
+    RunningProceed(QAbstractButton* proceed, bool& running);
+    ~RunningProceed();
+    RunningProceed(const RunningProceed&) = delete;
+    RunningProceed& operator=(const RunningProceed&) = delete;
+
+  private:
+    QAbstractButton* proceed_;
+    bool& running_;
 };
 
 }  // namespace qel

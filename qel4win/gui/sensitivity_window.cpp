@@ -9,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -172,12 +171,7 @@ void SensitivityWindow::proceed() {
     ResultTables tables;
     Outcome outcome;
     {
-        running_ = true;
-        proceed_->setEnabled(false);
-        const auto done = qScopeGuard([this] {
-            proceed_->setEnabled(true);
-            running_ = false;
-        });
+        const RunningProceed running(proceed_, running_);
         BusyCursor busy;
         RunProgressDialog progress(this, tr("Running the sensitivity analysis..."));
         outcome = session_.run_sensitivity(options, tables, &progress);

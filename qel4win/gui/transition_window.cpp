@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QScrollArea>
 #include <QStyle>
 #include <QTabBar>
@@ -376,12 +375,7 @@ void TransitionWindow::proceed() {
     TransitionResult result;
     Outcome outcome;
     {
-        running_ = true;
-        proceed_->setEnabled(false);
-        const auto done = qScopeGuard([this] {
-            proceed_->setEnabled(true);
-            running_ = false;
-        });
+        const RunningProceed running(proceed_, running_);
         BusyCursor busy;
         RunProgressDialog progress(this, tr("Running the transition analysis..."));
         outcome = run_transition(session_, *s, *clock_, result, &progress);
