@@ -41,6 +41,7 @@
 #include "tables/axis_scale.h"
 #include "testing/fixtures.h"
 #include "testing/main_window_harness.h"
+#include "testing/modal_dialogs.h"
 #include "testing/window_parts.h"
 
 namespace qel {
@@ -73,19 +74,6 @@ QString fingerprint(const AssessmentData& d) {
     for (const Matrix* m : {&d.F_gear, &d.raised_catch})
         for (int i = 0; i < m->rows(); ++i) add(m->row(i));
     return out;
-}
-
-// Runs `handle` on the next modal dialog that opens.
-void on_next_dialog(std::function<void(QDialog*)> handle) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, handle] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog) return;
-        timer->stop();
-        timer->deleteLater();
-        handle(dialog);
-    });
-    timer->start(10);
 }
 
 // Closes the dialog when the handler ends, whatever happened in it.
@@ -388,7 +376,7 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
 
         test::model(w)->button(int(RecruitModel::beverton_holt))->click();
         bool seen = false;
-        on_next_dialog([&](QDialog* dialog) {
+        test::on_next_dialog([&](QDialog* dialog) {
             CloseAtEnd closing(dialog);
             auto* a = qobject_cast<ParametersAssistant*>(dialog);
             QVERIFY(a);
@@ -425,13 +413,13 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         QCOMPARE(test::a_edit(w)->text(), QString("0.50000"));
         QCOMPARE(test::b_edit(w)->text(), QString::fromStdString(fixed_text(S_star / 2, 8, 5)));
         // Closed without OK, the assistant changes nothing.
-        on_next_dialog([](QDialog* dialog) { dialog->reject(); });
+        test::on_next_dialog([](QDialog* dialog) { dialog->reject(); });
         w->open_parameters_assistant();
         QCOMPARE(test::a_edit(w)->text(), QString("0.50000"));
 
         test::simulation(w)->button(1)->click();  // stochastic
         seen = false;
-        on_next_dialog([&](QDialog* dialog) {
+        test::on_next_dialog([&](QDialog* dialog) {
             CloseAtEnd closing(dialog);
             auto* v = qobject_cast<VarianceAssistant*>(dialog);
             QVERIFY(v);
@@ -539,7 +527,7 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         for (const RecruitModel model : {RecruitModel::ricker, RecruitModel::beverton_holt}) {
             test::model(w)->button(int(model))->click();
             bool seen = false;
-            on_next_dialog([&](QDialog* dialog) {
+            test::on_next_dialog([&](QDialog* dialog) {
                 CloseAtEnd closing(dialog);
                 auto* a = qobject_cast<ParametersAssistant*>(dialog);
                 QVERIFY(a);
@@ -573,7 +561,7 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         }
         test::simulation(w)->button(1)->click();  // stochastic
         bool seen = false;
-        on_next_dialog([&](QDialog* dialog) {
+        test::on_next_dialog([&](QDialog* dialog) {
             CloseAtEnd closing(dialog);
             auto* v = qobject_cast<VarianceAssistant*>(dialog);
             QVERIFY(v);
@@ -837,7 +825,7 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         test::variance_edit(w)->setText("0.3");
         test::iterations_edit(w)->setText("1000");
         bool shown = false, proceed_enabled = true;
-        on_next_dialog([&](QDialog* dialog) {
+        test::on_next_dialog([&](QDialog* dialog) {
             shown = dialog->objectName() == "run progress";
             proceed_enabled = test::proceed_button(w)->isEnabled();
             QTest::mouseClick(test::proceed_button(w), Qt::LeftButton);
@@ -883,7 +871,7 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         // Every item with its limits: 30 lines of 10,000 points.
         for (int r = 0; r < test::series_list(a)->count(); ++r) a->check(r);
         bool shown = false;
-        on_next_dialog([&](QDialog* dialog) {
+        test::on_next_dialog([&](QDialog* dialog) {
             shown = dialog->objectName() == "run progress";
             QTest::keyClick(dialog, Qt::Key_Escape);
         });

@@ -24,6 +24,7 @@
 #include "gui/sensitivity_window.h"
 #include "gui/transition_window.h"
 #include "testing/main_window_harness.h"
+#include "testing/modal_dialogs.h"
 #include "testing/window_parts.h"
 
 namespace qel {
@@ -56,19 +57,6 @@ void type_into(QLineEdit* field, const QString& text) {
     field->setFocus();
     field->selectAll();
     QTest::keyClicks(field, text);
-}
-
-// Answers the next modal dialog with `handle`.
-void on_next_dialog(std::function<void(QDialog*)> handle) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, handle] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog) return;
-        timer->stop();
-        timer->deleteLater();
-        handle(dialog);
-    });
-    timer->start(10);
 }
 
 // A window of the tests only, whose event handler fails on the event of its own type.
@@ -316,7 +304,7 @@ class GuardsTest : public QObject, test::MainWindowHarness {
         // By default the box of an internal error, saying that the data set is kept.
         application().set_failure_report(nullptr);
         bool told = false;
-        on_next_dialog([&told](QDialog* box) {
+        test::on_next_dialog([&told](QDialog* box) {
             told = qobject_cast<QMessageBox*>(box) &&
                    static_cast<QMessageBox*>(box)->text() == Application::failure_text();
             box->reject();
