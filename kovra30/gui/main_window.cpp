@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -35,15 +36,18 @@ QString qs(const std::string& s) {
 }  // namespace
 
 // While a command runs: the menus of both windows are greyed, the user's input to the
-// two windows is dropped and their close boxes do nothing, so that no second command
-// can start before the first has returned; meanwhile every line of output is followed
-// by the pending events, which keeps the windows painted and the output visible. The
-// dialogs and question boxes that the command opens take input as usual.
+// two windows, and to every other window open when the command started (the text
+// window's Find dialog), is dropped and their close boxes do nothing, so that no second
+// command can start and the text does not change under the command; meanwhile every
+// line of output is followed by the pending events, which keeps the windows painted and
+// the output visible. The dialogs and question boxes that the command opens take input
+// as usual.
 class MainWindow::BusyGuard {
   public:
     explicit BusyGuard(MainWindow& w)
-        : w_(w), block_([&w](const QWidget* window) {
-              return window == &w || window == w.text_window_.data();
+        : w_(w), open_before_(open_windows()), block_([this](const QWidget* window) {
+              return window == &w_ || window == w_.text_window_.data() ||
+                     open_before_.contains(window);
           }) {
         w_.busy_ = true;
         w_.set_menus_enabled(false);
@@ -59,7 +63,14 @@ class MainWindow::BusyGuard {
     BusyGuard& operator=(const BusyGuard&) = delete;
 
   private:
+    static QList<QPointer<QWidget>> open_windows() {
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* window : QApplication::topLevelWidgets()) windows.append(window);
+        return windows;
+    }
+
     MainWindow& w_;
+    const QList<QPointer<QWidget>> open_before_;
     kit::InputBlock block_;
 };
 

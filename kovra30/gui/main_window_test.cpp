@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "about_dialog.h"
+#include "find_dialog.h"
 #include "menu_ids.h"
 #include "report/output_file.h"
 #include "temp_dir.h"
@@ -79,6 +80,7 @@ class MainWindowTest : public QObject {
     void textWindowExitAsksAboutUnsavedText();
     void failuresEndWithAnErrorStatus();
     void noSecondCommandWhileOneRuns();
+    void findDialogWaitsWhileACommandRuns();
 
   private:
     test_helpers::TempDir home_{"kovra-home"};
@@ -411,6 +413,39 @@ void MainWindowTest::noSecondCommandWhileOneRuns() {
     // Afterwards the same keys work again.
     QTest::keyClick(t->editor(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(h.dialogs.choosers.size(), std::size_t{1});
+}
+
+void MainWindowTest::findDialogWaitsWhileACommandRuns() {
+    Harness h;
+    TextOutputWindow* t = h.window.findChild<TextOutputWindow*>();
+    menu_action(t, "&Find")->trigger();
+    auto* find = t->findChild<FindDialog*>();
+    QVERIFY(find && find->isVisible());
+    find->set_find_text("not in the text");
+    QPushButton* find_next = nullptr;
+    QPushButton* replace_all = nullptr;
+    for (QPushButton* b : find->findChildren<QPushButton*>()) {
+        if (b->text() == "&Find Next") find_next = b;
+        if (b->text() == "Replace &All") replace_all = b;
+    }
+    QVERIFY(find_next && replace_all);
+
+    // The dialog was open before the command: its buttons neither search (whose box
+    // would hold the command up) nor change the text being written.
+    h.window.run_command([&] {
+        QTest::mouseClick(find_next, Qt::LeftButton);
+        QTest::keyClick(find, Qt::Key_Return);
+        find->set_find_text("KOVRA");
+        QTest::mouseClick(replace_all, Qt::LeftButton);
+        h.window.command_context().out.text("a line");
+    });
+    QVERIFY(h.dialogs.boxes.empty());
+    QVERIFY(t->editor()->toPlainText().startsWith("KOVRA 3.0 \n"));
+
+    // Afterwards it searches again.
+    find->set_find_text("not in the text");
+    QTest::mouseClick(find_next, Qt::LeftButton);
+    QCOMPARE(h.dialogs.boxes.size(), std::size_t{1});
 }
 
 QTEST_MAIN(MainWindowTest)
