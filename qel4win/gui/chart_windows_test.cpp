@@ -362,6 +362,38 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         QCOMPARE(QGuiApplication::clipboard()->text(), first_copy);
     }
 
+    // A factor still being typed in its cell when Alt+R presses Proceed is the factor of
+    // the run, as it is when the mouse presses it.
+    void proceedTakesTheFactorBeingTyped() {
+        open_and_run("fixture_a");
+        TransitionWindow* typed = open_transition();
+        set_factors(typed, {"1", "1"});
+        test::years_edit(typed)->setText("4");
+        typed->proceed();
+        TransitionWindow* expected = open_transition();
+        set_factors(expected, {"0.5", "1"});
+        test::years_edit(expected)->setText("4");
+        expected->proceed();
+
+        activate(typed);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTableWidget* factors = test::factor_grid(typed);
+        factors->setFocus();
+        factors->setCurrentCell(1, 1);
+        factors->editItem(factors->item(1, 1));
+        auto* cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(cell);
+        cell->selectAll();
+        QTest::keyClicks(cell, "0.5");
+        QTest::keyClick(cell, Qt::Key_R, Qt::AltModifier);
+        QTRY_COMPARE(row_texts(test::results_grid(typed), 2),
+                     row_texts(test::results_grid(expected), 2));
+        QCOMPARE(typed->text_copy(), expected->text_copy());
+        QCOMPARE(factors->item(1, 1)->text(), QString("0.5"));
+        QVERIFY(prompter->boxes.empty());
+    }
+
     void recruitmentAssistants() {
         open_and_run("fixture_a");
         const QString before = fingerprint(session->data());
