@@ -877,6 +877,36 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         QCOMPARE(test::results_grid(w), earlier);
     }
 
+    // Keys and clicks that come after Cancel, while the run is still ending, are not taken
+    // either: the window's fields keep their texts and no other run starts.
+    void inputWhileACancelledRunEndsIsNotTaken() {
+        open_and_run("hake_age");
+        TransitionWindow* w = open_transition();
+        set_factors(w, {"1", "1"});
+        test::years_edit(w)->setText("10000");
+        test::simulation(w)->button(1)->click();
+        test::variance_edit(w)->setText("0.3");
+        test::iterations_edit(w)->setText("1000");
+        test::iterations_edit(w)->setFocus();
+        bool shown = false, running = false;
+        test::on_next_dialog([&](QDialog* dialog) {
+            shown = dialog->objectName() == "run progress";
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            running = !test::proceed_button(w)->isEnabled();
+            QTest::keyClicks(test::iterations_edit(w), "5");
+            QTest::keyClick(test::iterations_edit(w), Qt::Key_R, Qt::AltModifier);
+            QTest::mouseClick(test::simulation(w)->button(0), Qt::LeftButton);
+        });
+        w->proceed();
+        QVERIFY(shown);
+        QVERIFY(running);
+        QApplication::processEvents();
+        QCOMPARE(test::iterations_edit(w)->text(), QString("1000"));
+        QVERIFY(test::simulation(w)->button(1)->isChecked());
+        QVERIFY(!test::results_grid(w));
+        QCOMPARE(prompter->boxes.size(), size_t(0));
+    }
+
     // A chart of many points shows the progress of its lines; cancelled, it leaves the
     // chart as it was.
     void aCancelledPlotLeavesTheChartAsItWas() {
