@@ -362,6 +362,38 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         QCOMPARE(QGuiApplication::clipboard()->text(), first_copy);
     }
 
+    // A factor still being typed in its cell when Alt+R presses Proceed is the factor of
+    // the run, as it is when the mouse presses it.
+    void proceedTakesTheFactorBeingTyped() {
+        open_and_run("fixture_a");
+        TransitionWindow* typed = open_transition();
+        set_factors(typed, {"1", "1"});
+        test::years_edit(typed)->setText("4");
+        typed->proceed();
+        TransitionWindow* expected = open_transition();
+        set_factors(expected, {"0.5", "1"});
+        test::years_edit(expected)->setText("4");
+        expected->proceed();
+
+        activate(typed);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTableWidget* factors = test::factor_grid(typed);
+        factors->setFocus();
+        factors->setCurrentCell(1, 1);
+        factors->editItem(factors->item(1, 1));
+        auto* cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(cell);
+        cell->selectAll();
+        QTest::keyClicks(cell, "0.5");
+        QTest::keyClick(cell, Qt::Key_R, Qt::AltModifier);
+        QTRY_COMPARE(row_texts(test::results_grid(typed), 2),
+                     row_texts(test::results_grid(expected), 2));
+        QCOMPARE(typed->text_copy(), expected->text_copy());
+        QCOMPARE(factors->item(1, 1)->text(), QString("0.5"));
+        QVERIFY(prompter->boxes.empty());
+    }
+
     void recruitmentAssistants() {
         open_and_run("fixture_a");
         const QString before = fingerprint(session->data());
@@ -843,6 +875,36 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         QApplication::processEvents();
         QVERIFY(!QApplication::activeModalWidget());
         QCOMPARE(test::results_grid(w), earlier);
+    }
+
+    // Keys and clicks that come after Cancel, while the run is still ending, are not taken
+    // either: the window's fields keep their texts and no other run starts.
+    void inputWhileACancelledRunEndsIsNotTaken() {
+        open_and_run("hake_age");
+        TransitionWindow* w = open_transition();
+        set_factors(w, {"1", "1"});
+        test::years_edit(w)->setText("10000");
+        test::simulation(w)->button(1)->click();
+        test::variance_edit(w)->setText("0.3");
+        test::iterations_edit(w)->setText("1000");
+        test::iterations_edit(w)->setFocus();
+        bool shown = false, running = false;
+        test::on_next_dialog([&](QDialog* dialog) {
+            shown = dialog->objectName() == "run progress";
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            running = !test::proceed_button(w)->isEnabled();
+            QTest::keyClicks(test::iterations_edit(w), "5");
+            QTest::keyClick(test::iterations_edit(w), Qt::Key_R, Qt::AltModifier);
+            QTest::mouseClick(test::simulation(w)->button(0), Qt::LeftButton);
+        });
+        w->proceed();
+        QVERIFY(shown);
+        QVERIFY(running);
+        QApplication::processEvents();
+        QCOMPARE(test::iterations_edit(w)->text(), QString("1000"));
+        QVERIFY(test::simulation(w)->button(1)->isChecked());
+        QVERIFY(!test::results_grid(w));
+        QCOMPARE(prompter->boxes.size(), size_t(0));
     }
 
     // A chart of many points shows the progress of its lines; cancelled, it leaves the

@@ -17,6 +17,35 @@ constexpr qint64 kEventsEveryMs = 40;
 // Steps of the progress bar.
 constexpr int kBarSteps = 1000;
 
+// Takes the user's input to every window and drops it.
+class DroppedInput : public QObject {
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::Shortcut:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::NonClientAreaMouseButtonPress:
+            case QEvent::NonClientAreaMouseButtonRelease:
+            case QEvent::NonClientAreaMouseButtonDblClick:
+            case QEvent::Wheel:
+            case QEvent::ContextMenu:
+            case QEvent::TouchBegin:
+            case QEvent::TouchUpdate:
+            case QEvent::TouchEnd:
+            case QEvent::TabletPress:
+            case QEvent::TabletRelease:
+                return true;
+            default:
+                return QObject::eventFilter(watched, event);
+        }
+    }
+};
+
 int bar_value(std::int64_t done, std::int64_t total) {
     if (total <= 0) return 0;
     const long double share = static_cast<long double>(done) / static_cast<long double>(total);
@@ -37,18 +66,27 @@ RunProgressDialog::RunProgressDialog(QWidget* parent, const QString& label)
     dialog_->setMinimumDuration(std::numeric_limits<int>::max());
     dialog_->hide();
     // Cancel, Escape and closing the dialog all stop the run.
-    QObject::connect(dialog_.get(), &QProgressDialog::canceled, [this] { cancelled_ = true; });
-    QObject::connect(dialog_.get(), &QDialog::rejected, [this] { cancelled_ = true; });
+    QObject::connect(dialog_.get(), &QProgressDialog::canceled, [this] { cancel(); });
+    QObject::connect(dialog_.get(), &QDialog::rejected, [this] { cancel(); });
     started_.start();
 }
 
 RunProgressDialog::~RunProgressDialog() {
     if (!shown_) return;
     // Input that came while the dialog was up goes nowhere: it is taken while the dialog
-    // still blocks the other windows.
-    if (dialog_->isVisible()) QCoreApplication::processEvents();
+    // still blocks the other windows, or, after a cancel, while it is dropped.
+    if (dialog_->isVisible() || dropped_input_) QCoreApplication::processEvents();
     dialog_->hide();
     QApplication::restoreOverrideCursor();
+}
+
+void RunProgressDialog::cancel() {
+    cancelled_ = true;
+    // The dialog goes at once, the run at its next step: until then the windows are no
+    // longer blocked, and what the user does in them is dropped.
+    if (dropped_input_) return;
+    dropped_input_ = std::make_unique<DroppedInput>();
+    QCoreApplication::instance()->installEventFilter(dropped_input_.get());
 }
 
 void RunProgressDialog::show_dialog() {

@@ -6,7 +6,8 @@
 // of the run, so that the windows stay painted. The dialog is application modal: what the
 // user types or clicks in the other windows meanwhile is not taken, and so not replayed
 // once the run has ended. Cancel, Escape or closing the dialog stops the run at its next
-// step (it then ends with RunCancelled).
+// step (it then ends with RunCancelled); what the user types or clicks from then on, while
+// the run ends, is not taken either.
 //
 // Made for one run on the stack of the command that starts it; the dialog goes with it.
 #pragma once
@@ -18,6 +19,7 @@
 #include "analyses/run_progress.h"
 
 class QAbstractButton;
+class QObject;
 class QProgressDialog;
 class QWidget;
 
@@ -41,8 +43,11 @@ class RunProgressDialog : public RunProgress {
 
   private:
     void show_dialog();
+    void cancel();
 
     std::unique_ptr<QProgressDialog> dialog_;
+    // Drops the user's input while a cancelled run ends.
+    std::unique_ptr<QObject> dropped_input_;
     QElapsedTimer started_;  // the run
     QElapsedTimer events_;   // since the events were last taken
     bool shown_ = false;

@@ -1,5 +1,6 @@
 #include "gui/transition_window.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QFile>
@@ -357,6 +358,10 @@ std::optional<TransitionSettings> TransitionWindow::settings() {
         if (!v) return std::nullopt;
         *value = *v;
     }
+    // A factor still being typed counts as typed: Alt+R presses Proceed without taking the
+    // keyboard from its cell.
+    if (QWidget* cell = factors_->indexWidget(factors_->currentIndex()))
+        emit factors_->itemDelegate()->commitData(cell);
     // A factor cell that does not hold a number stops the run (NaN).
     for (int k = 1; k < factors_->rowCount(); ++k) {
         const QTableWidgetItem* cell = factors_->item(k, 1);
