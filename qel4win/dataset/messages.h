@@ -61,6 +61,8 @@ inline constexpr const char* kRelativeErrorOf = "Relative error of ";
 // the Run VPA menu opens with a precision other than 1e-12), before the precision in
 // scientific notation with one digit.
 inline constexpr const char* kVpaPrecisionSetTo = "VPA precision set to ";
+// Print: the printer, or the file printed to, could not be opened; followed by its name.
+inline constexpr const char* kCannotPrintTo = "The document cannot be printed to ";
 inline constexpr const char* kConfirmExit = "Do you want to exit the program?";
 // A probability below 0 given to the inverse of the normal distribution.
 inline constexpr const char* kNegativeUniform = "Valor Uniforme Negatiu!";

@@ -4,12 +4,16 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -22,13 +26,16 @@
 
 #include "dataset/messages.h"
 #include "gui/main_window.h"
+#include "gui/prompter.h"
 #include "gui/result_grid.h"
 #include "gui/sensitivity_window.h"
+#include "gui/text_pages.h"
 #include "gui/ypr_options_dialog.h"
 #include "gui/ypr_window.h"
 #include "session/number_text.h"
 #include "temp_dir.h"
 #include "testing/main_window_harness.h"
+#include "testing/modal_dialogs.h"
 #include "testing/same_bits.h"
 #include "testing/window_parts.h"
 
@@ -351,24 +358,97 @@ class AnalysisWindowsTest : public QObject, test::MainWindowHarness {
     }
 
     // On paper the columns of a text copy line up: each run of tab-separated lines is a
-    // table.
-    void printedTextLinesUpItsColumns() {
-        QTextDocument document;
-        lay_out_for_print(document, "VPA Results\na\tbb\nccc\td\n\nx\ty\tz");
-        QList<QTextTable*> tables;
-        for (QTextFrame* frame : document.rootFrame()->childFrames())
-            if (auto* table = qobject_cast<QTextTable*>(frame)) tables << table;
-        QCOMPARE(tables.size(), 2);
-        QCOMPARE(tables[0]->rows(), 2);
-        QCOMPARE(tables[0]->columns(), 2);
-        const auto text = [](QTextTable* t, int r, int c) {
-            QTextCursor cursor = t->cellAt(r, c).firstCursorPosition();
-            cursor.setPosition(t->cellAt(r, c).lastPosition(), QTextCursor::KeepAnchor);
-            return cursor.selectedText();
+    // table. A long text runs over pages, each holding what fits; a table wider than the
+    // page sets the whole text smaller, so that it fits.
+    void printedTextLinesUpItsColumnsOverPages() {
+        const QImage paper(600, 400, QImage::Format_RGB32);  // measured on, not painted
+        const QSizeF area(600, 400);
+        const QFont font = QApplication::font();
+        const auto piece = [](const TextPages& pages, const QString& text) {
+            for (const TextPages::Piece& p : pages.pieces())
+                if (p.text == text) return p;
+            qFatal("no piece \"%s\"", qPrintable(text));
         };
-        QCOMPARE(text(tables[0], 1, 0), QString("ccc"));
-        QCOMPARE(text(tables[1], 0, 2), QString("z"));
-        QCOMPARE(document.begin().text(), QString("VPA Results"));
+
+        const TextPages short_text("VPA Results\na\tbb\nccc\td\n\nx\ty\tz", font, &paper, area);
+        QCOMPARE(short_text.page_count(), 1);
+        QCOMPARE(short_text.scale(), 1.0);
+        QVERIFY(piece(short_text, "VPA Results").paragraph);
+        const QRectF a = piece(short_text, "a").box, bb = piece(short_text, "bb").box,
+                     ccc = piece(short_text, "ccc").box, d = piece(short_text, "d").box;
+        QCOMPARE(a.left(), ccc.left());
+        QCOMPARE(bb.left(), d.left());
+        QVERIFY(bb.left() > ccc.right() && ccc.top() > a.top());
+        QCOMPARE(piece(short_text, "z").box.top(), piece(short_text, "x").box.top());
+        QVERIFY(piece(short_text, "x").box.top() > d.bottom());
+
+        QString table = "Transition\n\nYear\tY/R\tB/R\n";
+        for (int year = 0; year < 500; ++year) table += QString("%1\t0.113\t0.210\n").arg(year);
+        const TextPages long_text(table, font, &paper, area);
+        QVERIFY(long_text.page_count() > 5);
+        int lines = 0;
+        for (int page = 0; page < long_text.page_count(); ++page)
+            lines += long_text.lines_on_page(page);
+        QCOMPARE(lines, static_cast<int>(table.count('\n')) + 1);
+        for (const TextPages::Piece& p : long_text.pieces())
+            QVERIFY(p.box.bottom() <= area.height() && p.box.right() <= area.width());
+        QCOMPARE(piece(long_text, "499").page, long_text.page_count() - 1);
+
+        QString wide = "Gears";
+        for (int gear = 0; gear < 40; ++gear) wide += "\t123456.789";
+        const TextPages wide_text(wide + "\n1\t2", font, &paper, area);
+        QVERIFY(wide_text.scale() < 1);
+        for (const TextPages::Piece& p : wide_text.pieces())
+            QVERIFY(p.box.right() * wide_text.scale() <= area.width() + 0.01);
+    }
+
+    // A long text prints with its progress shown; Cancel there prints nothing and leaves
+    // no file behind, and the next Print goes through.
+    void printingALongTextCanBeCancelledAndAFailureIsTold() {
+        test_helpers::TempDir dir("qel-print");
+        const QString pdf = QString::fromStdString((dir / "table.pdf").string());
+        QString text = "Transition\n\nYear\tY/R\tB/R\tSSB/R\n";
+        for (int year = 0; year < 60000; ++year)
+            text += QString("%1\t0.113\t0.210\t0.143\n").arg(year);
+        const auto print_to_file = [&pdf](QDialog* dialog) {
+            QVERIFY(qobject_cast<QPrintDialog*>(dialog));
+            // The dialog's own field of the file name, which it reads on OK.
+            auto* file = dialog->findChild<QLineEdit*>("filename");
+            QVERIFY(file);
+            file->setText(pdf);
+            dialog->accept();
+        };
+        QWidget parent;
+        WidgetPrompter prompter(&parent);
+
+        test::on_next_dialog([&](QDialog* dialog) {
+            print_to_file(dialog);
+            test::on_next_dialog([](QDialog* progress) {
+                QCOMPARE(progress->objectName(), QString("run progress"));
+                progress->reject();
+            });
+        });
+        QVERIFY(!prompter.print_text("Transition", text));
+        QVERIFY(!QFile::exists(pdf));
+
+        test::on_next_dialog(print_to_file);
+        QVERIFY(prompter.print_text("Transition", text.left(2000)));
+        QVERIFY(QFileInfo(pdf).size() > 0);
+
+        // A file that cannot be written is told, not passed over.
+        const QString folder =
+            QString::fromStdString(dir.path().string()) + "/no such folder/x.pdf";
+        QString told;
+        test::on_next_dialog([&](QDialog* dialog) {
+            dialog->findChild<QLineEdit*>("filename")->setText(folder);
+            dialog->accept();
+            test::on_next_dialog([&told](QDialog* box) {
+                told = qobject_cast<QMessageBox*>(box)->text();
+                box->accept();
+            });
+        });
+        QVERIFY(!prompter.print_text("Transition", text.left(2000)));
+        QCOMPARE(told, QString(kCannotPrintTo) + folder);
     }
 
     void sizeToAgeWritesFilesThatOpenAsAnAgeDataSet() {

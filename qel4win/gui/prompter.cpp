@@ -1,6 +1,7 @@
 #include "gui/prompter.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -9,21 +10,26 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextTable>
-#include <algorithm>
 
 #include "dataset/messages.h"
 #include "gui/busy_cursor.h"
 #include "gui/file_dialogs.h"
 #include "gui/file_type_chooser.h"
 #include "gui/help_viewer.h"
+#include "gui/run_progress_dialog.h"
+#include "gui/text_pages.h"
 #include "gui/ypr_options_dialog.h"
 
 namespace qel {
 
 namespace {
+
+// Why a print job could not start: the printer, or the file printed to, by its name.
+QString cannot_print_text(const QPrinter& printer) {
+    const QString where =
+        printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+    return QString(kCannotPrintTo) + where;
+}
 
 const QString kTitle = QStringLiteral("QELwin");
 
@@ -57,47 +63,6 @@ bool run_guarded(Prompter& prompter, const QString& command, const std::function
         if (busy) busy->release();
         prompter.tell({false, {failure_notice(e, command)}, false});
         return false;
-    }
-}
-
-void lay_out_for_print(QTextDocument& document, const QString& text) {
-    document.clear();
-    QTextCursor cursor(&document);
-    QTextTableFormat format;
-    format.setBorderStyle(QTextFrameFormat::BorderStyle_None);
-    format.setCellPadding(1);
-    format.setCellSpacing(0);
-    format.setLeftMargin(0);
-    // Room between the columns.
-    QTextTableCellFormat spaced;
-    spaced.setRightPadding(12);
-    const QStringList lines = text.split('\n');
-    bool first = true;
-    for (qsizetype i = 0; i < lines.size();) {
-        if (!lines[i].contains('\t')) {
-            if (!first) cursor.insertBlock();
-            cursor.insertText(lines[i++]);
-            first = false;
-            continue;
-        }
-        // The run of lines split by tabs, as one table.
-        qsizetype end = i;
-        int columns = 0;
-        while (end < lines.size() && lines[end].contains('\t'))
-            columns = std::max(columns, static_cast<int>(lines[end++].count('\t')) + 1);
-        if (!first) cursor.insertBlock();
-        QTextTable* table = cursor.insertTable(static_cast<int>(end - i), columns, format);
-        for (qsizetype row = i; row < end; ++row) {
-            const QStringList fields = lines[row].split('\t');
-            for (int c = 0; c < fields.size(); ++c) {
-                QTextTableCell cell = table->cellAt(static_cast<int>(row - i), c);
-                cell.setFormat(spaced);
-                cell.firstCursorPosition().insertText(fields[c]);
-            }
-        }
-        cursor.movePosition(QTextCursor::End);
-        first = false;
-        i = end;
     }
 }
 
@@ -193,9 +158,31 @@ bool WidgetPrompter::print_text(const QString& title, const QString& text) {
     printer.setDocName(title);
     QPrintDialog dialog(&printer, parent_);
     if (dialog.exec() != QDialog::Accepted) return false;
-    QTextDocument document;
-    lay_out_for_print(document, text);
-    document.print(&printer);
+    // A long text (the table of a long transition) takes some seconds: its progress is
+    // shown, and Cancel stops it and prints nothing.
+    RunProgressDialog progress(parent_, QObject::tr("Printing..."));
+    const qsizetype lines = text.count('\n') + 1;
+    QPainter painter;
+    try {
+        ProgressSteps steps(&progress, 2 * static_cast<std::int64_t>(lines), 64);
+        const TextPages pages(text, QApplication::font(), &printer,
+                              printer.pageRect(QPrinter::DevicePixel).size(), &steps);
+        if (!painter.begin(&printer)) {
+            error(cannot_print_text(printer), 0, {});
+            return false;
+        }
+        for (int page = 0; page < pages.page_count(); ++page) {
+            if (page > 0) printer.newPage();
+            pages.paint_page(painter, page);
+            steps.step(pages.lines_on_page(page));
+        }
+        painter.end();
+    } catch (const RunCancelled&) {
+        printer.abort();
+        if (painter.isActive()) painter.end();
+        if (!printer.outputFileName().isEmpty()) QFile::remove(printer.outputFileName());
+        return false;
+    }
     return true;
 }
 
@@ -207,7 +194,10 @@ bool WidgetPrompter::print_picture(const QString& title,
     QPrintDialog dialog(&printer, parent_);
     if (dialog.exec() != QDialog::Accepted) return false;
     QPainter painter;
-    if (!painter.begin(&printer)) return false;
+    if (!painter.begin(&printer)) {
+        error(cannot_print_text(printer), 0, {});
+        return false;
+    }
     paint(painter, QRectF(QPointF(0, 0), printer.pageRect(QPrinter::DevicePixel).size()));
     return true;
 }

@@ -13,7 +13,6 @@
 class QMessageBox;
 class QPainter;
 class QRectF;
-class QTextDocument;
 class QWidget;
 
 namespace qel {
@@ -43,8 +42,8 @@ class Prompter {
     // An input box titled "QEL" asking for a count from 1 to `maximum`; Cancel gives
     // `default_value`.
     virtual int ask_count(const QString& prompt, int default_value, int maximum) = 0;
-    // Prints `text` as one document titled `title` after the print dialog; false when
-    // the dialog was cancelled.
+    // Prints `text` as one document titled `title` after the print dialog, laid out as
+    // TextPages; false when the dialog or the printing was cancelled.
     virtual bool print_text(const QString& title, const QString& text) = 0;
     // Prints a picture as one document titled `title` after the print dialog: `paint`
     // draws it into the rectangle it is given on the page. False when the dialog was
@@ -99,10 +98,6 @@ class WidgetPrompter : public Prompter {
 // returned; the window and the data set go on as they were.
 bool run_guarded(Prompter& prompter, const QString& command, const std::function<void()>& work,
                  BusyCursor* busy = nullptr);
-
-// A window's text copy laid out on paper: every run of lines split by tab characters is a
-// table whose columns line up, every other line a paragraph of its own.
-void lay_out_for_print(QTextDocument& document, const QString& text);
 
 // The one place where an error box gets its help: for a help context above 0 it adds a
 // Help button, and F1, that open the context's topic in the help window while the box
