@@ -56,30 +56,21 @@ void DialogPlotOutput::save(QWidget* parent, std::string_view plot_name,
     const QString title =
         QStringLiteral("KOVRA ") + version_ + QStringLiteral(": Choose filename for plot output");
     const QStringList filters = file_filters();
-    QString start = QDir::current().absoluteFilePath(qs(plot_name));
+    const QString start = QDir::current().absoluteFilePath(qs(plot_name));
     QString filter = filters.front();
-
-    devices::SaveTarget target;
-    for (;;) {
-        const std::optional<QString> chosen =
-            dialogs_.save_file_name(parent, title, start, filters, &filter);
-        if (!chosen) {
-            report(parent, QStringLiteral("No file selected"), kit::Icon::information);
-            return;
-        }
-        target = devices::resolve_save_target(path_of(*chosen), format_of_filter(filter));
-        // The dialog asked about replacing the name it returned; a name that gained an
-        // extension is another file, which is asked about here.
-        const QString final_name = name_of(target.file);
-        if (path_of(*chosen) == target.file || !QFileInfo::exists(final_name)) break;
-        const kit::Answer replace = dialogs_.message_box(
-            parent, {QStringLiteral("KOVRA ") + version_,
-                     QFileInfo(final_name).fileName() +
-                         QStringLiteral(" already exists.\nDo you want to replace it?"),
-                     kit::Buttons::yes_no, kit::Icon::exclamation, kit::Answer::no});
-        if (replace == kit::Answer::yes) break;
-        start = final_name;
+    const std::optional<QString> name = kit::save_file_name_under_final_name(
+        dialogs_, parent, title, start, filters, filter, QStringLiteral("KOVRA ") + version_,
+        [](const QString& chosen, const QString& filter) {
+            return name_of(
+                devices::resolve_save_target(path_of(chosen), format_of_filter(filter)).file);
+        });
+    if (!name) {
+        report(parent, QStringLiteral("No file selected"), kit::Icon::information);
+        return;
     }
+    // The final name keeps the format it was made for.
+    const devices::SaveTarget target =
+        devices::resolve_save_target(path_of(*name), format_of_filter(filter));
 
     const devices::PageOptions page = page_options(plot_name);
     try {

@@ -310,24 +310,12 @@ bool TextOutputWindow::save() {
 bool TextOutputWindow::save_as() {
     // The dialog leaves the current directory alone: the program's own files are read
     // and written there.
-    QString start = file_name_.isEmpty() ? QDir::currentPath() : file_name_;
+    const QString start = file_name_.isEmpty() ? QDir::currentPath() : file_name_;
     QString filter = kSaveFilters.front();
-    for (;;) {
-        const auto chosen =
-            dialogs_.save_file_name(this, QStringLiteral("Save As"), start, kSaveFilters, &filter);
-        if (!chosen) return false;
-        const QString path = with_filter_extension(*chosen, filter);
-        // The dialog asked about replacing the name it returned; a name that gained an
-        // extension is another file, which is asked about here.
-        if (path == *chosen || !QFileInfo::exists(path)) return write_file(path);
-        const kit::Answer replace = dialogs_.message_box(
-            this, {windowTitle(),
-                   QFileInfo(path).fileName() +
-                       QStringLiteral(" already exists.\nDo you want to replace it?"),
-                   kit::Buttons::yes_no, kit::Icon::exclamation, kit::Answer::no});
-        if (replace == kit::Answer::yes) return write_file(path);
-        start = path;
-    }
+    const std::optional<QString> path = kit::save_file_name_under_final_name(
+        dialogs_, this, QStringLiteral("Save As"), start, kSaveFilters, filter, windowTitle(),
+        with_filter_extension);
+    return path && write_file(*path);
 }
 
 void TextOutputWindow::print(bool selection_only) {

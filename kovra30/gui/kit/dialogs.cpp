@@ -1,6 +1,7 @@
 #include "dialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -130,6 +131,26 @@ std::optional<QString> SystemDialogs::save_file_name(QWidget* parent, const QStr
     if (name.isEmpty()) return std::nullopt;
     if (filter) *filter = selected;
     return name;
+}
+
+std::optional<QString> save_file_name_under_final_name(
+    Dialogs& dialogs, QWidget* parent, const QString& title, QString start,
+    const QStringList& filters, QString& filter, const QString& box_title,
+    const std::function<QString(const QString& chosen, const QString& filter)>& final_name) {
+    for (;;) {
+        const std::optional<QString> chosen =
+            dialogs.save_file_name(parent, title, start, filters, &filter);
+        if (!chosen) return std::nullopt;
+        const QString name = final_name(*chosen, filter);
+        if (name == *chosen || !QFileInfo::exists(name)) return name;
+        const Answer replace = dialogs.message_box(
+            parent, {box_title,
+                     QFileInfo(name).fileName() +
+                         QStringLiteral(" already exists.\nDo you want to replace it?"),
+                     Buttons::yes_no, Icon::exclamation, Answer::no});
+        if (replace == Answer::yes) return name;
+        start = name;
+    }
 }
 
 bool SystemDialogs::setup_printer(QWidget* parent, QPrinter& printer, bool selection) {

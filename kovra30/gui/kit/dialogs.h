@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class QPrinter;
@@ -69,6 +70,17 @@ class SystemDialogs : public Dialogs {
                                           QString* filter = nullptr) override;
     bool setup_printer(QWidget* parent, QPrinter& printer, bool selection) override;
 };
+
+// The file to write, chosen in `dialogs`' save dialog, where the file is written under a
+// name that `final_name` makes of the chosen one and the chosen filter (a name typed
+// without an extension gains the filter's). The dialog asked about replacing the name it
+// returned; a final name that is another file and exists already is asked about here, in
+// a box titled `box_title`, and No asks for a name again. Returns the final name, and
+// leaves the chosen filter in `filter`; nothing on Cancel.
+std::optional<QString> save_file_name_under_final_name(
+    Dialogs& dialogs, QWidget* parent, const QString& title, QString start,
+    const QStringList& filters, QString& filter, const QString& box_title,
+    const std::function<QString(const QString& chosen, const QString& filter)>& final_name);
 
 // A file filter that lists every file, names without a dot included ("*.*" would
 // hide them).
