@@ -22,6 +22,12 @@ QString qs(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+// "The plot "<name>" cannot be <done>:", and why.
+QString failure_text(std::string_view plot_name, const QString& done, const std::exception& e) {
+    return QStringLiteral("The plot \"") + qs(plot_name) + QStringLiteral("\" cannot be ") + done +
+           QStringLiteral(":\n") + QString::fromUtf8(e.what());
+}
+
 }  // namespace
 
 PlotPicture::PlotPicture(const plot::Page& page, const plot::PlotData& data,
@@ -43,8 +49,7 @@ void PlotPicture::paintEvent(QPaintEvent*) {
         // failure is told after it, once.
         if (failing_) return;
         failing_ = true;
-        const QString what = QStringLiteral("The plot \"") + qs(page_.plot_name) +
-                             QStringLiteral("\" cannot be drawn:\n") + QString::fromUtf8(e.what());
+        const QString what = failure_text(page_.plot_name, QStringLiteral("drawn"), e);
         QTimer::singleShot(0, this, [this, what] { emit draw_failed(what); });
     }
 }
@@ -142,9 +147,7 @@ void PlotWindow::send_visible_page(Send send, const QString& done) {
     try {
         (output_.*send)(this, page->plot_name, picture(*page));
     } catch (const std::exception& e) {
-        emit failed(QStringLiteral("The plot \"") + qs(page->plot_name) +
-                    QStringLiteral("\" cannot be ") + done + QStringLiteral(":\n") +
-                    QString::fromUtf8(e.what()));
+        emit failed(failure_text(page->plot_name, done, e));
     }
 }
 
