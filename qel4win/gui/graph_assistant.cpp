@@ -163,20 +163,16 @@ void GraphAssistant::plot() {
         next->resize(chart_->size());
         next->chart()->resize(chart_->chart()->size());
         next->fit_from_zero(lines);
+        QPen dashed(kLimitColour);  // of the limits
+        dashed.setWidth(1);
+        dashed.setStyle(Qt::DashLine);
         {
             RunProgressDialog progress(this, tr("Drawing the chart..."));
             if (points >= kManyPoints) progress.show_now();
             try {
                 ProgressSteps steps(&progress, points);
                 for (const ChartSeries* series : lines) {
-                    if (!series->bound) {
-                        next->add_line(*series);
-                    } else {
-                        QPen dashed(kLimitColour);
-                        dashed.setWidth(1);
-                        dashed.setStyle(Qt::DashLine);
-                        next->add_line(*series, &dashed);
-                    }
+                    next->add_line(*series, series->bound ? &dashed : nullptr);
                     steps.step(static_cast<std::int64_t>(series->points.size()));
                 }
             } catch (const RunCancelled&) {

@@ -24,6 +24,31 @@ QList<QPointF> points_of(const ChartSeries& series) {
     return points;
 }
 
+// How far points reach: x from `low` to `high` (none when low > high), y up to `top`
+// from 0. Only finite values count.
+struct Extent {
+    qreal low = std::numeric_limits<qreal>::max();
+    qreal high = std::numeric_limits<qreal>::lowest();
+    qreal top = 0;
+
+    void take(qreal x, qreal y) {
+        if (std::isfinite(x)) {
+            low = std::min(low, x);
+            high = std::max(high, x);
+        }
+        if (std::isfinite(y)) top = std::max(top, y);
+    }
+};
+
+// The extent of the points of every series of `chart`.
+Extent extent_of(const QChart& chart) {
+    Extent e;
+    for (QAbstractSeries* s : chart.series())
+        if (auto* xy = qobject_cast<QXYSeries*>(s))
+            for (const QPointF& p : xy->points()) e.take(p.x(), p.y());
+    return e;
+}
+
 // Sets the range and the ticks of `axis` together. While the range changes the axis counts
 // a fixed number of ticks: its ticks at an interval are worked out again at every change,
 // and the interval of the range before, over the new range, could give millions of them.
@@ -89,19 +114,8 @@ QScatterSeries* SeriesChart::add_points(const ChartSeries& series, const QColor&
 }
 
 void SeriesChart::fit_x() {
-    qreal low = std::numeric_limits<qreal>::max(), high = std::numeric_limits<qreal>::lowest();
-    for (QAbstractSeries* s : chart()->series())
-        if (auto* xy = qobject_cast<QXYSeries*>(s))
-            for (const QPointF& p : xy->points())
-                if (std::isfinite(p.x())) {
-                    low = std::min(low, p.x());
-                    high = std::max(high, p.x());
-                }
-    if (low > high) {
-        low = 0;
-        high = 1;
-    }
-    set_scale(x_axis_, axis_over(low, high));
+    const Extent e = extent_of(*chart());
+    set_x_scale(e.low, e.high);
 }
 
 void SeriesChart::set_ranges(qreal min, qreal max) {
@@ -111,37 +125,28 @@ void SeriesChart::set_ranges(qreal min, qreal max) {
 }
 
 void SeriesChart::fit_from_zero() {
-    qreal high = 0;
-    for (QAbstractSeries* s : chart()->series())
-        if (auto* xy = qobject_cast<QXYSeries*>(s))
-            for (const QPointF& p : xy->points())
-                if (std::isfinite(p.y())) high = std::max(high, p.y());
-    fit_x();
-    set_scale(y_axis_, axis_from_zero(high));
+    const Extent e = extent_of(*chart());
+    fit(e.low, e.high, e.top);
 }
 
 void SeriesChart::fit_from_zero(const std::vector<const ChartSeries*>& series) {
-    qreal low = std::numeric_limits<qreal>::max(), high = std::numeric_limits<qreal>::lowest();
-    qreal top = 0;
+    Extent e;
     for (const ChartSeries* s : series)
-        for (const ChartPoint& p : s->points) {
-            // As the chart holds them.
-            const qreal x = static_cast<qreal>(p.x), y = static_cast<qreal>(p.y);
-            if (std::isfinite(x)) {
-                low = std::min(low, x);
-                high = std::max(high, x);
-            }
-            if (std::isfinite(y)) top = std::max(top, y);
-        }
-    fit(low, high, top);
+        for (const ChartPoint& p : s->points)  // as the chart holds them
+            e.take(static_cast<qreal>(p.x), static_cast<qreal>(p.y));
+    fit(e.low, e.high, e.top);
 }
 
-void SeriesChart::fit(qreal low, qreal high, qreal top) {
+void SeriesChart::set_x_scale(qreal low, qreal high) {
     if (low > high) {
         low = 0;
         high = 1;
     }
     set_scale(x_axis_, axis_over(low, high));
+}
+
+void SeriesChart::fit(qreal low, qreal high, qreal top) {
+    set_x_scale(low, high);
     set_scale(y_axis_, axis_from_zero(top));
 }
 

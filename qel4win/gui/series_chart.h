@@ -53,7 +53,9 @@ class SeriesChart : public QChartView {
   private:
     void attach(QAbstractSeries* series);
     void fit_x();
-    // The bottom axis over [low, high] (0 to 1 when empty), the left axis from 0 to `top`.
+    // The bottom axis over [low, high] (0 to 1 when empty).
+    void set_x_scale(qreal low, qreal high);
+    // The same, and the left axis from 0 to `top`.
     void fit(qreal low, qreal high, qreal top);
 
     QValueAxis* x_axis_;
