@@ -209,7 +209,7 @@ bool DataEditor::header_acceptable() {
     const QString limits_out_of_range =
         tr("The class limits, from the lower limit of the first class to the upper limit of "
            "the last, must lie between -%1 and %1.")
-            .arg(number_text(std::numeric_limits<double>::max(), general_format(7, 0)));
+            .arg(largest_cell_number_text());
     const Rule rules[] = {
         {"Enum_classes", classes >= 1 && classes <= kMaxClasses,
          tr("The number of classes must be a whole number from 1 to %1.").arg(kMaxClasses)},

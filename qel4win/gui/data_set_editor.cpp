@@ -117,7 +117,11 @@ std::optional<double> DataSetEditor::cell_number(const QString& text) {
 
 QString DataSetEditor::cell_range_message(const QString& text) {
     return tr("%1 is out of range: a cell holds numbers between -%2 and %2.")
-        .arg(text.trimmed(), number_text(std::numeric_limits<double>::max(), general_format(7, 0)));
+        .arg(text.trimmed(), largest_cell_number_text());
+}
+
+QString DataSetEditor::largest_cell_number_text() {
+    return number_text(std::numeric_limits<double>::max(), general_format(7, 0));
 }
 
 QStringList DataSetEditor::class_headings(const AssessmentData& d) {

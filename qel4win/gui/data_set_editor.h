@@ -59,6 +59,8 @@ class DataSetEditor : public QWidget {
     static std::optional<double> cell_number(const QString& text);
     // "<text> is out of range: ...", for a number that no cell holds.
     static QString cell_range_message(const QString& text);
+    // The largest number a 64-bit cell holds, as the messages give it.
+    static QString largest_cell_number_text();
 
     // Row headings of a grid of classes: the class numbers, "+" for a plus class.
     static QStringList class_headings(const AssessmentData& d);

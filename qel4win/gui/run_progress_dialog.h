@@ -27,7 +27,8 @@ namespace qel {
 
 class RunProgressDialog : public RunProgress {
   public:
-    // `label` says what runs; the dialog is centred over the window of `parent`.
+    // `label` says what runs; the dialog, named "run progress", is centred over the window
+    // of `parent`.
     RunProgressDialog(QWidget* parent, const QString& label);
     ~RunProgressDialog() override;
     RunProgressDialog(const RunProgressDialog&) = delete;
@@ -37,9 +38,6 @@ class RunProgressDialog : public RunProgress {
 
     // Shows the dialog now, for a run that is known to be long from its start.
     void show_now();
-    bool cancelled() const { return cancelled_; }
-
-    // The dialog is "run progress".
 
   private:
     void show_dialog();

@@ -19,9 +19,9 @@
 // Failures: a computing error of the data (ComputeError: an overflow, a division by zero,
 // a data set that the analysis cannot take; TableValueError: a result that no table can
 // hold) becomes the error box "The data set or parameters entered lead to computing
-// errors, please check" with what failed as its detail. Any other exception escaping a command (an
-// index outside a checked array, a cell outside a result table) is a fault of the program and
-// becomes an internal error box that says what failed.
+// errors, please check" with what failed as its detail. Any other exception escaping a
+// command (an index outside a checked array, a cell outside a result table) is a fault of
+// the program and becomes an internal error box that says what failed.
 #pragma once
 
 #include <QObject>
