@@ -53,6 +53,7 @@ elseif(PROGRAM STREQUAL "qel4win")
     "include upward|dataset/assessment_data.cpp|#include \"gui/window.h\"|dataset/assessment_data.cpp:2: #include \"gui/window.h\": includes from gui, which is not below dataset"
     "Qt header in a layer without Qt|vpa/vpa.cpp|#include <QString>|vpa/vpa.cpp:2: #include <QString>: includes Qt, which vpa must not"
     "lower-case Qt header|vpa/vpa.cpp|#include <qstring.h>|vpa/vpa.cpp:2: #include <qstring.h>: includes Qt, which vpa must not"
+    "GSL header|vpa/vpa.cpp|#include <gsl/gsl_math.h>|vpa/vpa.cpp:2: #include <gsl/gsl_math.h>: includes GSL, which no layer may"
     "Qt Widgets in session|session/session.h|#include <QWidget>|session/session.h:2: #include <QWidget>: includes a Qt header beyond Qt Core, which session must not"
     "header without its folder|dataset/assessment_data.cpp|#include \"assessment_data.h\"|dataset/assessment_data.cpp:2: #include \"assessment_data.h\": names no folder"
     "folder that is no layer|extra/thing.cpp|#include \"dataset/assessment_data.h\"|extra/thing.cpp: the folder 'extra' is not a layer"
