@@ -28,6 +28,7 @@ if(PROGRAM STREQUAL "kovra30")
   # what the check must say.
   set(cases
     "include upward|model/data_model.cpp|#include \"gui/window.h\"|model/data_model.cpp:2: #include \"gui/window.h\": includes from gui, which is not below model"
+    "include upward in angle brackets|model/data_model.cpp|#include <report/formats.h>|model/data_model.cpp:2: #include <report/formats.h>: includes from report, which is not below model"
     "Qt header in a layer without Qt|analysis/fit.cpp|#include <QString>|analysis/fit.cpp:2: #include <QString>: includes Qt, which analysis must not"
     "lower-case Qt header|analysis/fit.cpp|#include <qstring.h>|analysis/fit.cpp:2: #include <qstring.h>: includes Qt, which analysis must not"
     "GSL outside numerics|analysis/fit.cpp|#include <gsl/gsl_math.h>|analysis/fit.cpp:2: #include <gsl/gsl_math.h>: includes GSL, which only numerics may"
@@ -51,6 +52,7 @@ elseif(PROGRAM STREQUAL "qel4win")
     "qel_gui|gui|0|imported|Qt6::Widgets|")
   set(cases
     "include upward|dataset/assessment_data.cpp|#include \"gui/window.h\"|dataset/assessment_data.cpp:2: #include \"gui/window.h\": includes from gui, which is not below dataset"
+    "include upward in angle brackets|vpa/vpa.cpp|#include <analyses/run_progress.h>|vpa/vpa.cpp:2: #include <analyses/run_progress.h>: includes from analyses, which is not below vpa"
     "Qt header in a layer without Qt|vpa/vpa.cpp|#include <QString>|vpa/vpa.cpp:2: #include <QString>: includes Qt, which vpa must not"
     "lower-case Qt header|vpa/vpa.cpp|#include <qstring.h>|vpa/vpa.cpp:2: #include <qstring.h>: includes Qt, which vpa must not"
     "GSL header|vpa/vpa.cpp|#include <gsl/gsl_math.h>|vpa/vpa.cpp:2: #include <gsl/gsl_math.h>: includes GSL, which no layer may"
