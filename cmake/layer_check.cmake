@@ -1,10 +1,11 @@
 # Shared by the layer checks of the two programs (kovra30/check_layers.cmake and
 # qel4win/check_layers.cmake).
 #
-# At configure time, layer_check_write_links() writes down what each library and program of
-# a program's layers links. The checks themselves run with `cmake -P`: a program's check
-# sets its rules and calls layer_check(), which walks its sources and their includes,
-# then the link lines, and gives the verdict.
+# At configure time, layer_include_root() makes each library of a layer export its own
+# layer's folder alone, and layer_check_write_links() writes down what each library and
+# program of a program's layers links. The checks themselves run with `cmake -P`: a
+# program's check sets its rules and calls layer_check(), which walks its sources and
+# their includes, then the link lines, and gives the verdict.
 #
 # The rules are variables of the program's check:
 #   layers                  the program's layers, by their folders ("gui/kit" is a layer of
@@ -28,13 +29,33 @@
 # is the folder that defines the target, test is 1 for a test (every source of it a
 # *_test.cpp), kind is `layer` for a library of these folders, `imported` for an imported
 # target (Qt6::Widgets, GSL::gsl), `shared` for another target of the tree and `name` for
-# a library named by its name or path. The file is written at the end of the top folder,
-# once every target of the tree is defined.
+# a library named by its name or path; and one entry of kind `folder` for each include
+# folder that the target names itself (not those it has from what it links). The file is
+# written at the end of the top folder, once every target of the tree is defined.
 function(layer_check_write_links output dir)
   list(JOIN ARGN " " layers)
   cmake_language(EVAL CODE
     "cmake_language(DEFER DIRECTORY \"${CMAKE_SOURCE_DIR}\" CALL layer_check_write_links_now
        \"${output}\" \"${dir}\" ${layers})")
+endfunction()
+
+# Makes `target`, a library of the layer in the current folder (of the program in `dir`),
+# export an include folder that holds a link to that layer's folder and nothing else. Its
+# headers are found as "layer/file.h" by the library's own sources and by what links it,
+# and a layer's headers by nothing that does not link one of its libraries: as the link
+# lines run down the layers, an include upward does not compile.
+function(layer_include_root target dir)
+  file(RELATIVE_PATH layer "${dir}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  set(root "${CMAKE_CURRENT_BINARY_DIR}/include_root")
+  get_filename_component(parent "${root}/${layer}" DIRECTORY)
+  file(MAKE_DIRECTORY "${parent}")
+  file(CREATE_LINK "${CMAKE_CURRENT_SOURCE_DIR}" "${root}/${layer}" SYMBOLIC)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE "${root}")
+  else()
+    target_include_directories(${target} PUBLIC "${root}")
+  endif()
 endfunction()
 
 # What layer_check_write_links() writes, written now.
@@ -105,6 +126,21 @@ function(layer_check_write_links_now output dir)
       string(APPEND text
         "list(APPEND layer_links \"${target}|${layer_of_${target}}|${test}|${kind}|${item}|${item_layer}\")\n")
     endforeach()
+
+    set(folders "")
+    foreach(property INCLUDE_DIRECTORIES INTERFACE_INCLUDE_DIRECTORIES)
+      if(NOT (type STREQUAL "INTERFACE_LIBRARY" AND property STREQUAL "INCLUDE_DIRECTORIES"))
+        get_target_property(named ${target} ${property})
+        if(named)
+          list(APPEND folders ${named})
+        endif()
+      endif()
+    endforeach()
+    list(REMOVE_DUPLICATES folders)
+    foreach(folder IN LISTS folders)
+      string(APPEND text
+        "list(APPEND layer_links \"${target}|${layer_of_${target}}|${test}|folder|${folder}|\")\n")
+    endforeach()
   endforeach()
   list(LENGTH targets count)
   string(APPEND text "set(layer_link_targets ${count})\n")
@@ -125,7 +161,7 @@ function(layer_check program)
   layer_check_sources("${dir}" sources)
   set(faults "")
   layer_check_includes(${program} "${dir}" "${sources}" faults)
-  layer_check_links("${LINKS}" faults targets)
+  layer_check_links("${LINKS}" "${dir}" faults targets)
   report_layer_faults(${program} "${faults}" "${sources}" ${targets})
 endfunction()
 
@@ -309,15 +345,17 @@ function(add_include_fault faults_var dir source include fault)
 endfunction()
 
 # Appends to the list `faults_var` the faults of the link lines that
-# layer_check_write_links() wrote to `links_file`, and sets `count_var` to the number of
-# targets checked. A library or program of a layer links only libraries of its own layer
+# layer_check_write_links() wrote to `links_file` for the program in `dir`, and sets
+# `count_var` to the number of targets checked. No target names an include folder that
+# holds the program's folder, from which every layer's headers would compile (its layers'
+# libraries export their own folders with layer_include_root()). A library or program of a layer links only libraries of its own layer
 # and of the layers in below_<layer>; a test of a layer in `tests_use_testing` also those
 # of `testing`, and a test of a layer in `tests_use_testing/gui` those of `testing/gui`; a
 # layer in `without_qt` links no Qt, one in `qt_core_only` no Qt module but Qt Core; only
 # the layers in `gsl_layers` link GSL; of the other targets of the tree, only those in
 # `shared_libraries`. These rules are the variables of the caller's scope, as the
 # program's check sets them.
-function(layer_check_links links_file faults_var count_var)
+function(layer_check_links links_file dir faults_var count_var)
   if(NOT EXISTS "${links_file}")
     message(FATAL_ERROR "no link lines in ${links_file}: configure the build first")
   endif()
@@ -338,7 +376,13 @@ function(layer_check_links links_file faults_var count_var)
 
     layer_check_allowed("${layer}" ${test} allowed)
     set(fault "")
-    if(kind STREQUAL "layer")
+    if(kind STREQUAL "folder")
+      get_filename_component(folder "${item}" ABSOLUTE)
+      string(FIND "${dir}/" "${folder}/" at)
+      if(at EQUAL 0)
+        list(APPEND faults "${target} (${layer}): includes from the folder of every layer: ${item}")
+      endif()
+    elseif(kind STREQUAL "layer")
       if(NOT item_layer IN_LIST allowed)
         set(fault "a library of ${item_layer}, which is not below ${layer}")
       endif()
