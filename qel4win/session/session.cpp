@@ -72,8 +72,18 @@ Session::Session(QObject* parent) : QObject(parent) {
     data_.vpa_precision = kDefaultVpaPrecision;
 }
 
+Session::ResultsHeader Session::results_header(const AssessmentData& d) {
+    return {d.num_classes, d.num_gears, d.class_code, d.plus_class, d.lo_limit, d.class_int};
+}
+
 void Session::modify(const std::function<void(AssessmentData&)>& change) {
     change(data_);
+    // The results are no longer this data set's when its header is not theirs; windows
+    // that follow the change are not to take them for its results.
+    if (results_made_for_ && *results_made_for_ != results_header(data_)) {
+        set_has_results(false);
+        replace_data_set();
+    }
     emit data_changed();
 }
 
@@ -97,6 +107,7 @@ DataSetOrigin Session::data_set_origin() const {
 }
 
 void Session::replace_data_set() {
+    results_made_for_.reset();
     const DataSetOrigin replaced = data_set_origin();
     ++data_set_serial_;
     data_set_name_ = QFileInfo(data_file_name_).fileName();
@@ -267,6 +278,7 @@ Outcome Session::run_vpa(VpaMethod method) {
         set_has_results(false);
         return outcome;
     }
+    results_made_for_ = results_header(data_);
     set_has_results(true);
     return outcome;
 }
