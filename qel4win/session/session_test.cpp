@@ -679,6 +679,25 @@ TEST(Session, SizeToAgeFailsLikeTheRunItChecks) {
     }
 }
 
+// Two size classes, the second a plus class, both at the largest double: the VPA that
+// the conversion runs gets through, but the one age both classes fall into would hold
+// twice the largest double. The conversion fails with the computing error of a run, and
+// keeps nothing of what it made.
+TEST(Session, SizeToAgeOfACatchBeyondTheRangeOfNumbersFails) {
+    Watched w;
+    Session& s = w.session;
+    w.open("largest_catches");
+    AgeConversion conversion;
+    const Outcome o = s.convert_size_to_age(conversion);
+    EXPECT_FALSE(o.ok);
+    const Notice computing_error{Notice::Kind::error, kComputingErrors, kHelpDataSet,
+                                 "result out of range"};
+    EXPECT_EQ(o.notices, std::vector<Notice>{computing_error});
+    // Nothing of it to save.
+    EXPECT_EQ(conversion.num_gears, 0);
+    EXPECT_EQ(conversion.age_catch.rows(), 0);
+}
+
 // Numbers of classes typed after the arrays were made: the sensitivity run asks nothing
 // about Linf from limits it cannot read, and fails like the VPA would.
 TEST(Session, SensitivityOfArraysMadeForOtherCountsFails) {
