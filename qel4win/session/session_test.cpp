@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 #include "dataset/checked_array.h"
@@ -433,6 +434,23 @@ TEST(Session, ConversionIsNotChosenByTheParameterFile) {
     EXPECT_EQ(w.data_changes, changes + 1);
     ASSERT_TRUE(s.run_vpa(VpaMethod::standard).ok);
     EXPECT_EQ(w.data_changes, changes + 1);
+}
+
+// A window that fails as it follows the total catch that a run set to 0: its exception
+// comes out of the command, as from any other receiver, and the run has its results.
+TEST(Session, AReceiverThatFailsAfterARunDoesNotEndTheProgram) {
+    Session s;
+    ASSERT_TRUE(s.open_data_file(fixture("fixture_a.dat")).ok);
+    ASSERT_TRUE(s.open_parameter_file(fixture("fixture_a.ini")).ok);
+    s.modify([](AssessmentData& d) {
+        d.convert_mode = kConvertNumber;
+        d.total_catch = 1500;
+    });
+    QObject::connect(&s, &Session::data_changed, [&s] {
+        if (s.data().total_catch == 0) throw std::runtime_error("a window fails");
+    });
+    EXPECT_THROW(s.run_vpa(VpaMethod::standard), std::runtime_error);
+    EXPECT_TRUE(s.has_results());
 }
 
 TEST(Session, RunNotices) {
