@@ -1,6 +1,8 @@
 #include "gui/application.h"
 
+#include <QMetaEnum>
 #include <QTimer>
+#include <QtGlobal>
 #include <exception>
 
 #include "gui/prompter.h"
@@ -14,6 +16,14 @@ void internal_error_box(const QString& detail) {
         .internal_error(Application::failure_text(), detail);
 }
 
+// The event by its name where it is one of Qt's own, and its number.
+QString event_text(QEvent::Type type) {
+    const char* name =
+        type < QEvent::User ? QMetaEnum::fromType<QEvent::Type>().valueToKey(type) : nullptr;
+    const QString number = QString::number(int(type));
+    return name ? QStringLiteral("%1 (%2)").arg(QString::fromLatin1(name), number) : number;
+}
+
 }  // namespace
 
 Application::Application(int& argc, char** argv)
@@ -21,18 +31,31 @@ Application::Application(int& argc, char** argv)
 
 QString Application::failure_text() {
     return tr(
-        "An internal error stopped the last action. The data set and the open windows "
-        "are kept as they were, and the program goes on.");
+        "An internal error stopped the last action before its end. What it had changed "
+        "until then stays changed, so the data set or an open window may be left "
+        "incomplete: check them before you go on. The program goes on.");
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
+    // Taken before the handler runs, which may delete the receiver before it fails.
+    const QEvent::Type type = event->type();
+    const char* class_name = receiver ? receiver->metaObject()->className() : "no receiver";
+    const QString object_name = receiver ? receiver->objectName() : QString();
+    QString detail;
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
-        report_later(QString::fromUtf8(e.what()));
+        detail = QString::fromUtf8(e.what());
     } catch (...) {
-        report_later(tr("an exception of unknown kind"));
+        detail = tr("an exception of unknown kind");
     }
+    // Every one of them, for a report of the fault; the user is told of the first.
+    qCritical(
+        "qel4win: internal error: %s; it escaped from the handler of event %s sent to "
+        "%s \"%s\"",
+        qUtf8Printable(detail), qUtf8Printable(event_text(type)), class_name,
+        qUtf8Printable(object_name));
+    report_later(detail);
     return false;
 }
 
