@@ -13,11 +13,11 @@ constexpr double kLargest = std::numeric_limits<double>::max();
 // The narrowest range of values of magnitude m is m·1e-9: its ticks then lie far enough
 // apart that adding the interval to a tick always moves it on.
 constexpr double kNarrowest = 1e-9;
-// And no range is narrower than this, whatever its magnitude: its round intervals are
-// then normal doubles, which hold 1, 2, 2.5 or 5 times a power of ten as closely as any
-// other value, where the smallest numbers (down to 5e-324) hold them at best roughly and
-// a fifth of them not at all.
-constexpr double kNarrowestSpan = 1e-300;
+// And no range is narrower than this, whatever its magnitude. The charts take no axis of
+// 1e-12 or less (Qt Charts then falls back on the range of the points), and the smallest
+// numbers (down to 5e-324) hold round intervals at best roughly, a fifth of them not at
+// all: values below it are drawn near 0 on an axis that can show them.
+constexpr double kNarrowestSpan = 1e-10;
 constexpr double kTicksWanted = 5;
 
 double finite(double v) {

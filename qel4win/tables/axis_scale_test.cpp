@@ -105,7 +105,9 @@ TEST(AxisScale, FromZeroUpToARoundTick) {
         {3.2e9, 4e9, 1e9},
         {kLargest, kLargest, 5e307},
         {kInf, kLargest, 5e307},
-        {1e-323, 1e-300, 2e-301},
+        // Below 1e-10, the axis of 1e-10 (whose fifth is just above 2e-11 in a double).
+        {1e-323, 1.25e-10, 2.5e-11},
+        {3e-11, 1.25e-10, 2.5e-11},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.high);
