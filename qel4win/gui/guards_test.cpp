@@ -288,7 +288,10 @@ class GuardsTest : public QObject, test::MainWindowHarness {
     void theApplicationCatchesWhatEscapesAnEventHandler() {
         DataEditor* editor = type_new_data_set("9");
         type_into(editor->field("ETitle"), "Typed before the fault");
+        QWidget holder;
+        holder.setObjectName("holder");
         FailingWidget failing;
+        failing.setParent(&holder);
         failing.setObjectName("failing_widget");
         const auto expect_trace = [] {
             QTest::ignoreMessage(
@@ -296,7 +299,7 @@ class GuardsTest : public QObject, test::MainWindowHarness {
                 QRegularExpression(
                     QStringLiteral("^qel4win: internal error: a fault on purpose; it escaped "
                                    "from the handler of event %1 sent to QWidget "
-                                   "\"failing_widget\"$")
+                                   "\"failing_widget\" in QWidget \"holder\"$")
                         .arg(int(FailingWidget::failing_type()))));
         };
         for (int i = 0; i < 2; ++i) {

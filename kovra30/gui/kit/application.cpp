@@ -25,6 +25,23 @@ QString event_text(QEvent::Type type) {
     return name ? QStringLiteral("%1 (%2)").arg(QString::fromLatin1(name), number) : number;
 }
 
+// An object by its class and, where it has one, its name: taken before a handler runs,
+// which may delete it.
+struct ObjectName {
+    const char* class_name;
+    QString name;
+
+    explicit ObjectName(const QObject* o)
+        : class_name(o ? o->metaObject()->className() : nullptr),
+          name(o ? o->objectName() : QString()) {}
+
+    QString text() const {
+        QString text = QString::fromLatin1(class_name);
+        if (!name.isEmpty()) text += QStringLiteral(" \"%1\"").arg(name);
+        return text;
+    }
+};
+
 }  // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv), report_(error_box) {}
@@ -37,10 +54,9 @@ QString Application::failure_text(const QString& detail) {
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
-    // Taken before the handler runs, which may delete the receiver before it fails.
     const QEvent::Type type = event->type();
-    const char* class_name = receiver ? receiver->metaObject()->className() : "no receiver";
-    const QString object_name = receiver ? receiver->objectName() : QString();
+    const ObjectName to(receiver);
+    const ObjectName holder(receiver ? receiver->parent() : nullptr);
     QString detail;
     try {
         return QApplication::notify(receiver, event);
@@ -50,11 +66,10 @@ bool Application::notify(QObject* receiver, QEvent* event) {
         detail = QStringLiteral("an exception of unknown kind");
     }
     // Every one of them, for a report of the fault; the user is told of the first.
-    qCritical(
-        "kovra30: internal error: %s; it escaped from the handler of event %s sent to "
-        "%s \"%s\"",
-        qUtf8Printable(detail), qUtf8Printable(event_text(type)), class_name,
-        qUtf8Printable(object_name));
+    QString where = to.class_name ? to.text() : QStringLiteral("no receiver");
+    if (holder.class_name) where += QStringLiteral(" in ") + holder.text();
+    qCritical("kovra30: internal error: %s; it escaped from the handler of event %s sent to %s",
+              qUtf8Printable(detail), qUtf8Printable(event_text(type)), qUtf8Printable(where));
     report_later(detail);
     return false;
 }
