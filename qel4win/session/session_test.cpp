@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 #include "dataset/checked_array.h"
@@ -507,6 +508,23 @@ TEST(Session, ConversionIsNotChosenByTheParameterFile) {
     EXPECT_EQ(w.data_changes, changes + 1);
 }
 
+// A window that fails as it follows the total catch that a run set to 0: its exception
+// comes out of the command, as from any other receiver, and the run has its results.
+TEST(Session, AReceiverThatFailsAfterARunDoesNotEndTheProgram) {
+    Session s;
+    ASSERT_TRUE(s.open_data_file(fixture("fixture_a.dat")).ok);
+    ASSERT_TRUE(s.open_parameter_file(fixture("fixture_a.ini")).ok);
+    s.modify([](AssessmentData& d) {
+        d.convert_mode = kConvertNumber;
+        d.total_catch = 1500;
+    });
+    QObject::connect(&s, &Session::data_changed, [&s] {
+        if (s.data().total_catch == 0) throw std::runtime_error("a window fails");
+    });
+    EXPECT_THROW(s.run_vpa(VpaMethod::standard), std::runtime_error);
+    EXPECT_TRUE(s.has_results());
+}
+
 TEST(Session, RunNotices) {
     {  // The Weight conversion tells how far it is from the total catch.
         Session s;
@@ -749,6 +767,25 @@ TEST(Session, SizeToAgeFailsLikeTheRunItChecks) {
         EXPECT_EQ(s.data().num_gears, before.num_gears) << c.what;
         EXPECT_EQ(s.data().length_limit.at(1), before.length_limit.at(1)) << c.what;
     }
+}
+
+// Two size classes, the second a plus class, both at the largest double: the VPA that
+// the conversion runs gets through, but the one age both classes fall into would hold
+// twice the largest double. The conversion fails with the computing error of a run, and
+// keeps nothing of what it made.
+TEST(Session, SizeToAgeOfACatchBeyondTheRangeOfNumbersFails) {
+    Watched w;
+    Session& s = w.session;
+    w.open("largest_catches");
+    AgeConversion conversion;
+    const Outcome o = s.convert_size_to_age(conversion);
+    EXPECT_FALSE(o.ok);
+    const Notice computing_error{Notice::Kind::error, kComputingErrors, kHelpDataSet,
+                                 "result out of range"};
+    EXPECT_EQ(o.notices, std::vector<Notice>{computing_error});
+    // Nothing of it to save.
+    EXPECT_EQ(conversion.num_gears, 0);
+    EXPECT_EQ(conversion.age_catch.rows(), 0);
 }
 
 // Numbers of classes typed after the arrays were made: the sensitivity run asks nothing
