@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -138,22 +139,23 @@ void DataEditor::build() {
 
 void DataEditor::refresh() {
     const AssessmentData& d = session_.data();
-    filling_ = true;
-    if (QLineEdit* title = field("ETitle"); title->text() != QString::fromStdString(d.title)) {
-        title->setText(QString::fromStdString(d.title));
-        title->setCursorPosition(0);  // a long title shows its start
+    {
+        const QScopedValueRollback filling(filling_, true);
+        if (QLineEdit* title = field("ETitle"); title->text() != QString::fromStdString(d.title)) {
+            title->setText(QString::fromStdString(d.title));
+            title->setCursorPosition(0);  // a long title shows its start
+        }
+        show_count(field("Enum_classes"), d.num_classes);
+        show_count(field("Enum_gears"), d.num_gears);
+        show_number(field("Elo_limit"), d.lo_limit);
+        show_number(field("Eclass_int"), d.class_int);
+        for (QButtonGroup* group : {class_type_, plus_class_}) group->setExclusive(false);
+        for (QAbstractButton* b : class_type_->buttons()) b->setChecked(false);
+        for (QAbstractButton* b : plus_class_->buttons()) b->setChecked(false);
+        if (QAbstractButton* b = class_type_->button(d.class_code - 1)) b->setChecked(true);
+        if (QAbstractButton* b = plus_class_->button(d.plus_class - 1)) b->setChecked(true);
+        for (QButtonGroup* group : {class_type_, plus_class_}) group->setExclusive(true);
     }
-    show_count(field("Enum_classes"), d.num_classes);
-    show_count(field("Enum_gears"), d.num_gears);
-    show_number(field("Elo_limit"), d.lo_limit);
-    show_number(field("Eclass_int"), d.class_int);
-    for (QButtonGroup* group : {class_type_, plus_class_}) group->setExclusive(false);
-    for (QAbstractButton* b : class_type_->buttons()) b->setChecked(false);
-    for (QAbstractButton* b : plus_class_->buttons()) b->setChecked(false);
-    if (QAbstractButton* b = class_type_->button(d.class_code - 1)) b->setChecked(true);
-    if (QAbstractButton* b = plus_class_->button(d.plus_class - 1)) b->setChecked(true);
-    for (QButtonGroup* group : {class_type_, plus_class_}) group->setExclusive(true);
-    filling_ = false;
     set_read_only(d.data_loaded);
     if (read_only_ || in_sync_) {
         fill_grid();

@@ -1,6 +1,7 @@
 #include "gui/data_set_editor.h"
 
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTimer>
@@ -47,17 +48,18 @@ void DataSetEditor::place_pages() {
 }
 
 void DataSetEditor::change(const std::function<void(AssessmentData&)>& what) {
-    changing_ = true;
+    const QScopedValueRollback changing(changing_, true);
     session_.modify(what);
-    changing_ = false;
 }
 
 bool DataSetEditor::fit_arrays_to_counts() {
     const AssessmentData& d = session_.data();
     if (d.structure_exists && catch_fits_counts(d) && parameters_fit_counts(d)) return true;
-    changing_ = true;
-    const Outcome outcome = session_.make_arrays(d.structure_exists);
-    changing_ = false;
+    Outcome outcome;
+    {
+        const QScopedValueRollback changing(changing_, true);
+        outcome = session_.make_arrays(d.structure_exists);
+    }
     prompter_.tell(outcome);
     return outcome.ok;
 }

@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 
 #include "dataset/data_files.h"
 #include "dataset/messages.h"
@@ -405,6 +406,30 @@ class EditorsTest : public QObject {
         // The editor follows the data set.
         session->modify([](AssessmentData& d) { d.b = 2.9L; });
         QCOMPARE(editor->field("Eb")->text(), QString("2.9"));
+    }
+
+    // A change by an editor that fails on its way through the session leaves the editor
+    // following the data set.
+    void editorsFollowTheDataSetAfterAFailedChange() {
+        QVERIFY(session->open_data_file(fixture("fixture_a.dat")).ok);
+        QVERIFY(session->open_parameter_file(fixture("fixture_a.ini")).ok);
+        auto data = open_editor<DataEditor>();
+        auto parameters = open_editor<ParameterEditor>();
+        bool fail = true;
+        connect(session.get(), &Session::data_changed, this, [&fail] {
+            if (fail) throw std::runtime_error("a receiver that fails");
+        });
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 emit test::conversion(parameters.get())->idClicked(1));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 emit test::class_type(data.get())->idClicked(1));
+        fail = false;
+        session->modify([](AssessmentData& d) {
+            d.b = 2.9L;
+            d.frequency.at(0, 0) = 250;
+        });
+        QCOMPARE(parameters->field("Eb")->text(), QString("2.9"));
+        QCOMPARE(test::grid(data.get())->text(0, 0), QString("250"));
     }
 
     // Parameters with no data file: the numbers of gears and then of classes are asked

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -204,18 +205,19 @@ void ParameterEditor::make_arrays() {
 
 void ParameterEditor::refresh() {
     const AssessmentData& d = session_.data();
-    filling_ = true;
-    for (const Field& f : kFields) {
-        QLineEdit* edit = field(f.name);
-        const long double value = d.*f.value;
-        if (f.value == &AssessmentData::total_catch && value == 0) {
-            // An unknown total catch shows as an empty field.
-            if (user_number(edit->text()).value_or(0) != 0) edit->clear();
-            continue;
+    {
+        const QScopedValueRollback filling(filling_, true);
+        for (const Field& f : kFields) {
+            QLineEdit* edit = field(f.name);
+            const long double value = d.*f.value;
+            if (f.value == &AssessmentData::total_catch && value == 0) {
+                // An unknown total catch shows as an empty field.
+                if (user_number(edit->text()).value_or(0) != 0) edit->clear();
+                continue;
+            }
+            show_number(edit, value);
         }
-        show_number(edit, value);
     }
-    filling_ = false;
     show_conversion(d.convert_mode);
     fill_gear_grid();
     fill_class_grid();
