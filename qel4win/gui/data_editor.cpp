@@ -264,21 +264,22 @@ void DataEditor::page_changed(int index) {
 
 void DataEditor::fill_grid() {
     const AssessmentData& d = session_.data();
+    // The classes and gears that the arrays hold (all of the header's once it is stored).
+    const int n = classes_in_arrays(d), g = gears_in_arrays(d);
     QStringList gears;
-    for (int j = 1; j <= d.num_gears; ++j) gears << tr("Gear %1").arg(j);
-    grid_->lay_out(tr("Class"), gears, class_headings(d));
-    if (!catch_fits_counts(d)) return;
-    for (int i = 0; i < d.num_classes; ++i)
-        for (int j = 0; j < d.num_gears; ++j)
-            grid_->set_text(i, j, editor_number_text(d.frequency.at(i, j)));
+    for (int j = 1; j <= g; ++j) gears << tr("Gear %1").arg(j);
+    grid_->lay_out(tr("Class"), gears, class_headings(d, n));
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < g; ++j) grid_->set_text(i, j, editor_number_text(d.frequency.at(i, j)));
 }
 
 bool DataEditor::create_data() {
     if (read_only_) return true;
     if (!store_header()) return false;
-    if (!in_sync_) fill_grid();
-    // The grid's cells into the catch table.
     const AssessmentData& d = session_.data();
+    if (!in_sync_ || grid_->rowCount() != d.num_classes || grid_->columnCount() != d.num_gears)
+        fill_grid();
+    // The grid's cells into the catch table.
     std::vector<std::vector<double>> values(d.num_classes, std::vector<double>(d.num_gears));
     for (int i = 0; i < d.num_classes; ++i)
         for (int j = 0; j < d.num_gears; ++j) {
