@@ -10,10 +10,12 @@
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "dataset/messages.h"
@@ -60,8 +62,9 @@ void DataEditor::build() {
         edit->setObjectName(kFieldNames[i]);
         if (i > 0) edit->setMaximumWidth(120);
         form->addRow(labels[i], edit);
-        connect(edit, &QLineEdit::textEdited, this, [this, i] {
+        connect(edit, &QLineEdit::textEdited, this, [this, i, edit] {
             if (read_only_ || filling_) return;
+            if ((i == 1 || i == 2) && !count_typed(edit)) return;
             header_typed();
             if (i > 0) header_changed();
         });
@@ -145,8 +148,11 @@ void DataEditor::refresh() {
             title->setText(QString::fromStdString(d.title));
             title->setCursorPosition(0);  // a long title shows its start
         }
-        show_count(field("Enum_classes"), d.num_classes);
-        show_count(field("Enum_gears"), d.num_gears);
+        for (const auto& [name, count] :
+             {std::pair{"Enum_classes", d.num_classes}, {"Enum_gears", d.num_gears}}) {
+            show_count(field(name), count);
+            count_texts_[field(name)] = field(name)->text();
+        }
         show_number(field("Elo_limit"), d.lo_limit);
         show_number(field("Eclass_int"), d.class_int);
         for (QButtonGroup* group : {class_type_, plus_class_}) group->setExclusive(false);
@@ -188,6 +194,30 @@ void DataEditor::header_typed() {
     });
 }
 
+DataEditor::CountLimit DataEditor::count_limit(const QLineEdit* field) const {
+    if (field == this->field("Enum_classes"))
+        return {kMaxClasses,
+                tr("The number of classes must be a whole number from 1 to %1.").arg(kMaxClasses)};
+    return {kMaxGears,
+            tr("The number of fishing gears must be a whole number from 1 to %1.").arg(kMaxGears)};
+}
+
+bool DataEditor::count_typed(QLineEdit* field) {
+    // Such a count never reaches the data set, nor the windows that follow it. A text that
+    // is no count yet is taken, and checked when the field is left.
+    const std::optional<int> count = user_count(field->text());
+    const CountLimit limit = count_limit(field);
+    if (!count || (*count >= 0 && *count <= limit.most)) {
+        count_texts_[field] = field->text();
+        return true;
+    }
+    field->setText(count_texts_.value(field));
+    QTimer::singleShot(0, this, [this, rule = limit.rule] {
+        prompter_.error(QString::fromLatin1(kVectorIllDefined), 0, rule);
+    });
+    return false;
+}
+
 void DataEditor::header_changed() {
     in_sync_ = false;
     create_->setEnabled(true);
@@ -212,11 +242,11 @@ bool DataEditor::header_acceptable() {
         tr("The class limits, from the lower limit of the first class to the upper limit of "
            "the last, must lie between -%1 and %1.")
             .arg(largest_cell_number_text());
+    const CountLimit most_classes = count_limit(field("Enum_classes"));
+    const CountLimit most_gears = count_limit(field("Enum_gears"));
     const Rule rules[] = {
-        {"Enum_classes", classes >= 1 && classes <= kMaxClasses,
-         tr("The number of classes must be a whole number from 1 to %1.").arg(kMaxClasses)},
-        {"Enum_gears", gears >= 1 && gears <= kMaxGears,
-         tr("The number of fishing gears must be a whole number from 1 to %1.").arg(kMaxGears)},
+        {"Enum_classes", classes >= 1 && classes <= most_classes.most, most_classes.rule},
+        {"Enum_gears", gears >= 1 && gears <= most_gears.most, most_gears.rule},
         {"Eclass_int", width > 0, tr("The class interval must be greater than 0.")},
         {"Elo_limit", representable(lower), limits_out_of_range},
         {"Eclass_int", representable(lower + std::max(classes, 0) * width), limits_out_of_range},

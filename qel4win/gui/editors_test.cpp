@@ -215,7 +215,8 @@ class EditorsTest : public QObject {
     }
 
     // The header must give at least one class and one gear and a width above 0; every
-    // count and number must be one.
+    // count and number must be one. (Counts below 0 or beyond their limits are refused as
+    // they are typed: header_counts_test.)
     void headerChecksBeforeTheGrid() {
         struct Case {
             const char* classes;
@@ -227,13 +228,8 @@ class EditorsTest : public QObject {
         const Case cases[] = {
             {"0", "2", "2", kVectorIllDefined, "Enum_classes"},
             {"3", "0", "2", kVectorIllDefined, "Enum_gears"},
-            {"-3", "2", "2", kVectorIllDefined, "Enum_classes"},
             {"3", "2", "0", kVectorIllDefined, "Eclass_int"},
             {"3", "2", "-1", kVectorIllDefined, "Eclass_int"},
-            {"3", "20000", "2", kVectorIllDefined, "Enum_gears"},
-            // beyond the range of an int: too many, not "no number"
-            {"9999999999", "2", "2", kVectorIllDefined, "Enum_classes"},
-            {"3", "99999999999999999999", "2", kVectorIllDefined, "Enum_gears"},
             {"3", "2", "1e308", kVectorIllDefined, "Eclass_int"},  // limits beyond a double
             {"", "2", "2", kEnterANumber, "Enum_classes"},
             {"3", "2.5", "2", kEnterANumber, "Enum_gears"},

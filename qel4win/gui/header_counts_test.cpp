@@ -20,6 +20,9 @@ namespace qel {
 
 namespace {
 
+const QString kClasses = "The number of classes must be a whole number from 1 to 10000.";
+const QString kGears = "The number of fishing gears must be a whole number from 1 to 1000.";
+
 // Replaces the text of a field, typed key by key or pasted at once.
 void type_into(QLineEdit* field, const QString& text, bool paste = false) {
     field->setFocus();
@@ -79,6 +82,87 @@ class HeaderCountsTest : public QObject, test::MainWindowHarness {
   private slots:
     void init() { start({1100, 800}); }
     void cleanup() { stop(); }
+
+    void countsTypedInTheHeader() {
+        open_every_window_over_a_typed_data_set();
+        struct Case {
+            const char* field;  // "classes" or "gears"
+            const char* typed;
+            bool paste;
+            bool create;                // Create data after typing
+            QStringList limits;         // the limit messages told, in order
+            const char* shown;          // what the field reads after typing
+            int classes, gears;         // what the data set holds
+            int class_rows, gear_rows;  // the rows of the grids that follow the data set
+        };
+        const Case cases[] = {
+            {"gears", "2000000000", true, false, {kGears}, "1", 12, 1, 12, 1},
+            {"gears", "99999999999999999999", true, false, {kGears}, "1", 12, 1, 12, 1},
+            {"gears", "1001", true, false, {kGears}, "1", 12, 1, 12, 1},
+            {"gears", "20000", true, false, {kGears}, "1", 12, 1, 12, 1},
+            {"classes", "9999999999", true, false, {kClasses}, "12", 12, 1, 12, 1},
+            // the 6th and the 7th key go beyond 10000
+            {"classes", "1000000", false, false, {kClasses, kClasses}, "10000", 10000, 1, 12, 1},
+            {"classes", "-3", false, false, {kClasses}, "-", 10000, 1, 12, 1},
+            {"gears", "-2147483648", true, false, {kGears}, "1", 10000, 1, 12, 1},
+            // typed again without Create data: the arrays keep their numbers
+            {"classes", "20", false, false, {}, "20", 20, 1, 12, 1},
+            {"gears", "5", false, false, {}, "5", 20, 5, 12, 1},
+            // Create data makes the arrays for the header
+            {"gears", "5", false, true, {}, "5", 20, 5, 20, 5},
+            {"gears", "2", false, false, {}, "2", 20, 2, 20, 2},
+            {"classes", "3", false, false, {}, "3", 3, 2, 3, 2},
+            {"gears", "1000", false, true, {}, "1000", 3, 1000, 3, 1000},
+            {"gears", "2", false, false, {}, "2", 3, 2, 3, 2},
+            {"classes", "10000", false, true, {}, "10000", 10000, 2, 10000, 2},
+            {"gears", "0", false, false, {}, "0", 10000, 0, 10000, 0},
+        };
+        for (const Case& c : cases) {
+            const QString what = QString("%1 %2").arg(c.field, c.typed);
+            QLineEdit* field =
+                data->field(c.field == QLatin1String("gears") ? "Enum_gears" : "Enum_classes");
+            type_into(field, c.typed, c.paste);
+            QApplication::processEvents();
+            if (c.create) QVERIFY2(data->create_data(), qPrintable(what));
+            QStringList told;
+            for (const auto& box : prompter->boxes) {
+                QVERIFY2(box.kind == "error" && box.text == kVectorIllDefined,
+                         qPrintable(what + ": " + box.kind + " " + box.text + " " + box.detail));
+                told << box.detail;
+            }
+            prompter->boxes.clear();
+            QCOMPARE(told, c.limits);
+            QCOMPARE(field->text(), QString(c.shown));
+            const AssessmentData& d = session->data();
+            QVERIFY2(
+                d.num_classes == c.classes && d.num_gears == c.gears,
+                qPrintable(what +
+                           QString(": %1 classes %2 gears").arg(d.num_classes).arg(d.num_gears)));
+            QCOMPARE(test::class_grid(parameters)->rowCount(), c.class_rows);
+            QCOMPARE(test::gear_grid(parameters)->rowCount(), c.gear_rows);
+            QCOMPARE(test::factor_grid(transition)->rowCount(), c.gear_rows + 1);
+            // The data editor's grid, laid out anew when the header is stored, has no cell
+            // beyond the arrays either.
+            QVERIFY(test::grid(data)->rowCount() <= d.frequency.rows());
+            QVERIFY(test::grid(data)->columnCount() <= d.gear_factor.size());
+            // The cells laid out take what is typed in them.
+            if (c.gear_rows > 0) {
+                NumberGrid* gears = test::gear_grid(parameters);
+                const int last = gears->rowCount() - 1;
+                gears->setFocus();
+                gears->setCurrentCell(last, 0);
+                gears->editItem(gears->item(last, 0));
+                auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                QVERIFY(editor);
+                editor->selectAll();
+                QTest::keyClicks(editor, "7");
+                QTest::keyClick(editor, Qt::Key_Return);
+                QCOMPARE(session->data().gear_factor.at(last), 7.0);
+            }
+            QVERIFY2(prompter->boxes.empty(),
+                     qPrintable(what + ": " + prompter->texts().join("|")));
+        }
+    }
 
     // An edit of a cell with no array behind it (the grid not yet laid out anew) is
     // refused, saying why, and the editor goes on following the data set.
