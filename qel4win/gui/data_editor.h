@@ -3,7 +3,8 @@
 // read-only; for a new data set the user types the header, and leaving the "Header" page
 // makes the arrays (keeping the values typed so far when the numbers of classes or gears
 // change), then the catch in the grid. Every accepted value goes into the data set as it
-// is typed; the editor follows the data set when something else changes it.
+// is typed (a number of classes or gears below 0 or beyond its limit is refused there);
+// the editor follows the data set when something else changes it.
 #pragma once
 
 #include <QHash>
