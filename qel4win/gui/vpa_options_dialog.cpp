@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -144,14 +145,13 @@ VpaOptionsDialog::VpaOptionsDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void VpaOptionsDialog::set_options(const VpaOptions& options) {
-    quiet_ = true;
+    const QScopedValueRollback quiet(quiet_, true);
     options_ = options;
     spin_->setValue(exponent_of(options.precision));
     if (QAbstractButton* button = methods_->button(options.plus_method)) button->setChecked(true);
     show_younger_ages(options.plus_method == kPlusAverage);
     if (options.plus_method == kPlusAverage)
         younger_edit_->setText(QString::number(options.younger_ages));
-    quiet_ = false;
 }
 
 QString VpaOptionsDialog::precision_status(long double precision) {
@@ -208,9 +208,8 @@ void VpaOptionsDialog::younger_ages_edited(const QString& text) {
 
 void VpaOptionsDialog::younger_ages_finished() {
     if (younger_ages_of(younger_edit_->text()) || !younger_edit_->isVisibleTo(this)) return;
-    quiet_ = true;
+    const QScopedValueRollback quiet(quiet_, true);
     younger_edit_->setText(QString::number(options_.younger_ages));
-    quiet_ = false;
 }
 
 void VpaOptionsDialog::show_younger_ages(bool visible) {
