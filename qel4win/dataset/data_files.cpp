@@ -14,8 +14,11 @@ namespace qel {
 
 namespace {
 
-// Data and parameter files are a few kilobytes; anything this large is not one.
-constexpr std::uintmax_t kMaxFileBytes = 64u * 1024u * 1024u;
+// A data file of the most classes and gears, as Save writes it, takes some 230 MB; its
+// numbers may be written twice as wide. Anything larger is not a data file.
+constexpr std::uintmax_t kMaxDataFileBytes = std::uintmax_t{kMaxClasses} * kMaxGears * 48;
+// Parameter files are a few kilobytes, or half a megabyte for the most classes and gears.
+constexpr std::uintmax_t kMaxParameterFileBytes = 64u * 1024u * 1024u;
 // Third line of every parameter file written: a negative switch, so that each class
 // line carries its own natural mortality.
 constexpr const char* kPerClassMortalitySwitch = "  -0.150";
@@ -79,8 +82,11 @@ FileResult parse_data_file(std::string_view text, AssessmentData& d, const std::
 }
 
 FileResult read_data_file(const std::string& path, AssessmentData& d) {
+    std::error_code ec;
+    if (std::filesystem::file_size(path, ec) > kMaxDataFileBytes && !ec)
+        return erroneous_data_file(path + ": the file is too large for a data file");
     std::string text;
-    if (!read_text_file(path, text, kMaxFileBytes))
+    if (!read_text_file(path, text, kMaxDataFileBytes))
         return erroneous_data_file(path + ": the file cannot be read");
     return parse_data_file(text, d, path);
 }
@@ -131,8 +137,11 @@ FileResult parse_parameter_file(std::string_view text, AssessmentData& d,
 }
 
 FileResult read_parameter_file(const std::string& path, AssessmentData& d) {
+    std::error_code ec;
+    if (std::filesystem::file_size(path, ec) > kMaxParameterFileBytes && !ec)
+        return erroneous_parameter_file(path + ": the file is too large for a parameter file");
     std::string text;
-    if (!read_text_file(path, text, kMaxFileBytes))
+    if (!read_text_file(path, text, kMaxParameterFileBytes))
         return erroneous_parameter_file(path + ": the file cannot be read");
     return parse_parameter_file(text, d, path);
 }
