@@ -560,8 +560,20 @@ void MainWindow::copy_active() {
         if (GraphAssistant* assistant = active_graph_assistant())
             QGuiApplication::clipboard()->setImage(assistant->chart()->picture());
         else if (ResultWindow* window = active_result_window())
-            QGuiApplication::clipboard()->setText(window->output_text());
+            if (const auto text = output_text(*window, tr("Copying...")))
+                QGuiApplication::clipboard()->setText(*text);
     });
+}
+
+std::optional<QString> MainWindow::output_text(const ResultWindow& window, const QString& label) {
+    // The text of a large window takes some seconds: its progress is shown, and Cancel
+    // leaves nothing to put out.
+    RunProgressDialog progress(this, label);
+    try {
+        return window.output_text(&progress);
+    } catch (const RunCancelled&) {
+        return std::nullopt;
+    }
 }
 
 void MainWindow::print_active() {
@@ -572,7 +584,8 @@ void MainWindow::print_active() {
                                          assistant->chart()->paint(painter, page);
                                      });
         else if (ResultWindow* window = active_result_window())
-            prompter_->print_text(window->print_title(), window->output_text());
+            if (const auto text = output_text(*window, tr("Preparing the text...")))
+                prompter_->print_text(window->print_title(), *text);
     });
 }
 

@@ -19,8 +19,8 @@ ResultWindow::ResultWindow(const QString& caption, ResultTables tables, QWidget*
     layout->addWidget(pages_);
 }
 
-QString ResultWindow::text_copy() const {
-    return text_copy_text(tables_);
+QString ResultWindow::text_copy(RunProgress* progress) const {
+    return text_copy_text(tables_, progress);
 }
 
 void ResultWindow::set_origin(int serial) {
@@ -33,9 +33,9 @@ void ResultWindow::mark_replaced(const QString& name) {
     setWindowTitle(origin_.caption(caption_));
 }
 
-QString ResultWindow::output_text() const {
-    if (!origin_.replaced()) return text_copy();
-    return origin_.note() + QLatin1Char('\n') + text_copy();
+QString ResultWindow::output_text(RunProgress* progress) const {
+    if (!origin_.replaced()) return text_copy(progress);
+    return origin_.note() + QLatin1Char('\n') + text_copy(progress);
 }
 
 const ResultTable& ResultWindow::table(const char* name) const {

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "analyses/run_progress.h"
 #include "gui/results_origin.h"
 #include "reports/graph_sources.h"
 #include "tables/result_table.h"
@@ -27,8 +28,8 @@ class ResultWindow : public QWidget {
 
     const ResultTables& tables() const { return tables_; }
     // The text copy, in the user's conventions: the copy lines of every table joined by
-    // line ends.
-    QString text_copy() const;
+    // line ends. Tells its progress, when given one (see text_copy_text()).
+    QString text_copy(RunProgress* progress = nullptr) const;
     QTabWidget* pages() const { return pages_; }
 
     // The size that shows the header, the whole tab row and the whole of the first page.
@@ -48,7 +49,7 @@ class ResultWindow : public QWidget {
     virtual bool shows_results() const { return !tables_.empty(); }
     // What the tool bar's Copy and Print put out: the text copy, after a line that names
     // the earlier data set when the results are of one.
-    QString output_text() const;
+    QString output_text(RunProgress* progress = nullptr) const;
     // The title of what Print puts out: the caption without the mark of an earlier data
     // set, which the printed text names itself. The print dialog proposes a file name
     // made from the title, taking what follows its last "." for an extension: the mark's

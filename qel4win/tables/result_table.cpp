@@ -217,17 +217,19 @@ const std::string& ResultTable::column_key(int column) const {
 std::vector<std::string> ResultTable::copy_texts(const NumberConventions& c) const {
     std::vector<std::string> lines;
     lines.reserve(copy_.size());
-    for (const CopyLine& copy : copy_) {
-        std::string line;
-        bool first = true;
-        for_each_copy_cell(copy, [&](const Cell& cell) {
-            if (!first) line += '\t';
-            line += cell.text(c);
-            first = false;
-        });
-        lines.push_back(std::move(line));
-    }
+    for (int line = 0; line < copy_line_count(); ++line) lines.push_back(copy_text(line, c));
     return lines;
+}
+
+std::string ResultTable::copy_text(int line, const NumberConventions& c) const {
+    std::string text;
+    bool first = true;
+    for_each_copy_cell(copy_.at(static_cast<std::size_t>(line)), [&](const Cell& cell) {
+        if (!first) text += '\t';
+        text += cell.text(c);
+        first = false;
+    });
+    return text;
 }
 
 std::string text_copy(const ResultTables& tables, const NumberConventions& c) {

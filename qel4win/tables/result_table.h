@@ -184,6 +184,9 @@ class ResultTable {
     std::vector<CellRow> copy_lines() const;
     // The copy lines as texts, their cells joined by tabs.
     std::vector<std::string> copy_texts(const NumberConventions& c = {}) const;
+    // The number of copy lines, and copy line `line` (from 0) as a text.
+    int copy_line_count() const { return static_cast<int>(copy_.size()); }
+    std::string copy_text(int line, const NumberConventions& c = {}) const;
 
   private:
     // A line of the text copy: the first `count` cells of grid row `row` as put_row() gave
