@@ -9,6 +9,7 @@
 
 #include "dataset/assessment_data.h"
 #include "testing/fixtures.h"
+#include "testing/largest_data_set.h"
 #include "testing/same_bits.h"
 #include "vpa/vpa.h"
 
@@ -51,33 +52,9 @@ inline AssessmentData two_age_classes(bool plus_class) {
     return d;
 }
 
-// The largest data set the program takes, 10,000 size classes by 1,000 gears, with
-// made-up catches, after a standard VPA.
+// The largest data set the program takes after a standard VPA.
 inline AssessmentData largest_after_vpa() {
-    AssessmentData d;
-    d.title = "largest";
-    d.num_classes = kMaxClasses;
-    d.num_gears = kMaxGears;
-    d.class_code = kSizeClasses;
-    d.plus_class = kWithPlusClass;
-    d.lo_limit = 1;
-    d.class_int = 0.012L;
-    create_data_structure(d);
-    for (int i = 0; i < kMaxClasses; ++i)
-        for (int j = 0; j < kMaxGears; ++j)
-            d.frequency.at(i, j) = (1000 * std::exp(-3.0 * i / kMaxClasses) + 1) *
-                                   (1 + (i * 7 + j * 13) % 100 / 100.0) / kMaxGears;
-    d.Linf = 130;
-    d.k = 0.1L;
-    d.t0 = 0;
-    d.a = 1e-5L;
-    d.b = 3;
-    d.Fterm = 0.5L;
-    for (int i = 0; i < kMaxClasses; ++i) {
-        d.M.at(i) = 0.28;
-        d.maturity.at(i) = i < kMaxClasses / 3 ? 0 : 1;
-    }
-    d.gear_factor.fill(1);
+    AssessmentData d = largest_data_set();
     d.vpa_method = VpaMethod::standard;
     run_vpa(d);
     return d;
