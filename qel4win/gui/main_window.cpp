@@ -294,8 +294,13 @@ void MainWindow::save_file() {
     const bool is_data = *kind == FileKind::data;
     const QString path = is_data ? prompter_->save_file_name(kSaveDataFilter, "dat")
                                  : prompter_->save_file_name(kSaveParameterFilter, "ini");
-    const Outcome outcome =
-        is_data ? session_.save_data_file(path) : session_.save_parameter_file(path);
+    Outcome outcome;
+    if (is_data) {
+        RunProgressDialog progress(this, tr("Saving the data file..."));
+        outcome = session_.save_data_file(path, &progress);
+    } else {
+        outcome = session_.save_parameter_file(path);
+    }
     if (outcome.ok) {
         set_status(1, folder_of(path));
         const QString name = QFileInfo(path).fileName();
