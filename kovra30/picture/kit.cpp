@@ -586,6 +586,10 @@ std::string integer_field(int value, int digits) {
 }
 }  // namespace
 
+double Kit::integer_text_width(int value, int digits) const {
+    return text_length_units(integer_field(value, digits));
+}
+
 void Kit::integer_text(double gx, double gy, int value, int digits) {
     put_text(gx, gy, integer_field(value, digits), 0.0, HAlign::centre, VAlign::middle,
              Units::graphics, {gx, gy});

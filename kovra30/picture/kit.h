@@ -137,6 +137,11 @@ class Kit {
     void data_symbol(double x, double y, int symbol);
     void data_integer_text(double x, double y, int value, int digits);
 
+    // How wide integer_text writes `value` in `digits`, in user units along x at the text
+    // size in force, before any shrinking to fit its area; and a mean character's width.
+    double integer_text_width(int value, int digits) const;
+    double char_width() const { return char_width_units(); }
+
     // Conversions.
     Point plot_to_graphics(double x, double y) const;
     Point graphics_to_surface(double gx, double gy) const;
