@@ -245,7 +245,10 @@ void MainWindow::update_menus() {
 
 ResultWindow* MainWindow::active_result_window() const {
     QMdiSubWindow* active = mdi_->activeSubWindow();
-    return active ? qobject_cast<ResultWindow*>(active->widget()) : nullptr;
+    auto* window = active ? qobject_cast<ResultWindow*>(active->widget()) : nullptr;
+    // A window with no text yet (a transition window before its first run) has nothing for
+    // Copy and Print: the clipboard keeps what it holds, and no empty page is printed.
+    return window && !window->tables().empty() ? window : nullptr;
 }
 
 GraphAssistant* MainWindow::active_graph_assistant() const {
@@ -401,6 +404,9 @@ void MainWindow::vpa_button() {
 QMdiSubWindow* MainWindow::add_child(QWidget* window, QSize size) {
     QMdiSubWindow* sub = mdi_->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A window that runs its analysis again may have had nothing to copy before.
+    if (auto* results = qobject_cast<ResultWindow*>(window))
+        connect(results, &ResultWindow::results_replaced, this, &MainWindow::update_menus);
     if (QMenu* menu = sub->systemMenu())
         for (QAction* action : menu->actions())
             if (action->shortcuts().contains(kCloseChild)) action->setShortcuts({});

@@ -248,6 +248,24 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         window->print_active();
         QCOMPARE(prompter->boxes.size(), boxes);
         QVERIFY(prompter->printed_text.isEmpty());
+
+        // A transition window has nothing to copy before its first run: the clipboard keeps
+        // what it holds and nothing is printed.
+        open_fixture("fixture_c");
+        window->run_standard_vpa();
+        QGuiApplication::clipboard()->setText("kept");
+        auto* transition = qobject_cast<TransitionWindow*>(window->open_transition());
+        QVERIFY(!copy_enabled(*window));
+        window->copy_active();
+        window->print_active();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("kept"));
+        QVERIFY(prompter->printed_text.isEmpty());
+        // Once it has run, it can be copied.
+        test::factor_grid(transition)->item(1, 1)->setText("1");
+        transition->proceed();
+        QVERIFY(copy_enabled(*window));
+        window->copy_active();
+        QVERIFY(QGuiApplication::clipboard()->text().startsWith("Year"));
     }
 
     // A window that opens takes the keyboard from the window that had it, also when it has
