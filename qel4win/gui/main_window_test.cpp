@@ -539,6 +539,52 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         QCOMPARE(reread.data().frequency.at(3, 1), session->data().frequency.at(3, 1));
     }
 
+    // A data file written on Windows has its title in Windows-1252: the windows show its
+    // characters, and the file saved again holds its bytes as they were.
+    void aWindowsTitleShowsItsCharacters() {
+        test_helpers::TempDir dir("qel-main-window");
+        const QString path = QString::fromStdString((dir / "merlu.dat").string());
+        const QByteArray title("Merlu du S\xe9n\xe9gal \x96 1990");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(title + "\r\n2 1 2 10 5 1\r\n100\r\n50\r\n");
+        }
+        open(FileKind::data, path);
+        const QString shown = QString::fromUtf8("Merlu du S\u00e9n\u00e9gal \u2013 1990");
+        QCOMPARE(window->data_editor()->field("ETitle")->text(), shown);
+        QWidget* info = window->open_general_info();
+        QCOMPARE(info->findChild<QLabel*>("ETitle")->text(), shown.toUpper());
+
+        const QString saved = QString::fromStdString((dir / "saved.dat").string());
+        prompter->kinds = {FileKind::data};
+        prompter->files = {saved};
+        window->save_file();
+        const auto first_line = [](const QString& name) {
+            QFile file(name);
+            return file.open(QIODevice::ReadOnly) ? file.readLine() : QByteArray();
+        };
+        QCOMPARE(first_line(saved), title + "\r\n");
+
+        // A file refused at its catch leaves the editor open for typing: the title keeps
+        // its bytes while other fields are typed.
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(title + "\r\n2 1 2 10 5 1\r\n100\r\nfifty\r\n");
+        }
+        open(FileKind::data, path);
+        QVERIFY(!session->data().data_loaded);
+        QLineEdit* interval = window->data_editor()->field("Eclass_int");
+        interval->setText("6");
+        emit interval->textEdited("6");
+        QCOMPARE(session->data().class_int, 6.0L);
+        prompter->kinds = {FileKind::data};
+        prompter->files = {saved};
+        window->save_file();
+        QCOMPARE(first_line(saved), title + "\r\n");
+    }
+
     // A data set and its parameters typed from scratch in the editors, run and saved.
     void dataSetFromScratchRuns() {
         prompter->kinds = {FileKind::data};
