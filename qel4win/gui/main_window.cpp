@@ -275,8 +275,13 @@ void MainWindow::open_file() {
     if (!kind) return;
     const bool is_data = *kind == FileKind::data;
     const QString path = prompter_->open_file_name(is_data ? kDataFilter : kParameterFilter);
+    const int data_set = session_.data_set_origin().serial;
     const Outcome outcome =
         is_data ? session_.open_data_file(path) : session_.open_parameter_file(path);
+    // A data file refused at its catch has replaced the data set all the same: the data
+    // editor open shows what it held, under its name.
+    if (!outcome.ok && is_data && data_editor_ && session_.data_set_origin().serial != data_set)
+        data_editor_->setWindowTitle(QFileInfo(path).fileName());
     if (outcome.ok) {
         if (is_data)
             open_data_editor(QFileInfo(path).fileName());

@@ -539,6 +539,35 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         QCOMPARE(reread.data().frequency.at(3, 1), session->data().frequency.at(3, 1));
     }
 
+    // A data file refused at its catch has replaced the data set with what it held up to
+    // there: the data editor open shows it under that file's name, not the name of the
+    // file opened before.
+    void theEditorNamesTheFileRefusedAtItsCatch() {
+        open(FileKind::data, fixture("hake.dat"));
+        test_helpers::TempDir dir("qel-main-window");
+        const QString path = QString::fromStdString((dir / "damaged.dat").string());
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("Damaged\r\n3 2 1 1 1 1\r\n100 20\r\nfifty 3\r\n");
+        }
+        open(FileKind::data, path);
+        QCOMPARE(prompter->boxes.back().text, QString(kErroneousDataFile));
+        DataEditor* editor = window->data_editor();
+        QCOMPARE(editor->field("ETitle")->text(), QString("Damaged"));
+        QCOMPARE(editor->windowTitle(), QString("damaged.dat"));
+        // A file refused at its header leaves the data set, and the editor, as they were.
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("Damaged header\r\n3 two 1 1 1 1\r\n");
+        }
+        open(FileKind::data, fixture("hake.dat"));
+        open(FileKind::data, path);
+        QCOMPARE(window->data_editor()->windowTitle(), QString("hake.dat"));
+        QCOMPARE(window->data_editor()->field("Enum_classes")->text(), QString("14"));
+    }
+
     // A data file written on Windows has its title in Windows-1252: the windows show its
     // characters, and the file saved again holds its bytes as they were.
     void aWindowsTitleShowsItsCharacters() {
