@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
+#include <tuple>
 
 #include "dataset/messages.h"
 #include "dataset/number_format.h"
@@ -50,6 +51,12 @@ const QString kSaveDataFilter = QStringLiteral("ASCII Data files (*.dat)");
 const QString kSaveParameterFilter = QStringLiteral("Parameter files (*.ini)");
 constexpr int kStatusWidths[] = {80, 300, 200, 50};
 const QKeySequence kCloseChild(Qt::CTRL | Qt::Key_F4);
+
+// What a parameter file gives the data set.
+auto parameters_of(const AssessmentData& d) {
+    return std::make_tuple(d.Linf, d.k, d.t0, d.a, d.b, d.Fterm, d.total_catch, d.M, d.maturity,
+                           d.gear_percent, d.gear_factor);
+}
 
 // A tool bar glyph: a short word on a light button face.
 QIcon text_icon(const QString& word) {
@@ -276,12 +283,16 @@ void MainWindow::open_file() {
     const bool is_data = *kind == FileKind::data;
     const QString path = prompter_->open_file_name(is_data ? kDataFilter : kParameterFilter);
     const int data_set = session_.data_set_origin().serial;
+    const auto parameters = parameters_of(session_.data());
     const Outcome outcome =
         is_data ? session_.open_data_file(path) : session_.open_parameter_file(path);
-    // A data file refused at its catch has replaced the data set all the same: the data
-    // editor open shows what it held, under its name.
+    // A file refused part-way has replaced the data set, or its parameters, with what it
+    // held up to there: the editor open shows it, under the file's name.
     if (!outcome.ok && is_data && data_editor_ && session_.data_set_origin().serial != data_set)
         data_editor_->setWindowTitle(QFileInfo(path).fileName());
+    if (!outcome.ok && !is_data && parameter_editor_ &&
+        parameters_of(session_.data()) != parameters)
+        parameter_editor_->setWindowTitle(QFileInfo(path).fileName());
     if (outcome.ok) {
         if (is_data)
             open_data_editor(QFileInfo(path).fileName());

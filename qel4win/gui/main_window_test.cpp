@@ -542,7 +542,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
     // A data file refused at its catch has replaced the data set with what it held up to
     // there: the data editor open shows it under that file's name, not the name of the
     // file opened before.
-    void theEditorNamesTheFileRefusedAtItsCatch() {
+    void editorsNameTheFilesRefusedPartWay() {
         open(FileKind::data, fixture("hake.dat"));
         test_helpers::TempDir dir("qel-main-window");
         const QString path = QString::fromStdString((dir / "damaged.dat").string());
@@ -566,6 +566,24 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         open(FileKind::data, path);
         QCOMPARE(window->data_editor()->windowTitle(), QString("hake.dat"));
         QCOMPARE(window->data_editor()->field("Enum_classes")->text(), QString("14"));
+
+        // The same for a parameter file: the values read before the error stay, and the
+        // parameter editor open shows them under that file's name; a file refused at its
+        // first value changes nothing.
+        open(FileKind::parameters, fixture("hake.ini"));
+        const QString parameters = QString::fromStdString((dir / "damaged.ini").string());
+        for (const auto& [text, caption, linf] :
+             {std::tuple{"abc\r\n", "hake.ini", "130"},
+              std::tuple{" 99.000  0.20000  0.00000\r\nabc\r\n", "damaged.ini", "99"}}) {
+            QFile file(parameters);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text);
+            file.close();
+            open(FileKind::parameters, parameters);
+            QCOMPARE(prompter->boxes.back().text, QString(kErroneousParameterFile));
+            QCOMPARE(window->parameter_editor()->windowTitle(), QString(caption));
+            QCOMPARE(window->parameter_editor()->field("ELinf")->text(), QString(linf));
+        }
     }
 
     // A data file written on Windows has its title in Windows-1252: the windows show its
