@@ -152,6 +152,14 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         open(FileKind::parameters, fixture(name + ".ini"));
         close_editors();
     }
+    // The data or parameter editor opened last, as the frame holds it.
+    template <class Editor>
+    Editor* newest_editor() const {
+        const auto windows = mdi_area()->subWindowList(QMdiArea::CreationOrder);
+        for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+            if (auto* e = qobject_cast<Editor*>((*it)->widget()); e && !(*it)->isHidden()) return e;
+        return nullptr;
+    }
     void close_editors() {
         for (QWidget* editor : {static_cast<QWidget*>(window->data_editor()),
                                 static_cast<QWidget*>(window->parameter_editor())})
@@ -553,7 +561,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         }
         open(FileKind::data, path);
         QCOMPARE(prompter->boxes.back().text, QString(kErroneousDataFile));
-        DataEditor* editor = window->data_editor();
+        DataEditor* editor = newest_editor<DataEditor>();
         QCOMPARE(editor->field("ETitle")->text(), QString("Damaged"));
         QCOMPARE(editor->windowTitle(), QString("damaged.dat"));
         // A file refused at its header leaves the data set, and the editor, as they were.
@@ -564,8 +572,8 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         }
         open(FileKind::data, fixture("hake.dat"));
         open(FileKind::data, path);
-        QCOMPARE(window->data_editor()->windowTitle(), QString("hake.dat"));
-        QCOMPARE(window->data_editor()->field("Enum_classes")->text(), QString("14"));
+        QCOMPARE(newest_editor<DataEditor>()->windowTitle(), QString("hake.dat"));
+        QCOMPARE(newest_editor<DataEditor>()->field("Enum_classes")->text(), QString("14"));
 
         // The same for a parameter file: the values read before the error stay, and the
         // parameter editor open shows them under that file's name; a file refused at its
@@ -581,8 +589,8 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
             file.close();
             open(FileKind::parameters, parameters);
             QCOMPARE(prompter->boxes.back().text, QString(kErroneousParameterFile));
-            QCOMPARE(window->parameter_editor()->windowTitle(), QString(caption));
-            QCOMPARE(window->parameter_editor()->field("ELinf")->text(), QString(linf));
+            QCOMPARE(newest_editor<ParameterEditor>()->windowTitle(), QString(caption));
+            QCOMPARE(newest_editor<ParameterEditor>()->field("ELinf")->text(), QString(linf));
         }
     }
 
@@ -599,7 +607,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         }
         open(FileKind::data, path);
         const QString shown = QString::fromUtf8("Merlu du S\u00e9n\u00e9gal \u2013 1990");
-        QCOMPARE(window->data_editor()->field("ETitle")->text(), shown);
+        QCOMPARE(newest_editor<DataEditor>()->field("ETitle")->text(), shown);
         QWidget* info = window->open_general_info();
         QCOMPARE(info->findChild<QLabel*>("ETitle")->text(), shown.toUpper());
 
@@ -622,7 +630,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         }
         open(FileKind::data, path);
         QVERIFY(!session->data().data_loaded);
-        QLineEdit* interval = window->data_editor()->field("Eclass_int");
+        QLineEdit* interval = newest_editor<DataEditor>()->field("Eclass_int");
         interval->setText("6");
         emit interval->textEdited("6");
         QCOMPARE(session->data().class_int, 6.0L);
