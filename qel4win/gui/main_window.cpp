@@ -52,6 +52,25 @@ const QString kSaveParameterFilter = QStringLiteral("Parameter files (*.ini)");
 constexpr int kStatusWidths[] = {80, 300, 200, 50};
 const QKeySequence kCloseChild(Qt::CTRL | Qt::Key_F4);
 
+// A panel of the status bar. A text longer than the panel (the folder of a file) shows its
+// start and its end with "…" between them, and whole in the panel's tool tip.
+class StatusPanel : public QLabel {
+  public:
+    void show_text(const QString& text) {
+        setText(text);
+        setToolTip(text);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect room = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideMiddle, room.width());
+        style()->drawItemText(&painter, room, static_cast<int>(alignment()), palette(), isEnabled(),
+                              shown, foregroundRole());
+    }
+};
+
 // What a parameter file gives the data set.
 auto parameters_of(const AssessmentData& d) {
     return std::make_tuple(d.Linf, d.k, d.t0, d.a, d.b, d.Fterm, d.total_catch, d.M, d.maturity,
@@ -211,14 +230,14 @@ void MainWindow::create_tool_bar() {
 
 void MainWindow::create_status_bar() {
     for (int panel = 0; panel < 4; ++panel) {
-        status_[panel] = new QLabel;
+        status_[panel] = new StatusPanel;
         status_[panel]->setFixedWidth(kStatusWidths[panel]);
         statusBar()->addWidget(status_[panel]);
     }
 }
 
 void MainWindow::set_status(int panel, const QString& text) {
-    status_.at(panel)->setText(text);
+    static_cast<StatusPanel*>(status_.at(panel))->show_text(text);
 }
 
 QString MainWindow::status_text(int panel) const {

@@ -18,10 +18,12 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
+#include <filesystem>
 #include <functional>
 
 #include "analyses/yield_per_recruit.h"
@@ -40,6 +42,7 @@
 #include "reports/result_reports.h"
 #include "session/number_text.h"
 #include "temp_dir.h"
+#include "testing/drawn_texts.h"
 #include "testing/main_window_harness.h"
 #include "testing/window_parts.h"
 
@@ -545,6 +548,34 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         QVERIFY(QString::fromStdString(test_helpers::read_file(ini.toStdString()))
                     .startsWith(" 100.000  0.40000  0.00000\r\n"));
         QCOMPARE(reread.data().frequency.at(3, 1), session->data().frequency.at(3, 1));
+    }
+
+    // A folder too long for its panel of the status bar shows its start and its end, and
+    // whole in the panel's tool tip.
+    void aLongFolderShowsItsEnds() {
+        test_helpers::TempDir dir("qel-main-window");
+        const auto folder =
+            dir / "assessments" / "senegal" / "black-hake" / "survey-2026" / "catch-by-length";
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy_file(fixture("fixture_b.dat").toStdString(), folder / "b.dat");
+        open(FileKind::data, QString::fromStdString((folder / "b.dat").string()));
+        const QString shown =
+            QDir::toNativeSeparators(QString::fromStdString(folder.string()) + "/");
+        QLabel* panel = nullptr;
+        for (QLabel* label : window->statusBar()->findChildren<QLabel*>())
+            if (label->text() == shown) panel = label;
+        QVERIFY(panel);
+        QCOMPARE(panel->toolTip(), shown);
+        const std::vector<test::DrawnText> drawn =
+            test::texts_drawn(panel->size(), [panel](QPainter& p) { panel->render(&p); });
+        QCOMPARE(drawn.size(), size_t(1));
+        const QString text = drawn.front().text;
+        QVERIFY2(drawn.front().at.x() >= 0 &&
+                     drawn.front().at.x() + drawn.front().width <= panel->width(),
+                 qPrintable(text));
+        QVERIFY2(text.startsWith(shown.left(4)) && text.endsWith("catch-by-length/") &&
+                     text.contains(QChar(0x2026)),
+                 qPrintable(text));
     }
 
     // A data file refused at its catch has replaced the data set with what it held up to
