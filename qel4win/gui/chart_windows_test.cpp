@@ -39,6 +39,7 @@
 #include "gui/transition_window.h"
 #include "session/number_text.h"
 #include "tables/axis_scale.h"
+#include "testing/drawn_texts.h"
 #include "testing/fixtures.h"
 #include "testing/main_window_harness.h"
 #include "testing/modal_dialogs.h"
@@ -996,6 +997,47 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         QCOMPARE(prompter->boxes.back().kind, QString("information"));
         QVERIFY(!graph(reference));
         QCOMPARE(prompter->last(), QString(kNoGraphSource));
+    }
+
+    // However many series are checked, the legend names each of them whole, on the screen
+    // as in the picture that Copy and Print put out.
+    void legendNamesEverySeriesWhole() {
+        open_and_run("hake_gears");
+        GraphAssistant* a = graph(window->open_full_results());
+        QVERIFY(a);
+        QListWidget* items = test::series_list(a);
+        for (int r = 0; r < items->count(); ++r) items->item(r)->setCheckState(Qt::Checked);
+        a->plot();
+        QApplication::processEvents();
+        const QList<QAbstractSeries*> series = a->chart()->chart()->series();
+        QCOMPARE(series.size(), items->count());
+        for (const QSize size : {a->chart()->size(), QSize(1100, 770)}) {
+            const std::vector<test::DrawnText> texts = test::texts_drawn(size, [&](QPainter& p) {
+                a->chart()->paint(p, QRectF(QPointF(0, 0), QSizeF(size)));
+            });
+            for (const QAbstractSeries* s : series) {
+                const QString name = s->name().trimmed();
+                const bool whole =
+                    std::any_of(texts.begin(), texts.end(), [&](const test::DrawnText& t) {
+                        return t.text.trimmed() == name && t.at.x() >= 0 &&
+                               t.at.x() + t.width <= size.width();
+                    });
+                QVERIFY2(whole, qPrintable(QString("\"%1\" on %2 x %3")
+                                               .arg(name)
+                                               .arg(size.width())
+                                               .arg(size.height())));
+            }
+        }
+        // Nothing checked: the legend goes with the series.
+        QStringList names;
+        for (const QAbstractSeries* s : series) names << s->name().trimmed();
+        for (int r = 0; r < items->count(); ++r) items->item(r)->setCheckState(Qt::Unchecked);
+        a->plot();
+        const QSize size = a->chart()->size();
+        for (const test::DrawnText& t : test::texts_drawn(size, [&](QPainter& p) {
+                 a->chart()->paint(p, QRectF(QPointF(0, 0), QSizeF(size)));
+             }))
+            QVERIFY2(!names.contains(t.text.trimmed()), qPrintable(t.text));
     }
 
     // Copy puts the chart on the clipboard as a picture; Print prints it.

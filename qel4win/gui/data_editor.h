@@ -41,6 +41,8 @@ class DataEditor : public DataSetEditor {
     void build();
     void refresh() override;
     void set_read_only(bool read_only);
+    // The title of the data set as its field shows it.
+    static QString shown_title(const AssessmentData& d);
     // What the header fields say is stored as it is typed.
     void header_typed();
     // The largest number of classes or of gears, with the rule that gives it.

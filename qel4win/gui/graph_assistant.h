@@ -24,6 +24,7 @@ namespace qel {
 
 class Prompter;
 class ResultWindow;
+class RowsLegend;
 class SeriesChart;
 
 class GraphAssistant : public QWidget {
@@ -67,8 +68,9 @@ class GraphAssistant : public QWidget {
     QPointer<ResultWindow> source_window_;
 
     void show_origin();
-    // An empty chart as the assistant shows it.
+    // An empty chart as the assistant shows it, with its legend.
     SeriesChart* new_chart();
+    static RowsLegend* legend_of(const SeriesChart* chart);
     // The check list of source_'s items, with those of the texts in `checked` checked.
     void fill_list(const QStringList& checked);
     // The series of the source window as they are now, while it is open.

@@ -102,6 +102,8 @@ class MainWindow : public QMainWindow {
     // Enables every command and checks the VPA method in force, from the session and the
     // active child window.
     void update_menus();
+    // The active child when it is a result window that shows a text (one that has not run
+    // yet shows none).
     ResultWindow* active_result_window() const;
     GraphAssistant* active_graph_assistant() const;
     // Runs the data set's check; tells why and returns false when it fails.

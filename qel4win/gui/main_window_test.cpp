@@ -18,10 +18,12 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
+#include <filesystem>
 #include <functional>
 
 #include "analyses/yield_per_recruit.h"
@@ -40,6 +42,7 @@
 #include "reports/result_reports.h"
 #include "session/number_text.h"
 #include "temp_dir.h"
+#include "testing/drawn_texts.h"
 #include "testing/main_window_harness.h"
 #include "testing/window_parts.h"
 
@@ -152,6 +155,14 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         open(FileKind::parameters, fixture(name + ".ini"));
         close_editors();
     }
+    // The data or parameter editor opened last, as the frame holds it.
+    template <class Editor>
+    Editor* newest_editor() const {
+        const auto windows = mdi_area()->subWindowList(QMdiArea::CreationOrder);
+        for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+            if (auto* e = qobject_cast<Editor*>((*it)->widget()); e && !(*it)->isHidden()) return e;
+        return nullptr;
+    }
     void close_editors() {
         for (QWidget* editor : {static_cast<QWidget*>(window->data_editor()),
                                 static_cast<QWidget*>(window->parameter_editor())})
@@ -248,6 +259,24 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         window->print_active();
         QCOMPARE(prompter->boxes.size(), boxes);
         QVERIFY(prompter->printed_text.isEmpty());
+
+        // A transition window has nothing to copy before its first run: the clipboard keeps
+        // what it holds and nothing is printed.
+        open_fixture("fixture_c");
+        window->run_standard_vpa();
+        QGuiApplication::clipboard()->setText("kept");
+        auto* transition = qobject_cast<TransitionWindow*>(window->open_transition());
+        QVERIFY(!copy_enabled(*window));
+        window->copy_active();
+        window->print_active();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("kept"));
+        QVERIFY(prompter->printed_text.isEmpty());
+        // Once it has run, it can be copied.
+        test::factor_grid(transition)->item(1, 1)->setText("1");
+        transition->proceed();
+        QVERIFY(copy_enabled(*window));
+        window->copy_active();
+        QVERIFY(QGuiApplication::clipboard()->text().startsWith("Year"));
     }
 
     // A window that opens takes the keyboard from the window that had it, also when it has
@@ -519,6 +548,127 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         QVERIFY(QString::fromStdString(test_helpers::read_file(ini.toStdString()))
                     .startsWith(" 100.000  0.40000  0.00000\r\n"));
         QCOMPARE(reread.data().frequency.at(3, 1), session->data().frequency.at(3, 1));
+    }
+
+    // A folder too long for its panel of the status bar shows its start and its end, and
+    // whole in the panel's tool tip.
+    void aLongFolderShowsItsEnds() {
+        test_helpers::TempDir dir("qel-main-window");
+        const auto folder =
+            dir / "assessments" / "senegal" / "black-hake" / "survey-2026" / "catch-by-length";
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy_file(fixture("fixture_b.dat").toStdString(), folder / "b.dat");
+        open(FileKind::data, QString::fromStdString((folder / "b.dat").string()));
+        const QString shown =
+            QDir::toNativeSeparators(QString::fromStdString(folder.string()) + "/");
+        QLabel* panel = nullptr;
+        for (QLabel* label : window->statusBar()->findChildren<QLabel*>())
+            if (label->text() == shown) panel = label;
+        QVERIFY(panel);
+        QCOMPARE(panel->toolTip(), shown);
+        const std::vector<test::DrawnText> drawn =
+            test::texts_drawn(panel->size(), [panel](QPainter& p) { panel->render(&p); });
+        QCOMPARE(drawn.size(), size_t(1));
+        const QString text = drawn.front().text;
+        QVERIFY2(drawn.front().at.x() >= 0 &&
+                     drawn.front().at.x() + drawn.front().width <= panel->width(),
+                 qPrintable(text));
+        QVERIFY2(text.startsWith(shown.left(4)) && text.endsWith("catch-by-length/") &&
+                     text.contains(QChar(0x2026)),
+                 qPrintable(text));
+    }
+
+    // A data file refused at its catch has replaced the data set with what it held up to
+    // there: the data editor open shows it under that file's name, not the name of the
+    // file opened before.
+    void editorsNameTheFilesRefusedPartWay() {
+        open(FileKind::data, fixture("hake.dat"));
+        test_helpers::TempDir dir("qel-main-window");
+        const QString path = QString::fromStdString((dir / "damaged.dat").string());
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("Damaged\r\n3 2 1 1 1 1\r\n100 20\r\nfifty 3\r\n");
+        }
+        open(FileKind::data, path);
+        QCOMPARE(prompter->boxes.back().text, QString(kErroneousDataFile));
+        DataEditor* editor = newest_editor<DataEditor>();
+        QCOMPARE(editor->field("ETitle")->text(), QString("Damaged"));
+        QCOMPARE(editor->windowTitle(), QString("damaged.dat"));
+        // A file refused at its header leaves the data set, and the editor, as they were.
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("Damaged header\r\n3 two 1 1 1 1\r\n");
+        }
+        open(FileKind::data, fixture("hake.dat"));
+        open(FileKind::data, path);
+        QCOMPARE(newest_editor<DataEditor>()->windowTitle(), QString("hake.dat"));
+        QCOMPARE(newest_editor<DataEditor>()->field("Enum_classes")->text(), QString("14"));
+
+        // The same for a parameter file: the values read before the error stay, and the
+        // parameter editor open shows them under that file's name; a file refused at its
+        // first value changes nothing.
+        open(FileKind::parameters, fixture("hake.ini"));
+        const QString parameters = QString::fromStdString((dir / "damaged.ini").string());
+        for (const auto& [text, caption, linf] :
+             {std::tuple{"abc\r\n", "hake.ini", "130"},
+              std::tuple{" 99.000  0.20000  0.00000\r\nabc\r\n", "damaged.ini", "99"}}) {
+            QFile file(parameters);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text);
+            file.close();
+            open(FileKind::parameters, parameters);
+            QCOMPARE(prompter->boxes.back().text, QString(kErroneousParameterFile));
+            QCOMPARE(newest_editor<ParameterEditor>()->windowTitle(), QString(caption));
+            QCOMPARE(newest_editor<ParameterEditor>()->field("ELinf")->text(), QString(linf));
+        }
+    }
+
+    // A data file written on Windows has its title in Windows-1252: the windows show its
+    // characters, and the file saved again holds its bytes as they were.
+    void aWindowsTitleShowsItsCharacters() {
+        test_helpers::TempDir dir("qel-main-window");
+        const QString path = QString::fromStdString((dir / "merlu.dat").string());
+        const QByteArray title("Merlu du S\xe9n\xe9gal \x96 1990");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(title + "\r\n2 1 2 10 5 1\r\n100\r\n50\r\n");
+        }
+        open(FileKind::data, path);
+        const QString shown = QString::fromUtf8("Merlu du S\u00e9n\u00e9gal \u2013 1990");
+        QCOMPARE(newest_editor<DataEditor>()->field("ETitle")->text(), shown);
+        QWidget* info = window->open_general_info();
+        QCOMPARE(info->findChild<QLabel*>("ETitle")->text(), shown.toUpper());
+
+        const QString saved = QString::fromStdString((dir / "saved.dat").string());
+        prompter->kinds = {FileKind::data};
+        prompter->files = {saved};
+        window->save_file();
+        const auto first_line = [](const QString& name) {
+            QFile file(name);
+            return file.open(QIODevice::ReadOnly) ? file.readLine() : QByteArray();
+        };
+        QCOMPARE(first_line(saved), title + "\r\n");
+
+        // A file refused at its catch leaves the editor open for typing: the title keeps
+        // its bytes while other fields are typed.
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(title + "\r\n2 1 2 10 5 1\r\n100\r\nfifty\r\n");
+        }
+        open(FileKind::data, path);
+        QVERIFY(!session->data().data_loaded);
+        QLineEdit* interval = newest_editor<DataEditor>()->field("Eclass_int");
+        interval->setText("6");
+        emit interval->textEdited("6");
+        QCOMPARE(session->data().class_int, 6.0L);
+        prompter->kinds = {FileKind::data};
+        prompter->files = {saved};
+        window->save_file();
+        QCOMPARE(first_line(saved), title + "\r\n");
     }
 
     // A data set and its parameters typed from scratch in the editors, run and saved.
