@@ -394,6 +394,32 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         QVERIFY(prompter->boxes.empty());
     }
 
+    // Alt+R runs on the settings as they are when it is pressed: keys typed right after it
+    // reach no field while the run goes on.
+    void keysTypedAfterAltRReachNoField() {
+        open_and_run("fixture_a");
+        TransitionWindow* w = open_transition();
+        set_factors(w, {"1", "1"});
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QLineEdit* years = test::years_edit(w);
+        years->setText("50");
+        years->setFocus();
+        // The keys as the window system queues them, Alt+R first.
+        const auto queue_key = [years](Qt::Key key, Qt::KeyboardModifiers modifiers,
+                                       const QString& text) {
+            for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                QCoreApplication::postEvent(years, new QKeyEvent(type, key, modifiers, text));
+        };
+        queue_key(Qt::Key_R, Qt::AltModifier, "r");
+        queue_key(Qt::Key_X, Qt::NoModifier, "x");
+        queue_key(Qt::Key_Y, Qt::NoModifier, "y");
+        QTRY_VERIFY2(test::results_grid(w), qPrintable(prompter->texts().join("; ")));
+        QCOMPARE(test::results_grid(w)->rows(), 50 + 3);
+        QCOMPARE(years->text(), QString("50"));
+        QVERIFY(prompter->boxes.empty());
+    }
+
     void recruitmentAssistants() {
         open_and_run("fixture_a");
         const QString before = fingerprint(session->data());

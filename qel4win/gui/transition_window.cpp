@@ -105,9 +105,11 @@ bool TransitionWindow::eventFilter(QObject* watched, QEvent* e) {
         auto* key = static_cast<QKeyEvent*>(e);
         if (QPushButton* button = button_of(key)) {
             // Taken before the shortcuts, the key press follows and presses the button
-            // without reaching the focused field.
+            // without reaching the focused field. It presses it at once: Proceed runs on
+            // the settings as they are when the key is pressed, and the keys typed after
+            // it reach no field while it runs.
             e->accept();
-            if (e->type() == QEvent::KeyPress) button->animateClick();
+            if (e->type() == QEvent::KeyPress) button->click();
             return true;
         }
     }
