@@ -5,6 +5,8 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QDialog>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,7 +22,9 @@
 #include <QTimer>
 #include <QValueAxis>
 #include <QtTest>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 
 #include "analyses/stock_recruitment_assistants.h"
@@ -32,6 +36,7 @@
 #include "gui/general_info_window.h"
 #include "gui/graph_assistant.h"
 #include "gui/main_window.h"
+#include "gui/prompter.h"
 #include "gui/recruitment_assistants.h"
 #include "gui/result_grid.h"
 #include "gui/sensitivity_window.h"
@@ -39,9 +44,11 @@
 #include "gui/transition_window.h"
 #include "session/number_text.h"
 #include "tables/axis_scale.h"
+#include "temp_dir.h"
 #include "testing/fixtures.h"
 #include "testing/main_window_harness.h"
 #include "testing/modal_dialogs.h"
+#include "testing/recording_progress.h"
 #include "testing/window_parts.h"
 
 namespace qel {
@@ -969,6 +976,91 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         QCOMPARE(earlier->chart()->series().size(), 3);
         QVERIFY(earlier->isVisible());
         QCOMPARE(a->findChildren<SeriesChart*>().size(), 1);
+    }
+
+    // A chart draws its lines piece by piece, as it shows them, and tells its progress; told
+    // to stop, it is shown as it was.
+    void aChartDrawsItsLinesStepByStep() {
+        SeriesChart chart;
+        chart.resize(600, 400);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        std::vector<ChartSeries> lines(3);
+        for (int s = 0; s < 3; ++s)
+            for (int i = 0; i <= 20000; ++i)
+                lines[s].points.push_back({i / 2000.0L, (s + 2) * (1 + std::sin(i / 700.0L))});
+        lines[1].points[5000].y = std::numeric_limits<long double>::quiet_NaN();  // a gap
+        lines[2].bound = true;
+        chart.fit_from_zero({&lines[0], &lines[1], &lines[2]});
+        QPen dashed(Qt::blue);
+        dashed.setStyle(Qt::DashLine);
+        for (const ChartSeries& line : lines) chart.add_line(line, line.bound ? &dashed : nullptr);
+        QApplication::processEvents();
+        // The picture of the chart as the chart itself draws it.
+        QImage drawn(chart.size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::white);
+        {
+            QPainter painter(&drawn);
+            painter.setRenderHint(QPainter::Antialiasing);
+            chart.scene()->render(&painter, QRectF(drawn.rect()), chart.chart()->geometry());
+        }
+        const QImage picture = chart.picture();
+        QCOMPARE(picture, drawn);
+
+        QImage page(800, 560, QImage::Format_ARGB32_Premultiplied);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        test::RecordingProgress progress;
+        chart.paint(painter, QRectF(page.rect()), &progress);
+        QVERIFY(progress.complete_and_in_order());
+        // The solid lines in pieces of a few thousand points.
+        QVERIFY(progress.reports.size() > 2 * 20000 / 4096);
+
+        const QRectF shown = chart.chart()->geometry();
+        test::RecordingProgress stopping(3);
+        QVERIFY_THROWS_EXCEPTION(RunCancelled,
+                                 chart.paint(painter, QRectF(page.rect()), &stopping));
+        QCOMPARE(chart.chart()->geometry(), shown);
+        QCOMPARE(chart.picture(), picture);
+    }
+
+    // A chart prints with its progress shown; Cancel there prints nothing and leaves no file
+    // behind.
+    void printingAChartCanBeCancelled() {
+        test_helpers::TempDir dir("qel-print-chart");
+        const QString pdf = QString::fromStdString((dir / "chart.pdf").string());
+        const auto print_to_file = [&pdf](QDialog* dialog) {
+            auto* file = dialog->findChild<QLineEdit*>("filename");
+            QVERIFY(file);
+            file->setText(pdf);
+            dialog->accept();
+        };
+        // A picture that takes a second to draw, step by step.
+        const auto slow = [](QPainter& painter, const QRectF& page, RunProgress* progress) {
+            ProgressSteps steps(progress, 100);
+            for (int i = 0; i < 100; ++i) {
+                painter.drawLine(page.topLeft(), page.bottomRight() * (i / 100.0));
+                QTest::qSleep(10);
+                steps.step();
+            }
+        };
+        QWidget parent;
+        WidgetPrompter printing(&parent);
+        bool shown = false;
+        test::on_next_dialog([&](QDialog* dialog) {
+            print_to_file(dialog);
+            test::on_next_dialog([&shown](QDialog* progress) {
+                shown = progress->objectName() == "run progress";
+                progress->reject();
+            });
+        });
+        QVERIFY(!printing.print_picture("Graph Assistant", slow));
+        QVERIFY(shown);
+        QVERIFY(!QFile::exists(pdf));
+
+        test::on_next_dialog(print_to_file);
+        QVERIFY(printing.print_picture("Graph Assistant", slow));
+        QVERIFY(QFileInfo(pdf).size() > 0);
     }
 
     // Yield-per-recruit windows of points, each charted from its own points; the

@@ -567,10 +567,11 @@ void MainWindow::copy_active() {
 void MainWindow::print_active() {
     run_guarded(*prompter_, tr("Print"), [this] {
         if (GraphAssistant* assistant = active_graph_assistant())
-            prompter_->print_picture(assistant->print_title(),
-                                     [assistant](QPainter& painter, const QRectF& page) {
-                                         assistant->chart()->paint(painter, page);
-                                     });
+            prompter_->print_picture(
+                assistant->print_title(),
+                [assistant](QPainter& painter, const QRectF& page, RunProgress* progress) {
+                    assistant->chart()->paint(painter, page, progress);
+                });
         else if (ResultWindow* window = active_result_window())
             prompter_->print_text(window->print_title(), window->output_text());
     });

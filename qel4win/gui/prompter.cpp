@@ -33,6 +33,14 @@ QString cannot_print_text(const QPrinter& printer) {
 
 const QString kTitle = QStringLiteral("QELwin");
 
+// A print job that was cancelled: nothing goes to the printer, and a file printed to is
+// not left half written.
+void abandon(QPrinter& printer, QPainter& painter) {
+    printer.abort();
+    if (painter.isActive()) painter.end();
+    if (!printer.outputFileName().isEmpty()) QFile::remove(printer.outputFileName());
+}
+
 }  // namespace
 
 void Prompter::tell(const Outcome& outcome) {
@@ -178,27 +186,33 @@ bool WidgetPrompter::print_text(const QString& title, const QString& text) {
         }
         painter.end();
     } catch (const RunCancelled&) {
-        printer.abort();
-        if (painter.isActive()) painter.end();
-        if (!printer.outputFileName().isEmpty()) QFile::remove(printer.outputFileName());
+        abandon(printer, painter);
         return false;
     }
     return true;
 }
 
-bool WidgetPrompter::print_picture(const QString& title,
-                                   const std::function<void(QPainter&, const QRectF&)>& paint) {
+bool WidgetPrompter::print_picture(const QString& title, const PicturePaint& paint) {
     QPrinter printer;
     printer.setDocName(title);
     printer.setPageOrientation(QPageLayout::Landscape);
     QPrintDialog dialog(&printer, parent_);
     if (dialog.exec() != QDialog::Accepted) return false;
+    // A chart of many points takes some seconds: as a long text.
+    RunProgressDialog progress(parent_, QObject::tr("Printing..."));
     QPainter painter;
     if (!painter.begin(&printer)) {
         error(cannot_print_text(printer), 0, {});
         return false;
     }
-    paint(painter, QRectF(QPointF(0, 0), printer.pageRect(QPrinter::DevicePixel).size()));
+    try {
+        paint(painter, QRectF(QPointF(0, 0), printer.pageRect(QPrinter::DevicePixel).size()),
+              &progress);
+    } catch (const RunCancelled&) {
+        abandon(printer, painter);
+        return false;
+    }
+    painter.end();
     return true;
 }
 
