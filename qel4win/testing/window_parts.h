@@ -3,6 +3,7 @@
 // that the windows need no accessors for the tests.
 #pragma once
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
@@ -112,6 +113,11 @@ inline NumberGrid* gear_grid(const ParameterEditor* e) {
 }
 inline NumberGrid* class_grid(const ParameterEditor* e) {
     return part<NumberGrid>(e, "StringGrid2");
+}
+
+// The text in the corner of an editor's grid, which names its rows.
+inline QString corner_text(const NumberGrid* grid) {
+    return part<QAbstractButton>(grid, "corner")->text();
 }
 
 // The label of the balance of the general biomass equation.
