@@ -41,6 +41,7 @@
 #include "session/number_text.h"
 #include "temp_dir.h"
 #include "testing/main_window_harness.h"
+#include "testing/modal_dialogs.h"
 #include "testing/window_parts.h"
 
 namespace qel {
@@ -385,8 +386,8 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
             QVERIFY(help);
             help->click();
             QVERIFY(box->isVisible());
-            QVERIFY(HelpViewer::instance());
-            QCOMPARE(HelpViewer::instance()->current_url(),
+            QVERIFY(test::help_window());
+            QCOMPARE(test::help_page(),
                      HelpViewer::topic_url(help::topic_for_context(kHelpGraphSource)));
             QTest::keyClick(box, Qt::Key_Escape);
         };
@@ -633,12 +634,9 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
     // frame the page of the VPA options, and the Help button and F1 of an error box the
     // topic of its context, for each context.
     void helpOpensFromEveryPlace() {
-        QStringList problems;
-        HelpViewer::set_problem_handler([&](const QString& text) { problems << text; });
+        const test::MessageBoxes problems(QMessageBox::Warning);
         HelpViewer::set_collection_file(QStringLiteral(QEL_HELP_COLLECTION));
-        const auto shown = [] {
-            return HelpViewer::instance() ? HelpViewer::instance()->current_url() : QUrl();
-        };
+        const auto shown = [] { return test::help_page(); };
         window->actions().help->trigger();
         QCOMPARE(shown(), HelpViewer::topic_url(help::kContentsTopic));
         window->activateWindow();
@@ -666,7 +664,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         QMessageBox internal;
         prepare_error_box(internal, "Internal error", 0, "detail");
         QVERIFY(!internal.button(QMessageBox::Help));
-        QVERIFY(problems.isEmpty());
+        QVERIFY(problems.texts.isEmpty());
     }
 
     // Help asked for from a modal box can be used while the box waits for its answer: the
@@ -674,7 +672,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
     void helpFromAModalBoxIsNotBlocked() {
         HelpViewer::set_collection_file(QStringLiteral(QEL_HELP_COLLECTION));
         HelpViewer::show_contents();
-        HelpViewer* viewer = HelpViewer::instance();
+        HelpViewer* viewer = test::help_window();
         BlockedWatch watch;
         viewer->installEventFilter(&watch);
         bool blocked_before_help = false, blocked_after_help = true;
@@ -684,7 +682,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
             blocked_before_help = watch.blocked;
             box->button(QMessageBox::Help)->click();
             blocked_after_help = watch.blocked;
-            QCOMPARE(viewer->current_url(),
+            QCOMPARE(test::browser(viewer)->source(),
                      HelpViewer::topic_url(help::topic_for_context(kHelpDataFile)));
             box->accept();
         });

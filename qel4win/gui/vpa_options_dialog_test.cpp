@@ -11,6 +11,7 @@
 
 #include "gui/help_topics.h"
 #include "gui/help_viewer.h"
+#include "testing/modal_dialogs.h"
 #include "testing/window_parts.h"
 
 namespace qel {
@@ -181,26 +182,23 @@ class VpaOptionsDialogTest : public QObject {
     }
 
     void help_opens_the_page_of_the_options() {
-        QStringList problems;
-        HelpViewer::set_problem_handler([&](const QString& text) { problems << text; });
+        const test::MessageBoxes problems(QMessageBox::Warning);
         HelpViewer::set_collection_file(QStringLiteral(QEL_HELP_COLLECTION));
         QPushButton* help_button = nullptr;
         for (QPushButton* button : dialog_->findChildren<QPushButton*>())
             if (button->text() == QStringLiteral("&Help")) help_button = button;
         QVERIFY(help_button);
         QTest::mouseClick(help_button, Qt::LeftButton);
-        QVERIFY(HelpViewer::instance());
-        QCOMPARE(HelpViewer::instance()->current_url(),
-                 HelpViewer::topic_url(QLatin1String(help::kOptionsTopic)));
+        QVERIFY(test::help_window());
+        QCOMPARE(test::help_page(), HelpViewer::topic_url(QLatin1String(help::kOptionsTopic)));
 
         // F1 reaches the dialog from the field that has the focus.
         HelpViewer::show_contents();
         dialog_->activateWindow();
         test::precision_spin(dialog_.get())->setFocus();
         QTest::keyClick(test::precision_spin(dialog_.get()), Qt::Key_F1);
-        QCOMPARE(HelpViewer::instance()->current_url(),
-                 HelpViewer::topic_url(QLatin1String(help::kOptionsTopic)));
-        QVERIFY(problems.isEmpty());
+        QCOMPARE(test::help_page(), HelpViewer::topic_url(QLatin1String(help::kOptionsTopic)));
+        QVERIFY(problems.texts.isEmpty());
     }
 
   private:

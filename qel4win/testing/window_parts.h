@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTextBrowser>
+#include <QUrl>
 #include <QtGlobal>
 
 #include "analyses/transition.h"
@@ -136,6 +138,18 @@ inline QListWidget* series_list(const GraphAssistant* a) {
 // The help window's page.
 inline QTextBrowser* browser(const HelpViewer* v) {
     return part<QTextBrowser>(v, "browser");
+}
+
+// The help window, once it was shown; none before, nor once another collection was set.
+inline HelpViewer* help_window() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* help = qobject_cast<HelpViewer*>(w)) return help;
+    return nullptr;
+}
+// The page the help window shows, with its anchor; none without a help window.
+inline QUrl help_page() {
+    const HelpViewer* help = help_window();
+    return help ? browser(help)->source() : QUrl();
 }
 
 // The parameters assistant.
