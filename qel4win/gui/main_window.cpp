@@ -205,6 +205,7 @@ void MainWindow::create_tool_bar() {
 void MainWindow::create_status_bar() {
     for (int panel = 0; panel < 4; ++panel) {
         status_[panel] = new QLabel;
+        status_[panel]->setObjectName(QStringLiteral("status panel %1").arg(panel));
         status_[panel]->setFixedWidth(kStatusWidths[panel]);
         statusBar()->addWidget(status_[panel]);
     }
@@ -212,10 +213,6 @@ void MainWindow::create_status_bar() {
 
 void MainWindow::set_status(int panel, const QString& text) {
     status_.at(panel)->setText(text);
-}
-
-QString MainWindow::status_text(int panel) const {
-    return status_.at(panel)->text();
 }
 
 QString MainWindow::folder_of(const QString& path) {

@@ -38,7 +38,6 @@ class MainWindow : public QMainWindow {
     ~MainWindow() override;
 
     Session& session() { return session_; }
-    QString status_text(int panel) const;
 
     // Menu and tool bar elements, by the names of their captions.
     struct Actions {
@@ -53,7 +52,8 @@ class MainWindow : public QMainWindow {
     };
     const Actions& actions() const { return actions_; }
     // The frame of the child windows is named "mdi_area", the Results and Analyses menus
-    // "results_menu" and "analyses_menu".
+    // "results_menu" and "analyses_menu", the four panels of the status bar "status panel
+    // 0" to "status panel 3".
 
     // Commands.
     void new_file();

@@ -168,14 +168,15 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         QVERIFY(!results_enabled(*window));
         QVERIFY(!copy_enabled(*window));
         QVERIFY(window->actions().standard_vpa->isChecked());
-        QCOMPARE(window->status_text(2), QString("VPA Precision set to 1E-12"));
-        for (int panel : {0, 1, 3}) QVERIFY(window->status_text(panel).isEmpty());
+        QCOMPARE(test::status_text(window.get(), 2), QString("VPA Precision set to 1E-12"));
+        for (int panel : {0, 1, 3}) QVERIFY(test::status_text(window.get(), panel).isEmpty());
     }
 
     void openRunAndShowTheResults() {
         open_fixture("hake");
         QCOMPARE(prompter->texts(), QStringList{kPlusClassHint});
-        QCOMPARE(window->status_text(1), QDir::toNativeSeparators(QEL_TEST_DATA_DIR "/"));
+        QCOMPARE(test::status_text(window.get(), 1),
+                 QDir::toNativeSeparators(QEL_TEST_DATA_DIR "/"));
         QVERIFY(window->actions().size_to_age->isEnabled());
 
         window->run_vpa_menu_opened();
@@ -484,10 +485,10 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         ParameterEditor* parameters = window->parameter_editor();
         QVERIFY(parameters);
         QCOMPARE(parameters->windowTitle(), QString("fixture_a.ini"));
-        QVERIFY(window->status_text(0).isEmpty());
+        QVERIFY(test::status_text(window.get(), 0).isEmpty());
         parameters->field("Ek")->setText("0.4");
         emit parameters->field("Ek")->textEdited("0.4");
-        QCOMPARE(window->status_text(0), QString(kModified));
+        QCOMPARE(test::status_text(window.get(), 0), QString(kModified));
         QCOMPARE(session->data().k, 0.4L);  // as a file's "0.4" reads
 
         test_helpers::TempDir dir("qel-main-window");
@@ -570,18 +571,18 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         QVERIFY(!options->isVisible());
         test::precision_spin(options)->setValue(6);
         QVERIFY(session->data().vpa_precision == 1e-6L);
-        QCOMPARE(window->status_text(2), QString("VPA Precision set to 1E-06"));
+        QCOMPARE(test::status_text(window.get(), 2), QString("VPA Precision set to 1E-06"));
         test::method_group(options)->button(kPlusAverage)->click();
         QCOMPARE(session->data().plus_method, kPlusAverage);
         QCOMPARE(session->data().younger_ages, 3);
-        QCOMPARE(window->status_text(3), QString("3"));
+        QCOMPARE(test::status_text(window.get(), 3), QString("3"));
         test::method_group(options)->button(kPlusIgnore)->click();
         QCOMPARE(session->data().plus_method, kPlusIgnore);
-        QVERIFY(window->status_text(3).isEmpty());
+        QVERIFY(test::status_text(window.get(), 3).isEmpty());
 
         open(FileKind::data, fixture("fixture_a.dat"));
         QVERIFY(session->data().vpa_precision == kDefaultVpaPrecision);
-        QVERIFY(window->status_text(2).isEmpty());
+        QVERIFY(test::status_text(window.get(), 2).isEmpty());
         QCOMPARE(test::precision_spin(options)->value(), 12);
         QCOMPARE(session->data().plus_method, kPlusIgnore);  // the method stays
 
@@ -609,12 +610,12 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         session->modify([](AssessmentData& d) { d.Fterm = 29; });
         window->run_standard_vpa();
         QVERIFY(results_enabled(*window));
-        QCOMPARE(window->status_text(2), QString("VPA precision set to 1E-11"));
+        QCOMPARE(test::status_text(window.get(), 2), QString("VPA precision set to 1E-11"));
         window->vpa_button();
-        QCOMPARE(window->status_text(2), QString("VPA precision set to 1E-11"));
+        QCOMPARE(test::status_text(window.get(), 2), QString("VPA precision set to 1E-11"));
         session->modify([](AssessmentData& d) { d.Fterm = 0.5; });
         window->vpa_button();
-        QVERIFY(window->status_text(2).isEmpty());
+        QVERIFY(test::status_text(window.get(), 2).isEmpty());
     }
 
     // Linf too small: the parameter editor takes the correction.

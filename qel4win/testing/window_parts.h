@@ -61,6 +61,11 @@ inline QMenu* results_menu(const MainWindow* w) {
 inline QMenu* analyses_menu(const MainWindow* w) {
     return part<QMenu>(w, "analyses_menu");
 }
+// The text of a panel of the status bar, from 0.
+inline QString status_text(const MainWindow* w, int panel) {
+    const QByteArray name = "status panel " + QByteArray::number(panel);
+    return part<QLabel>(w, name.constData())->text();
+}
 inline VpaOptionsDialog* vpa_options_dialog(const MainWindow* w) {
     return part<VpaOptionsDialog>(w, "vpa_options");
 }
