@@ -57,10 +57,18 @@ using test::fixture;
 
 namespace {
 
-class FixedClock : public Clock {
-  public:
-    TimeOfDay now() const override { return {9, 8, 7, 654}; }
-};
+// The times of day, to the millisecond, from `first` to `last` (over midnight too).
+std::vector<TimeOfDay> times_from(const TimeOfDay& first, const TimeOfDay& last) {
+    constexpr int kDay = 24 * 3600 * 1000;
+    const auto ms = [](const TimeOfDay& t) {
+        return ((t.hour * 60 + t.minute) * 60 + t.second) * 1000 + t.millisecond;
+    };
+    std::vector<TimeOfDay> times;
+    for (int m = ms(first), n = 0; n <= (ms(last) - ms(first) + kDay) % kDay; ++n, ++m)
+        times.push_back(
+            {(m % kDay) / 3600000, (m % kDay) / 60000 % 60, (m % kDay) / 1000 % 60, m % 1000});
+    return times;
+}
 
 // Everything of the data set that an analysis could change, bit for bit: the inputs as
 // their files hold them, the VPA results in hexadecimal.
@@ -131,9 +139,7 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
 
     TransitionWindow* open_transition() {
         window->actions().transition->trigger();
-        auto* w = qobject_cast<TransitionWindow*>(mdi_area()->activeSubWindow()->widget());
-        if (w) w->set_clock(std::make_unique<FixedClock>());
-        return w;
+        return qobject_cast<TransitionWindow*>(mdi_area()->activeSubWindow()->widget());
     }
     GraphAssistant* graph(QWidget* source) {
         activate(source);
@@ -144,8 +150,9 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
     void init() { start({1100, 800}); }
     void cleanup() { stop(); }
 
-    // The menu item opens a window of its own each time; a run from a seeded clock shows
-    // the rows of the engine's run from that seed, and leaves the data set as it was.
+    // The menu item opens a window of its own each time; a run shows the rows of the
+    // engine's run from the seed of the time it was made at, and leaves the data set as it
+    // was.
     void aRunShowsTheEnginesRows() {
         open_and_run("fixture_a");
         QVERIFY(window->actions().transition->isEnabled());
@@ -162,16 +169,24 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         test::b_edit(w)->setText("0.1");
         test::variance_edit(w)->setText("0.3");
         test::iterations_edit(w)->setText("4");
+        const TimeOfDay started = SystemClock().now();
         w->proceed();
+        const TimeOfDay ended = SystemClock().now();
         QCOMPARE(prompter->boxes.size(), size_t(0));
         QCOMPARE(fingerprint(session->data()), fingerprint(before));
 
-        // The same run by the engine, from the seed of the same clock.
+        // The same run by the engine, from the seed of a time of the run.
         TransitionSettings s = *w->settings();
-        AssessmentData copy = before;
-        const TransitionResult expected = run_transition_from_seed(
-            copy, prepare_transition(copy, s), transition_seed(before.N[0], FixedClock().now()));
-        const ResultTable table = transition_table(expected);
+        std::optional<ResultTable> found;
+        for (const TimeOfDay& time : times_from(started, ended)) {
+            AssessmentData copy = before;
+            const TransitionResult expected = run_transition_from_seed(
+                copy, prepare_transition(copy, s), transition_seed(before.N[0], time));
+            ResultTable table = transition_table(expected);
+            if (text_copy_text({table}) == w->text_copy()) found = std::move(table);
+        }
+        QVERIFY2(found, qPrintable(w->text_copy().left(300)));
+        const ResultTable& table = *found;
         ResultGrid* grid = test::results_grid(w);
         QVERIFY(grid);
         QCOMPARE(grid->rows(), 5 * 6 + 7);

@@ -56,7 +56,6 @@ TransitionWindow::TransitionWindow(Session& session, Prompter& prompter, QWidget
     : ResultWindow(tr("Transition"), {}, parent),
       session_(session),
       prompter_(prompter),
-      clock_(std::make_unique<SystemClock>()),
       f_change_(new QButtonGroup(this)),
       apply_(new QButtonGroup(this)),
       simulation_(new QButtonGroup(this)),
@@ -114,10 +113,6 @@ bool TransitionWindow::eventFilter(QObject* watched, QEvent* e) {
         }
     }
     return ResultWindow::eventFilter(watched, e);
-}
-
-void TransitionWindow::set_clock(std::unique_ptr<Clock> clock) {
-    clock_ = std::move(clock);
 }
 
 QWidget* TransitionWindow::fishing_panel() {
@@ -385,7 +380,7 @@ void TransitionWindow::proceed() {
         const RunningProceed running(proceed_, running_);
         BusyCursor busy;
         RunProgressDialog progress(this, tr("Running the transition analysis..."));
-        outcome = run_transition(session_, *s, *clock_, result, &progress);
+        outcome = run_transition(session_, *s, clock_, result, &progress);
     }
     // A cancelled run leaves the window as it was.
     if (outcome.cancelled) return;

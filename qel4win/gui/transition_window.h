@@ -34,9 +34,6 @@ class TransitionWindow : public ResultWindow {
     TransitionWindow(Session& session, Prompter& prompter, QWidget* parent = nullptr);
     ~TransitionWindow() override;
 
-    // The clock that seeds the random generator of each Proceed (the computer's by default).
-    void set_clock(std::unique_ptr<Clock> clock);
-
     // The settings as the controls give them; nothing, after telling why, when an edit
     // does not hold a number.
     std::optional<TransitionSettings> settings();
@@ -84,7 +81,7 @@ class TransitionWindow : public ResultWindow {
 
     Session& session_;
     Prompter& prompter_;
-    std::unique_ptr<Clock> clock_;
+    SystemClock clock_;  // seeds the random generator of each Proceed
     QString file_;
     QButtonGroup *f_change_, *apply_, *simulation_, *model_;
     QTableWidget* factors_ = nullptr;
