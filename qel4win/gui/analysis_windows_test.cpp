@@ -144,8 +144,8 @@ class AnalysisWindowsTest : public QObject, test::MainWindowHarness {
         test::select_group(&dialog)->button(int(YprAnalysis::points))->click();
         QVERIFY(test::factor_box(&dialog)->isVisible());
 
-        QStringList messages;
-        dialog.set_message_handler([&](const QString& text) { messages << text; });
+        test::MessageBoxes boxes(QMessageBox::Warning);
+        QStringList& messages = boxes.texts;
         struct Case {
             QString points, max_factor, message;
             QLineEdit* faulty;

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QDialog>
-#include <functional>
 
 #include "dataset/assessment_data.h"
 
@@ -38,9 +37,6 @@ class VpaOptionsDialog : public QDialog {
     static QString precision_status(long double precision);
     static QString younger_ages_status(const VpaOptions& options);
 
-    // Replaces the box that refuses a younger-ages text (tests record the text).
-    void set_message_handler(std::function<void(const QString&)> handler);
-
     // The precision's spin is named "SpinEdit1", the methods "RadioGroup1", the younger
     // ages' edit "Edit1" and its label "Label1".
 
@@ -62,10 +58,11 @@ class VpaOptionsDialog : public QDialog {
     void show_younger_ages(bool visible);
     void changed();
     static void show_help();
+    // A warning box over the dialog: the refusal of a younger-ages text.
+    void tell(const QString& text);
 
     VpaOptions options_;
     bool quiet_ = false;  // while set_options fills the controls
-    std::function<void(const QString&)> message_;
     QSpinBox* spin_ = nullptr;
     QButtonGroup* methods_ = nullptr;
     QLabel* younger_label_ = nullptr;

@@ -31,8 +31,7 @@ class VpaOptionsDialogTest : public QObject {
   private slots:
     void init() {
         dialog_ = std::make_unique<VpaOptionsDialog>();
-        messages_.clear();
-        dialog_->set_message_handler([this](const QString& text) { messages_ << text; });
+        boxes_.texts.clear();
         dialog_->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog_.get()));
     }
@@ -100,7 +99,7 @@ class VpaOptionsDialogTest : public QObject {
 
         choose(test::method_group(dialog_.get())->button(kPlusIgnore));
         QCOMPARE(dialog_->options().plus_method, kPlusIgnore);
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(boxes_.texts.isEmpty());
     }
 
     void younger_ages_that_are_no_whole_number_are_refused() {
@@ -129,12 +128,12 @@ class VpaOptionsDialogTest : public QObject {
             {"0", 0, nullptr},
         };
         for (const Case& c : cases) {
-            messages_.clear();
+            boxes_.texts.clear();
             edit->setText(QString::fromLatin1(c.text));
             QCOMPARE(dialog_->options().younger_ages, c.younger_ages);
-            QCOMPARE(messages_.size(), c.why ? 1 : 0);
+            QCOMPARE(boxes_.texts.size(), c.why ? 1 : 0);
             if (c.why)
-                QCOMPARE(messages_.first(),
+                QCOMPARE(boxes_.texts.first(),
                          QStringLiteral("\"%1\" %2: the number of younger ages stays %3.")
                              .arg(QString::fromLatin1(c.text), QString::fromLatin1(c.why))
                              .arg(c.younger_ages));
@@ -142,7 +141,7 @@ class VpaOptionsDialogTest : public QObject {
         // Leaving the field with a text that is no number shows the number in force.
         edit->setText("7");
         edit->setText("x");
-        QCOMPARE(messages_.size(), 1);
+        QCOMPARE(boxes_.texts.size(), 1);
         emit edit->editingFinished();
         QCOMPARE(edit->text(), QStringLiteral("7"));
         QCOMPARE(dialog_->options().younger_ages, 7);
@@ -203,7 +202,8 @@ class VpaOptionsDialogTest : public QObject {
 
   private:
     std::unique_ptr<VpaOptionsDialog> dialog_;
-    QStringList messages_;
+    // The warning boxes shown: the refusals of younger-ages texts.
+    test::MessageBoxes boxes_{QMessageBox::Warning};
 };
 
 }  // namespace qel
