@@ -580,19 +580,19 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         };
         const int natural = item("Natural Mortality"), initial = item("VPA-Initial Number");
         QVERIFY(natural >= 0 && initial >= 0);
-        a->check(natural);
+        test::check(a, natural);
         a->plot();
         expect_few_ticks(a->chart(), "natural mortality");
-        a->check(natural, false);
-        a->check(initial);
+        test::check(a, natural, false);
+        test::check(a, initial);
         a->plot();
         expect_few_ticks(a->chart(), "then the VPA numbers");
         QVERIFY(a->chart()->y_axis()->max() >= double(session->data().N[0]));
-        a->check(initial, false);
+        test::check(a, initial, false);
         a->plot();
         QCOMPARE(prompter->last(), QString(kNothingToDraw));
         expect_few_ticks(a->chart(), "nothing");
-        a->check(item("Total Catch (Wt)"));
+        test::check(a, item("Total Catch (Wt)"));
         a->plot();
         expect_few_ticks(a->chart(), "nothing, then catch in weight");
     }
@@ -679,7 +679,7 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         auto* info = qobject_cast<GeneralInfoWindow*>(window->open_general_info());
         GraphAssistant* chart = graph(full);
         QVERIFY(info && chart);
-        chart->check(0);
+        test::check(chart, 0);
         chart->plot();
         const QList<ResultWindow*> results = {
             static_cast<ResultWindow*>(summary), static_cast<ResultWindow*>(full),
@@ -763,8 +763,8 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         QCOMPARE(test::series_list(older)->count(), 19);  // one gear
         QCOMPARE(test::series_list(older)->item(12)->text(), QString("VPA-Initial Number"));
         for (GraphAssistant* a : {older, newer}) {
-            a->check(12);
-            a->check(18);  // F of gear 1
+            test::check(a, 12);
+            test::check(a, 18);  // F of gear 1
             a->plot();
         }
         const auto first_point = [](GraphAssistant* a, int series) {
@@ -779,8 +779,8 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
 
         // Nothing checked: the chart is emptied and the user told.
         prompter->boxes.clear();
-        older->check(12, false);
-        older->check(18, false);
+        test::check(older, 12, false);
+        test::check(older, 18, false);
         older->plot();
         QVERIFY(older->chart()->chart()->series().isEmpty());
         QCOMPARE(prompter->last(), QString(kNothingToDraw));
@@ -820,8 +820,8 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         QCOMPARE(test::prompt(a)->text(), QString(kPlotVsTime));
         QCOMPARE(test::series_list(a)->count(), 6 + 2 * 2);
         QCOMPARE(test::series_list(a)->item(5)->text(), QString("Mode Y/R"));
-        a->check(0);  // Mean Y/R
-        a->check(5);  // Mode Y/R
+        test::check(a, 0);  // Mean Y/R
+        test::check(a, 5);  // Mode Y/R
         a->plot();
         const auto series = a->chart()->chart()->series();
         QCOMPARE(series.size(), 6);
@@ -867,7 +867,7 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         GraphAssistant* b = graph(w);
         QVERIFY(b);
         QCOMPARE(test::series_list(b)->count(), 3 + 2);
-        a->check(0);
+        test::check(a, 0);
         a->plot();
         const ResultTable& deterministic = table_named(w->tables(), kTransitionTable);
         QCOMPARE(a->chart()->chart()->series().size(), 1);
@@ -974,12 +974,12 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         QVERIFY(grid->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff);
         GraphAssistant* a = graph(w);
         QVERIFY(a);
-        a->check(0);
+        test::check(a, 0);
         a->plot();
         SeriesChart* earlier = a->chart();
         QCOMPARE(earlier->chart()->series().size(), 3);
         // Every item with its limits: 30 lines of 10,000 points.
-        for (int r = 0; r < test::series_list(a)->count(); ++r) a->check(r);
+        for (int r = 0; r < test::series_list(a)->count(); ++r) test::check(a, r);
         bool shown = false;
         test::on_next_dialog([&](QDialog* dialog) {
             shown = dialog->objectName() == "run progress";
@@ -1108,7 +1108,7 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         QCOMPARE(test::series_list(from_all)->count(), 3 + 2);
         QCOMPARE(test::series_list(from_all)->item(4)->text(), QString("Y/R for gear 2"));
         for (GraphAssistant* a : {from_all, from_inverse}) {
-            a->check(0);
+            test::check(a, 0);
             a->plot();
         }
         const auto* line_all = static_cast<QXYSeries*>(from_all->chart()->chart()->series().at(0));
@@ -1136,7 +1136,7 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         open_and_run("fixture_a");
         QWidget* full = window->open_full_results();
         GraphAssistant* a = graph(full);
-        a->check(15 + 2 * 2 - 1);  // Z
+        test::check(a, 15 + 2 * 2 - 1);  // Z
         a->plot();
         QApplication::processEvents();
         QCOMPARE(window->actions().tool_copy->toolTip(), QString("Copy graph"));

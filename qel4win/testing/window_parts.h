@@ -139,6 +139,10 @@ inline QLabel* prompt(const GraphAssistant* a) {
 inline QListWidget* series_list(const GraphAssistant* a) {
     return part<QListWidget>(a, "ChLB");
 }
+// Checks or unchecks item `index` (from 0) of the check list, as a click on its box does.
+inline void check(const GraphAssistant* a, int index, bool checked = true) {
+    series_list(a)->item(index)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
 
 // The help window's page.
 inline QTextBrowser* browser(const HelpViewer* v) {
