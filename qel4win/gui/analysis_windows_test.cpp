@@ -96,10 +96,10 @@ void expect_grids_show_tables(const ResultWindow& window) {
     int grids = 0;
     for (const ResultGrid* grid : window.findChildren<ResultGrid*>()) {
         const ResultTable& t = table_named(window.tables(), grid->objectName().toStdString());
-        QCOMPARE(grid->rows(), t.rows());
+        QCOMPARE(test::grid_rows(grid), t.rows());
         for (int r = 0; r < t.rows(); ++r)
             for (int c = 0; c < t.columns(); ++c)
-                QCOMPARE(grid->text(r, c), cell_text(t.cell(r, c)));
+                QCOMPARE(test::grid_text(grid, r, c), cell_text(t.cell(r, c)));
         ++grids;
     }
     QCOMPARE(grids, static_cast<int>(window.tables().size()));

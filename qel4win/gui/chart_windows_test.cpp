@@ -102,7 +102,7 @@ struct CloseAtEnd {
 
 QStringList row_texts(const ResultGrid* grid, int row) {
     QStringList out;
-    for (int c = 0; c < grid->columns(); ++c) out << grid->text(row, c);
+    for (int c = 0; c < test::grid_columns(grid); ++c) out << test::grid_text(grid, row, c);
     return out;
 }
 
@@ -189,10 +189,10 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         const ResultTable& table = *found;
         ResultGrid* grid = test::results_grid(w);
         QVERIFY(grid);
-        QCOMPARE(grid->rows(), 5 * 6 + 7);
+        QCOMPARE(test::grid_rows(grid), 5 * 6 + 7);
         for (int r = 0; r < table.rows(); ++r)
             for (int c = 0; c < table.columns(); ++c)
-                QCOMPARE(grid->text(r, c), cell_text(table.cell(r, c)));
+                QCOMPARE(test::grid_text(grid, r, c), cell_text(table.cell(r, c)));
         QCOMPARE(w->text_copy(), text_copy_text({table}));
 
         // Copy acts on its text copy.
@@ -316,7 +316,7 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         test::years_edit(w)->setText("3");
         w->proceed();
         QVERIFY(test::results_grid(w));
-        QCOMPARE(test::results_grid(w)->rows(), 3 + 3);
+        QCOMPARE(test::grid_rows(test::results_grid(w)), 3 + 3);
 
         // Modify with no file chosen: back to multiply, which with changes for each year
         // asks again; cancelled again, nothing is chosen.
@@ -338,7 +338,8 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         w->proceed();
         QCOMPARE(prompter->boxes.size(), size_t(0));
         // Fishing with the file's mortalities from year 1 on.
-        QVERIFY(test::results_grid(w)->text(2, 1) != test::results_grid(w)->text(1, 1));
+        QVERIFY(test::grid_text(test::results_grid(w), 2, 1) !=
+                test::grid_text(test::results_grid(w), 1, 1));
     }
 
     // Two transition windows keep their own settings and rows.
@@ -356,7 +357,7 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         set_factors(second, {"2", "1"});
         test::years_edit(second)->setText("7");
         second->proceed();
-        QCOMPARE(test::results_grid(second)->rows(), 7 + 3);
+        QCOMPARE(test::grid_rows(test::results_grid(second)), 7 + 3);
         QCOMPARE(first->text_copy(), first_copy);
         QCOMPARE(row_texts(test::results_grid(first), 5), first_last);
         QVERIFY(second->text_copy() != first_copy);
@@ -372,7 +373,7 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         QVERIFY(override.isAccepted());
         QKeyEvent press(QEvent::KeyPress, Qt::Key_R, Qt::AltModifier, "r");
         QApplication::sendEvent(test::years_edit(second), &press);
-        QTRY_COMPARE(test::results_grid(second)->rows(), 3 + 3);
+        QTRY_COMPARE(test::grid_rows(test::results_grid(second)), 3 + 3);
         QCOMPARE(test::years_edit(second)->text(), QString("3"));
         QKeyEvent other(QEvent::ShortcutOverride, Qt::Key_F, Qt::AltModifier, "f");
         other.ignore();
@@ -437,7 +438,7 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         queue_key(Qt::Key_X, Qt::NoModifier, "x");
         queue_key(Qt::Key_Y, Qt::NoModifier, "y");
         QTRY_VERIFY2(test::results_grid(w), qPrintable(prompter->texts().join("; ")));
-        QCOMPARE(test::results_grid(w)->rows(), 50 + 3);
+        QCOMPARE(test::grid_rows(test::results_grid(w)), 50 + 3);
         QCOMPARE(years->text(), QString("50"));
         QVERIFY(prompter->boxes.empty());
     }
@@ -969,8 +970,8 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         // Its 50,007 rows scroll under their headings.
         ResultGrid* grid = test::results_grid(w);
         QVERIFY(grid);
-        QCOMPARE(grid->rows(), 5 * 10000 + 7);
-        QCOMPARE(grid->text(5 * 10000 + 6, 0), QString("10000"));
+        QCOMPARE(test::grid_rows(grid), 5 * 10000 + 7);
+        QCOMPARE(test::grid_text(grid, 5 * 10000 + 6, 0), QString("10000"));
         QVERIFY(grid->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff);
         GraphAssistant* a = graph(w);
         QVERIFY(a);

@@ -206,7 +206,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         // The grids show the tables of the window.
         auto* mean_numbers = full->findChild<ResultGrid*>(kVpaNumberTable);
         QVERIFY(mean_numbers);
-        QCOMPARE(mean_numbers->text(1, 2),
+        QCOMPARE(test::grid_text(mean_numbers, 1, 2),
                  cell_text(table_named(full->tables(), kVpaNumberTable).cell(1, 2)));
 
         // Copy and Print act on the active window's text copy.

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -241,6 +242,25 @@ inline QLineEdit* iterations_edit(const TransitionWindow* w) {
 inline QPushButton* proceed_button(const TransitionWindow* w) {
     return part<QPushButton>(w, "BProceed");
 }
+// A result grid as the user sees it: the rows and columns of its table, headings included
+// (a scrolling grid shows its heading row, and its heading column if any, in its headers),
+// and the text shown in each.
+inline int grid_rows(const ResultGrid* g) {
+    return g->model()->rowCount() + (g->horizontalHeader()->isHidden() ? 0 : 1);
+}
+inline int grid_columns(const ResultGrid* g) {
+    return g->model()->columnCount() + (g->verticalHeader()->isHidden() ? 0 : 1);
+}
+inline QString grid_text(const ResultGrid* g, int row, int column) {
+    const QAbstractItemModel* m = g->model();
+    if (g->horizontalHeader()->isHidden()) return m->index(row, column).data().toString();
+    const int heading_columns = g->verticalHeader()->isHidden() ? 0 : 1;
+    if (row == 0 && column < heading_columns) return part<QAbstractButton>(g, "corner")->text();
+    if (row == 0) return m->headerData(column - heading_columns, Qt::Horizontal).toString();
+    if (column < heading_columns) return m->headerData(row - 1, Qt::Vertical).toString();
+    return m->index(row - 1, column - heading_columns).data().toString();
+}
+
 // The grid of the last run; null before the first.
 inline ResultGrid* results_grid(const TransitionWindow* w) {
     return w->findChild<ResultGrid*>(kTransitionTable);
