@@ -308,11 +308,16 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
     void transitionFileChoices() {
         open_and_run("fixture_a");
         TransitionWindow* w = open_transition();
+        // The file a Proceed would read.
+        const auto file = [w] {
+            const std::optional<TransitionSettings> s = w->settings();
+            return s ? QFile::decodeName(s->transition_file.c_str()) : QString("(no settings)");
+        };
         QVERIFY(test::factor_grid(w)->isVisibleTo(w));
         prompter->files = {fixture("transition_factors.dat")};
         test::apply(w)->button(int(ChangeYears::each_year))->click();
         QVERIFY(!test::factor_grid(w)->isVisibleTo(w));
-        QCOMPARE(w->transition_file(), fixture("transition_factors.dat"));
+        QCOMPARE(file(), fixture("transition_factors.dat"));
         test::years_edit(w)->setText("3");
         w->proceed();
         QVERIFY(test::results_grid(w));
@@ -323,7 +328,7 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         prompter->files = {};
         test::f_change(w)->button(int(FChange::modify))->click();
         QCOMPARE(test::f_change(w)->checkedId(), int(FChange::multiply));
-        QVERIFY(w->transition_file().isEmpty());
+        QVERIFY(file().isEmpty());
         // Changes for each year with no file: back to the first year and its factors.
         test::apply(w)->button(int(ChangeYears::each_year))->click();
         QCOMPARE(test::apply(w)->checkedId(), int(ChangeYears::first_year));
@@ -332,7 +337,7 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         prompter->files = {fixture("transition_mortalities.dat")};
         test::f_change(w)->button(int(FChange::modify))->click();
         QCOMPARE(test::f_change(w)->checkedId(), int(FChange::modify));
-        QCOMPARE(w->transition_file(), fixture("transition_mortalities.dat"));
+        QCOMPARE(file(), fixture("transition_mortalities.dat"));
         QVERIFY(!test::factor_grid(w)->isVisibleTo(w));
         prompter->boxes.clear();
         w->proceed();

@@ -43,7 +43,6 @@ class TransitionWindow : public ResultWindow {
     // 0 deterministic and 1 stochastic, RecruitModel); "factor grid"; the edits "Epa",
     // "Epb", "Ev", "Eiter" and "Eiatz"; the button "BProceed". The grid of the last run is
     // named after its table.
-    const QString& transition_file() const { return file_; }
 
     // Commands of the buttons. Proceed shows the progress of a long run, which the user can
     // cancel; a cancelled run leaves the window and the data set as they were.

@@ -27,7 +27,6 @@ class VpaOptionsDialog : public QDialog {
     // Precision 1.0e-12 and the traditional method; the younger-ages field reads 3.
     explicit VpaOptionsDialog(QWidget* parent = nullptr);
 
-    VpaOptions options() const { return options_; }
     // Shows the options of a data set whose settings were changed elsewhere; announces
     // nothing. A precision is shown as the nearest power of ten in the spin's range.
     void set_options(const VpaOptions& options);

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+#include <optional>
 
 #include "gui/help_topics.h"
 #include "gui/help_viewer.h"
@@ -31,6 +32,9 @@ class VpaOptionsDialogTest : public QObject {
   private slots:
     void init() {
         dialog_ = std::make_unique<VpaOptionsDialog>();
+        announced_.reset();
+        connect(dialog_.get(), &VpaOptionsDialog::options_changed, this,
+                [this](const VpaOptions& options) { announced_ = options; });
         boxes_.texts.clear();
         dialog_->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog_.get()));
@@ -38,7 +42,9 @@ class VpaOptionsDialogTest : public QObject {
     void cleanup() { dialog_.reset(); }
 
     void starts_at_precision_1e_minus_12_with_the_traditional_method() {
-        const VpaOptions options = dialog_->options();
+        // The method chosen again announces the options as they stand.
+        choose(test::method_group(dialog_.get())->button(kPlusTraditional));
+        const VpaOptions options = in_force();
         QVERIFY(options.precision == kDefaultVpaPrecision);
         QCOMPARE(options.plus_method, kPlusTraditional);
         QCOMPARE(test::precision_spin(dialog_.get())->value(), 12);
@@ -65,40 +71,39 @@ class VpaOptionsDialogTest : public QObject {
                               {7, 1.0e-7L, "VPA Precision set to 1E-07"}};
         for (const Case& c : cases) {
             test::precision_spin(dialog_.get())->setValue(c.exponent);
-            QVERIFY2(dialog_->options().precision == c.precision,
-                     qPrintable(QString::number(c.exponent)));
+            QVERIFY2(in_force().precision == c.precision, qPrintable(QString::number(c.exponent)));
             QCOMPARE(status.last().at(0).toInt(), 2);
             QCOMPARE(status.last().at(1).toString(), QString::fromLatin1(c.status));
             QVERIFY(changed.last().at(0).value<VpaOptions>().precision == c.precision);
         }
         // Typed beyond the range, the spin keeps to 0..20.
         test::precision_spin(dialog_.get())->setValue(25);
-        QVERIFY(dialog_->options().precision == 1.0e-20L);
+        QVERIFY(in_force().precision == 1.0e-20L);
     }
 
     void average_method_takes_the_younger_ages_of_its_field() {
         QSignalSpy status(dialog_.get(), &VpaOptionsDialog::status_changed);
         choose(test::method_group(dialog_.get())->button(kPlusAverage));
-        QCOMPARE(dialog_->options().plus_method, kPlusAverage);
-        QCOMPARE(dialog_->options().younger_ages, 3);
+        QCOMPARE(in_force().plus_method, kPlusAverage);
+        QCOMPARE(in_force().younger_ages, 3);
         QVERIFY(test::younger_ages_edit(dialog_.get())->isVisible());
         QCOMPARE(status.last().at(0).toInt(), 3);
         QCOMPARE(status.last().at(1).toString(), QStringLiteral("3"));
 
         test::younger_ages_edit(dialog_.get())->selectAll();
         QTest::keyClicks(test::younger_ages_edit(dialog_.get()), "5");
-        QCOMPARE(dialog_->options().younger_ages, 5);
+        QCOMPARE(in_force().younger_ages, 5);
         QCOMPARE(status.last().at(1).toString(), QStringLiteral("5"));
 
         // Back to the first method: the field hides, panel 3 is cleared, the number stays.
         choose(test::method_group(dialog_.get())->button(kPlusTraditional));
-        QCOMPARE(dialog_->options().plus_method, kPlusTraditional);
-        QCOMPARE(dialog_->options().younger_ages, 5);
+        QCOMPARE(in_force().plus_method, kPlusTraditional);
+        QCOMPARE(in_force().younger_ages, 5);
         QVERIFY(!test::younger_ages_edit(dialog_.get())->isVisible());
         QCOMPARE(status.last().at(1).toString(), QString());
 
         choose(test::method_group(dialog_.get())->button(kPlusIgnore));
-        QCOMPARE(dialog_->options().plus_method, kPlusIgnore);
+        QCOMPARE(in_force().plus_method, kPlusIgnore);
         QVERIFY(boxes_.texts.isEmpty());
     }
 
@@ -130,7 +135,7 @@ class VpaOptionsDialogTest : public QObject {
         for (const Case& c : cases) {
             boxes_.texts.clear();
             edit->setText(QString::fromLatin1(c.text));
-            QCOMPARE(dialog_->options().younger_ages, c.younger_ages);
+            QCOMPARE(in_force().younger_ages, c.younger_ages);
             QCOMPARE(boxes_.texts.size(), c.why ? 1 : 0);
             if (c.why)
                 QCOMPARE(boxes_.texts.first(),
@@ -144,7 +149,7 @@ class VpaOptionsDialogTest : public QObject {
         QCOMPARE(boxes_.texts.size(), 1);
         emit edit->editingFinished();
         QCOMPARE(edit->text(), QStringLiteral("7"));
-        QCOMPARE(dialog_->options().younger_ages, 7);
+        QCOMPARE(in_force().younger_ages, 7);
     }
 
     void set_options_shows_them_without_announcing() {
@@ -155,16 +160,20 @@ class VpaOptionsDialogTest : public QObject {
         QVERIFY(test::method_group(dialog_.get())->button(kPlusAverage)->isChecked());
         QVERIFY(test::younger_ages_edit(dialog_.get())->isVisible());
         QCOMPARE(test::younger_ages_edit(dialog_.get())->text(), QStringLiteral("6"));
-        QVERIFY(dialog_->options().precision == 1.0e-8L);
         QCOMPARE(changed.count(), 0);
         QCOMPARE(status.count(), 0);
-        QCOMPARE(VpaOptionsDialog::younger_ages_status(dialog_->options()), QStringLiteral("6"));
+        // They are in force: the next change announces them with it.
+        choose(test::method_group(dialog_.get())->button(kPlusAverage));
+        QVERIFY(in_force().precision == 1.0e-8L);
+        QCOMPARE(VpaOptionsDialog::younger_ages_status(in_force()), QStringLiteral("6"));
 
         // Younger ages of another method leave the field as it was.
         dialog_->set_options({1.0e-12L, kPlusTraditional, 0});
         QVERIFY(!test::younger_ages_edit(dialog_.get())->isVisible());
         QCOMPARE(test::younger_ages_edit(dialog_.get())->text(), QStringLiteral("6"));
-        QCOMPARE(VpaOptionsDialog::younger_ages_status(dialog_->options()), QString());
+        choose(test::method_group(dialog_.get())->button(kPlusTraditional));
+        QVERIFY(in_force().precision == 1.0e-12L);
+        QCOMPARE(VpaOptionsDialog::younger_ages_status(in_force()), QString());
     }
 
     void ok_closes_and_the_changes_stay() {
@@ -175,7 +184,7 @@ class VpaOptionsDialogTest : public QObject {
         QTest::mouseClick(ok, Qt::LeftButton);
         QVERIFY(!dialog_->isVisible());
         QCOMPARE(dialog_->result(), int(QDialog::Accepted));
-        QVERIFY(dialog_->options().precision == 1.0e-9L);
+        QVERIFY(in_force().precision == 1.0e-9L);
         dialog_->show();
         QCOMPARE(test::precision_spin(dialog_.get())->value(), 9);
     }
@@ -201,7 +210,14 @@ class VpaOptionsDialogTest : public QObject {
     }
 
   private:
+    // The options in force: those the dialog announced last.
+    VpaOptions in_force() const {
+        if (!announced_) qFatal("the dialog announced no options");
+        return *announced_;
+    }
+
     std::unique_ptr<VpaOptionsDialog> dialog_;
+    std::optional<VpaOptions> announced_;
     // The warning boxes shown: the refusals of younger-ages texts.
     test::MessageBoxes boxes_{QMessageBox::Warning};
 };
