@@ -95,7 +95,6 @@ class Session : public QObject {
     AssessmentData& data() { return data_; }
     void modify(const std::function<void(AssessmentData&)>& change);
 
-    const GlobalStatistics& statistics() const { return statistics_; }
     // Whether the results of the last VPA run belong to the data set as it is: false at
     // start, after a failed run and once the arrays were made anew.
     bool has_results() const { return has_results_; }
