@@ -490,10 +490,10 @@ class AnalysisWindowsTest : public QObject, test::MainWindowHarness {
             return QString::fromStdString((dir / name).string());
         };
         open_and_run("hake");
-        QVERIFY(window->actions().size_to_age->isEnabled());
+        QVERIFY(test::action(window.get(), "size_to_age")->isEnabled());
         const AssessmentData before = session->data();
         prompter->files = {path("age.dat"), path("age.ini")};
-        window->actions().size_to_age->trigger();
+        test::action(window.get(), "size_to_age")->trigger();
         QCOMPARE(prompter->save_titles, (QStringList{"Save data file", "Save parameter file"}));
         QVERIFY(prompter->boxes.empty());
         QCOMPARE(differences(session->data(), before), QStringList());
@@ -521,7 +521,7 @@ class AnalysisWindowsTest : public QObject, test::MainWindowHarness {
         // An age data set has nothing to convert.
         prompter->boxes.clear();
         QVERIFY(session->open_data_file(fixture("fixture_c.dat")).ok);
-        QVERIFY(!window->actions().size_to_age->isEnabled());
+        QVERIFY(!test::action(window.get(), "size_to_age")->isEnabled());
         window->convert_size_to_age();
         QCOMPARE(prompter->texts(), QStringList{kSizeToAgeNeedsSizeClasses});
     }

@@ -138,7 +138,7 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
     Q_OBJECT
 
     TransitionWindow* open_transition() {
-        window->actions().transition->trigger();
+        test::action(window.get(), "transition")->trigger();
         return qobject_cast<TransitionWindow*>(mdi_area()->activeSubWindow()->widget());
     }
     GraphAssistant* graph(QWidget* source) {
@@ -155,7 +155,7 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
     // was.
     void aRunShowsTheEnginesRows() {
         open_and_run("fixture_a");
-        QVERIFY(window->actions().transition->isEnabled());
+        QVERIFY(test::action(window.get(), "transition")->isEnabled());
         TransitionWindow* w = open_transition();
         QVERIFY(w);
         QVERIFY(!test::results_grid(w));
@@ -203,7 +203,7 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         // Size classes have no years to project: the item is off after the next run, and
         // the open window, its factor cells following the one gear, refuses.
         open_and_run("fixture_b");
-        QVERIFY(!window->actions().transition->isEnabled());
+        QVERIFY(!test::action(window.get(), "transition")->isEnabled());
         QCOMPARE(test::factor_grid(w)->rowCount(), 1 + 1);
         set_factors(w, {"1"});
         w->proceed();
@@ -1145,8 +1145,8 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         test::check(a, 15 + 2 * 2 - 1);  // Z
         a->plot();
         QApplication::processEvents();
-        QCOMPARE(window->actions().tool_copy->toolTip(), QString("Copy graph"));
-        QCOMPARE(window->actions().tool_print->toolTip(), QString("Print graph"));
+        QCOMPARE(test::action(window.get(), "tool_copy")->toolTip(), QString("Copy graph"));
+        QCOMPARE(test::action(window.get(), "tool_print")->toolTip(), QString("Print graph"));
         QGuiApplication::clipboard()->clear();
         window->copy_active();
         const QImage copied = QGuiApplication::clipboard()->image();
@@ -1165,7 +1165,7 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         QCOMPARE(a->chart()->picture(QSize(300, 200)).size(), QSize(300, 200));
 
         activate(full);
-        QCOMPARE(window->actions().tool_copy->toolTip(), QString("Copy Data"));
+        QCOMPARE(test::action(window.get(), "tool_copy")->toolTip(), QString("Copy Data"));
     }
 };
 

@@ -106,7 +106,7 @@ class GuardsTest : public QObject, test::MainWindowHarness {
     DataEditor* type_new_data_set(const QString& interval) {
         prompter->kinds.push_back(FileKind::data);
         window->new_file();
-        DataEditor* editor = window->data_editor();
+        DataEditor* editor = test::data_editor(window.get());
         type_into(editor->field("Enum_classes"), "12");
         type_into(editor->field("Enum_gears"), "1");
         type_into(editor->field("Elo_limit"), "30");
@@ -162,7 +162,7 @@ class GuardsTest : public QObject, test::MainWindowHarness {
              after_failed_run([](MainWindow& w) { return test::results_menu(&w)->menuAction(); }),
              kComputingErrors, out_of_range},
             {"Graph", "overflowing_catch", false, weight_conversion,
-             after_failed_run([](MainWindow& w) { return w.actions().tool_graph; }),
+             after_failed_run([](MainWindow& w) { return test::action(&w, "tool_graph"); }),
              kComputingErrors, out_of_range},
             {"Copy, Print",
              nullptr,
@@ -177,9 +177,9 @@ class GuardsTest : public QObject, test::MainWindowHarness {
                  t.session->modify(weight_conversion);
                  t.window->run_standard_vpa();
                  t.activate(full);
-                 t.window->actions().tool_copy->trigger();
+                 test::action(t.window.get(), "tool_copy")->trigger();
                  QVERIFY(QGuiApplication::clipboard()->text().contains("Lower Age"));
-                 t.window->actions().tool_print->trigger();
+                 test::action(t.window.get(), "tool_print")->trigger();
                  QVERIFY(t.prompter->printed_text.contains("Lower Age"));
              },
              kComputingErrors,
@@ -293,7 +293,7 @@ class GuardsTest : public QObject, test::MainWindowHarness {
         QCOMPARE(failing.handled, 2);
         QCOMPARE(editor->field("ETitle")->text(), QString("Typed before the fault"));
         QCOMPARE(session->data().title, std::string("Typed before the fault"));
-        QCOMPARE(window->data_editor(), editor);
+        QCOMPARE(test::data_editor(window.get()), editor);
         // Later faults are told again.
         QEvent fault(FailingWidget::failing_type());
         QApplication::sendEvent(&failing, &fault);

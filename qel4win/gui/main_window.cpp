@@ -157,6 +157,39 @@ void MainWindow::create_actions() {
     a.tool_copy = tool(text_icon("Copy"), tr("Copy Data"), &MainWindow::copy_active);
     a.tool_print = tool(text_icon("Print"), tr("Print Data"), &MainWindow::print_active);
     a.tool_graph = tool(text_icon("Graph"), tr("Graph Assistant"), &MainWindow::graph_active);
+
+    const std::pair<QAction*, const char*> names[] = {
+        {a.file_new, "file_new"},
+        {a.file_open, "file_open"},
+        {a.file_save, "file_save"},
+        {a.exit, "exit"},
+        {a.standard_vpa, "standard_vpa"},
+        {a.cohort_analysis, "cohort_analysis"},
+        {a.general_info, "general_info"},
+        {a.summary, "summary"},
+        {a.full_results, "full_results"},
+        {a.yield_per_recruit, "yield_per_recruit"},
+        {a.transition, "transition"},
+        {a.sensitivity, "sensitivity"},
+        {a.vpa_options, "vpa_options"},
+        {a.size_to_age, "size_to_age"},
+        {a.tile_vertical, "tile_vertical"},
+        {a.tile_horizontal, "tile_horizontal"},
+        {a.cascade, "cascade"},
+        {a.arrange, "arrange"},
+        {a.close_all, "close_all"},
+        {a.close_child, "close_child"},
+        {a.help, "help"},
+        {a.about, "about"},
+        {a.tool_new, "tool_new"},
+        {a.tool_open, "tool_open"},
+        {a.tool_save, "tool_save"},
+        {a.tool_vpa, "tool_vpa"},
+        {a.tool_copy, "tool_copy"},
+        {a.tool_print, "tool_print"},
+        {a.tool_graph, "tool_graph"},
+    };
+    for (const auto& [action, name] : names) action->setObjectName(QLatin1String(name));
 }
 
 void MainWindow::create_menus() {
@@ -305,14 +338,6 @@ void MainWindow::save_file() {
         }
     }
     prompter_->tell(outcome);
-}
-
-DataEditor* MainWindow::data_editor() const {
-    return data_editor_;
-}
-
-ParameterEditor* MainWindow::parameter_editor() const {
-    return parameter_editor_;
 }
 
 void MainWindow::open_data_editor(const QString& caption) {

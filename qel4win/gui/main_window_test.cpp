@@ -128,12 +128,12 @@ struct BlockedWatch : QObject {
 bool results_enabled(const MainWindow& w) {
     return test::results_menu(&w)->menuAction()->isEnabled() &&
            test::analyses_menu(&w)->menuAction()->isEnabled() &&
-           w.actions().tool_graph->isEnabled();
+           test::action(&w, "tool_graph")->isEnabled();
 }
 
 bool copy_enabled(const MainWindow& w) {
-    const bool copy = w.actions().tool_copy->isEnabled();
-    if (copy != w.actions().tool_print->isEnabled()) qWarning("Copy and Print disagree");
+    const bool copy = test::action(&w, "tool_copy")->isEnabled();
+    if (copy != test::action(&w, "tool_print")->isEnabled()) qWarning("Copy and Print disagree");
     return copy;
 }
 
@@ -154,8 +154,8 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         close_editors();
     }
     void close_editors() {
-        for (QWidget* editor : {static_cast<QWidget*>(window->data_editor()),
-                                static_cast<QWidget*>(window->parameter_editor())})
+        for (QWidget* editor : {static_cast<QWidget*>(test::data_editor(window.get())),
+                                static_cast<QWidget*>(test::parameter_editor(window.get()))})
             if (editor) sub_window_of(editor)->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -167,7 +167,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
     void startState() {
         QVERIFY(!results_enabled(*window));
         QVERIFY(!copy_enabled(*window));
-        QVERIFY(window->actions().standard_vpa->isChecked());
+        QVERIFY(test::action(window.get(), "standard_vpa")->isChecked());
         QCOMPARE(test::status_text(window.get(), 2), QString("VPA Precision set to 1E-12"));
         for (int panel : {0, 1, 3}) QVERIFY(test::status_text(window.get(), panel).isEmpty());
     }
@@ -177,10 +177,10 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         QCOMPARE(prompter->texts(), QStringList{kPlusClassHint});
         QCOMPARE(test::status_text(window.get(), 1),
                  QDir::toNativeSeparators(QEL_TEST_DATA_DIR "/"));
-        QVERIFY(window->actions().size_to_age->isEnabled());
+        QVERIFY(test::action(window.get(), "size_to_age")->isEnabled());
 
         window->run_vpa_menu_opened();
-        QVERIFY(!window->actions().transition->isEnabled());  // size classes
+        QVERIFY(!test::action(window.get(), "transition")->isEnabled());  // size classes
         window->run_standard_vpa();
         QVERIFY(results_enabled(*window));
 
@@ -194,7 +194,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         QCOMPARE(info->field("Evpa_method")->text(), QString("Standard"));
         // The open window follows the data set as commands change it.
         window->run_cohort_analysis();
-        QVERIFY(window->actions().cohort_analysis->isChecked());
+        QVERIFY(test::action(window.get(), "cohort_analysis")->isChecked());
         QCOMPARE(info->field("Evpa_method")->text(), QString("Pope"));
         QCOMPARE(prompter->boxes.size(), size_t(1));
 
@@ -270,7 +270,8 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         for (const auto& open_window : openers) {
             open(FileKind::parameters, fixture("hake.ini"));
             QApplication::processEvents();
-            QVERIFY(window->parameter_editor()->isAncestorOf(QApplication::focusWidget()));
+            QVERIFY(
+                test::parameter_editor(window.get())->isAncestorOf(QApplication::focusWidget()));
             QWidget* child = open_window();
             QVERIFY(child);
             QApplication::processEvents();
@@ -401,19 +402,19 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         DialogAnswers answers({choose("&Data"), pick_file(fixture("hake.dat")),
                                acknowledge(kPlusClassHint), choose("&Parameters"),
                                pick_file(fixture("hake.ini")), escape_error_box, confirm_exit});
-        real.actions().tool_open->trigger();
-        real.actions().tool_open->trigger();
+        test::action(&real, "tool_open")->trigger();
+        test::action(&real, "tool_open")->trigger();
         QCOMPARE(real_session.data().num_classes, 14);
         QCOMPARE(real_session.data().a, 1e-5L);
-        real.actions().standard_vpa->trigger();
-        real.actions().cohort_analysis->trigger();
+        test::action(&real, "standard_vpa")->trigger();
+        test::action(&real, "cohort_analysis")->trigger();
         QVERIFY(results_enabled(real));
-        real.actions().general_info->trigger();
-        real.actions().tool_graph->trigger();  // General Information is no graph source
-        real.actions().summary->trigger();
-        real.actions().full_results->trigger();
+        test::action(&real, "general_info")->trigger();
+        test::action(&real, "tool_graph")->trigger();  // General Information is no graph source
+        test::action(&real, "summary")->trigger();
+        test::action(&real, "full_results")->trigger();
         QCOMPARE(test::mdi_area(&real)->subWindowList().size(), 5);  // with the two editors
-        real.actions().tool_copy->trigger();
+        test::action(&real, "tool_copy")->trigger();
         QVERIFY(QGuiApplication::clipboard()->text().startsWith("Class\tLower Age\t"));
         QVERIFY(real.close());
         QVERIFY(answers.done());
@@ -424,9 +425,9 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         QCOMPARE(prompter->boxes.back().text, QString(kDataSetNotDefined));
         QCOMPARE(prompter->boxes.back().help_context, int(kHelpDataSet));
         // A refused command leaves the method in force as it was.
-        window->actions().cohort_analysis->trigger();
-        QVERIFY(window->actions().standard_vpa->isChecked());
-        QVERIFY(!window->actions().cohort_analysis->isChecked());
+        test::action(window.get(), "cohort_analysis")->trigger();
+        QVERIFY(test::action(window.get(), "standard_vpa")->isChecked());
+        QVERIFY(!test::action(window.get(), "cohort_analysis")->isChecked());
 
         open_fixture("fixture_b");
         session->modify([](AssessmentData& d) { d.Linf = 80; });  // the last class limit
@@ -438,7 +439,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         // The VPA button runs the checked method.
         session->modify([](AssessmentData& d) { d.Linf = 100; });
         window->vpa_button();
-        QVERIFY(window->actions().cohort_analysis->isChecked());
+        QVERIFY(test::action(window.get(), "cohort_analysis")->isChecked());
         QVERIFY(results_enabled(*window));
 
         // A fault of the program is told as such, not as a computing error of the data.
@@ -464,7 +465,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
     void filesOpenTheEditors() {
         prompter->kinds = {FileKind::data};
         window->new_file();
-        DataEditor* typed = window->data_editor();
+        DataEditor* typed = test::data_editor(window.get());
         QVERIFY(typed);
         QVERIFY(!typed->read_only());
         QCOMPARE(typed->windowTitle(), QString("Data File"));
@@ -475,14 +476,14 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         open(FileKind::data, fixture("fixture_a.dat"));
         QApplication::processEvents();
         QVERIFY(!replaced || !replaced->isVisible());
-        DataEditor* read = window->data_editor();
+        DataEditor* read = test::data_editor(window.get());
         QVERIFY(read && read->read_only());
         QCOMPARE(read->windowTitle(), QString("fixture_a.dat"));
         // The plus-class message comes once the editor is open.
         QCOMPARE(prompter->texts(), QStringList{kPlusClassHint});
 
         open(FileKind::parameters, fixture("fixture_a.ini"));
-        ParameterEditor* parameters = window->parameter_editor();
+        ParameterEditor* parameters = test::parameter_editor(window.get());
         QVERIFY(parameters);
         QCOMPARE(parameters->windowTitle(), QString("fixture_a.ini"));
         QVERIFY(test::status_text(window.get(), 0).isEmpty());
@@ -527,7 +528,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
     void dataSetFromScratchRuns() {
         prompter->kinds = {FileKind::data};
         window->new_file();
-        DataEditor* data = window->data_editor();
+        DataEditor* data = test::data_editor(window.get());
         const QStringList header[] = {{"ETitle", "Scratch"},
                                       {"Enum_classes", "3"},
                                       {"Enum_gears", "1"},
@@ -547,7 +548,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
 
         prompter->kinds = {FileKind::parameters};
         window->new_file();
-        ParameterEditor* parameters = window->parameter_editor();
+        ParameterEditor* parameters = test::parameter_editor(window.get());
         QVERIFY(prompter->count_prompts.isEmpty());  // the data editor made the arrays
         const QStringList values[] = {{"ELinf", "100"}, {"Ek", "0.5"}, {"Et0", "0"},
                                       {"Ea", "0.01"},   {"Eb", "3"},   {"EFterm", "0.5"}};
@@ -627,8 +628,9 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         window->run_standard_vpa();
         QCOMPARE(prompter->texts().last(), QString(kLinfTooSmallStandard));
-        QCOMPARE(mdi_area()->activeSubWindow(), sub_window_of(window->parameter_editor()));
-        QCOMPARE(QApplication::focusWidget(), window->parameter_editor()->field("ELinf"));
+        QCOMPARE(mdi_area()->activeSubWindow(),
+                 sub_window_of(test::parameter_editor(window.get())));
+        QCOMPARE(QApplication::focusWidget(), test::parameter_editor(window.get())->field("ELinf"));
     }
 
     // Every place that names a help topic opens it: Help > Help the contents, F1 in the
@@ -638,7 +640,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         const test::MessageBoxes problems(QMessageBox::Warning);
         HelpViewer::set_collection_file(QStringLiteral(QEL_HELP_COLLECTION));
         const auto shown = [] { return test::help_page(); };
-        window->actions().help->trigger();
+        test::action(window.get(), "help")->trigger();
         QCOMPARE(shown(), HelpViewer::topic_url(help::kContentsTopic));
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
@@ -703,7 +705,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
             seen = QApplication::activeModalWidget() == about;
             about->accept();
         });
-        window->actions().about->trigger();
+        test::action(window.get(), "about")->trigger();
         QVERIFY(seen);
         QVERIFY(!test::picture_label(about)->pixmap().isNull());
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -66,6 +68,26 @@ inline QMenu* analyses_menu(const MainWindow* w) {
 inline QString status_text(const MainWindow* w, int panel) {
     const QByteArray name = "status panel " + QByteArray::number(panel);
     return part<QLabel>(w, name.constData())->text();
+}
+// A menu item or tool button of the main window by its name ("transition", "tool_copy").
+inline QAction* action(const MainWindow* w, const char* name) {
+    return part<QAction>(w, name);
+}
+// The data or parameter editor opened last, while it is open; null otherwise.
+template <class Editor>
+Editor* last_editor(const MainWindow* w) {
+    const QList<QMdiSubWindow*> windows =
+        part<QMdiArea>(w, "mdi_area")->subWindowList(QMdiArea::CreationOrder);
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        if (auto* editor = qobject_cast<Editor*>((*it)->widget()); editor && !(*it)->isHidden())
+            return editor;
+    return nullptr;
+}
+inline DataEditor* data_editor(const MainWindow* w) {
+    return last_editor<DataEditor>(w);
+}
+inline ParameterEditor* parameter_editor(const MainWindow* w) {
+    return last_editor<ParameterEditor>(w);
 }
 inline VpaOptionsDialog* vpa_options_dialog(const MainWindow* w) {
     return part<VpaOptionsDialog>(w, "vpa_options");
