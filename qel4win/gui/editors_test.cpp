@@ -108,7 +108,7 @@ class EditorsTest : public QObject {
     // the cells go into the catch as they are typed, and the file written reads back.
     void newDataSetFromScratch() {
         auto editor = new_data_editor("3", "2", "2", false);
-        QVERIFY(!editor->read_only());
+        QVERIFY(!test::read_only(editor.get()));
         QVERIFY(test::create_button(editor.get())->isEnabled());
         QVERIFY(!session->data().structure_exists);
         editor->pages()->setCurrentIndex(1);
@@ -293,7 +293,7 @@ class EditorsTest : public QObject {
     void dataFromAFileIsReadOnly() {
         QVERIFY(session->open_data_file(fixture("fixture_a.dat")).ok);
         auto editor = open_editor<DataEditor>();
-        QVERIFY(editor->read_only());
+        QVERIFY(test::read_only(editor.get()));
         QVERIFY(editor->field("Enum_classes")->isReadOnly());
         QVERIFY(!test::class_type(editor.get())->button(0)->isEnabled());
         QVERIFY(test::class_type(editor.get())->button(0)->isChecked());  // age classes

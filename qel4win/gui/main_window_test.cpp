@@ -467,7 +467,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         window->new_file();
         DataEditor* typed = test::data_editor(window.get());
         QVERIFY(typed);
-        QVERIFY(!typed->read_only());
+        QVERIFY(!test::read_only(typed));
         QCOMPARE(typed->windowTitle(), QString("Data File"));
         QCOMPARE(mdi_area()->activeSubWindow(), sub_window_of(typed));
 
@@ -477,7 +477,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         QApplication::processEvents();
         QVERIFY(!replaced || !replaced->isVisible());
         DataEditor* read = test::data_editor(window.get());
-        QVERIFY(read && read->read_only());
+        QVERIFY(read && test::read_only(read));
         QCOMPARE(read->windowTitle(), QString("fixture_a.dat"));
         // The plus-class message comes once the editor is open.
         QCOMPARE(prompter->texts(), QStringList{kPlusClassHint});

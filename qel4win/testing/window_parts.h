@@ -120,6 +120,11 @@ inline QButtonGroup* class_type(const DataEditor* e) {
 inline QButtonGroup* plus_class(const DataEditor* e) {
     return part<QButtonGroup>(e, "Rplus_class");
 }
+// Whether the data editor shows a data set read from a file, which it does not change: its
+// fields are read-only.
+inline bool read_only(const DataEditor* e) {
+    return e->field("ETitle")->isReadOnly();
+}
 inline QPushButton* create_button(const DataEditor* e) {
     return part<QPushButton>(e, "Bcreate_ds");
 }
