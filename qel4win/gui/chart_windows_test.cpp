@@ -1032,12 +1032,20 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         page.fill(Qt::white);
         QPainter painter(&page);
         test::RecordingProgress progress;
+        // At each step, when the windows may be painted, the chart is as it is shown.
+        const QRectF shown = chart.chart()->geometry();
+        bool as_shown = true;
+        progress.at_report = [&] {
+            as_shown = as_shown && chart.chart()->geometry() == shown;
+            for (QAbstractSeries* s : chart.chart()->series())
+                as_shown = as_shown && s->opacity() == 1;
+        };
         chart.paint(painter, QRectF(page.rect()), &progress);
         QVERIFY(progress.complete_and_in_order());
+        QVERIFY(as_shown);
         // The solid lines in pieces of a few thousand points.
         QVERIFY(progress.reports.size() > 2 * 20000 / 4096);
 
-        const QRectF shown = chart.chart()->geometry();
         test::RecordingProgress stopping(3);
         QVERIFY_THROWS_EXCEPTION(RunCancelled,
                                  chart.paint(painter, QRectF(page.rect()), &stopping));

@@ -275,25 +275,28 @@ void SeriesChart::paint(QPainter& painter, const QRectF& target, RunProgress* pr
             lines.push_back(static_cast<QLineSeries*>(s));
             points += lines.back()->count();
         }
-    // Laying the chart out, drawing all but its lines, then their points.
-    ProgressSteps steps(progress, 2 + points);
+    // Laying the chart out and drawing all but its lines, then their points.
+    ProgressSteps steps(progress, 1 + points);
 
     // The chart is laid out again for the shape of the target, at the width it has on the
-    // screen (so that its texts keep their size beside the curves), drawn, and put back,
-    // its lines with it, however the drawing ends.
+    // screen (so that its texts keep their size beside the curves), drawn without its
+    // lines, and put back as it is shown, however the drawing ends; all before the first
+    // step, at which the windows may be painted.
     const QRectF shown = chart()->geometry();
     const qreal width = std::max<qreal>(shown.width(), 400);
     const QSizeF laid_out(width, width * target.height() / std::max<qreal>(target.width(), 1));
-    const LaidOut laid_out_for_target(*chart(), laid_out, lines);
-    steps.step();
-
-    // The chart would draw its lines all in one go: it draws the rest, and the lines are
-    // drawn here, piece by piece, as it draws them.
     const QRectF source(chart()->pos(), laid_out);
-    chart()->scene()->render(&painter, target, source, Qt::IgnoreAspectRatio);
+    QRectF plot;  // in the chart laid out for the target
+    {
+        const LaidOut laid_out_for_target(*chart(), laid_out, lines);
+        chart()->scene()->render(&painter, target, source, Qt::IgnoreAspectRatio);
+        plot = chart()->mapRectToScene(chart()->plotArea());
+    }
     steps.step();
 
-    // Into the target as the scene is drawn into it, clipped as the chart clips its lines.
+    // The chart would draw its lines all in one go: they are drawn here, piece by piece, as
+    // it draws them, into the target as the scene was drawn into it and clipped as the
+    // chart clips them.
     const SavedPainter saved(painter);
     painter.setClipRect(target, Qt::IntersectClip);
     painter.setWorldTransform(
@@ -302,7 +305,6 @@ void SeriesChart::paint(QPainter& painter, const QRectF& target, RunProgress* pr
             .scale(target.width() / source.width(), target.height() / source.height())
             .translate(-source.left(), -source.top()),
         true);
-    const QRectF plot = chart()->mapRectToScene(chart()->plotArea());
     painter.setClipRect(line_clip(plot), Qt::IntersectClip);
     painter.setBrush(Qt::NoBrush);
     const Mapping map(plot, *x_axis_, *y_axis_);
