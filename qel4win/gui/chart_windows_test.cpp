@@ -1090,6 +1090,19 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         test::on_next_dialog(print_to_file);
         QVERIFY(printing.print_picture("Graph Assistant", slow));
         QVERIFY(QFileInfo(pdf).size() > 0);
+
+        // Cancel given after the last step, while the page is written out.
+        QVERIFY(QFile::remove(pdf));
+        const auto cancel_late = [&slow](QPainter& painter, const QRectF& page,
+                                         RunProgress* progress) {
+            slow(painter, page, progress);
+            QWidget* dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog && dialog->objectName() == "run progress");
+            QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+        };
+        test::on_next_dialog(print_to_file);
+        QVERIFY(!printing.print_picture("Graph Assistant", cancel_late));
+        QVERIFY(!QFile::exists(pdf));
     }
 
     // Yield-per-recruit windows of points, each charted from its own points; the

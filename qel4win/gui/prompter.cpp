@@ -41,6 +41,16 @@ void abandon(QPrinter& printer, QPainter& painter) {
     if (!printer.outputFileName().isEmpty()) QFile::remove(printer.outputFileName());
 }
 
+// Ends a print job after its last step. A Cancel given while the pages were written out,
+// when the job could no longer stop, still leaves no file printed to; a printer has the
+// job by then. True when the job was printed.
+bool finish(QPrinter& printer, QPainter& painter, RunProgressDialog& progress) {
+    painter.end();
+    if (!progress.cancelled() || printer.outputFileName().isEmpty()) return true;
+    QFile::remove(printer.outputFileName());
+    return false;
+}
+
 }  // namespace
 
 void Prompter::tell(const Outcome& outcome) {
@@ -184,12 +194,11 @@ bool WidgetPrompter::print_text(const QString& title, const QString& text) {
             pages.paint_page(painter, page);
             steps.step(pages.lines_on_page(page));
         }
-        painter.end();
     } catch (const RunCancelled&) {
         abandon(printer, painter);
         return false;
     }
-    return true;
+    return finish(printer, painter, progress);
 }
 
 bool WidgetPrompter::print_picture(const QString& title, const PicturePaint& paint) {
@@ -212,8 +221,7 @@ bool WidgetPrompter::print_picture(const QString& title, const PicturePaint& pai
         abandon(printer, painter);
         return false;
     }
-    painter.end();
-    return true;
+    return finish(printer, painter, progress);
 }
 
 std::optional<YprOptions> WidgetPrompter::choose_ypr_options(int num_gears) {

@@ -154,6 +154,12 @@ void RunProgressDialog::show_now() {
     if (!shown_) show_dialog();
 }
 
+bool RunProgressDialog::cancelled() {
+    // A Cancel given after the last step waits among the events.
+    if (shown_ && !cancelled_) QCoreApplication::processEvents();
+    return cancelled_;
+}
+
 bool RunProgressDialog::go_on(std::int64_t done, std::int64_t total) {
     if (cancelled_) return false;
     if (!shown_) {

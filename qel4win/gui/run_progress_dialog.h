@@ -39,6 +39,8 @@ class RunProgressDialog : public RunProgress {
 
     // Shows the dialog now, for a run that is known to be long from its start.
     void show_now();
+    // Whether the user cancelled the run, by a Cancel taken at a step or one given since.
+    bool cancelled();
 
   private:
     void show_dialog();
