@@ -24,10 +24,11 @@ if(PROGRAM STREQUAL "kovra30")
     "kovra_analysis|analysis|0|layer|kovra_model|model"
     "kovra_numerics|numerics|0|imported|GSL::gsl|"
     "kovra_gui|gui|0|imported|Qt6::Widgets|")
-  # Each case: name, the file and the line added to the clean tree (or a link line), and
-  # what the check must say.
+  # Each case: name, the file and the line added to the clean tree (or a link line, where
+  # @SOURCE_DIR@ is the tree's folder), and what the check must say.
   set(cases
     "include upward|model/data_model.cpp|#include \"gui/window.h\"|model/data_model.cpp:2: #include \"gui/window.h\": includes from gui, which is not below model"
+    "include upward in angle brackets|model/data_model.cpp|#include <report/formats.h>|model/data_model.cpp:2: #include <report/formats.h>: includes from report, which is not below model"
     "Qt header in a layer without Qt|analysis/fit.cpp|#include <QString>|analysis/fit.cpp:2: #include <QString>: includes Qt, which analysis must not"
     "lower-case Qt header|analysis/fit.cpp|#include <qstring.h>|analysis/fit.cpp:2: #include <qstring.h>: includes Qt, which analysis must not"
     "GSL outside numerics|analysis/fit.cpp|#include <gsl/gsl_math.h>|analysis/fit.cpp:2: #include <gsl/gsl_math.h>: includes GSL, which only numerics may"
@@ -35,7 +36,8 @@ if(PROGRAM STREQUAL "kovra30")
     "folder that is no layer|extra/thing.cpp|#include \"model/data_model.h\"|extra/thing.cpp: the folder 'extra' is not a layer"
     "link upward|LINK|kovra_model|model|0|layer|kovra_gui|gui|kovra_model \\(model\\): links kovra_gui: a library of gui, which is not below model"
     "Qt linked without Qt|LINK|kovra_analysis|analysis|0|imported|Qt6::Core||kovra_analysis \\(analysis\\): links Qt6::Core: Qt, which analysis must not link"
-    "GSL linked outside numerics|LINK|kovra_analysis|analysis|0|imported|GSL::gsl||kovra_analysis \\(analysis\\): links GSL::gsl: GSL, which only numerics may link")
+    "GSL linked outside numerics|LINK|kovra_analysis|analysis|0|imported|GSL::gsl||kovra_analysis \\(analysis\\): links GSL::gsl: GSL, which only numerics may link"
+    "include folder of every layer|LINK|kovra_model|model|0|folder|@SOURCE_DIR@||kovra_model \\(model\\): includes from the folder of every layer")
 elseif(PROGRAM STREQUAL "qel4win")
   set(clean_files
     "dataset/assessment_data.h|#pragma once"
@@ -51,14 +53,17 @@ elseif(PROGRAM STREQUAL "qel4win")
     "qel_gui|gui|0|imported|Qt6::Widgets|")
   set(cases
     "include upward|dataset/assessment_data.cpp|#include \"gui/window.h\"|dataset/assessment_data.cpp:2: #include \"gui/window.h\": includes from gui, which is not below dataset"
+    "include upward in angle brackets|vpa/vpa.cpp|#include <analyses/run_progress.h>|vpa/vpa.cpp:2: #include <analyses/run_progress.h>: includes from analyses, which is not below vpa"
     "Qt header in a layer without Qt|vpa/vpa.cpp|#include <QString>|vpa/vpa.cpp:2: #include <QString>: includes Qt, which vpa must not"
     "lower-case Qt header|vpa/vpa.cpp|#include <qstring.h>|vpa/vpa.cpp:2: #include <qstring.h>: includes Qt, which vpa must not"
+    "GSL header|vpa/vpa.cpp|#include <gsl/gsl_math.h>|vpa/vpa.cpp:2: #include <gsl/gsl_math.h>: includes GSL, which no layer may"
     "Qt Widgets in session|session/session.h|#include <QWidget>|session/session.h:2: #include <QWidget>: includes a Qt header beyond Qt Core, which session must not"
     "header without its folder|dataset/assessment_data.cpp|#include \"assessment_data.h\"|dataset/assessment_data.cpp:2: #include \"assessment_data.h\": names no folder"
     "folder that is no layer|extra/thing.cpp|#include \"dataset/assessment_data.h\"|extra/thing.cpp: the folder 'extra' is not a layer"
     "link upward|LINK|qel_vpa|vpa|0|layer|qel_gui|gui|qel_vpa \\(vpa\\): links qel_gui: a library of gui, which is not below vpa"
     "Qt linked without Qt|LINK|qel_vpa|vpa|0|imported|Qt6::Core||qel_vpa \\(vpa\\): links Qt6::Core: Qt, which vpa must not link"
-    "GSL linked|LINK|qel_vpa|vpa|0|imported|GSL::gsl||qel_vpa \\(vpa\\): links GSL::gsl: GSL, which no layer may link")
+    "GSL linked|LINK|qel_vpa|vpa|0|imported|GSL::gsl||qel_vpa \\(vpa\\): links GSL::gsl: GSL, which no layer may link"
+    "include folder of every layer|LINK|qel_vpa|vpa|0|folder|@SOURCE_DIR@||qel_vpa \\(vpa\\): includes from the folder of every layer")
 else()
   message(FATAL_ERROR "unknown program '${PROGRAM}'")
 endif()
@@ -89,6 +94,7 @@ function(run_check dir extra_file extra_line extra_link result_var output_var)
     if(entry STREQUAL "")
       continue()
     endif()
+    string(REPLACE "@SOURCE_DIR@" "${dir}/src" entry "${entry}")
     string(REPLACE "|" ";" parts "${entry}")
     list(GET parts 0 target)
     list(APPEND targets ${target})

@@ -13,6 +13,7 @@ packages=(
   xdotool imagemagick
   fonts-liberation2  # Arial's metrics for the texts of kovra30's plots
   ghostscript libwmf-bin python3 python3-ezdxf librsvg2-bin  # readers of the plot files
+  poppler-utils  # reader of the text window's printed pages
   xclip  # the clipboard's types in scripts/screenshots.sh
 )
 

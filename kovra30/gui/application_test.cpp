@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
 #include <stdexcept>
@@ -61,8 +62,21 @@ class ApplicationTest : public QObject {
         text->appendPlainText("typed before the fault");
 
         FailingWidget failing;
-        for (int i = 0; i < 2; ++i)
+        failing.setObjectName("failing_widget");
+        // Each one is written to standard error with the event it escaped from.
+        const auto expect_trace = [] {
+            QTest::ignoreMessage(
+                QtCriticalMsg,
+                QRegularExpression(
+                    QStringLiteral("^kovra30: internal error: a fault on purpose; it escaped "
+                                   "from the handler of event %1 sent to QWidget "
+                                   "\"failing_widget\"$")
+                        .arg(int(FailingWidget::failing_type()))));
+        };
+        for (int i = 0; i < 2; ++i) {
+            expect_trace();
             QCoreApplication::postEvent(&failing, new QEvent(FailingWidget::failing_type()));
+        }
         QTRY_COMPARE(told, QStringList{"a fault on purpose"});
         QCOMPARE(failing.handled, 2);
         QVERIFY(text->toPlainText().endsWith("typed before the fault"));
@@ -71,7 +85,7 @@ class ApplicationTest : public QObject {
         window.dispatch(menu_id::clear_text_window);
         QVERIFY(!window.findChild<TextOutputWindow*>()->editor()->toPlainText().contains("typed"));
 
-        // By default an error box titled "Error" that says the data set is kept.
+        // By default an error box titled "Error".
         app.set_failure_report(nullptr);
         QString box_title, box_text;
         auto* timer = new QTimer(this);
@@ -84,11 +98,11 @@ class ApplicationTest : public QObject {
         });
         timer->start(10);
         QEvent fault(FailingWidget::failing_type());
+        expect_trace();
         QApplication::sendEvent(&failing, &fault);
         QTRY_COMPARE(box_title, QString("Error"));
         delete timer;
         QCOMPARE(box_text, kit::Application::failure_text("a fault on purpose"));
-        QVERIFY(box_text.contains("The data set and the text window are kept"));
         QVERIFY(exits.empty());
     }
 

@@ -18,7 +18,9 @@
 #include <utility>
 
 #include "find_dialog.h"
+#include "gui/kit/progress_dialog.h"
 #include "shell_texts.h"
+#include "text_pages.h"
 
 namespace kovra {
 
@@ -319,20 +321,45 @@ bool TextOutputWindow::save_as() {
 }
 
 void TextOutputWindow::print(bool selection_only) {
-    const QString selected = editor_->textCursor().selectedText();
+    QString selected = editor_->textCursor().selectedText();
     if (selection_only && selected.isEmpty()) return;
-    QPrinter printer;
+    QPrinter printer(QPrinter::HighResolution);
     if (!dialogs_.setup_printer(this, printer, selection_only)) return;
-    QTextDocument doc;
-    doc.setDefaultFont(editor_->font());
-    if (selection_only) {
-        QString text = selected;
-        text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-        doc.setPlainText(text);
-    } else {
-        doc.setPlainText(editor_->toPlainText());
+    // The dialog may have turned Print Selection into a print of all or some pages.
+    const QString text = printer.printRange() == QPrinter::Selection && !selected.isEmpty()
+                             ? selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'))
+                             : editor_->toPlainText();
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    PrintOutcome outcome;
+    {
+        kit::ProgressDialog progress(this, windowTitle(), QStringLiteral("Printing..."));
+        outcome = print_text(printer, lines, editor_->font(), progress);
     }
-    doc.print(&printer);
+    switch (outcome.result) {
+        case PrintOutcome::printed:
+        case PrintOutcome::cancelled:
+            return;
+        case PrintOutcome::no_pages:
+            show_message(QStringLiteral("Pages %1 to %2 cannot be printed: the text fills %3.")
+                             .arg(printer.fromPage())
+                             .arg(printer.toPage())
+                             .arg(outcome.page_count == 1
+                                      ? QStringLiteral("1 page")
+                                      : QStringLiteral("%1 pages").arg(outcome.page_count)),
+                         kit::Icon::information);
+            return;
+        case PrintOutcome::failed:
+            if (printer.outputFormat() == QPrinter::PdfFormat)
+                show_message(QStringLiteral("Cannot print to the file ") +
+                                 QDir::toNativeSeparators(printer.outputFileName()) +
+                                 QStringLiteral("."),
+                             kit::Icon::stop);
+            else
+                show_message(QStringLiteral("Cannot print on the printer ") +
+                                 printer.printerName() + QStringLiteral("."),
+                             kit::Icon::stop);
+            return;
+    }
 }
 
 bool TextOutputWindow::find_next(const QString& what, bool match_case) {

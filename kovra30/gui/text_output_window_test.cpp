@@ -6,11 +6,14 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProgressDialog>
+#include <QTextBlock>
 #include <QtTest>
 #include <functional>
 
 #include "gui/kit/editor_output.h"
 #include "temp_dir.h"
+#include "testing/gui/pdf_pages.h"
 #include "testing/gui/qt_paths.h"
 #include "testing/gui/scripted_dialogs.h"
 #include "testing/gui/widgets.h"
@@ -77,9 +80,44 @@ void set_clipboard(ClipboardState state) {
     }
 }
 
+// The user's choices in the print dialog.
+using PrintSettings = std::function<void(QPrinter&)>;
+
+// The pages of a printed PDF file, each with its lines (page numbers included), as
+// pdftotext reads them; fails the test when it cannot.
+std::vector<QStringList> printed_pages(const QString& pdf) {
+    const auto pages = testing::pdf_pages(pdf);
+    if (!pages) {
+        QTest::qFail(qPrintable("pdftotext (package poppler-utils) cannot read " + pdf), __FILE__,
+                     __LINE__);
+        return {};
+    }
+    return *pages;
+}
+
+// The lines of a text as a print of it reads: runs of blanks made one, empty lines left
+// out.
+QStringList shown_lines(const QString& text) {
+    QStringList lines;
+    for (const QString& line : text.split('\n'))
+        if (!line.simplified().isEmpty()) lines << line.simplified();
+    return lines;
+}
+
+// The text window's text after the turbot import and Analysis Standard.
+QString golden_turbot_report() {
+    QFile file(QStringLiteral(TEST_DATA_DIR "/golden/tur.27.4_IBP2018/text.txt"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QString text = QString::fromUtf8(file.readAll());
+    text.remove('\r');
+    if (text.endsWith('\n')) text.chop(1);
+    return text;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(ClipboardState)
+Q_DECLARE_METATYPE(PrintSettings)
 
 class TextOutputWindowTest : public QObject {
     Q_OBJECT
@@ -97,6 +135,10 @@ class TextOutputWindowTest : public QObject {
     void saveAddsTheExtensionOfTheChosenFilter();
     void findAndReplace();
     void printsTheTextOrTheSelection();
+    void printsEveryLineWholeOnNumberedPages();
+    void printsThePagesCopiesAndOrientationChosen_data();
+    void printsThePagesCopiesAndOrientationChosen();
+    void cancelledPrintLeavesNoFile();
 
   private:
     testing::ScriptedDialogs dialogs_;
@@ -384,6 +426,7 @@ void TextOutputWindowTest::printsTheTextOrTheSelection() {
     TextOutputWindow w("caption", QIcon(), dialogs_, nullptr);
     kit::append_program_line(*w.editor(), "KOVRA 3.0 ");
     kit::append_program_line(*w.editor(), "Run performed at 09:05:03 on 07/03/2001");
+    kit::append_program_line(*w.editor(), "Fitting model...");
 
     w.print(true);  // nothing selected: nothing to print
     QCOMPARE(dialogs_.print_requests, 0);
@@ -394,13 +437,164 @@ void TextOutputWindowTest::printsTheTextOrTheSelection() {
     const QString all = testing::qt_path(dir_ / "all.pdf");
     dialogs_.print_to_pdf = all;
     w.print(false);
-    QVERIFY(QFileInfo(all).size() > 0);
+    QCOMPARE(printed_pages(all),
+             (std::vector<QStringList>{{"KOVRA 3.0", "Run performed at 09:05:03 on 07/03/2001",
+                                        "Fitting model...", "1"}}));
 
+    // The second line and the start of the third.
+    QTextCursor cursor(w.editor()->document()->findBlockByNumber(1));
+    cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+    cursor.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
+    w.editor()->setTextCursor(cursor);
     const QString part = testing::qt_path(dir_ / "selection.pdf");
     dialogs_.print_to_pdf = part;
-    w.editor()->selectAll();
     w.print(true);
-    QVERIFY(QFileInfo(part).size() > 0);
+    QCOMPARE(
+        printed_pages(part),
+        (std::vector<QStringList>{{"Run performed at 09:05:03 on 07/03/2001", "Fitting", "1"}}));
+    // All pages chosen in Print Selection's dialog.
+    dialogs_.print_settings = [](QPrinter& printer) { printer.setPrintRange(QPrinter::AllPages); };
+    w.print(true);
+    QCOMPARE(printed_pages(part), printed_pages(all));
+    QVERIFY(dialogs_.boxes.empty());
+
+    // A file that cannot be written: said so, and nothing is left.
+    const QString missing = testing::qt_path(dir_ / "missing" / "all.pdf");
+    dialogs_.print_to_pdf = missing;
+    w.print(false);
+    QCOMPARE(dialogs_.boxes.size(), std::size_t{1});
+    QCOMPARE(dialogs_.boxes[0].text, "Cannot print to the file " + missing + ".");
+    QCOMPARE(dialogs_.boxes[0].icon, kit::Icon::stop);
+    QVERIFY(!QFileInfo::exists(missing));
+}
+
+void TextOutputWindowTest::printsEveryLineWholeOnNumberedPages() {
+    // The turbot report: tables of 94 characters, and retrospective tables of 224.
+    const QString report = golden_turbot_report();
+    TextOutputWindow w("caption", QIcon(), dialogs_, nullptr);
+    w.editor()->setPlainText(report);
+    const QString pdf = testing::qt_path(dir_ / "report.pdf");
+    dialogs_.print_to_pdf = pdf;
+    w.print(false);
+    QVERIFY(dialogs_.boxes.empty());
+    const std::vector<QStringList> pages = printed_pages(pdf);
+    QVERIFY(pages.size() > 10);
+    QStringList lines;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        QCOMPARE(pages[p].last(), QString::number(p + 1));
+        lines += pages[p].mid(0, pages[p].size() - 1);
+    }
+    QCOMPARE(lines, shown_lines(report));
+}
+
+void TextOutputWindowTest::printsThePagesCopiesAndOrientationChosen_data() {
+    QTest::addColumn<PrintSettings>("settings");
+    QTest::addColumn<QStringList>("numbers");  // of the pages printed, in their order
+    const auto range = [](int from, int to, int copies, bool collate, bool reverse) {
+        return [=](QPrinter& printer) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(from, to);
+            printer.setCopyCount(copies);
+            printer.setCollateCopies(collate);
+            if (reverse) printer.setPageOrder(QPrinter::LastPageFirst);
+        };
+    };
+    QTest::newRow("pages 2 to 3") << PrintSettings(range(2, 3, 1, true, false))
+                                  << QStringList{"2", "3"};
+    QTest::newRow("two copies collated")
+        << PrintSettings(range(2, 3, 2, true, false)) << QStringList{"2", "3", "2", "3"};
+    QTest::newRow("two copies") << PrintSettings(range(2, 3, 2, false, false))
+                                << QStringList{"2", "2", "3", "3"};
+    QTest::newRow("last page first")
+        << PrintSettings(range(4, 6, 1, true, true)) << QStringList{"5", "4"};
+    QTest::newRow("no such pages") << PrintSettings(range(9, 12, 1, true, false)) << QStringList{};
+}
+
+void TextOutputWindowTest::printsThePagesCopiesAndOrientationChosen() {
+    QFETCH(PrintSettings, settings);
+    QFETCH(QStringList, numbers);
+    // Five pages of A4 upright.
+    QStringList text;
+    for (int i = 1; i <= 400; ++i) text << QStringLiteral("line %1").arg(i);
+    TextOutputWindow w("caption", QIcon(), dialogs_, nullptr);
+    w.editor()->setPlainText(text.join('\n'));
+    const QString pdf = testing::qt_path(dir_ / "pages.pdf");
+    dialogs_.print_to_pdf = pdf;
+    dialogs_.print_settings = [](QPrinter& printer) {
+        printer.setPageSize(QPageSize(QPageSize::A4));
+    };
+    w.print(false);
+    const std::vector<QStringList> upright = printed_pages(pdf);
+    QCOMPARE(upright.size(), std::size_t{5});
+    QVERIFY(QFile::remove(pdf));
+
+    dialogs_.print_settings = [&](QPrinter& printer) {
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        settings(printer);
+    };
+    w.print(false);
+    if (numbers.isEmpty()) {
+        QCOMPARE(dialogs_.boxes.size(), std::size_t{1});
+        QCOMPARE(dialogs_.boxes[0].text,
+                 QString("Pages 9 to 12 cannot be printed: the text fills 5 pages."));
+        QVERIFY(!QFileInfo::exists(pdf));
+        return;
+    }
+    QVERIFY(dialogs_.boxes.empty());
+    const std::vector<QStringList> pages = printed_pages(pdf);
+    QCOMPARE(static_cast<qsizetype>(pages.size()), numbers.size());
+    for (std::size_t p = 0; p < pages.size(); ++p)
+        QCOMPARE(pages[p], upright[numbers[static_cast<qsizetype>(p)].toULongLong() - 1]);
+
+    // Across the page: fewer lines to a page, every one whole.
+    dialogs_.print_settings = [](QPrinter& printer) {
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageOrientation(QPageLayout::Landscape);
+    };
+    w.print(false);
+    const std::vector<QStringList> across = printed_pages(pdf);
+    QVERIFY(across.size() > upright.size());
+    QStringList lines;
+    for (const QStringList& page : across) lines += page.mid(0, page.size() - 1);
+    QCOMPARE(lines, text);
+}
+
+void TextOutputWindowTest::cancelledPrintLeavesNoFile() {
+    // Ten turbot reports: some two hundred pages.
+    QStringList reports;
+    for (int i = 0; i < 10; ++i) reports << golden_turbot_report();
+    TextOutputWindow w("caption", QIcon(), dialogs_, nullptr);
+    w.editor()->setPlainText(reports.join('\n'));
+    const test_helpers::TempDir dir("kovra-print");
+    for (const bool existed : {false, true}) {
+        const QString pdf = testing::qt_path(dir / "long.pdf");
+        if (existed) {
+            QFile old(pdf);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("an earlier print");
+        }
+        dialogs_.print_to_pdf = pdf;
+        bool cancelled = false;
+        // While the print runs: its progress, with Cancel.
+        QTimer::singleShot(0, &w, [&] {
+            if (auto* progress = w.findChild<QProgressDialog*>("progress")) {
+                cancelled = true;
+                progress->cancel();
+            }
+        });
+        w.print(false);
+        QVERIFY(cancelled);
+        QVERIFY(!w.findChild<QProgressDialog*>("progress"));
+        QVERIFY(dialogs_.boxes.empty());
+        QCOMPARE(QDir(testing::qt_path(dir.path())).entryList(QDir::Files),
+                 existed ? QStringList{"long.pdf"} : QStringList{});
+        if (existed) {
+            QFile old(pdf);
+            QVERIFY(old.open(QIODevice::ReadOnly));
+            QCOMPARE(old.readAll(), QByteArray("an earlier print"));
+            QVERIFY(old.remove());
+        }
+    }
 }
 
 QTEST_MAIN(TextOutputWindowTest)

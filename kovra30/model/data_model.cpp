@@ -170,15 +170,6 @@ const std::vector<Entry>& table() {
 
 }  // namespace
 
-const std::vector<std::string>& array_names() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> n;
-        for (const auto& e : table()) n.push_back(e.name);
-        return n;
-    }();
-    return names;
-}
-
 void import_deallocation(DataModel& dm) {
     std::vector<const Entry*> order;
     for (const auto& e : table()) order.push_back(&e);

@@ -120,7 +120,4 @@ AllocationResult import_allocation(DataModel& dm, const AllocationFailureHandler
 // Releases every array of the data model.
 void import_deallocation(DataModel& dm);
 
-// Names of the 73 arrays in their order of creation.
-const std::vector<std::string>& array_names();
-
 }  // namespace kovra

@@ -34,8 +34,6 @@ TEST(Allocation, BoundsAndPresets) {
     const auto r = import_allocation(d, [&](const std::string&) { return ++messages, true; });
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(messages, 0);
-    EXPECT_EQ(array_names().size(), 73u);
-    EXPECT_EQ(array_names()[45], "kovra_error_retro");
 
     EXPECT_EQ(d.survey.lower(1), 0);
     EXPECT_EQ(d.survey.upper(2), 2007);
@@ -82,6 +80,22 @@ TEST(RegressionRecord, PointsAreMissingUntilSet) {
     EXPECT_TRUE(other.x_values == AgeRegression{}.x_values);
     // The size rule counts every point of a record.
     EXPECT_EQ(AgeRegression::kRecordBytes, 9616u);
+}
+
+TEST(Allocation, SeventyThreeArraysInTheirOrderOfCreation) {
+    // Every extent so large that no array fits 32 bits: each one fails, in its turn.
+    DataModel d;
+    d.num_surveys = d.num_bsurveys = 600'000'000;
+    d.num_ages = d.num_years = 500'000'000;
+    d.array_first_age = d.array_first_year = 0;
+    d.array_last_age = d.array_last_year = 500'000'000;
+    d.num_retro_years = 500'000'000;
+    std::vector<std::string> shown;
+    const auto r =
+        import_allocation(d, [&](const std::string& m) { return shown.push_back(m), true; });
+    EXPECT_EQ(r.failed.size(), 73u);
+    ASSERT_EQ(shown.size(), 73u);
+    EXPECT_EQ(shown[45], "Allocation error for kovra_error_retro");
 }
 
 TEST(Allocation, RetrospectiveRowsFollowThePeelCount) {

@@ -161,14 +161,16 @@ std::optional<int> palette_number(std::string_view name) {
     return std::nullopt;
 }
 
-std::vector<double> nice_ticks(double lo, double hi, int max_ticks) {
+std::vector<double> nice_ticks(double lo, double hi, int max_ticks, Steps steps) {
     std::vector<double> ticks;
     if (!valid_range(lo, hi) || max_ticks < 1) return ticks;
     const double span = hi - lo;
     const double raw = span / max_ticks;
-    const double mag = std::pow(10.0, std::floor(std::log10(raw)));
+    double mag = std::pow(10.0, std::floor(std::log10(raw)));
+    if (steps == Steps::whole) mag = std::max(mag, 1.0);
     double step = 10.0 * mag;
     for (double m : {1.0, 2.0, 2.5, 5.0, 10.0}) {
+        if (steps == Steps::whole && m * mag != std::floor(m * mag)) continue;
         if (span / (m * mag) <= max_ticks) {
             step = m * mag;
             break;
@@ -393,15 +395,15 @@ void Kit::tick_positions(std::vector<double> values) {
     tick_positions_ = std::move(values);
 }
 
-void Kit::x_axis_scale(Scale scale) {
-    axis_scale(true, scale);
+void Kit::x_axis_scale(Scale scale, Steps steps) {
+    axis_scale(true, scale, steps);
 }
 
 void Kit::y_axis_scale(Scale scale) {
-    axis_scale(false, scale);
+    axis_scale(false, scale, Steps::any);
 }
 
-std::vector<double> Kit::scale_ticks(bool x_axis, double& step) const {
+std::vector<double> Kit::scale_ticks(bool x_axis, double& step, Steps steps) const {
     const Rect f = frame_graphics();
     const double lo = x_axis ? range_.x1 : range_.y1;
     const double hi = x_axis ? range_.x2 : range_.y2;
@@ -422,7 +424,7 @@ std::vector<double> Kit::scale_ticks(bool x_axis, double& step) const {
     const double room =
         length / std::max(x_axis ? 8.0 * char_width_units() : 2.5 * text_height_units(), 1e-9);
     auto ticks_for = [&](int most, double& step_of) {
-        std::vector<double> t = nice_ticks(lo, hi, most);
+        std::vector<double> t = nice_ticks(lo, hi, most, steps);
         step_of = t.size() > 1 ? t[1] - t[0] : 1.0;
         return t;
     };
@@ -448,10 +450,10 @@ double Kit::x_number_offset() const {
     return fitted_number_offset_.value_or(0.05) * (units_.y2 - units_.y1);
 }
 
-void Kit::axis_scale(bool x_axis, Scale scale) {
+void Kit::axis_scale(bool x_axis, Scale scale, Steps steps) {
     const Rect f = frame_graphics();
     double step = 1.0;
-    const std::vector<double> ticks = scale_ticks(x_axis, step);
+    const std::vector<double> ticks = scale_ticks(x_axis, step, steps);
     if (x_axis) tick_positions_.clear();
     const double uw = units_.x2 - units_.x1, uh = units_.y2 - units_.y1;
     for (double v : ticks) {

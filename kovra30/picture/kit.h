@@ -71,9 +71,13 @@ struct DataSetStyle {
     int symbol = kSymbolPlus;
 };
 
-// Tick values of a nice scale (steps of 1, 2, 2.5 or 5 times a power of ten) inside
-// lo..hi, at most about `max_ticks` of them; empty for an unusable range.
-std::vector<double> nice_ticks(double lo, double hi, int max_ticks);
+// The steps of a scale: any nice step, or whole numbers only, as on an axis of years.
+enum class Steps { any, whole };
+
+// Tick values of a nice scale (steps of 1, 2, 2.5 or 5 times a power of ten; with whole
+// steps, 1 at least and never 2.5) inside lo..hi, at most about `max_ticks` of them; empty
+// for an unusable range.
+std::vector<double> nice_ticks(double lo, double hi, int max_ticks, Steps steps = Steps::any);
 
 // The text of a scale number, with as many decimals as the step between ticks needs.
 std::string scale_number(double value, double step);
@@ -107,7 +111,7 @@ class Kit {
     void plot_title(std::string_view text);
     void x_axis_title(std::string_view text);
     void y_axis_title(std::string_view text);
-    void x_axis_scale(Scale scale);
+    void x_axis_scale(Scale scale, Steps steps = Steps::any);
     void y_axis_scale(Scale scale);
     // Tick values for the next x-axis scale in place of nice ones.
     void tick_positions(std::vector<double> values);
@@ -148,10 +152,10 @@ class Kit {
     // Widens the left margin where the numbers of a y scale at the text size in force, with
     // a y title left of them, would not fit between the area's left edge and the frame.
     void make_room_for_y_scale();
-    void axis_scale(bool x_axis, Scale scale);
+    void axis_scale(bool x_axis, Scale scale, Steps steps);
     // The values of a scale with the frame, ranges and text size in force, and the step
     // between them.
-    std::vector<double> scale_ticks(bool x_axis, double& step) const;
+    std::vector<double> scale_ticks(bool x_axis, double& step, Steps steps = Steps::any) const;
     double x_number_offset() const;    // from the frame's bottom down to the x numbers' middle
     double text_height_units() const;  // the text height in user units along y
     double char_width_units() const;   // the mean character width in user units along x

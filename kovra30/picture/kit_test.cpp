@@ -52,6 +52,7 @@ TEST(NiceTicks, StepsOfOneTwoFive) {
         double lo, hi;
         int max;
         std::vector<double> ticks;
+        Steps steps = Steps::any;
     };
     const std::vector<Case> cases = {
         {0.0, 1.1, 6, {0, 0.2, 0.4, 0.6, 0.8, 1.0}},
@@ -60,9 +61,12 @@ TEST(NiceTicks, StepsOfOneTwoFive) {
         {2.0, 3.0, 4, {2.0, 2.25, 2.5, 2.75, 3.0}},
         {1e10, -1.1e10, 6, {}},
         {1.0, 1.0, 6, {}},
+        // Years: whole steps only.
+        {1999, 2016, 7, {2000, 2005, 2010, 2015}, Steps::whole},
+        {2000.5, 2003.5, 6, {2001, 2002, 2003}, Steps::whole},
     };
     for (const auto& c : cases) {
-        const auto t = nice_ticks(c.lo, c.hi, c.max);
+        const auto t = nice_ticks(c.lo, c.hi, c.max, c.steps);
         ASSERT_EQ(t.size(), c.ticks.size()) << c.lo << ".." << c.hi;
         for (std::size_t i = 0; i < t.size(); ++i) EXPECT_NEAR(t[i], c.ticks[i], 1e-9);
     }

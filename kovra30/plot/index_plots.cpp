@@ -198,7 +198,7 @@ Cohorts cohorts(const PlotData& d, int s) {
 void draw_cohorts(Kit& kit, const PlotData& d, int s, const Cohorts& t) {
     kit.plot_frame();
     kit.x_axis_title("Year");
-    kit.x_axis_scale(picture::Scale::numbers);
+    kit.x_axis_scale(picture::Scale::numbers, picture::Steps::whole);
     kit.y_axis_scale(picture::Scale::ticks_and_numbers);
     kit.y_axis_title("Log index");
     kit.plot_title(d.name(s) + ": log cohort abundance");

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "plot/plots.h"
-#include "report/formats.h"
 
 namespace kovra::plot {
 namespace {
@@ -71,13 +70,6 @@ std::span<const std::string_view> page_groups() {
 
 std::span<const Page> plot_pages() {
     return kPages;
-}
-
-const Page* find_page(std::string_view plot_name) {
-    plot_name = trim_right(plot_name);
-    for (const auto& p : kPages)
-        if (p.plot_name == plot_name) return &p;
-    return nullptr;
 }
 
 picture::Picture draw_page(const Page& page, const PlotData& d, int index_choice) {

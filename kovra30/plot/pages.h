@@ -30,9 +30,6 @@ std::span<const std::string_view> page_groups();
 // The 23 pages in tab order, group by group.
 std::span<const Page> plot_pages();
 
-// The page of a plot name (trailing blanks ignored), or nullptr.
-const Page* find_page(std::string_view plot_name);
-
 // The picture of a page.
 picture::Picture draw_page(const Page& page, const PlotData& d, int index_choice);
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <stdexcept>
+#include <string>
 
 #include "plot/pages.h"
 #include "plot/rules.h"
@@ -83,6 +85,15 @@ bool touches(const Picture& p, Point a) {
 
 const picture::Colour kRed{255, 0, 0}, kBlue{0, 0, 255};
 
+// The page of a plot name.
+const Page& page_named(std::string_view plot_name) {
+    const auto pages = plot_pages();
+    const auto p = std::find_if(pages.begin(), pages.end(),
+                                [&](const Page& page) { return page.plot_name == plot_name; });
+    if (p == pages.end()) throw std::invalid_argument("no plot page " + std::string(plot_name));
+    return *p;
+}
+
 TEST(Notices, StandInForPlotsThatCannotBeDrawn) {
     Fixture f;
     const PlotData d = f.data();
@@ -98,25 +109,25 @@ TEST(Notices, StandInForPlotsThatCannotBeDrawn) {
         {"age regressions", 3, {all3}},
     };
     for (const auto& c : cases) {
-        const Picture p = draw_page(*find_page(c.page), d, c.index);
+        const Picture p = draw_page(page_named(c.page), d, c.index);
         EXPECT_EQ(testing::texts(p), c.texts) << c.page;
         EXPECT_TRUE(all<Polyline>(p).empty()) << c.page;
     }
     // Each quadrant of a summary page has its notice in its own middle.
-    const auto texts = all<Text>(draw_page(*find_page("summary"), d, 1));
+    const auto texts = all<Text>(draw_page(page_named("summary"), d, 1));
     EXPECT_TRUE(near(texts[0].at, {0.25, 0.75}));
     EXPECT_TRUE(near(texts[3].at, {0.75, 0.25}));
 
     f.dm.model_fitted = true;
     f.dm.run_retro = false;
-    EXPECT_EQ(testing::texts(draw_page(*find_page("retro ssb"), f.data(), 1)),
+    EXPECT_EQ(testing::texts(draw_page(page_named("retro ssb"), f.data(), 1)),
               std::vector<std::string>{std::string(kRetroNotRun)});
     // A model window too short for peels has no peel rows: the same notice.
     Fixture shortw;
     shortw.fitted();
     shortw.dm.num_retro_years = -1;
     PlotData sd = shortw.data();
-    EXPECT_EQ(testing::texts(draw_page(*find_page("retro year effects"), sd, 1)),
+    EXPECT_EQ(testing::texts(draw_page(page_named("retro year effects"), sd, 1)),
               std::vector<std::string>{std::string(kRetroNotRun)});
 }
 
@@ -126,7 +137,7 @@ TEST(TimeSeries, EachAgeOverItsMeanAgainstYearOrYearClass) {
     const PlotData d = f.data();
     // Age 1 of series 1: 0.6 + 0.05 (y - 2000), mean 0.725.
     const double mean = 0.725;
-    const Picture by_year = draw_page(*find_page("time series year"), d, 1);
+    const Picture by_year = draw_page(page_named("time series year"), d, 1);
     EXPECT_TRUE(has_segment(by_year, {2000, 0.6 / mean}, {2001, 0.65 / mean}));
     bool labelled = false;
     for (const auto& t : all<Text>(by_year))
@@ -141,7 +152,7 @@ TEST(TimeSeries, EachAgeOverItsMeanAgainstYearOrYearClass) {
     EXPECT_FALSE(touches(by_year, {2003, 0.0}));
     EXPECT_FALSE(has_segment(by_year, {2002, 0.8 / mean2}, {2004, 0.9 / mean2}));
     // By year class: the same cell at year minus age.
-    const Picture by_class = draw_page(*find_page("log time series yearclass"), d, 1);
+    const Picture by_class = draw_page(page_named("log time series yearclass"), d, 1);
     EXPECT_TRUE(
         has_segment(by_class, {2000 - 1, std::log(0.6 / mean)}, {2001 - 1, std::log(0.65 / mean)}));
     EXPECT_EQ(frames(by_class), 1);
@@ -149,7 +160,7 @@ TEST(TimeSeries, EachAgeOverItsMeanAgainstYearOrYearClass) {
 
 TEST(TimeSeries, AllShowsOnePanelPerSeriesOnSharedRanges) {
     Fixture f;
-    const Picture p = draw_page(*find_page("time series year"), f.data(), 3);
+    const Picture p = draw_page(page_named("time series year"), f.data(), 3);
     EXPECT_EQ(frames(p), 2);  // two stacked panels
     const auto t = testing::texts(p);
     EXPECT_EQ(std::count(t.begin(), t.end(), "Survey one"), 1);
@@ -166,7 +177,7 @@ TEST(TimeSeries, AllShowsOnePanelPerSeriesOnSharedRanges) {
 TEST(Cohorts, LogIndexAlongEachCohortWithMarkersForTheEndCohorts) {
     Fixture f;
     const PlotData d = f.data();
-    const Picture p = draw_page(*find_page("cohorts"), d, 2);
+    const Picture p = draw_page(page_named("cohorts"), d, 2);
     // Series 2: ages 2..3 from 2002 to 2005; x is the year minus the series' first age.
     auto L = [&](int a, int y) { return std::log(f.dm.survey(2, a, y)); };
     EXPECT_TRUE(has_segment(p, {2002 - 2, L(2, 2002)}, {2003 - 2, L(3, 2003)}));
@@ -174,7 +185,7 @@ TEST(Cohorts, LogIndexAlongEachCohortWithMarkersForTheEndCohorts) {
     ASSERT_EQ(marks.size(), 2u);
     EXPECT_TRUE(near(marks[0].source, {2002 - 2, L(3, 2002)}));  // oldest age, first year
     EXPECT_TRUE(near(marks[1].source, {2005 - 2, L(2, 2005)}));  // youngest age, last year
-    EXPECT_EQ(frames(draw_page(*find_page("cohorts"), d, 3)), 2);
+    EXPECT_EQ(frames(draw_page(page_named("cohorts"), d, 3)), 2);
 }
 
 TEST(AgeRegressions, PanelsOnAndAboveTheDiagonalWithPointsLineAndBand) {
@@ -187,7 +198,7 @@ TEST(AgeRegressions, PanelsOnAndAboveTheDiagonalWithPointsLineAndBand) {
         r.lower_bound[k] = xs[k] - 0.5;
         r.upper_bound[k] = xs[k] + 0.7;
     }
-    const Picture p = draw_page(*find_page("age regressions"), f.data(), 1);
+    const Picture p = draw_page(page_named("age regressions"), f.data(), 1);
     EXPECT_EQ(frames(p), 6);  // 4 ages: a 3 x 3 grid, 6 cells on and above the diagonal
     const auto t = testing::texts(p);
     EXPECT_EQ(t.back(), "Survey one: Comparative scatterplots at age");
@@ -218,7 +229,7 @@ TEST(AgeRegressions, TwelveAgesLayTheirPanelsOutOnTheSurface) {
     for (int a = 0; a <= 11; ++a)
         for (int y = 1990; y <= 2009; ++y) dm.survey(1, a, y) = 1.0 + 0.01 * a * (y - 1989);
     dm.age_regressions.view().for_each([](AgeRegression& r) { r.x_values.fill(kMissing); });
-    const Picture p = draw_page(*find_page("age regressions"), plot_data(dm), 1);
+    const Picture p = draw_page(page_named("age regressions"), plot_data(dm), 1);
     EXPECT_EQ(frames(p), 66);
     for (const auto& l : all<Polyline>(p)) {
         for (const auto& pt : l.points) {
@@ -255,7 +266,7 @@ TEST(Residuals, OneColouredLinePerAgeWithItsAgeAtEachPoint) {
     for (int a = 1; a <= 12; ++a)
         for (int y = 2000; y <= 2003; ++y) dm.residuals(1, a, y) = 0.1 * a - 0.6 + 0.01 * y - 20;
     dm.residuals(1, 1, 2001) = kMissing;
-    const Picture p = draw_page(*find_page("residuals"), plot_data(dm), 1);
+    const Picture p = draw_page(page_named("residuals"), plot_data(dm), 1);
     auto colour_of = [&](int age, int year) {
         for (const auto& t : all<Text>(p))
             if (t.units == Units::data && t.source.x == year &&
@@ -282,7 +293,7 @@ TEST(Effects, EstimatesWithBoundsBreakAtMissingValuesAndStayInTheFrame) {
     const double est[] = {-0.5, -0.8, -99, -0.6, -0.7, -0.4};
     const double se[] = {0.1, 0.1, -99, 0.1, -99, 0.1};
     for (int y = 1; y <= 6; ++y) f.dm.est_f(y) = est[y - 1], f.dm.se_f(y) = se[y - 1];
-    const Picture p = draw_page(*find_page("year effects"), f.data(), 1);
+    const Picture p = draw_page(page_named("year effects"), f.data(), 1);
     EXPECT_TRUE(has_segment(p, {2000, -0.5}, {2001, -0.8}));
     EXPECT_FALSE(touches(p, {2002, -99}));  // no line to or from the missing year
     EXPECT_TRUE(has_segment(p, {2003, -0.6}, {2004, -0.7}));
@@ -314,7 +325,7 @@ TEST(Effects, CohortsLabelTheLastYearClassAndMarkTheFirstModelYearClass) {
     f.fitted();
     // Year classes 1996..2004 (first model year 2000 less the last age 4, to 2004).
     for (int c = 1; c <= 9; ++c) f.dm.est_r(c) = 1.0 + 0.1 * c, f.dm.se_r(c) = 0.05;
-    const Picture p = draw_page(*find_page("cohort effects"), f.data(), 1);
+    const Picture p = draw_page(page_named("cohort effects"), f.data(), 1);
     EXPECT_TRUE(has_segment(p, {1996, 1.1}, {1997, 1.2}));
     const auto t = testing::texts(p);
     EXPECT_NE(std::find(t.begin(), t.end(), "2000"), t.end());
@@ -338,10 +349,10 @@ TEST(StockSummary, DividedByTheMeanWithBoundsAtTwoStandardDeviations) {
     f.dm.summary_ssb(2002) = kMissing;
     const PlotData d = f.data();
     const double mean = (100 + 200 + 400 + 500 + 600) / 5.0;
-    const Picture ssb = draw_page(*find_page("ssb"), d, 1);
+    const Picture ssb = draw_page(page_named("ssb"), d, 1);
     EXPECT_TRUE(has_segment(ssb, {2000, 100 / mean}, {2001, 200 / mean}));
     EXPECT_FALSE(has_segment(ssb, {2001, 200 / mean}, {2003, 400 / mean}));
-    const Picture rec = draw_page(*find_page("recruitment"), d, 1);
+    const Picture rec = draw_page(page_named("recruitment"), d, 1);
     EXPECT_TRUE(has_segment(rec, {2000, 1.0}, {2001, 1.0}));
     bool upper = false, lower = false;
     for (const auto& l : all<Polyline>(rec)) {
@@ -350,12 +361,12 @@ TEST(StockSummary, DividedByTheMeanWithBoundsAtTwoStandardDeviations) {
         lower = lower || near(l.source[0], {2000, std::exp(-0.4)});
     }
     EXPECT_TRUE(upper && lower);
-    const auto t = testing::texts(draw_page(*find_page("mean z"), d, 1));
+    const auto t = testing::texts(draw_page(page_named("mean z"), d, 1));
     EXPECT_NE(std::find(t.begin(), t.end(), "Mean Z ( 2- 4)"), t.end());
     EXPECT_NE(std::find(t.begin(), t.end(), "Mean-standardised recruitment at age 1"),
               testing::texts(rec).end());
     // A quadrant of the summary page: the SSB frame in the upper right.
-    const Picture page = draw_page(*find_page("summary"), d, 1);
+    const Picture page = draw_page(page_named("summary"), d, 1);
     EXPECT_EQ(frames(page), 4);
     for (const auto& l : all<Polyline>(page))
         if (l.units == Units::data && near(l.source[0], {2000, 100 / mean})) {
@@ -364,7 +375,7 @@ TEST(StockSummary, DividedByTheMeanWithBoundsAtTwoStandardDeviations) {
         }
     // Values that sum to 0 have no mean to divide by: nothing is drawn for them.
     for (int y = 2000; y <= 2005; ++y) f.dm.summary_tsb(y) = 0.0;
-    const Picture tsb = draw_page(*find_page("tsb"), f.data(), 1);
+    const Picture tsb = draw_page(page_named("tsb"), f.data(), 1);
     EXPECT_TRUE(all<Marker>(tsb).empty());
     EXPECT_EQ(frames(tsb), 1);
 }
@@ -374,7 +385,7 @@ TEST(Retrospective, OneBlackLinePerPeelAndTheFullFitInRed) {
     f.fitted();
     for (int r = 0; r <= 2; ++r)
         for (int y = 2000; y <= 2005 - r; ++y) f.dm.summary_ssb_retro(r, y) = 10.0 * (1 + r);
-    const Picture p = draw_page(*find_page("retro ssb"), f.data(), 1);
+    const Picture p = draw_page(page_named("retro ssb"), f.data(), 1);
     // The full fit's mean is 10: it draws at 1, peel 2 at 3 and ends at 2003.
     EXPECT_TRUE(has_segment(p, {2004, 1.0}, {2005, 1.0}, kRed));
     EXPECT_TRUE(has_segment(p, {2002, 3.0}, {2003, 3.0}));
@@ -397,8 +408,7 @@ TEST(Pages, TwentyThreePagesInFourGroupsEachWithItsOwnName) {
     }
     EXPECT_EQ(names.size(), 23u);
     EXPECT_EQ(per_group, (std::vector<int>{6, 8, 1, 8}));
-    EXPECT_EQ(find_page("summary   "), &pages[13]);
-    EXPECT_EQ(find_page("no such plot"), nullptr);
+    EXPECT_EQ(pages[13].plot_name, "summary");
 }
 
 TEST(Pages, EveryPageOfAFittedModelDrawsInsideTheSurface) {

@@ -1,7 +1,7 @@
 // Every plot page of the three real data sets, before and after Analysis Standard with its
 // retrospective runs, for every Index choice: each draws without failing, with finite
-// coordinates, nothing of the data outside a plot frame, and no title or number over
-// another.
+// coordinates, nothing of the data outside a plot frame, no title or number over another,
+// and whole years on every axis of years.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,8 +21,9 @@ namespace fs = std::filesystem;
 using picture::Picture;
 using picture::Point;
 
-// Checks one picture; returns the number of data primitives it holds.
-int check(const Picture& p, const std::string& what) {
+// Checks one picture; returns the number of data primitives it holds, and counts the
+// numbers on its axes of years in `years`.
+int check(const Picture& p, const std::string& what, int& years) {
     const std::vector<picture::Rect> frames = testing::frame_rects(p);
     auto in_a_frame = [&](Point q) {
         for (const auto& f : frames)
@@ -41,6 +42,10 @@ int check(const Picture& p, const std::string& what) {
         }
     };
     EXPECT_EQ(testing::overlapping_texts(p), std::vector<std::string>{}) << what;
+    for (const std::string& year : testing::x_axis_numbers(p, {"Year", "Year-class"})) {
+        EXPECT_EQ(year.find('.'), std::string::npos) << what << ": " << year;
+        ++years;
+    }
     for (const auto& item : p.items) {
         if (const auto* l = std::get_if<picture::Polyline>(&item)) {
             for (const auto& q : l->points) look(q, l->units == picture::Units::data);
@@ -68,12 +73,13 @@ TEST_P(RealDataPlots, EveryPageDrawsInsideItsFrames) {
     for (bool fitted : {false, true}) {
         if (fitted) standard_analysis(dm, out, answers);
         const PlotData d = plot_data(dm);
-        int drawn = 0;
+        int drawn = 0, years = 0;
         for (const auto& page : plot_pages())
             for (int index = 1; index <= d.num_surveys + 1; ++index)
                 drawn += check(draw_page(page, d, index),
-                               std::string(page.plot_name) + " " + std::to_string(index));
+                               std::string(page.plot_name) + " " + std::to_string(index), years);
         EXPECT_GT(drawn, 1000);
+        EXPECT_GT(years, 50);
     }
 }
 

@@ -1,6 +1,8 @@
 // For tests: looking into a recorded picture.
 #pragma once
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <variant>
 #include <vector>
@@ -75,6 +77,39 @@ inline std::vector<std::string> overlapping_texts(const picture::Picture& p) {
             if (overlap(text_box(t[i]), text_box(t[k])))
                 pairs.push_back("\"" + t[i].text + "\" / \"" + t[k].text + "\"");
     return pairs;
+}
+
+// The numbers of the x scales whose axis title is one of `titles`, as written: the texts
+// across that read as a number and stand between a frame's bottom and its axis title (the
+// nearest of `titles` below the frame, within its width).
+inline std::vector<std::string> x_axis_numbers(const picture::Picture& p,
+                                               const std::vector<std::string>& titles) {
+    std::vector<picture::Text> across;
+    for (const auto& t : all<picture::Text>(p))
+        if (t.angle == 0.0) across.push_back(t);
+    auto within = [](const picture::Text& t, const picture::Rect& f) {
+        return t.at.x >= f.x1 - 1e-9 && t.at.x <= f.x2 + 1e-9 && t.at.y < f.y1;
+    };
+    auto number = [](const std::string& text) {
+        const char* begin = text.c_str();
+        char* end = nullptr;
+        std::strtod(begin, &end);
+        if (end == begin) return false;
+        while (*end == ' ') ++end;
+        return *end == '\0';
+    };
+    std::vector<std::string> numbers;
+    for (const auto& f : frame_rects(p)) {
+        const picture::Text* title = nullptr;
+        for (const auto& t : across)
+            if (within(t, f) && std::find(titles.begin(), titles.end(), t.text) != titles.end() &&
+                (!title || t.at.y > title->at.y))
+                title = &t;
+        if (!title) continue;
+        for (const auto& t : across)
+            if (within(t, f) && t.at.y > title->at.y && number(t.text)) numbers.push_back(t.text);
+    }
+    return numbers;
 }
 
 }  // namespace kovra::testing

@@ -44,7 +44,7 @@ Matrix share_matrix(const AssessmentData& d, const Growth& growth, int a0, int m
             const long double lo = d.length_limit.at(i);
             const long double hi = d.length_limit.at(i + 1);
             if (lo > l2 || hi < l1) continue;
-            s.at(i, a) = static_cast<double>(qdiv(std::min(hi, l2) - std::max(lo, l1), hi - lo));
+            store(s.at(i, a), qdiv(std::min(hi, l2) - std::max(lo, l1), hi - lo));
         }
     }
     return s;
@@ -141,13 +141,13 @@ AgeConversion convert_size_to_age(const AssessmentData& data) {
             M += c.shares.at(i, a) * d.M.at(i);
             maturity += c.shares.at(i, a) * d.maturity.at(i);
         }
-        c.age_M.at(a) = static_cast<double>(M / w);
-        c.age_maturity.at(a) = static_cast<double>(maturity / w);
+        store(c.age_M.at(a), M / w);
+        store(c.age_maturity.at(a), maturity / w);
         for (int j = 0; j < d.num_gears; ++j) {
             long double C = 0;
             for (int i = 0; i < n; ++i)
                 C += static_cast<long double>(c.shares.at(i, a)) * d.frequency.at(i, j);
-            c.age_catch.at(a, j) = static_cast<double>(C);
+            store(c.age_catch.at(a, j), C);
         }
     }
     c.terminal_F = plus ? d.Fterm : terminal_fishing(d, growth, c.last_age);

@@ -48,7 +48,7 @@ ConversionCheck check_size_to_age(const AssessmentData& d);
 
 // Throws std::invalid_argument with the message of check_size_to_age, and ComputeError
 // when the VPA or the conversion's own arithmetic fails (no age receives any class, more
-// ages than a data set can hold).
+// ages than a data set can hold, a value beyond the range of a double).
 AgeConversion convert_size_to_age(const AssessmentData& d);
 
 // Texts of the age-class data file and parameter file. The data file's header holds

@@ -33,6 +33,28 @@ bool parameters_fit_counts(const AssessmentData& d) {
            fits(d.gear_factor, d.num_gears) && fits(d.gear_percent, d.num_gears);
 }
 
+namespace {
+
+int elements_held(const Vector& v) {
+    return v.created() ? v.size() : 0;
+}
+
+}  // namespace
+
+int classes_in_arrays(const AssessmentData& d) {
+    int n = std::max(d.num_classes, 0);
+    for (const Vector* v : {&d.M, &d.maturity}) n = std::min(n, elements_held(*v));
+    return std::min(n, d.frequency.created() ? d.frequency.rows() : 0);
+}
+
+int gears_in_arrays(const AssessmentData& d) {
+    int g = std::max(d.num_gears, 0);
+    for (const Vector* v : {&d.gear_factor, &d.gear_percent}) g = std::min(g, elements_held(*v));
+    if (!d.frequency.created()) return 0;
+    for (int i = 0; i < d.frequency.rows(); ++i) g = std::min(g, d.frequency.row(i).size());
+    return g;
+}
+
 void create_data_structure(AssessmentData& d) {
     const int n = d.num_classes;
     const int g = d.num_gears;

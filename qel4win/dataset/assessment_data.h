@@ -107,6 +107,12 @@ bool catch_fits_counts(const AssessmentData& d);
 // percentages with num_gears.
 bool parameters_fit_counts(const AssessmentData& d);
 
+// The classes and the gears that the arrays of the data set hold: the numbers of the
+// header as far as the arrays reach, which is less when the header has changed since the
+// arrays were made for it, and 0 without arrays. What a window lays out rows for.
+int classes_in_arrays(const AssessmentData& d);
+int gears_in_arrays(const AssessmentData& d);
+
 // The label of class i (from 0) in the tables and grids: its number from 1, or "+" for
 // the last class when it is a plus class.
 std::string class_label(const AssessmentData& d, int i);

@@ -76,6 +76,31 @@ TEST(ResizeDataStructure, KeepsTheValuesOfTheClassesAndGearsThatRemain) {
     EXPECT_EQ(none.frequency.at(1, 1), 0);
 }
 
+// The header's numbers as far as the arrays, made for 12 classes and 3 gears, reach.
+TEST(ArraysOfTheHeader, ClassesAndGearsThatTheArraysHold) {
+    struct Case {
+        int classes, gears;            // of the header
+        int held_classes, held_gears;  // that the arrays hold
+    };
+    for (const Case c : {Case{12, 3, 12, 3},
+                         {20, 5, 12, 3},
+                         {4, 1, 4, 1},
+                         {0, 0, 0, 0},
+                         {-5, -1, 0, 0},
+                         {2000000000, 2000000000, 12, 3}}) {
+        AssessmentData d;
+        d.num_classes = 12, d.num_gears = 3;
+        create_data_structure(d);
+        d.num_classes = c.classes, d.num_gears = c.gears;
+        EXPECT_EQ(classes_in_arrays(d), c.held_classes) << c.classes;
+        EXPECT_EQ(gears_in_arrays(d), c.held_gears) << c.gears;
+    }
+    AssessmentData none;  // no arrays
+    none.num_classes = 2, none.num_gears = 2;
+    EXPECT_EQ(classes_in_arrays(none), 0);
+    EXPECT_EQ(gears_in_arrays(none), 0);
+}
+
 TEST(CreateDataStructure, RefusesCountsOutOfRange) {
     for (auto [n, g] : {std::pair{-1, 1}, {1, -1}, {kMaxClasses + 1, 1}, {1, kMaxGears + 1}}) {
         AssessmentData d;

@@ -1,6 +1,8 @@
 #include "gui/application.h"
 
+#include <QMetaEnum>
 #include <QTimer>
+#include <QtGlobal>
 #include <exception>
 
 #include "gui/prompter.h"
@@ -14,6 +16,31 @@ void internal_error_box(const QString& detail) {
         .internal_error(Application::failure_text(), detail);
 }
 
+// The event by its name where it is one of Qt's own, and its number.
+QString event_text(QEvent::Type type) {
+    const char* name =
+        type < QEvent::User ? QMetaEnum::fromType<QEvent::Type>().valueToKey(type) : nullptr;
+    const QString number = QString::number(int(type));
+    return name ? QStringLiteral("%1 (%2)").arg(QString::fromLatin1(name), number) : number;
+}
+
+// An object by its class and, where it has one, its name: taken before a handler runs,
+// which may delete it.
+struct ObjectName {
+    const char* class_name;
+    QString name;
+
+    explicit ObjectName(const QObject* o)
+        : class_name(o ? o->metaObject()->className() : nullptr),
+          name(o ? o->objectName() : QString()) {}
+
+    QString text() const {
+        QString text = QString::fromLatin1(class_name);
+        if (!name.isEmpty()) text += QStringLiteral(" \"%1\"").arg(name);
+        return text;
+    }
+};
+
 }  // namespace
 
 Application::Application(int& argc, char** argv)
@@ -21,18 +48,29 @@ Application::Application(int& argc, char** argv)
 
 QString Application::failure_text() {
     return tr(
-        "An internal error stopped the last action. The data set and the open windows "
-        "are kept as they were, and the program goes on.");
+        "An internal error stopped the last action before its end. What it had changed "
+        "until then stays changed, so the data set or an open window may be left "
+        "incomplete: check them before you go on. The program goes on.");
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
+    const QEvent::Type type = event->type();
+    const ObjectName to(receiver);
+    const ObjectName holder(receiver ? receiver->parent() : nullptr);
+    QString detail;
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
-        report_later(QString::fromUtf8(e.what()));
+        detail = QString::fromUtf8(e.what());
     } catch (...) {
-        report_later(tr("an exception of unknown kind"));
+        detail = tr("an exception of unknown kind");
     }
+    // Every one of them, for a report of the fault; the user is told of the first.
+    QString where = to.class_name ? to.text() : QStringLiteral("no receiver");
+    if (holder.class_name) where += QStringLiteral(" in ") + holder.text();
+    qCritical("qel4win: internal error: %s; it escaped from the handler of event %s sent to %s",
+              qUtf8Printable(detail), qUtf8Printable(event_text(type)), qUtf8Printable(where));
+    report_later(detail);
     return false;
 }
 

@@ -1,8 +1,10 @@
 // The application object of qel4win, and its last resort: an exception that escapes an
 // event handler (a fault that the guard of no command caught) is caught where the
-// application hands the event over. The program then tells it in an internal-error box
-// that says the data set and the open windows are kept, and goes on: nothing is closed,
-// so no edit in an open window is lost.
+// application hands the event over. The program writes it to standard error with the
+// event it escaped from (the event's type; the receiver and the object that holds it, by
+// class and object name), tells it in an internal-error box and goes on: nothing is
+// closed, so no edit in an open window is lost. What the failed action had changed until
+// then stays changed, and the box says so.
 #pragma once
 
 #include <QApplication>

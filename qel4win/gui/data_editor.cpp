@@ -8,11 +8,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "dataset/messages.h"
@@ -59,8 +62,9 @@ void DataEditor::build() {
         edit->setObjectName(kFieldNames[i]);
         if (i > 0) edit->setMaximumWidth(120);
         form->addRow(labels[i], edit);
-        connect(edit, &QLineEdit::textEdited, this, [this, i] {
+        connect(edit, &QLineEdit::textEdited, this, [this, i, edit] {
             if (read_only_ || filling_) return;
+            if ((i == 1 || i == 2) && !count_typed(edit)) return;
             header_typed();
             if (i > 0) header_changed();
         });
@@ -138,22 +142,26 @@ void DataEditor::build() {
 
 void DataEditor::refresh() {
     const AssessmentData& d = session_.data();
-    filling_ = true;
-    if (QLineEdit* title = field("ETitle"); title->text() != QString::fromStdString(d.title)) {
-        title->setText(QString::fromStdString(d.title));
-        title->setCursorPosition(0);  // a long title shows its start
+    {
+        const QScopedValueRollback filling(filling_, true);
+        if (QLineEdit* title = field("ETitle"); title->text() != QString::fromStdString(d.title)) {
+            title->setText(QString::fromStdString(d.title));
+            title->setCursorPosition(0);  // a long title shows its start
+        }
+        for (const auto& [name, count] :
+             {std::pair{"Enum_classes", d.num_classes}, {"Enum_gears", d.num_gears}}) {
+            show_count(field(name), count);
+            count_texts_[field(name)] = field(name)->text();
+        }
+        show_number(field("Elo_limit"), d.lo_limit);
+        show_number(field("Eclass_int"), d.class_int);
+        for (QButtonGroup* group : {class_type_, plus_class_}) group->setExclusive(false);
+        for (QAbstractButton* b : class_type_->buttons()) b->setChecked(false);
+        for (QAbstractButton* b : plus_class_->buttons()) b->setChecked(false);
+        if (QAbstractButton* b = class_type_->button(d.class_code - 1)) b->setChecked(true);
+        if (QAbstractButton* b = plus_class_->button(d.plus_class - 1)) b->setChecked(true);
+        for (QButtonGroup* group : {class_type_, plus_class_}) group->setExclusive(true);
     }
-    show_count(field("Enum_classes"), d.num_classes);
-    show_count(field("Enum_gears"), d.num_gears);
-    show_number(field("Elo_limit"), d.lo_limit);
-    show_number(field("Eclass_int"), d.class_int);
-    for (QButtonGroup* group : {class_type_, plus_class_}) group->setExclusive(false);
-    for (QAbstractButton* b : class_type_->buttons()) b->setChecked(false);
-    for (QAbstractButton* b : plus_class_->buttons()) b->setChecked(false);
-    if (QAbstractButton* b = class_type_->button(d.class_code - 1)) b->setChecked(true);
-    if (QAbstractButton* b = plus_class_->button(d.plus_class - 1)) b->setChecked(true);
-    for (QButtonGroup* group : {class_type_, plus_class_}) group->setExclusive(true);
-    filling_ = false;
     set_read_only(d.data_loaded);
     if (read_only_ || in_sync_) {
         fill_grid();
@@ -186,6 +194,30 @@ void DataEditor::header_typed() {
     });
 }
 
+DataEditor::CountLimit DataEditor::count_limit(const QLineEdit* field) const {
+    if (field == this->field("Enum_classes"))
+        return {kMaxClasses,
+                tr("The number of classes must be a whole number from 1 to %1.").arg(kMaxClasses)};
+    return {kMaxGears,
+            tr("The number of fishing gears must be a whole number from 1 to %1.").arg(kMaxGears)};
+}
+
+bool DataEditor::count_typed(QLineEdit* field) {
+    // Such a count never reaches the data set, nor the windows that follow it. A text that
+    // is no count yet is taken, and checked when the field is left.
+    const std::optional<int> count = user_count(field->text());
+    const CountLimit limit = count_limit(field);
+    if (!count || (*count >= 0 && *count <= limit.most)) {
+        count_texts_[field] = field->text();
+        return true;
+    }
+    field->setText(count_texts_.value(field));
+    QTimer::singleShot(0, this, [this, rule = limit.rule] {
+        prompter_.error(QString::fromLatin1(kVectorIllDefined), 0, rule);
+    });
+    return false;
+}
+
 void DataEditor::header_changed() {
     in_sync_ = false;
     create_->setEnabled(true);
@@ -210,11 +242,11 @@ bool DataEditor::header_acceptable() {
         tr("The class limits, from the lower limit of the first class to the upper limit of "
            "the last, must lie between -%1 and %1.")
             .arg(largest_cell_number_text());
+    const CountLimit most_classes = count_limit(field("Enum_classes"));
+    const CountLimit most_gears = count_limit(field("Enum_gears"));
     const Rule rules[] = {
-        {"Enum_classes", classes >= 1 && classes <= kMaxClasses,
-         tr("The number of classes must be a whole number from 1 to %1.").arg(kMaxClasses)},
-        {"Enum_gears", gears >= 1 && gears <= kMaxGears,
-         tr("The number of fishing gears must be a whole number from 1 to %1.").arg(kMaxGears)},
+        {"Enum_classes", classes >= 1 && classes <= most_classes.most, most_classes.rule},
+        {"Enum_gears", gears >= 1 && gears <= most_gears.most, most_gears.rule},
         {"Eclass_int", width > 0, tr("The class interval must be greater than 0.")},
         {"Elo_limit", representable(lower), limits_out_of_range},
         {"Eclass_int", representable(lower + std::max(classes, 0) * width), limits_out_of_range},
@@ -262,21 +294,22 @@ void DataEditor::page_changed(int index) {
 
 void DataEditor::fill_grid() {
     const AssessmentData& d = session_.data();
+    // The classes and gears that the arrays hold (all of the header's once it is stored).
+    const int n = classes_in_arrays(d), g = gears_in_arrays(d);
     QStringList gears;
-    for (int j = 1; j <= d.num_gears; ++j) gears << tr("Gear %1").arg(j);
-    grid_->lay_out(tr("Class"), gears, class_headings(d));
-    if (!catch_fits_counts(d)) return;
-    for (int i = 0; i < d.num_classes; ++i)
-        for (int j = 0; j < d.num_gears; ++j)
-            grid_->set_text(i, j, editor_number_text(d.frequency.at(i, j)));
+    for (int j = 1; j <= g; ++j) gears << tr("Gear %1").arg(j);
+    grid_->lay_out(tr("Class"), gears, class_headings(d, n));
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < g; ++j) grid_->set_text(i, j, editor_number_text(d.frequency.at(i, j)));
 }
 
 bool DataEditor::create_data() {
     if (read_only_) return true;
     if (!store_header()) return false;
-    if (!in_sync_) fill_grid();
-    // The grid's cells into the catch table.
     const AssessmentData& d = session_.data();
+    if (!in_sync_ || grid_->rowCount() != d.num_classes || grid_->columnCount() != d.num_gears)
+        fill_grid();
+    // The grid's cells into the catch table.
     std::vector<std::vector<double>> values(d.num_classes, std::vector<double>(d.num_gears));
     for (int i = 0; i < d.num_classes; ++i)
         for (int j = 0; j < d.num_gears; ++j) {

@@ -3,8 +3,11 @@
 // read-only; for a new data set the user types the header, and leaving the "Header" page
 // makes the arrays (keeping the values typed so far when the numbers of classes or gears
 // change), then the catch in the grid. Every accepted value goes into the data set as it
-// is typed; the editor follows the data set when something else changes it.
+// is typed (a number of classes or gears below 0 or beyond its limit is refused there);
+// the editor follows the data set when something else changes it.
 #pragma once
+
+#include <QHash>
 
 #include "gui/data_set_editor.h"
 
@@ -39,6 +42,15 @@ class DataEditor : public DataSetEditor {
     void set_read_only(bool read_only);
     // What the header fields say is stored as it is typed.
     void header_typed();
+    // The largest number of classes or of gears, with the rule that gives it.
+    struct CountLimit {
+        int most;
+        QString rule;
+    };
+    CountLimit count_limit(const QLineEdit* field) const;
+    // A number of classes or gears typed: false, with the field given back the text it
+    // had and the user told the rule, when it is below 0 or beyond its limit.
+    bool count_typed(QLineEdit* field);
     void header_changed();
     // The checks of the header before the "Header" page is left; false (and the user
     // told) when one fails.
@@ -58,6 +70,8 @@ class DataEditor : public DataSetEditor {
     // The grid and the data set hold the same catch table (no header change since).
     bool in_sync_ = false;
     int current_page_ = 0;
+    // The text of each count field as last accepted.
+    QHash<const QLineEdit*, QString> count_texts_;
 };
 
 }  // namespace qel

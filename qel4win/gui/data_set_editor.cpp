@@ -1,6 +1,7 @@
 #include "gui/data_set_editor.h"
 
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTimer>
@@ -47,17 +48,18 @@ void DataSetEditor::place_pages() {
 }
 
 void DataSetEditor::change(const std::function<void(AssessmentData&)>& what) {
-    changing_ = true;
+    const QScopedValueRollback changing(changing_, true);
     session_.modify(what);
-    changing_ = false;
 }
 
 bool DataSetEditor::fit_arrays_to_counts() {
     const AssessmentData& d = session_.data();
     if (d.structure_exists && catch_fits_counts(d) && parameters_fit_counts(d)) return true;
-    changing_ = true;
-    const Outcome outcome = session_.make_arrays(d.structure_exists);
-    changing_ = false;
+    Outcome outcome;
+    {
+        const QScopedValueRollback changing(changing_, true);
+        outcome = session_.make_arrays(d.structure_exists);
+    }
     prompter_.tell(outcome);
     return outcome.ok;
 }
@@ -70,6 +72,15 @@ void DataSetEditor::edit_cells(NumberGrid* grid, CellValue value, EmptyCell empt
         if (empty == EmptyCell::is_zero) return 0.0;
         return std::nullopt;
     };
+    // Whether the arrays of the data set hold the cell.
+    const auto held = [this, value](int row, int column) {
+        try {
+            value(session_.data(), row, column);
+            return true;
+        } catch (const ArrayError&) {
+            return false;
+        }
+    };
     const auto show = [this, grid, value](int row, int column) {
         grid->set_text(row, column, editor_number_text(value(session_.data(), row, column)));
     };
@@ -77,36 +88,51 @@ void DataSetEditor::edit_cells(NumberGrid* grid, CellValue value, EmptyCell empt
         const double before = cell_before_edit_;
         change([&](AssessmentData& d) { value(d, row, column) = before; });
     };
-    connect(grid, &NumberGrid::edit_started, this, [this, value](int row, int column) {
-        cell_before_edit_ = value(session_.data(), row, column);
+    connect(grid, &NumberGrid::edit_started, this, [this, value, held](int row, int column) {
+        if (held(row, column)) cell_before_edit_ = value(session_.data(), row, column);
     });
     connect(grid, &NumberGrid::text_typed, this,
-            [this, number, value, stored](int row, int column, const QString& text) {
+            [this, number, value, stored, held](int row, int column, const QString& text) {
                 const auto typed = number(text);
-                if (!typed) return;
+                if (!typed || !held(row, column)) return;
                 change([&](AssessmentData& d) { value(d, row, column) = *typed; });
                 if (stored) stored();
             });
     connect(grid, &NumberGrid::edit_finished, this,
-            [this, number, value, show, put_back](int row, int column, const QString& text) {
+            [this, number, value, show, put_back, held](int row, int column, const QString& text) {
+                const auto tell_later = [this](const QString& message) {
+                    QTimer::singleShot(0, this,
+                                       [this, message] { prompter_.information(message); });
+                };
+                if (!held(row, column)) {
+                    tell_later(no_place_message());
+                    return;
+                }
                 if (const auto typed = number(text)) {
                     change([&](AssessmentData& d) { value(d, row, column) = *typed; });
                 } else {
                     put_back(row, column);
-                    if (!is_partial_number(text)) {
-                        const QString message = user_number(text)
-                                                    ? cell_range_message(text)
-                                                    : QString::fromLatin1(kEnterANumber);
-                        QTimer::singleShot(0, this,
-                                           [this, message] { prompter_.information(message); });
-                    }
+                    if (!is_partial_number(text))
+                        tell_later(user_number(text) ? cell_range_message(text)
+                                                     : QString::fromLatin1(kEnterANumber));
                 }
                 show(row, column);
             });
-    connect(grid, &NumberGrid::edit_cancelled, this, [show, put_back](int row, int column) {
+    connect(grid, &NumberGrid::edit_cancelled, this, [show, put_back, held](int row, int column) {
+        if (!held(row, column)) return;
         put_back(row, column);
         show(row, column);
     });
+}
+
+QString DataSetEditor::no_place_message() const {
+    const AssessmentData& d = session_.data();
+    const int classes = classes_in_arrays(d), gears = gears_in_arrays(d);
+    if (classes == 0 || gears == 0) return QString::fromLatin1(kNoDataStructure);
+    return tr("The value typed has no place in the data set, whose arrays hold %1 and %2: it "
+              "was not kept.")
+        .arg(classes == 1 ? tr("1 class") : tr("%1 classes").arg(classes),
+             gears == 1 ? tr("1 gear") : tr("%1 gears").arg(gears));
 }
 
 std::optional<double> DataSetEditor::cell_number(const QString& text) {
@@ -124,9 +150,9 @@ QString DataSetEditor::largest_cell_number_text() {
     return number_text(std::numeric_limits<double>::max(), general_format(7, 0));
 }
 
-QStringList DataSetEditor::class_headings(const AssessmentData& d) {
+QStringList DataSetEditor::class_headings(const AssessmentData& d, int classes) {
     QStringList headings;
-    for (int i = 0; i < d.num_classes; ++i) headings << QString::fromStdString(class_label(d, i));
+    for (int i = 0; i < classes; ++i) headings << QString::fromStdString(class_label(d, i));
     return headings;
 }
 

@@ -53,6 +53,8 @@ class DataSetEditor : public QWidget {
     // it is typed (then `stored` runs); editing that ends without a number, or is
     // cancelled, puts back the value the cell had, a text that is no number with
     // "Please, enter a numerical value", a number that a cell cannot hold with its range.
+    // A cell that the arrays of the data set no longer hold (the grid is not yet laid out
+    // anew) takes nothing, and ending its editing says why.
     void edit_cells(NumberGrid* grid, CellValue value, EmptyCell empty,
                     std::function<void()> stored = {});
     // The value of a cell's text: a number that a 64-bit cell of the data set holds.
@@ -62,8 +64,12 @@ class DataSetEditor : public QWidget {
     // The largest number a 64-bit cell holds, as the messages give it.
     static QString largest_cell_number_text();
 
-    // Row headings of a grid of classes: the class numbers, "+" for a plus class.
-    static QStringList class_headings(const AssessmentData& d);
+    // What is said of a cell that the arrays of the data set do not hold.
+    QString no_place_message() const;
+
+    // Row headings of a grid of the first `classes` classes: the class numbers, "+" for a
+    // plus class.
+    static QStringList class_headings(const AssessmentData& d, int classes);
     // Shows `value` in `field` unless the field already reads that value.
     static void show_number(QLineEdit* field, long double value);
     // An empty text or a lone minus sign: a number not typed yet.

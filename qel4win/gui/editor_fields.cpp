@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -199,9 +200,10 @@ void FieldChecks::check_later(QLineEdit* field) {
         // A field that has the focus again (a page change was refused over it) was not
         // left after all.
         if (!field || telling_ || field->hasFocus() || acceptable(field)) return;
-        telling_ = true;
-        prompter_.information(QString::fromLatin1(kEnterANumber));
-        telling_ = false;
+        {
+            const QScopedValueRollback telling(telling_, true);
+            prompter_.information(QString::fromLatin1(kEnterANumber));
+        }
         if (!field || !field->isVisible()) return;
         field->setFocus(Qt::OtherFocusReason);
         field->selectAll();
@@ -212,9 +214,10 @@ QLineEdit* FieldChecks::refuse_first(const std::function<void(QLineEdit*)>& reve
     for (const Check& check : checks_) {
         QLineEdit* field = check.field;
         if (acceptable(field)) continue;
-        telling_ = true;
-        prompter_.information(QString::fromLatin1(kEnterANumber));
-        telling_ = false;
+        {
+            const QScopedValueRollback telling(telling_, true);
+            prompter_.information(QString::fromLatin1(kEnterANumber));
+        }
         if (reveal) reveal(field);
         field->setFocus(Qt::OtherFocusReason);
         field->selectAll();

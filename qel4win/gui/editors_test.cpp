@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 
 #include "dataset/data_files.h"
 #include "dataset/messages.h"
@@ -214,7 +215,8 @@ class EditorsTest : public QObject {
     }
 
     // The header must give at least one class and one gear and a width above 0; every
-    // count and number must be one.
+    // count and number must be one. (Counts below 0 or beyond their limits are refused as
+    // they are typed: header_counts_test.)
     void headerChecksBeforeTheGrid() {
         struct Case {
             const char* classes;
@@ -226,13 +228,8 @@ class EditorsTest : public QObject {
         const Case cases[] = {
             {"0", "2", "2", kVectorIllDefined, "Enum_classes"},
             {"3", "0", "2", kVectorIllDefined, "Enum_gears"},
-            {"-3", "2", "2", kVectorIllDefined, "Enum_classes"},
             {"3", "2", "0", kVectorIllDefined, "Eclass_int"},
             {"3", "2", "-1", kVectorIllDefined, "Eclass_int"},
-            {"3", "20000", "2", kVectorIllDefined, "Enum_gears"},
-            // beyond the range of an int: too many, not "no number"
-            {"9999999999", "2", "2", kVectorIllDefined, "Enum_classes"},
-            {"3", "99999999999999999999", "2", kVectorIllDefined, "Enum_gears"},
             {"3", "2", "1e308", kVectorIllDefined, "Eclass_int"},  // limits beyond a double
             {"", "2", "2", kEnterANumber, "Enum_classes"},
             {"3", "2.5", "2", kEnterANumber, "Enum_gears"},
@@ -405,6 +402,30 @@ class EditorsTest : public QObject {
         // The editor follows the data set.
         session->modify([](AssessmentData& d) { d.b = 2.9L; });
         QCOMPARE(editor->field("Eb")->text(), QString("2.9"));
+    }
+
+    // A change by an editor that fails on its way through the session leaves the editor
+    // following the data set.
+    void editorsFollowTheDataSetAfterAFailedChange() {
+        QVERIFY(session->open_data_file(fixture("fixture_a.dat")).ok);
+        QVERIFY(session->open_parameter_file(fixture("fixture_a.ini")).ok);
+        auto data = open_editor<DataEditor>();
+        auto parameters = open_editor<ParameterEditor>();
+        bool fail = true;
+        connect(session.get(), &Session::data_changed, this, [&fail] {
+            if (fail) throw std::runtime_error("a receiver that fails");
+        });
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 emit test::conversion(parameters.get())->idClicked(1));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 emit test::class_type(data.get())->idClicked(1));
+        fail = false;
+        session->modify([](AssessmentData& d) {
+            d.b = 2.9L;
+            d.frequency.at(0, 0) = 250;
+        });
+        QCOMPARE(parameters->field("Eb")->text(), QString("2.9"));
+        QCOMPARE(test::grid(data.get())->text(0, 0), QString("250"));
     }
 
     // Parameters with no data file: the numbers of gears and then of classes are asked

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
@@ -282,13 +283,29 @@ class GuardsTest : public QObject, test::MainWindowHarness {
     }
 
     // An exception that escapes an event handler is caught by the application: it is told
-    // once, after the handler, and the program goes on with what the windows hold.
+    // once, after the handler, and the program goes on with what the windows hold. Each
+    // one is written to standard error with the event it escaped from.
     void theApplicationCatchesWhatEscapesAnEventHandler() {
         DataEditor* editor = type_new_data_set("9");
         type_into(editor->field("ETitle"), "Typed before the fault");
+        QWidget holder;
+        holder.setObjectName("holder");
         FailingWidget failing;
-        for (int i = 0; i < 2; ++i)
+        failing.setParent(&holder);
+        failing.setObjectName("failing_widget");
+        const auto expect_trace = [] {
+            QTest::ignoreMessage(
+                QtCriticalMsg,
+                QRegularExpression(
+                    QStringLiteral("^qel4win: internal error: a fault on purpose; it escaped "
+                                   "from the handler of event %1 sent to QWidget "
+                                   "\"failing_widget\" in QWidget \"holder\"$")
+                        .arg(int(FailingWidget::failing_type()))));
+        };
+        for (int i = 0; i < 2; ++i) {
+            expect_trace();
             QCoreApplication::postEvent(&failing, new QEvent(FailingWidget::failing_type()));
+        }
         QTRY_COMPARE(last_resort, QStringList{"a fault on purpose"});
         QCOMPARE(failing.handled, 2);
         QCOMPARE(editor->field("ETitle")->text(), QString("Typed before the fault"));
@@ -296,12 +313,13 @@ class GuardsTest : public QObject, test::MainWindowHarness {
         QCOMPARE(test::data_editor(window.get()), editor);
         // Later faults are told again.
         QEvent fault(FailingWidget::failing_type());
+        expect_trace();
         QApplication::sendEvent(&failing, &fault);
         QTRY_COMPARE(last_resort.size(), 2);
         type_into(editor->field("Enum_classes"), "3");
         QCOMPARE(session->data().num_classes, 3);
 
-        // By default the box of an internal error, saying that the data set is kept.
+        // By default the box of an internal error.
         application().set_failure_report(nullptr);
         bool told = false;
         test::on_next_dialog([&told](QDialog* box) {
@@ -309,9 +327,9 @@ class GuardsTest : public QObject, test::MainWindowHarness {
                    static_cast<QMessageBox*>(box)->text() == Application::failure_text();
             box->reject();
         });
+        expect_trace();
         QApplication::sendEvent(&failing, &fault);
         QTRY_VERIFY(told);
-        QVERIFY(Application::failure_text().contains("data set"));
     }
 };
 

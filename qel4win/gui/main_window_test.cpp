@@ -561,6 +561,32 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         QVERIFY2(results_enabled(*window), qPrintable(prompter->texts().join("|")));
         QCOMPARE(session->data().N[0], 700.0);  // M = 0: the catches summed
         QCOMPARE(session->data().N[2], 200.0);
+
+        // Classes typed on the Header after the run, without Create data: the results
+        // are of an earlier data set, in their windows and for the commands that need them,
+        // until a run on arrays made for the new header.
+        auto* summary = qobject_cast<ResultWindow*>(window->open_summary());
+        auto* full = qobject_cast<ResultWindow*>(window->open_full_results());
+        QVERIFY(summary && full);
+        prompter->boxes.clear();
+        data->field("Enum_classes")->setText("20");
+        emit data->field("Enum_classes")->textEdited("20");
+        QVERIFY(!results_enabled(*window));
+        for (ResultWindow* w : {summary, full}) {
+            QVERIFY2(w->windowTitle().endsWith(" [earlier data set: untitled]"),
+                     qPrintable(w->windowTitle()));
+            activate(w);
+            window->copy_active();
+            QVERIFY(QGuiApplication::clipboard()->text().startsWith(
+                "Results of an earlier data set (untitled), not of the data set now open\n"));
+        }
+        data->field("Enum_classes")->setText("3");
+        emit data->field("Enum_classes")->textEdited("3");
+        QVERIFY(!results_enabled(*window));
+        QVERIFY2(prompter->boxes.empty(), qPrintable(prompter->texts().join("|")));
+        window->run_standard_vpa();
+        QVERIFY(results_enabled(*window));
+        QVERIFY(full->windowTitle().endsWith(" [earlier data set: untitled]"));
     }
 
     // The options dialog, made at start-up, sets the options of the data set and the

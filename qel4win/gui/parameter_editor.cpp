@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -204,18 +205,19 @@ void ParameterEditor::make_arrays() {
 
 void ParameterEditor::refresh() {
     const AssessmentData& d = session_.data();
-    filling_ = true;
-    for (const Field& f : kFields) {
-        QLineEdit* edit = field(f.name);
-        const long double value = d.*f.value;
-        if (f.value == &AssessmentData::total_catch && value == 0) {
-            // An unknown total catch shows as an empty field.
-            if (user_number(edit->text()).value_or(0) != 0) edit->clear();
-            continue;
+    {
+        const QScopedValueRollback filling(filling_, true);
+        for (const Field& f : kFields) {
+            QLineEdit* edit = field(f.name);
+            const long double value = d.*f.value;
+            if (f.value == &AssessmentData::total_catch && value == 0) {
+                // An unknown total catch shows as an empty field.
+                if (user_number(edit->text()).value_or(0) != 0) edit->clear();
+                continue;
+            }
+            show_number(edit, value);
         }
-        show_number(edit, value);
     }
-    filling_ = false;
     show_conversion(d.convert_mode);
     fill_gear_grid();
     fill_class_grid();
@@ -223,26 +225,27 @@ void ParameterEditor::refresh() {
 
 void ParameterEditor::fill_gear_grid() {
     const AssessmentData& d = session_.data();
+    // The gears that the arrays hold: a number of gears typed in the data editor's header
+    // has its rows once the arrays are made for it.
+    const int g = gears_in_arrays(d);
     QStringList gears;
-    for (int j = 1; j <= d.num_gears; ++j) gears << QString::number(j);
+    for (int j = 1; j <= g; ++j) gears << QString::number(j);
     const QString heading = d.convert_mode == kConvertWeight ? tr("Percentage") : tr("Proportion");
     gear_grid_->lay_out(tr("Gear"), {heading}, gears);
     const Vector& values = gear_values(d);
-    if (!values.created() || values.size() != d.num_gears) return;
-    for (int j = 0; j < d.num_gears; ++j)
-        gear_grid_->set_text(j, 0, editor_number_text(values.at(j)));
+    for (int j = 0; j < g; ++j) gear_grid_->set_text(j, 0, editor_number_text(values.at(j)));
 }
 
 void ParameterEditor::fill_class_grid() {
     const AssessmentData& d = session_.data();
-    class_grid_->lay_out(tr("Class"), {tr("Fec"), tr("M")}, class_headings(d));
-    if (!parameters_fit_counts(d)) {
-        // Said when the editor opens without arrays; later, as when File > New > Data has
-        // just cleared the data set, the grid is simply empty until there is one.
-        if (opening_) prompter_.information(QString::fromLatin1(kNoDataStructure));
-        return;
-    }
-    for (int i = 0; i < d.num_classes; ++i) {
+    // The classes that the arrays hold, as for the gears.
+    const int n = classes_in_arrays(d);
+    class_grid_->lay_out(tr("Class"), {tr("Fec"), tr("M")}, class_headings(d, n));
+    // Said when the editor opens without arrays; later, as when File > New > Data has just
+    // cleared the data set, the grid is simply empty until there is one.
+    if (opening_ && !parameters_fit_counts(d))
+        prompter_.information(QString::fromLatin1(kNoDataStructure));
+    for (int i = 0; i < n; ++i) {
         class_grid_->set_text(i, 0, editor_number_text(d.maturity.at(i)));
         class_grid_->set_text(i, 1, editor_number_text(d.M.at(i)));
     }

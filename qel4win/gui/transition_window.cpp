@@ -153,7 +153,9 @@ void TransitionWindow::set_heading(int row, int column, const QString& text) {
 }
 
 void TransitionWindow::fit_factor_grid() {
-    const int g = std::max(session_.data().num_gears, 0);
+    // The gears that the arrays of the data set hold: a number typed in the data editor's
+    // header has its rows once the arrays are made for it.
+    const int g = gears_in_arrays(session_.data());
     const int rows = factors_->rowCount();
     if (rows == g + 1) return;
     factors_->setRowCount(g + 1);

@@ -70,7 +70,7 @@ class TransitionWindow : public ResultWindow {
     bool choose_file();
     void show_factor_grid(bool shown);
     void set_heading(int row, int column, const QString& text);
-    // One row for each gear of the data set.
+    // One row for each gear that the arrays of the data set hold.
     void fit_factor_grid();
     void show_results(const TransitionResult& result);
     RecruitModel chosen_model() const;

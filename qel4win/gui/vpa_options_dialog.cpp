@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -40,17 +41,25 @@ long double precision_of(int exponent) {
     return 1.0L / ten_power;
 }
 
-// Why a younger-ages text that no int holds is refused: a whole number beyond the range
-// of an int is too large (or too small), any other text no whole number.
+// The number of younger ages of a text: a whole number from 0 up that an int holds.
+std::optional<int> younger_ages_of(const QString& text) {
+    bool ok = false;
+    const int ages = text.toInt(&ok);
+    if (!ok || ages < 0) return std::nullopt;
+    return ages;
+}
+
+// Why a younger-ages text is refused: a negative number is too small, a whole number
+// beyond the range of an int too large, any other text no whole number.
 QString younger_ages_refusal(const QString& text, int in_force) {
     QString digits = text.trimmed();
     if (digits.startsWith(QLatin1Char('+'))) digits.remove(0, 1);
-    const std::optional<int> beyond = user_count(digits);
+    const std::optional<int> whole = user_count(digits);
     QString why = VpaOptionsDialog::tr("is not a whole number");
-    if (beyond == std::numeric_limits<int>::max())
-        why = VpaOptionsDialog::tr("is too large (the largest is %1)").arg(*beyond);
-    else if (beyond == std::numeric_limits<int>::min())
-        why = VpaOptionsDialog::tr("is too small (the smallest is %1)").arg(*beyond);
+    if (whole == std::numeric_limits<int>::max())
+        why = VpaOptionsDialog::tr("is too large (the largest is %1)").arg(*whole);
+    else if (whole && *whole < 0)
+        why = VpaOptionsDialog::tr("is too small (the smallest is 0)");
     return VpaOptionsDialog::tr("\"%1\" %2: the number of younger ages stays %3.")
         .arg(text, why)
         .arg(in_force);
@@ -133,14 +142,13 @@ VpaOptionsDialog::VpaOptionsDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void VpaOptionsDialog::set_options(const VpaOptions& options) {
-    quiet_ = true;
+    const QScopedValueRollback quiet(quiet_, true);
     options_ = options;
     spin_->setValue(exponent_of(options.precision));
     if (QAbstractButton* button = methods_->button(options.plus_method)) button->setChecked(true);
     show_younger_ages(options.plus_method == kPlusAverage);
     if (options.plus_method == kPlusAverage)
         younger_edit_->setText(QString::number(options.younger_ages));
-    quiet_ = false;
 }
 
 QString VpaOptionsDialog::precision_status(long double precision) {
@@ -175,9 +183,7 @@ void VpaOptionsDialog::method_chosen(int method) {
     options_.plus_method = static_cast<PlusMethod>(method);
     show_younger_ages(method == kPlusAverage);
     if (method == kPlusAverage) {
-        bool ok = false;
-        const int ages = younger_edit_->text().toInt(&ok);
-        if (ok) options_.younger_ages = ages;
+        if (const auto ages = younger_ages_of(younger_edit_->text())) options_.younger_ages = *ages;
     }
     emit status_changed(3, younger_ages_status(options_));
     changed();
@@ -185,26 +191,22 @@ void VpaOptionsDialog::method_chosen(int method) {
 
 void VpaOptionsDialog::younger_ages_edited(const QString& text) {
     if (quiet_) return;
-    bool ok = false;
-    const int ages = text.toInt(&ok);
-    if (!ok) {
+    const auto ages = younger_ages_of(text);
+    if (!ages) {
         // An empty field or a lone minus sign is a number still being typed.
         if (!text.isEmpty() && text != QLatin1String("-"))
             tell(younger_ages_refusal(text, options_.younger_ages));
         return;
     }
-    options_.younger_ages = ages;
+    options_.younger_ages = *ages;
     emit status_changed(3, younger_ages_status(options_));
     changed();
 }
 
 void VpaOptionsDialog::younger_ages_finished() {
-    bool ok = false;
-    younger_edit_->text().toInt(&ok);
-    if (ok || !younger_edit_->isVisibleTo(this)) return;
-    quiet_ = true;
+    if (younger_ages_of(younger_edit_->text()) || !younger_edit_->isVisibleTo(this)) return;
+    const QScopedValueRollback quiet(quiet_, true);
     younger_edit_->setText(QString::number(options_.younger_ages));
-    quiet_ = false;
 }
 
 void VpaOptionsDialog::show_younger_ages(bool visible) {

@@ -52,7 +52,7 @@ class VpaOptionsDialog : public QDialog {
     void precision_changed(int exponent);
     void method_chosen(int method);
     void younger_ages_edited(const QString& text);
-    // Leaving the field with a text that is no number puts the value in force back.
+    // Leaving the field with a text that was refused puts the value in force back.
     void younger_ages_finished();
     void show_younger_ages(bool visible);
     void changed();

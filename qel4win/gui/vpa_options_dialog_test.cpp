@@ -107,6 +107,8 @@ class VpaOptionsDialogTest : public QObject {
         QVERIFY(boxes_.texts.isEmpty());
     }
 
+    // A number of younger ages is a whole number from 0 up: anything else is refused
+    // where it is typed, and the number in force stays.
     void younger_ages_that_are_no_whole_number_are_refused() {
         choose(test::method_group(dialog_.get())->button(kPlusAverage));
         QLineEdit* edit = test::younger_ages_edit(dialog_.get());
@@ -117,6 +119,7 @@ class VpaOptionsDialogTest : public QObject {
         };
         const char* const not_whole = "is not a whole number";
         const char* const too_large = "is too large (the largest is 2147483647)";
+        const char* const too_small = "is too small (the smallest is 0)";
         const Case cases[] = {
             {"4", 4, nullptr},
             {"abc", 4, not_whole},
@@ -126,10 +129,12 @@ class VpaOptionsDialogTest : public QObject {
             {"+99999999999999999999", 4, too_large},
             {"2147483648", 4, too_large},
             {"2147483647", 2147483647, nullptr},
-            {"-9999999999", 2147483647, "is too small (the smallest is -2147483648)"},
+            {"-9999999999", 2147483647, too_small},
             {"", 2147483647, nullptr},
             {"-", 2147483647, nullptr},
-            {"-2", -2, nullptr},
+            {"-2", 2147483647, too_small},
+            {"-2147483648", 2147483647, too_small},
+            {"-1", 2147483647, too_small},
             {"0", 0, nullptr},
         };
         for (const Case& c : cases) {
@@ -143,13 +148,21 @@ class VpaOptionsDialogTest : public QObject {
                              .arg(QString::fromLatin1(c.text), QString::fromLatin1(c.why))
                              .arg(c.younger_ages));
         }
-        // Leaving the field with a text that is no number shows the number in force.
-        edit->setText("7");
-        edit->setText("x");
-        QCOMPARE(boxes_.texts.size(), 1);
-        emit edit->editingFinished();
-        QCOMPARE(edit->text(), QStringLiteral("7"));
-        QCOMPARE(in_force().younger_ages, 7);
+        // Leaving the field with a text that is refused shows the number in force, and so
+        // does choosing the method again.
+        for (const char* refused : {"x", "-4"}) {
+            boxes_.texts.clear();
+            edit->setText("7");
+            edit->setText(QString::fromLatin1(refused));
+            QCOMPARE(boxes_.texts.size(), 1);
+            emit edit->editingFinished();
+            QCOMPARE(edit->text(), QStringLiteral("7"));
+            QCOMPARE(in_force().younger_ages, 7);
+            edit->setText(QString::fromLatin1(refused));
+            choose(test::method_group(dialog_.get())->button(kPlusIgnore));
+            choose(test::method_group(dialog_.get())->button(kPlusAverage));
+            QCOMPARE(in_force().younger_ages, 7);
+        }
     }
 
     void set_options_shows_them_without_announcing() {

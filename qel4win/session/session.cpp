@@ -72,8 +72,18 @@ Session::Session(QObject* parent) : QObject(parent) {
     data_.vpa_precision = kDefaultVpaPrecision;
 }
 
+Session::ResultsHeader Session::results_header(const AssessmentData& d) {
+    return {d.num_classes, d.num_gears, d.class_code, d.plus_class, d.lo_limit, d.class_int};
+}
+
 void Session::modify(const std::function<void(AssessmentData&)>& change) {
     change(data_);
+    // The results are no longer this data set's when its header is not theirs; windows
+    // that follow the change are not to take them for its results.
+    if (results_made_for_ && *results_made_for_ != results_header(data_)) {
+        set_has_results(false);
+        replace_data_set();
+    }
     emit data_changed();
 }
 
@@ -97,6 +107,7 @@ DataSetOrigin Session::data_set_origin() const {
 }
 
 void Session::replace_data_set() {
+    results_made_for_.reset();
     const DataSetOrigin replaced = data_set_origin();
     ++data_set_serial_;
     data_set_name_ = QFileInfo(data_file_name_).fileName();
@@ -229,15 +240,14 @@ Outcome Session::run_vpa(VpaMethod method) {
         data_.vpa_method = method;
         emit data_changed();
     }
-    // The Number conversion sets the total catch to 0: windows that show it follow.
+    // The Number conversion sets the total catch to 0, also in a run that fails: windows
+    // that show it follow. Told on the way out, not from a destructor, so that a window
+    // that fails to follow fails like any other receiver, without ending the program.
     const long double total_catch = data_.total_catch;
-    struct TotalCatchFollows {
-        Session* session;
-        long double before;
-        ~TotalCatchFollows() {
-            if (session->data_.total_catch != before) emit session->data_changed();
-        }
-    } follows{this, total_catch};
+    const auto finished = [&] {
+        if (data_.total_catch != total_catch) emit data_changed();
+        return outcome;
+    };
     try {
         const PreRunCheck check = check_before_run(data_);
         if (check.t0_above_first_age) outcome.notices.push_back(information(kT0LargerThanFirstAge));
@@ -246,7 +256,7 @@ Outcome Session::run_vpa(VpaMethod method) {
                 method == VpaMethod::standard ? kLinfTooSmallStandard : kLinfTooSmallCohort));
             outcome.ok = false;
             outcome.linf_too_small = true;
-            return outcome;
+            return finished();
         }
         const VpaOutcome run = qel::run_vpa(data_);
         if (run.widened_precision)
@@ -265,10 +275,11 @@ Outcome Session::run_vpa(VpaMethod method) {
         outcome.ok = false;
         outcome.notices.push_back(failure_notice(e, tr("the VPA run")));
         set_has_results(false);
-        return outcome;
+        return finished();
     }
+    results_made_for_ = results_header(data_);
     set_has_results(true);
-    return outcome;
+    return finished();
 }
 
 Outcome Session::summary_tables(ResultTables& tables) const {

@@ -8,8 +8,8 @@
 // Windows that show the data set as it is (General Information, the editors) follow
 // data_changed(); the main window decides the enabling of its commands from both.
 // data_set_replaced() says that another data set took the place of the one loaded (a data
-// file opened, File/New, the arrays made anew): windows that show results keep them, and
-// say whose they are (DataSetOrigin).
+// file opened, File/New, the arrays made anew, a header changed after a run): windows that
+// show results keep them, and say whose they are (DataSetOrigin).
 //
 // Commands do not talk to the user themselves: each returns an Outcome that lists what
 // the user is to be told, in order (a beep, information boxes, error boxes), and the
@@ -28,6 +28,7 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "analyses/run_progress.h"
@@ -93,10 +94,13 @@ class Session : public QObject {
     // behind (the per-recruit cells, the VPA results recomputed from the same inputs); a
     // change that windows are to follow goes through modify().
     AssessmentData& data() { return data_; }
+    // A change that changes the header that the results of a run were made for (anything
+    // but the title) makes the data set another one, before windows are told of the change.
     void modify(const std::function<void(AssessmentData&)>& change);
 
     // Whether the results of the last VPA run belong to the data set as it is: false at
-    // start, after a failed run and once the arrays were made anew.
+    // start, after a failed run, once the arrays were made anew and once the header they
+    // were made for has changed.
     bool has_results() const { return has_results_; }
     void discard_results();
     // Create data of the data editor: the catch typed has replaced that of the data set,
@@ -177,6 +181,20 @@ class Session : public QObject {
     void data_set_replaced(const DataSetOrigin& replaced);
 
   private:
+    // What the results of a run are made for: the classes and gears, their kind, their
+    // limits and the plus class. The tables of the results and the analyses that start
+    // from them read these from the data set as it is.
+    struct ResultsHeader {
+        int num_classes = 0;
+        int num_gears = 0;
+        ClassCode class_code{};
+        PlusClass plus_class{};
+        long double lo_limit = 0;
+        long double class_int = 0;
+        friend bool operator==(const ResultsHeader&, const ResultsHeader&) = default;
+    };
+    static ResultsHeader results_header(const AssessmentData& d);
+
     void set_has_results(bool has);
     // Another data set takes the place of the one loaded.
     void replace_data_set();
@@ -184,6 +202,9 @@ class Session : public QObject {
     AssessmentData data_;
     GlobalStatistics statistics_;
     bool has_results_ = false;
+    // The header of the last run that succeeded on the data set loaded now, if any: its
+    // results may still be shown, after a failed run too.
+    std::optional<ResultsHeader> results_made_for_;
     QString data_file_name_;
     QString parameter_file_name_;
     int data_set_serial_ = 0;

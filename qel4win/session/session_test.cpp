@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 #include "dataset/checked_array.h"
@@ -344,6 +345,78 @@ TEST(Session, DataSetReplacedNamesTheEarlierOne) {
     EXPECT_EQ(s.data_set_origin().name, "bad_catch.dat");
 }
 
+// The results of a run belong to the header they were made for: the classes and gears,
+// their kind, limits and plus class. A change of any of them makes the data set another
+// one, whose results are to come from a run of its own; the title, the parameters, the
+// catch and the options of the next run change nothing of the kind.
+TEST(Session, ResultsBelongToTheHeaderTheyWereMadeFor) {
+    struct Case {
+        const char* what;
+        std::function<void(AssessmentData&)> change;
+        bool replaces;
+    };
+    const Case cases[] = {
+        {"classes", [](AssessmentData& d) { d.num_classes = 20; }, true},
+        {"gears", [](AssessmentData& d) { d.num_gears = 2; }, true},
+        {"class type", [](AssessmentData& d) { d.class_code = kAgeClasses; }, true},
+        {"plus class", [](AssessmentData& d) { d.plus_class = kNoPlusClass; }, true},
+        {"lower limit", [](AssessmentData& d) { d.lo_limit = 7; }, true},
+        {"class interval", [](AssessmentData& d) { d.class_int = 5; }, true},
+        {"title", [](AssessmentData& d) { d.title = "another"; }, false},
+        {"Linf", [](AssessmentData& d) { d.Linf = 140; }, false},
+        {"M", [](AssessmentData& d) { d.M[0] = 0.3; }, false},
+        {"catch", [](AssessmentData& d) { d.frequency.at(2, 0) = 99; }, false},
+        {"plus method", [](AssessmentData& d) { d.plus_method = kPlusIgnore; }, false},
+        {"classes as they were", [](AssessmentData& d) { d.num_classes = 14; }, false},
+    };
+    for (const Case& c : cases) {
+        Watched w;
+        Session& s = w.session;
+        w.open("hake");
+        ASSERT_TRUE(s.run_vpa(VpaMethod::standard).ok) << c.what;
+        const DataSetOrigin run_on = s.data_set_origin();
+        std::vector<DataSetOrigin> replaced;
+        QObject::connect(&s, &Session::data_set_replaced,
+                         [&](const DataSetOrigin& o) { replaced.push_back(o); });
+        bool results_when_told = true;
+        QObject::connect(&s, &Session::data_changed, [&] { results_when_told = s.has_results(); });
+        const int result_changes = w.result_changes;
+
+        s.modify(c.change);
+        EXPECT_EQ(s.has_results(), !c.replaces) << c.what;
+        EXPECT_EQ(w.result_changes, result_changes + (c.replaces ? 1 : 0)) << c.what;
+        // Windows that follow the data set never see results of another header.
+        EXPECT_EQ(results_when_told, !c.replaces) << c.what;
+        ASSERT_EQ(replaced.size(), c.replaces ? 1u : 0u) << c.what;
+        if (!c.replaces) continue;
+        EXPECT_EQ(replaced[0].serial, run_on.serial) << c.what;
+        EXPECT_EQ(replaced[0].name, "hake.dat") << c.what;
+        // Further changes replace nothing more: the results are already of an earlier one.
+        s.modify([](AssessmentData& d) { d.title = "t"; });
+        s.modify(c.change);
+        EXPECT_EQ(replaced.size(), 1u) << c.what;
+        // A run on arrays made for the header gives the data set results of its own.
+        if (!catch_fits_counts(s.data()) || !parameters_fit_counts(s.data())) {
+            EXPECT_FALSE(s.run_vpa(VpaMethod::standard).ok) << c.what;
+            EXPECT_FALSE(s.has_results()) << c.what;
+            ASSERT_TRUE(s.make_arrays(true).ok) << c.what;
+            s.modify([](AssessmentData& d) {
+                for (int i = 0; i < d.num_classes; ++i)
+                    for (int j = 0; j < d.num_gears; ++j) d.frequency.at(i, j) = 100;
+                d.gear_factor.fill(1);
+                for (int i = 0; i < d.num_classes; ++i) d.M[i] = 0.28;
+            });
+        }
+        const Outcome again = s.run_vpa(VpaMethod::standard);
+        ASSERT_TRUE(again.ok) << c.what << ": " << texts(again).join(" ").toStdString();
+        EXPECT_TRUE(s.has_results()) << c.what;
+        ResultTables tables;
+        EXPECT_TRUE(s.full_results_tables(tables).ok) << c.what;
+        s.modify(c.change);
+        EXPECT_TRUE(s.has_results()) << c.what;
+    }
+}
+
 // The arrays made from the editors' header: anew, or keeping what still fits.
 TEST(Session, MakeArrays) {
     Watched w;
@@ -434,6 +507,23 @@ TEST(Session, ConversionIsNotChosenByTheParameterFile) {
     EXPECT_EQ(w.data_changes, changes + 1);
     ASSERT_TRUE(s.run_vpa(VpaMethod::standard).ok);
     EXPECT_EQ(w.data_changes, changes + 1);
+}
+
+// A window that fails as it follows the total catch that a run set to 0: its exception
+// comes out of the command, as from any other receiver, and the run has its results.
+TEST(Session, AReceiverThatFailsAfterARunDoesNotEndTheProgram) {
+    Session s;
+    ASSERT_TRUE(s.open_data_file(fixture("fixture_a.dat")).ok);
+    ASSERT_TRUE(s.open_parameter_file(fixture("fixture_a.ini")).ok);
+    s.modify([](AssessmentData& d) {
+        d.convert_mode = kConvertNumber;
+        d.total_catch = 1500;
+    });
+    QObject::connect(&s, &Session::data_changed, [&s] {
+        if (s.data().total_catch == 0) throw std::runtime_error("a window fails");
+    });
+    EXPECT_THROW(s.run_vpa(VpaMethod::standard), std::runtime_error);
+    EXPECT_TRUE(s.has_results());
 }
 
 TEST(Session, RunNotices) {
@@ -680,6 +770,25 @@ TEST(Session, SizeToAgeFailsLikeTheRunItChecks) {
         EXPECT_EQ(s.data().num_gears, before.num_gears) << c.what;
         EXPECT_EQ(s.data().length_limit.at(1), before.length_limit.at(1)) << c.what;
     }
+}
+
+// Two size classes, the second a plus class, both at the largest double: the VPA that
+// the conversion runs gets through, but the one age both classes fall into would hold
+// twice the largest double. The conversion fails with the computing error of a run, and
+// keeps nothing of what it made.
+TEST(Session, SizeToAgeOfACatchBeyondTheRangeOfNumbersFails) {
+    Watched w;
+    Session& s = w.session;
+    w.open("largest_catches");
+    AgeConversion conversion;
+    const Outcome o = s.convert_size_to_age(conversion);
+    EXPECT_FALSE(o.ok);
+    const Notice computing_error{Notice::Kind::error, kComputingErrors, kHelpDataSet,
+                                 "result out of range"};
+    EXPECT_EQ(o.notices, std::vector<Notice>{computing_error});
+    // Nothing of it to save.
+    EXPECT_EQ(conversion.num_gears, 0);
+    EXPECT_EQ(conversion.age_catch.rows(), 0);
 }
 
 // Numbers of classes typed after the arrays were made: the sensitivity run asks nothing

@@ -13,6 +13,11 @@ constexpr double kLargest = std::numeric_limits<double>::max();
 // The narrowest range of values of magnitude m is m·1e-9: its ticks then lie far enough
 // apart that adding the interval to a tick always moves it on.
 constexpr double kNarrowest = 1e-9;
+// And no range is narrower than this, whatever its magnitude. The charts take no axis of
+// 1e-12 or less (Qt Charts then falls back on the range of the points), and the smallest
+// numbers (down to 5e-324) hold round intervals at best roughly, a fifth of them not at
+// all: values below it are drawn near 0 on an axis that can show them.
+constexpr double kNarrowestSpan = 1e-10;
 constexpr double kTicksWanted = 5;
 
 double finite(double v) {
@@ -51,7 +56,8 @@ AxisScale axis_over(double low, double high) {
     const double magnitude = std::max(std::fabs(low), std::fabs(high));
     // Halves, so that no difference overflows.
     double half_span = high / 2 - low / 2;
-    const double half_narrowest = magnitude > 0 ? magnitude * kNarrowest / 2 : 0.5;
+    const double half_narrowest =
+        magnitude > 0 ? std::max(magnitude * kNarrowest, kNarrowestSpan) / 2 : 0.5;
     if (low == high || half_span < half_narrowest) {
         const double middle = low / 2 + high / 2;
         half_span = std::max(half_narrowest, low == high ? 0.5 : 0.0);
@@ -65,6 +71,7 @@ AxisScale axis_over(double low, double high) {
 AxisScale axis_from_zero(double high) {
     high = finite(high);
     if (!(high > 0)) high = 1;
+    high = std::max(high, kNarrowestSpan);
     const double interval = round_interval(high / kTicksWanted);
     double top = std::ceil(high / interval) * interval;
     if (!(top <= kLargest) || top < high) top = high;

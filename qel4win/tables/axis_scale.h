@@ -6,7 +6,7 @@
 // Any pair of values gives a scale with a range that is finite and not empty and at most
 // kMaxAxisTicks ticks: values that are not numbers are left out, infinities stand for the
 // largest finite values, and a range too narrow to tell its ends apart in a double (equal
-// values, or 1e9 and 1e9 + 1e-6) is widened around its middle.
+// values, or 1e9 and 1e9 + 1e-6) or narrower than 1e-10 is widened around its middle.
 #pragma once
 
 namespace qel {
@@ -27,7 +27,8 @@ struct AxisScale {
 AxisScale axis_over(double low, double high);
 
 // From 0 to the first tick at or above `high`: the left axis of the graph assistant. A
-// `high` that is not above 0 gives the axis from 0 to 1.
+// `high` that is not above 0 gives the axis from 0 to 1, one below 1e-10 the axis from 0
+// to 1e-10.
 AxisScale axis_from_zero(double high);
 
 }  // namespace qel

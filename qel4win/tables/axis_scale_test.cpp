@@ -11,6 +11,8 @@ namespace {
 
 constexpr double kLargest = std::numeric_limits<double>::max();
 constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kLeast = std::numeric_limits<double>::denorm_min();
+constexpr double kSmallestNormal = std::numeric_limits<double>::min();
 const double kNaN = std::nan("");
 
 // What every scale must be: a finite, non-empty range holding its ticks, at most
@@ -50,9 +52,10 @@ std::string describe(double low, double high) {
 }
 
 TEST(AxisScale, EveryRangeHasAFewRoundTicks) {
-    const double values[] = {0,     1e-300, 1e-6, 0.001,     0.3,  1,     7,
-                             999.5, 1000,   1e6,  1e9,       1e15, 1e300, kLargest,
-                             -1e-6, -1,     -1e9, -kLargest, kInf, -kInf, kNaN};
+    const double values[] = {0, 1e-300, 1e-6, 0.001, 0.3, 1, 7, 999.5, 1000, 1e6, 1e9, 1e15, 1e300,
+                             kLargest, -1e-6, -1, -1e9, -1e-300, -kLargest, kInf, -kInf, kNaN,
+                             // The smallest numbers, below the normal ones.
+                             kLeast, 1e-323, 1e-320, 1e-310, kSmallestNormal, -kLeast, -1e-320};
     for (double low : values)
         for (double high : values) {
             expect_sound(axis_over(low, high), "over " + describe(low, high));
@@ -60,7 +63,7 @@ TEST(AxisScale, EveryRangeHasAFewRoundTicks) {
                 expect_sound(axis_from_zero(high), "from zero to " + describe(0, high));
         }
     // Ranges too narrow for a double to tell their ticks apart.
-    for (double v : {1e9, 1e17, 1e300, -1e200})
+    for (double v : {1e9, 1e17, 1e300, -1e200, kLeast, 1e-310, kSmallestNormal, -1e-300})
         expect_sound(axis_over(v, std::nextafter(v, kInf)), "narrow at " + describe(v, v));
 }
 
@@ -102,6 +105,9 @@ TEST(AxisScale, FromZeroUpToARoundTick) {
         {3.2e9, 4e9, 1e9},
         {kLargest, kLargest, 5e307},
         {kInf, kLargest, 5e307},
+        // Below 1e-10, the axis of 1e-10 (whose fifth is just above 2e-11 in a double).
+        {1e-323, 1.25e-10, 2.5e-11},
+        {3e-11, 1.25e-10, 2.5e-11},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.high);

@@ -59,7 +59,9 @@ void set_last_class(AssessmentData& d) {
 long double average_method_f(const AssessmentData& d) {
     const int m = last_class(d);
     long double s1 = 0, s2 = 0;
-    for (int i = m - 2; i >= m - d.younger_ages - 3; --i) {
+    // The lowest class summed; m - h - 3 leaves the range of an int for h near its ends.
+    const long long lowest = static_cast<long long>(m) - d.younger_ages - 3;
+    for (int i = m - 2; i >= lowest; --i) {
         s1 += d.N.at(i);
         s2 += d.N.at(i + 1);
     }
@@ -106,13 +108,18 @@ void check_inputs(const AssessmentData& d) {
     if (d.plus_class != kWithPlusClass) return;
     if (d.plus_method == kPlusIgnore && n < 2)
         throw ComputeError("the \"ignore\" method for the plus class needs at least 2 classes");
-    // "average" sums the classes from m - 2 down to m - h - 3 (m the last class, h the
-    // younger ages) and reads the class before the plus class.
+    if (d.plus_method != kPlusAverage) return;
+    // "average" sums the h + 2 classes from m - 2 down to m - h - 3 (m the last class, h
+    // the younger ages) and reads the class before the plus class. Without a class to sum
+    // there is no ratio to take the plus class's F from.
+    const std::string younger = std::to_string(d.younger_ages) + " younger ages";
+    if (d.younger_ages + 2LL <= 0)
+        throw ComputeError("the \"average\" method for the plus class with " + younger +
+                           " sums no classes");
     const long long needed = std::max(2LL, d.younger_ages + 4LL);
-    if (d.plus_method == kPlusAverage && n < needed)
-        throw ComputeError("the \"average\" method for the plus class with " +
-                           std::to_string(d.younger_ages) + " younger ages needs at least " +
-                           std::to_string(needed) + " classes");
+    if (n < needed)
+        throw ComputeError("the \"average\" method for the plus class with " + younger +
+                           " needs at least " + std::to_string(needed) + " classes");
 }
 
 PreRunCheck check_before_run(AssessmentData& d) {

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <string>
 
 #include "testing/fixtures.h"
 #include "vpa/global_statistics.h"
@@ -114,6 +116,34 @@ TEST(Vpa, PlusClassMethods) {
         too_few.plus_method = kPlusAverage;
         too_few.younger_ages = 3;  // needs 7 classes
         EXPECT_THROW(run_vpa(too_few), ComputeError) << m;
+    }
+}
+
+// "average" sums h + 2 classes below the class before the plus class, h the younger ages:
+// one for h = -1, none from h = -2 on, which leaves no ratio to take the F from. Every int
+// is a number of younger ages that the run either takes or refuses as a computing error.
+TEST(Vpa, AverageMethodTakesAnyNumberOfYoungerAges) {
+    constexpr int kLowest = std::numeric_limits<int>::min();
+    constexpr int kHighest = std::numeric_limits<int>::max();
+    for (VpaMethod method : kBothMethods) {
+        const std::string m = name_of(method);
+        // Fixture A, M = 0: F = ln(N1 / N2) = ln(400 / 200).
+        const AssessmentData one = run("fixture_a", method, kPlusAverage, -1);
+        EXPECT_NEAR(one.F.at(3), std::log(2.0L), 1e-12) << m;
+        for (int h : {-2, -1000, kLowest + 1, kLowest, 4, kHighest - 3, kHighest}) {
+            AssessmentData d = load_fixture("fixture_a");
+            d.vpa_method = method;
+            d.plus_method = kPlusAverage;
+            d.younger_ages = h;
+            try {
+                run_vpa(d);
+                ADD_FAILURE() << m << " " << h << ": no error";
+            } catch (const ComputeError& e) {
+                EXPECT_NE(std::string(e.what()).find(std::to_string(h) + " younger ages"),
+                          std::string::npos)
+                    << m << " " << h << ": " << e.what();
+            }
+        }
     }
 }
 

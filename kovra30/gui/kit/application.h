@@ -1,7 +1,9 @@
 // The application object of kovra30, and its last resort: an exception that escapes an
 // event handler (one that no command or window caught itself) is caught where the
-// application hands the event over. The program then tells it in an error box that says
-// the data set and the text window are kept, and goes on.
+// application hands the event over. The program writes it to standard error with the
+// event it escaped from (the event's type; the receiver and the object that holds it, by
+// class and object name), tells it in an error box and goes on. What the failed action
+// had changed until then stays changed, and the box says so.
 #pragma once
 
 #include <QApplication>

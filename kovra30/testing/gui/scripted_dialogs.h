@@ -5,6 +5,7 @@
 
 #include <QPrinter>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "gui/kit/dialogs.h"
@@ -27,8 +28,11 @@ class ScriptedDialogs : public kit::Dialogs {
     // The filter the user picks in each save dialog that returns a name and a filter;
     // when none is left the filter shown first is kept.
     std::deque<QString> save_filters;
-    // Printer set-up: accepted prints into this PDF file; empty cancels.
+    // Printer set-up: accepted prints into this PDF file, with the user's other choices
+    // in the dialog (page range, copies, orientation) made by `print_settings`, when
+    // given; empty cancels.
     QString print_to_pdf;
+    std::function<void(QPrinter&)> print_settings;
 
     std::vector<kit::MessageBoxRequest> boxes;
     std::vector<ChooserRequest> choosers;
@@ -71,11 +75,14 @@ class ScriptedDialogs : public kit::Dialogs {
         }
         return name;
     }
-    bool setup_printer(QWidget*, QPrinter& printer, bool) override {
+    bool setup_printer(QWidget*, QPrinter& printer, bool selection) override {
         ++print_requests;
         if (print_to_pdf.isEmpty()) return false;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(print_to_pdf);
+        // The system's dialog offers the selection chosen.
+        if (selection) printer.setPrintRange(QPrinter::Selection);
+        if (print_settings) print_settings(printer);
         return true;
     }
 

@@ -1,0 +1,80 @@
+// The text window's text on paper, and its print.
+//
+// Every line is printed whole on one line of its page, as the window shows it: never
+// wrapped. A page that holds a line wider than the page is set smaller, just enough for
+// its widest line; a line that needs a smaller setting than the lines above it on their
+// page begins a new page, together with up to three lines right above it (its heading),
+// so that a wide table keeps its heading and the text before it keeps its size. Each
+// page is numbered at its foot.
+#pragma once
+
+#include <QFont>
+#include <QSizeF>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class QPaintDevice;
+class QPainter;
+class QPrinter;
+
+namespace kovra {
+
+namespace kit {
+class ProgressDialog;
+}
+
+class TextPages {
+  public:
+    struct Page {
+        qsizetype first = 0;  // its first line
+        qsizetype count = 0;  // its number of lines
+        qreal scale = 1;      // its text's size against the font's own
+    };
+
+    // Lays `lines` out with `font` as measured on `device`, on pages whose printable area
+    // is `area` (in the device's pixels). Calls `step` after each line, when given, and
+    // stops where it is when that returns false.
+    TextPages(const QStringList& lines, const QFont& font, const QPaintDevice& device,
+              const QSizeF& area, const std::function<bool()>& step = {});
+
+    const std::vector<Page>& pages() const { return pages_; }
+    // A line as printed: without its trailing blanks, tabs expanded to every eighth column.
+    const QString& printed_line(qsizetype line) const { return lines_.at(line); }
+    // The width of a line as printed, at the font's own size.
+    qreal line_width(qsizetype line) const { return widths_.at(static_cast<std::size_t>(line)); }
+    qreal line_spacing() const { return line_; }
+    // The height on a page that its lines may take, at the font's own size; the rest, at
+    // its foot, holds its number.
+    qreal body_height() const { return body_; }
+
+    // Paints page `page` (from 0) into the printable area that starts at the painter's
+    // origin, with its number at its foot.
+    void paint_page(QPainter& painter, int page) const;
+
+  private:
+    QFont font_;
+    QSizeF area_;
+    qreal line_ = 0;
+    qreal ascent_ = 0;
+    qreal body_ = 0;
+    QStringList lines_;
+    std::vector<qreal> widths_;
+    std::vector<Page> pages_;
+};
+
+// How a print ended.
+struct PrintOutcome {
+    enum Result { printed, cancelled, failed, no_pages } result = printed;
+    int page_count = 0;  // the pages of the whole text
+};
+
+// Prints `lines` with `font` as the printer's dialog set it up: the pages of its page
+// range (numbered as in the whole text) in its page order, as many copies as it asks for
+// where the printer does not make them itself, collated or not. A print to a PDF file
+// writes the file whole or not at all. `progress` follows the lines laid out and printed,
+// and its Cancel stops the print.
+PrintOutcome print_text(QPrinter& printer, const QStringList& lines, const QFont& font,
+                        kit::ProgressDialog& progress);
+
+}  // namespace kovra
