@@ -28,11 +28,13 @@ inline void on_next_dialog(std::function<void(QDialog*)> handle) {
 }
 
 // While it lives, every message box with `icon` that opens is closed at once, and its text
-// kept: a box that tells why the program cannot do something (the help it cannot show)
-// does not wait for an answer in a test, and the test sees what it said.
+// and informative text kept: a box that tells why the program cannot do something (the
+// help it cannot show, an internal error) does not wait for an answer in a test, and the
+// test sees what it said.
 class MessageBoxes : public QObject {
   public:
     QStringList texts;
+    QStringList details;  // their informative texts
 
     explicit MessageBoxes(QMessageBox::Icon icon) : icon_(icon) {
         QCoreApplication::instance()->installEventFilter(this);
@@ -43,6 +45,7 @@ class MessageBoxes : public QObject {
         auto* box = qobject_cast<QMessageBox*>(watched);
         if (box && event->type() == QEvent::Show && box->icon() == icon_) {
             texts << box->text();
+            details << box->informativeText();
             QMetaObject::invokeMethod(
                 box,
                 [box = QPointer<QMessageBox>(box)] {
