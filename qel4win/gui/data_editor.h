@@ -25,7 +25,6 @@ class DataEditor : public DataSetEditor {
     // "Eclass_int"; the grid is "StringGrid1", the class type "Rclass_code" (Age 0, Size 1),
     // the plus class "Rplus_class" (no plus class 0, plus class 1), the buttons
     // "Bcreate_ds", "BGnrl_info" and "BSave_ds".
-    bool read_only() const { return read_only_; }
 
     // "Create data": the header and the grid into the data set; the results of the last
     // run no longer belong to it. False when the header or a cell is refused.

@@ -69,6 +69,7 @@ NumberGrid::NumberGrid(QWidget* parent) : QTableWidget(parent) {
     });
     // The corner names the rows: the button Qt puts there is painted with its text.
     if (auto* corner = findChild<QAbstractButton*>()) {
+        corner->setObjectName("corner");
         corner->setEnabled(false);
         corner->installEventFilter(this);
     }
@@ -103,7 +104,7 @@ void NumberGrid::lay_out(const QString& corner, const QStringList& column_headin
             setItem(r, c, item);
         }
     verticalHeader()->setMinimumWidth(fontMetrics().horizontalAdvance(corner_) + 12);
-    if (auto* button = findChild<QAbstractButton*>()) button->update();
+    if (auto* button = findChild<QAbstractButton*>()) button->setText(corner_);
 }
 
 void NumberGrid::set_editable(bool editable) {
@@ -141,7 +142,7 @@ bool NumberGrid::eventFilter(QObject* watched, QEvent* event) {
         option.palette.setCurrentColorGroup(QPalette::Active);
         option.state = QStyle::State_Enabled | QStyle::State_Raised;
         option.rect = corner->rect();
-        option.text = corner_;
+        option.text = corner->text();
         option.textAlignment = Qt::AlignCenter;
         option.position = QStyleOptionHeader::OnlyOneSection;
         corner->style()->drawControl(QStyle::CE_Header, &option, &painter, corner);

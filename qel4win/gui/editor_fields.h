@@ -20,7 +20,8 @@ QString editor_number_text(long double value);
 // The grid of an editor: numbers in cells under headings that stay in view, the corner
 // naming the rows. Rows and columns count the cells below and beside the headings from
 // 0. Every text typed in a cell is passed on at once, so that its value can be taken
-// while it is typed; how the editing of a cell ends is passed on too.
+// while it is typed; how the editing of a cell ends is passed on too. The corner's button
+// is named "corner".
 class NumberGrid : public QTableWidget {
     Q_OBJECT
   public:
@@ -29,7 +30,6 @@ class NumberGrid : public QTableWidget {
     // Lays the grid out anew: `rows` and `columns` empty cells under these headings.
     void lay_out(const QString& corner, const QStringList& column_headings,
                  const QStringList& row_headings);
-    QString corner_text() const { return corner_; }
     void set_editable(bool editable);
     QString text(int row, int column) const;
     void set_text(int row, int column, const QString& text);

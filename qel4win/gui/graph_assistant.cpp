@@ -123,10 +123,6 @@ void GraphAssistant::show_origin() {
     chart_->chart()->setTitle(origin_.note());
 }
 
-void GraphAssistant::check(int index, bool checked) {
-    list_->item(index)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
-}
-
 RowsLegend* GraphAssistant::legend_of(const SeriesChart* chart) {
     return chart->chart()->findChild<RowsLegend*>();
 }

@@ -32,12 +32,9 @@ class GraphAssistant : public QWidget {
   public:
     GraphAssistant(GraphSource source, Prompter& prompter, QWidget* parent = nullptr);
 
-    const GraphSource& source() const { return source_; }
     // The prompt is "ST", the check list "ChLB".
     SeriesChart* chart() const { return chart_; }
 
-    // Checks or unchecks item `index` (from 0) of the check list.
-    void check(int index, bool checked = true);
     // Draws the checked series afresh; with none checked, empties the chart and says so.
     // A chart of many points shows the progress of its lines, and the user may cancel it,
     // which leaves the chart as it was. The chart is then another one.

@@ -183,6 +183,39 @@ void MainWindow::create_actions() {
     a.tool_copy = tool(text_icon("Copy"), tr("Copy Data"), &MainWindow::copy_active);
     a.tool_print = tool(text_icon("Print"), tr("Print Data"), &MainWindow::print_active);
     a.tool_graph = tool(text_icon("Graph"), tr("Graph Assistant"), &MainWindow::graph_active);
+
+    const std::pair<QAction*, const char*> names[] = {
+        {a.file_new, "file_new"},
+        {a.file_open, "file_open"},
+        {a.file_save, "file_save"},
+        {a.exit, "exit"},
+        {a.standard_vpa, "standard_vpa"},
+        {a.cohort_analysis, "cohort_analysis"},
+        {a.general_info, "general_info"},
+        {a.summary, "summary"},
+        {a.full_results, "full_results"},
+        {a.yield_per_recruit, "yield_per_recruit"},
+        {a.transition, "transition"},
+        {a.sensitivity, "sensitivity"},
+        {a.vpa_options, "vpa_options"},
+        {a.size_to_age, "size_to_age"},
+        {a.tile_vertical, "tile_vertical"},
+        {a.tile_horizontal, "tile_horizontal"},
+        {a.cascade, "cascade"},
+        {a.arrange, "arrange"},
+        {a.close_all, "close_all"},
+        {a.close_child, "close_child"},
+        {a.help, "help"},
+        {a.about, "about"},
+        {a.tool_new, "tool_new"},
+        {a.tool_open, "tool_open"},
+        {a.tool_save, "tool_save"},
+        {a.tool_vpa, "tool_vpa"},
+        {a.tool_copy, "tool_copy"},
+        {a.tool_print, "tool_print"},
+        {a.tool_graph, "tool_graph"},
+    };
+    for (const auto& [action, name] : names) action->setObjectName(QLatin1String(name));
 }
 
 void MainWindow::create_menus() {
@@ -231,6 +264,7 @@ void MainWindow::create_tool_bar() {
 void MainWindow::create_status_bar() {
     for (int panel = 0; panel < 4; ++panel) {
         status_[panel] = new StatusPanel;
+        status_[panel]->setObjectName(QStringLiteral("status panel %1").arg(panel));
         status_[panel]->setFixedWidth(kStatusWidths[panel]);
         statusBar()->addWidget(status_[panel]);
     }
@@ -238,10 +272,6 @@ void MainWindow::create_status_bar() {
 
 void MainWindow::set_status(int panel, const QString& text) {
     static_cast<StatusPanel*>(status_.at(panel))->show_text(text);
-}
-
-QString MainWindow::status_text(int panel) const {
-    return status_.at(panel)->text();
 }
 
 QString MainWindow::folder_of(const QString& path) {
@@ -346,14 +376,6 @@ void MainWindow::save_file() {
         }
     }
     prompter_->tell(outcome);
-}
-
-DataEditor* MainWindow::data_editor() const {
-    return data_editor_;
-}
-
-ParameterEditor* MainWindow::parameter_editor() const {
-    return parameter_editor_;
 }
 
 void MainWindow::open_data_editor(const QString& caption) {
@@ -608,10 +630,11 @@ void MainWindow::copy_active() {
 void MainWindow::print_active() {
     run_guarded(*prompter_, tr("Print"), [this] {
         if (GraphAssistant* assistant = active_graph_assistant())
-            prompter_->print_picture(assistant->print_title(),
-                                     [assistant](QPainter& painter, const QRectF& page) {
-                                         assistant->chart()->paint(painter, page);
-                                     });
+            prompter_->print_picture(
+                assistant->print_title(),
+                [assistant](QPainter& painter, const QRectF& page, RunProgress* progress) {
+                    assistant->chart()->paint(painter, page, progress);
+                });
         else if (ResultWindow* window = active_result_window())
             prompter_->print_text(window->print_title(), window->output_text());
     });

@@ -44,6 +44,7 @@
 #include "temp_dir.h"
 #include "testing/drawn_texts.h"
 #include "testing/main_window_harness.h"
+#include "testing/modal_dialogs.h"
 #include "testing/window_parts.h"
 
 namespace qel {
@@ -130,12 +131,12 @@ struct BlockedWatch : QObject {
 bool results_enabled(const MainWindow& w) {
     return test::results_menu(&w)->menuAction()->isEnabled() &&
            test::analyses_menu(&w)->menuAction()->isEnabled() &&
-           w.actions().tool_graph->isEnabled();
+           test::action(&w, "tool_graph")->isEnabled();
 }
 
 bool copy_enabled(const MainWindow& w) {
-    const bool copy = w.actions().tool_copy->isEnabled();
-    if (copy != w.actions().tool_print->isEnabled()) qWarning("Copy and Print disagree");
+    const bool copy = test::action(&w, "tool_copy")->isEnabled();
+    if (copy != test::action(&w, "tool_print")->isEnabled()) qWarning("Copy and Print disagree");
     return copy;
 }
 
@@ -164,8 +165,8 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         return nullptr;
     }
     void close_editors() {
-        for (QWidget* editor : {static_cast<QWidget*>(window->data_editor()),
-                                static_cast<QWidget*>(window->parameter_editor())})
+        for (QWidget* editor : {static_cast<QWidget*>(test::data_editor(window.get())),
+                                static_cast<QWidget*>(test::parameter_editor(window.get()))})
             if (editor) sub_window_of(editor)->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -177,19 +178,20 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
     void startState() {
         QVERIFY(!results_enabled(*window));
         QVERIFY(!copy_enabled(*window));
-        QVERIFY(window->actions().standard_vpa->isChecked());
-        QCOMPARE(window->status_text(2), QString("VPA Precision set to 1E-12"));
-        for (int panel : {0, 1, 3}) QVERIFY(window->status_text(panel).isEmpty());
+        QVERIFY(test::action(window.get(), "standard_vpa")->isChecked());
+        QCOMPARE(test::status_text(window.get(), 2), QString("VPA Precision set to 1E-12"));
+        for (int panel : {0, 1, 3}) QVERIFY(test::status_text(window.get(), panel).isEmpty());
     }
 
     void openRunAndShowTheResults() {
         open_fixture("hake");
         QCOMPARE(prompter->texts(), QStringList{kPlusClassHint});
-        QCOMPARE(window->status_text(1), QDir::toNativeSeparators(QEL_TEST_DATA_DIR "/"));
-        QVERIFY(window->actions().size_to_age->isEnabled());
+        QCOMPARE(test::status_text(window.get(), 1),
+                 QDir::toNativeSeparators(QEL_TEST_DATA_DIR "/"));
+        QVERIFY(test::action(window.get(), "size_to_age")->isEnabled());
 
         window->run_vpa_menu_opened();
-        QVERIFY(!window->actions().transition->isEnabled());  // size classes
+        QVERIFY(!test::action(window.get(), "transition")->isEnabled());  // size classes
         window->run_standard_vpa();
         QVERIFY(results_enabled(*window));
 
@@ -203,7 +205,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         QCOMPARE(info->field("Evpa_method")->text(), QString("Standard"));
         // The open window follows the data set as commands change it.
         window->run_cohort_analysis();
-        QVERIFY(window->actions().cohort_analysis->isChecked());
+        QVERIFY(test::action(window.get(), "cohort_analysis")->isChecked());
         QCOMPARE(info->field("Evpa_method")->text(), QString("Pope"));
         QCOMPARE(prompter->boxes.size(), size_t(1));
 
@@ -215,7 +217,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         // The grids show the tables of the window.
         auto* mean_numbers = full->findChild<ResultGrid*>(kVpaNumberTable);
         QVERIFY(mean_numbers);
-        QCOMPARE(mean_numbers->text(1, 2),
+        QCOMPARE(test::grid_text(mean_numbers, 1, 2),
                  cell_text(table_named(full->tables(), kVpaNumberTable).cell(1, 2)));
 
         // Copy and Print act on the active window's text copy.
@@ -297,7 +299,8 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         for (const auto& open_window : openers) {
             open(FileKind::parameters, fixture("hake.ini"));
             QApplication::processEvents();
-            QVERIFY(window->parameter_editor()->isAncestorOf(QApplication::focusWidget()));
+            QVERIFY(
+                test::parameter_editor(window.get())->isAncestorOf(QApplication::focusWidget()));
             QWidget* child = open_window();
             QVERIFY(child);
             QApplication::processEvents();
@@ -414,8 +417,8 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
             QVERIFY(help);
             help->click();
             QVERIFY(box->isVisible());
-            QVERIFY(HelpViewer::instance());
-            QCOMPARE(HelpViewer::instance()->current_url(),
+            QVERIFY(test::help_window());
+            QCOMPARE(test::help_page(),
                      HelpViewer::topic_url(help::topic_for_context(kHelpGraphSource)));
             QTest::keyClick(box, Qt::Key_Escape);
         };
@@ -428,19 +431,19 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         DialogAnswers answers({choose("&Data"), pick_file(fixture("hake.dat")),
                                acknowledge(kPlusClassHint), choose("&Parameters"),
                                pick_file(fixture("hake.ini")), escape_error_box, confirm_exit});
-        real.actions().tool_open->trigger();
-        real.actions().tool_open->trigger();
+        test::action(&real, "tool_open")->trigger();
+        test::action(&real, "tool_open")->trigger();
         QCOMPARE(real_session.data().num_classes, 14);
         QCOMPARE(real_session.data().a, 1e-5L);
-        real.actions().standard_vpa->trigger();
-        real.actions().cohort_analysis->trigger();
+        test::action(&real, "standard_vpa")->trigger();
+        test::action(&real, "cohort_analysis")->trigger();
         QVERIFY(results_enabled(real));
-        real.actions().general_info->trigger();
-        real.actions().tool_graph->trigger();  // General Information is no graph source
-        real.actions().summary->trigger();
-        real.actions().full_results->trigger();
+        test::action(&real, "general_info")->trigger();
+        test::action(&real, "tool_graph")->trigger();  // General Information is no graph source
+        test::action(&real, "summary")->trigger();
+        test::action(&real, "full_results")->trigger();
         QCOMPARE(test::mdi_area(&real)->subWindowList().size(), 5);  // with the two editors
-        real.actions().tool_copy->trigger();
+        test::action(&real, "tool_copy")->trigger();
         QVERIFY(QGuiApplication::clipboard()->text().startsWith("Class\tLower Age\t"));
         QVERIFY(real.close());
         QVERIFY(answers.done());
@@ -451,9 +454,9 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         QCOMPARE(prompter->boxes.back().text, QString(kDataSetNotDefined));
         QCOMPARE(prompter->boxes.back().help_context, int(kHelpDataSet));
         // A refused command leaves the method in force as it was.
-        window->actions().cohort_analysis->trigger();
-        QVERIFY(window->actions().standard_vpa->isChecked());
-        QVERIFY(!window->actions().cohort_analysis->isChecked());
+        test::action(window.get(), "cohort_analysis")->trigger();
+        QVERIFY(test::action(window.get(), "standard_vpa")->isChecked());
+        QVERIFY(!test::action(window.get(), "cohort_analysis")->isChecked());
 
         open_fixture("fixture_b");
         session->modify([](AssessmentData& d) { d.Linf = 80; });  // the last class limit
@@ -465,7 +468,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         // The VPA button runs the checked method.
         session->modify([](AssessmentData& d) { d.Linf = 100; });
         window->vpa_button();
-        QVERIFY(window->actions().cohort_analysis->isChecked());
+        QVERIFY(test::action(window.get(), "cohort_analysis")->isChecked());
         QVERIFY(results_enabled(*window));
 
         // A fault of the program is told as such, not as a computing error of the data.
@@ -491,9 +494,9 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
     void filesOpenTheEditors() {
         prompter->kinds = {FileKind::data};
         window->new_file();
-        DataEditor* typed = window->data_editor();
+        DataEditor* typed = test::data_editor(window.get());
         QVERIFY(typed);
-        QVERIFY(!typed->read_only());
+        QVERIFY(!test::read_only(typed));
         QCOMPARE(typed->windowTitle(), QString("Data File"));
         QCOMPARE(mdi_area()->activeSubWindow(), sub_window_of(typed));
 
@@ -502,20 +505,20 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         open(FileKind::data, fixture("fixture_a.dat"));
         QApplication::processEvents();
         QVERIFY(!replaced || !replaced->isVisible());
-        DataEditor* read = window->data_editor();
-        QVERIFY(read && read->read_only());
+        DataEditor* read = test::data_editor(window.get());
+        QVERIFY(read && test::read_only(read));
         QCOMPARE(read->windowTitle(), QString("fixture_a.dat"));
         // The plus-class message comes once the editor is open.
         QCOMPARE(prompter->texts(), QStringList{kPlusClassHint});
 
         open(FileKind::parameters, fixture("fixture_a.ini"));
-        ParameterEditor* parameters = window->parameter_editor();
+        ParameterEditor* parameters = test::parameter_editor(window.get());
         QVERIFY(parameters);
         QCOMPARE(parameters->windowTitle(), QString("fixture_a.ini"));
-        QVERIFY(window->status_text(0).isEmpty());
+        QVERIFY(test::status_text(window.get(), 0).isEmpty());
         parameters->field("Ek")->setText("0.4");
         emit parameters->field("Ek")->textEdited("0.4");
-        QCOMPARE(window->status_text(0), QString(kModified));
+        QCOMPARE(test::status_text(window.get(), 0), QString(kModified));
         QCOMPARE(session->data().k, 0.4L);  // as a file's "0.4" reads
 
         test_helpers::TempDir dir("qel-main-window");
@@ -675,7 +678,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
     void dataSetFromScratchRuns() {
         prompter->kinds = {FileKind::data};
         window->new_file();
-        DataEditor* data = window->data_editor();
+        DataEditor* data = test::data_editor(window.get());
         const QStringList header[] = {{"ETitle", "Scratch"},
                                       {"Enum_classes", "3"},
                                       {"Enum_gears", "1"},
@@ -695,7 +698,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
 
         prompter->kinds = {FileKind::parameters};
         window->new_file();
-        ParameterEditor* parameters = window->parameter_editor();
+        ParameterEditor* parameters = test::parameter_editor(window.get());
         QVERIFY(prompter->count_prompts.isEmpty());  // the data editor made the arrays
         const QStringList values[] = {{"ELinf", "100"}, {"Ek", "0.5"}, {"Et0", "0"},
                                       {"Ea", "0.01"},   {"Eb", "3"},   {"EFterm", "0.5"}};
@@ -745,18 +748,18 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         QVERIFY(!options->isVisible());
         test::precision_spin(options)->setValue(6);
         QVERIFY(session->data().vpa_precision == 1e-6L);
-        QCOMPARE(window->status_text(2), QString("VPA Precision set to 1E-06"));
+        QCOMPARE(test::status_text(window.get(), 2), QString("VPA Precision set to 1E-06"));
         test::method_group(options)->button(kPlusAverage)->click();
         QCOMPARE(session->data().plus_method, kPlusAverage);
         QCOMPARE(session->data().younger_ages, 3);
-        QCOMPARE(window->status_text(3), QString("3"));
+        QCOMPARE(test::status_text(window.get(), 3), QString("3"));
         test::method_group(options)->button(kPlusIgnore)->click();
         QCOMPARE(session->data().plus_method, kPlusIgnore);
-        QVERIFY(window->status_text(3).isEmpty());
+        QVERIFY(test::status_text(window.get(), 3).isEmpty());
 
         open(FileKind::data, fixture("fixture_a.dat"));
         QVERIFY(session->data().vpa_precision == kDefaultVpaPrecision);
-        QVERIFY(window->status_text(2).isEmpty());
+        QVERIFY(test::status_text(window.get(), 2).isEmpty());
         QCOMPARE(test::precision_spin(options)->value(), 12);
         QCOMPARE(session->data().plus_method, kPlusIgnore);  // the method stays
 
@@ -784,12 +787,12 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         session->modify([](AssessmentData& d) { d.Fterm = 29; });
         window->run_standard_vpa();
         QVERIFY(results_enabled(*window));
-        QCOMPARE(window->status_text(2), QString("VPA precision set to 1E-11"));
+        QCOMPARE(test::status_text(window.get(), 2), QString("VPA precision set to 1E-11"));
         window->vpa_button();
-        QCOMPARE(window->status_text(2), QString("VPA precision set to 1E-11"));
+        QCOMPARE(test::status_text(window.get(), 2), QString("VPA precision set to 1E-11"));
         session->modify([](AssessmentData& d) { d.Fterm = 0.5; });
         window->vpa_button();
-        QVERIFY(window->status_text(2).isEmpty());
+        QVERIFY(test::status_text(window.get(), 2).isEmpty());
     }
 
     // Linf too small: the parameter editor takes the correction.
@@ -801,21 +804,19 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         window->run_standard_vpa();
         QCOMPARE(prompter->texts().last(), QString(kLinfTooSmallStandard));
-        QCOMPARE(mdi_area()->activeSubWindow(), sub_window_of(window->parameter_editor()));
-        QCOMPARE(QApplication::focusWidget(), window->parameter_editor()->field("ELinf"));
+        QCOMPARE(mdi_area()->activeSubWindow(),
+                 sub_window_of(test::parameter_editor(window.get())));
+        QCOMPARE(QApplication::focusWidget(), test::parameter_editor(window.get())->field("ELinf"));
     }
 
     // Every place that names a help topic opens it: Help > Help the contents, F1 in the
     // frame the page of the VPA options, and the Help button and F1 of an error box the
     // topic of its context, for each context.
     void helpOpensFromEveryPlace() {
-        QStringList problems;
-        HelpViewer::set_problem_handler([&](const QString& text) { problems << text; });
+        const test::MessageBoxes problems(QMessageBox::Warning);
         HelpViewer::set_collection_file(QStringLiteral(QEL_HELP_COLLECTION));
-        const auto shown = [] {
-            return HelpViewer::instance() ? HelpViewer::instance()->current_url() : QUrl();
-        };
-        window->actions().help->trigger();
+        const auto shown = [] { return test::help_page(); };
+        test::action(window.get(), "help")->trigger();
         QCOMPARE(shown(), HelpViewer::topic_url(help::kContentsTopic));
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
@@ -842,7 +843,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         QMessageBox internal;
         prepare_error_box(internal, "Internal error", 0, "detail");
         QVERIFY(!internal.button(QMessageBox::Help));
-        QVERIFY(problems.isEmpty());
+        QVERIFY(problems.texts.isEmpty());
     }
 
     // Help asked for from a modal box can be used while the box waits for its answer: the
@@ -850,7 +851,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
     void helpFromAModalBoxIsNotBlocked() {
         HelpViewer::set_collection_file(QStringLiteral(QEL_HELP_COLLECTION));
         HelpViewer::show_contents();
-        HelpViewer* viewer = HelpViewer::instance();
+        HelpViewer* viewer = test::help_window();
         BlockedWatch watch;
         viewer->installEventFilter(&watch);
         bool blocked_before_help = false, blocked_after_help = true;
@@ -860,7 +861,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
             blocked_before_help = watch.blocked;
             box->button(QMessageBox::Help)->click();
             blocked_after_help = watch.blocked;
-            QCOMPARE(viewer->current_url(),
+            QCOMPARE(test::browser(viewer)->source(),
                      HelpViewer::topic_url(help::topic_for_context(kHelpDataFile)));
             box->accept();
         });
@@ -880,7 +881,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
             seen = QApplication::activeModalWidget() == about;
             about->accept();
         });
-        window->actions().about->trigger();
+        test::action(window.get(), "about")->trigger();
         QVERIFY(seen);
         QVERIFY(!test::picture_label(about)->pixmap().isNull());
     }

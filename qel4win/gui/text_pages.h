@@ -25,15 +25,6 @@ namespace qel {
 
 class TextPages {
   public:
-    // One piece of the text where it goes on its page, in the units of the page before
-    // the text is scaled to fit (see scale()).
-    struct Piece {
-        int page = 0;
-        QRectF box;  // from the top left corner of the page's printable area
-        QString text;
-        bool paragraph = false;  // wrapped in `box`; a table cell otherwise
-    };
-
     // Lays `text` out with `font` as measured on `device`, on pages whose printable area is
     // `page` (in the device's pixels). Takes one of `steps` for each line of the text, when
     // given; a run told to stop ends with RunCancelled.
@@ -43,18 +34,24 @@ class TextPages {
     int page_count() const { return static_cast<int>(lines_on_page_.size()); }
     // How many lines of the text page `page` holds.
     int lines_on_page(int page) const { return lines_on_page_.at(static_cast<std::size_t>(page)); }
-    const std::vector<Piece>& pieces() const { return pieces_; }
-    // What the text is scaled by on paper: 1, or less when a table is wider than the page.
-    qreal scale() const { return scale_; }
 
     // Paints page `page` (from 0) into the printable area that starts at the painter's
     // origin, with its number at its foot.
     void paint_page(QPainter& painter, int page) const;
 
   private:
+    // One piece of the text where it goes on its page, in the units of the page before
+    // the text is scaled to fit.
+    struct Piece {
+        int page = 0;
+        QRectF box;  // from the top left corner of the page's printable area
+        QString text;
+        bool paragraph = false;  // wrapped in `box`; a table cell otherwise
+    };
+
     QFont font_;
     QSizeF page_;
-    qreal scale_ = 1;
+    qreal scale_ = 1;   // 1, or less when a table is wider than the page
     qreal footer_ = 0;  // height kept at the foot of each page for its number
     std::vector<Piece> pieces_;
     std::vector<std::size_t> first_piece_of_page_;
