@@ -41,7 +41,8 @@ void read_index_file(const std::filesystem::path& path, IndexFileRecord& record,
 
     // Line 2: the code is the first character alone, as a one-digit number.
     if (index.line_count() < 2) fail_check(kIndexCodeLabel, record.file_name);
-    record.title = std::string(trim_trailing_blanks(index.line(0).substr(0, kMaxTextLength)));
+    const std::string title = utf8_text(index.line(0));
+    record.title = std::string(trim_trailing_blanks(first_characters(title, kMaxTextLength)));
     const std::string_view code_line = index.line(1);
     const char first = code_line.empty() ? ' ' : code_line[0];
     const bool digit = first >= '0' && first <= '9';

@@ -247,16 +247,16 @@ std::string ValueLine::word() {
             out += item[i];
             if (item[i] == q) ++i;  // a doubled quote stands for one
         }
-        return out;
+        return utf8_text(out);
     }
-    return std::string(item);
+    return utf8_text(item);
 }
 
 std::string ListReader::text_line() {
     if (next_ >= source_->line_count())
         end_of_file("the file ends after line " + std::to_string(source_->line_count()));
-    std::string_view line = source_->line(next_++);
-    return std::string(trim_trailing_blanks(line.substr(0, kMaxTextLength)));
+    const std::string line = utf8_text(source_->line(next_++));
+    return std::string(trim_trailing_blanks(first_characters(line, kMaxTextLength)));
 }
 
 ValueLine ListReader::start(ValueLine::Kind kind) {

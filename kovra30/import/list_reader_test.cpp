@@ -189,5 +189,26 @@ TEST(ListReader, TextLinesKeepTheirFirst255CharactersWithoutTrailingBlanks) {
     EXPECT_THROW(r.text_line(), ImportError);
 }
 
+// Data sets made under Windows write their texts in Windows-1252; the program's texts are
+// UTF-8, which a text already in UTF-8 is left as.
+TEST(ListReader, TextLinesAndWordsComeOutInUtf8) {
+    const std::string utf8 = "Bunntr\u00e5l \u00d8stfjord \u20ac";
+    const std::string cut = [] {
+        std::string s;
+        for (int i = 0; i < 255; ++i) s += "\u00e5";
+        return s;
+    }();
+    TextSource source("t", "Bunntr\xe5l \xd8stfjord \x80\n" + utf8 + "\n" + cut + "\u00e5\u00e5\n" +
+                               "Year 'Bio \xc5' Bio\u00c5\n");
+    ListReader r(source);
+    EXPECT_EQ(r.text_line(), utf8);
+    EXPECT_EQ(r.text_line(), utf8);
+    EXPECT_EQ(r.text_line(), cut);  // 255 characters, not 255 bytes
+    ValueLine words = r.value_line();
+    EXPECT_EQ(words.word(), "Year");
+    EXPECT_EQ(words.word(), "Bio \u00c5");
+    EXPECT_EQ(words.word(), "Bio\u00c5");
+}
+
 }  // namespace
 }  // namespace kovra::lowestoft

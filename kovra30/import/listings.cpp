@@ -4,6 +4,7 @@
 #include <string>
 
 #include "report/formats.h"
+#include "text_source.h"
 
 namespace kovra::lowestoft {
 namespace {
@@ -15,9 +16,11 @@ const std::string kHeadingA = std::string(20, ' ') + "Ages" + std::string(15, ' 
 const std::string kHeadingB =
     kHeadingA + std::string(14, ' ') + "Alpha" + std::string(4, ' ') + "Beta";
 
+// A name in a column of kLabelWidth characters (not bytes: a name may hold characters
+// of more than one byte).
 std::string label(std::string_view name) {
-    std::string s(name.substr(0, kLabelWidth));
-    s.resize(kLabelWidth, ' ');
+    std::string s(first_characters(name, kLabelWidth));
+    s.append(kLabelWidth - character_count(s), ' ');
     return s;
 }
 

@@ -587,6 +587,24 @@ TEST(LowestoftImport, SelectionAndPlusGroups) {
 }
 
 // Retrospective runs with the fewest model years: five give peel 0 alone, four none.
+// A series name beyond ASCII, in the UTF-8 of the program or in the Windows-1252 of a data
+// set made under Windows: the same name in the data model and in the listing, whose
+// columns stay in line.
+TEST(LowestoftImport, SeriesNamesBeyondAsciiInEitherEncoding) {
+    for (const char* written : {"Ship surveys \u00d6resund", "Ship surveys \xd6resund"}) {
+        SCOPED_TRACE(written);
+        DataSetCopy tiny;
+        tiny.edit("fleet.dat", 3, written);
+        tiny.edit("bio.dat", 3, "Year Bio\xc5 BioB Spare");
+        ImportRun run(tiny.path("index.txt"));
+        ASSERT_EQ(run.go().status, 0) << run.result.message << run.result.detail;
+        EXPECT_EQ(run.dm.survey_names(1), "Ship surveys \u00d6resund");
+        EXPECT_EQ(run.dm.bsurvey_names.at(0), "Bio\u00c5");
+        EXPECT_NE(run.find("Ship surveys \u00d6         1         4      2000      2007"), -1);
+        EXPECT_NE(run.find("Bio\u00c5                   -         -      2003      2006"), -1);
+    }
+}
+
 TEST(LowestoftImport, RetrospectiveRunsNeedFiveModelYears) {
     struct Case {
         const char* years;      // of Survey B, the only series selected

@@ -23,6 +23,15 @@ inline constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
 // with is not part of it.
 std::string_view trim_trailing_blanks(std::string_view s);
 
+// A text of a data file (a title, a series name) in UTF-8, the program's own encoding: as
+// it stands when it is UTF-8 already, else read as Windows-1252, in which data sets made
+// under Windows write their texts.
+std::string utf8_text(std::string_view text);
+
+// The first `n` characters of a UTF-8 text, and how many characters it has.
+std::string_view first_characters(std::string_view utf8, std::size_t n);
+std::size_t character_count(std::string_view utf8);
+
 // The path of a file named in the index file: the name as written, with '\' read as a
 // folder separator, taken relative to `folder` unless it is absolute.
 std::filesystem::path resolve_data_file(const std::filesystem::path& folder, std::string_view name);

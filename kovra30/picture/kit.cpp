@@ -75,6 +75,17 @@ constexpr double kYNumbersGap = 0.015;
 constexpr double kYTitleGap = 0.01;
 constexpr double kYTitleEdge = 0.002;
 
+// The least room between two neighbouring numbers of an x scale at given positions, in
+// mean character widths.
+constexpr double kNumbersGap = 0.5;
+
+// Whether v is a whole multiple of `step` (any v where there is no step).
+bool is_multiple(double v, double step) {
+    if (!(step > 0.0)) return true;
+    const double q = v / step;
+    return std::fabs(q - std::round(q)) < 1e-9 * std::max(1.0, std::fabs(q));
+}
+
 bool valid_range(double lo, double hi) {
     return std::isfinite(lo) && std::isfinite(hi) && lo < hi;
 }
@@ -454,6 +465,8 @@ void Kit::axis_scale(bool x_axis, Scale scale, Steps steps) {
     const Rect f = frame_graphics();
     double step = 1.0;
     const std::vector<double> ticks = scale_ticks(x_axis, step, steps);
+    const bool given = x_axis && !tick_positions_.empty();
+    const double numbered_step = given ? numbered_step_of(ticks, step) : step;
     if (x_axis) tick_positions_.clear();
     const double uw = units_.x2 - units_.x1, uh = units_.y2 - units_.y1;
     for (double v : ticks) {
@@ -462,6 +475,7 @@ void Kit::axis_scale(bool x_axis, Scale scale, Steps steps) {
             const double gx = plot_to_graphics(v, range_.y1).x;
             const double gy = f.y1 - x_number_offset();
             if (scale == Scale::ticks_and_numbers) polyline({{gx, f.y1 - 0.01 * uh}, {gx, f.y1}});
+            if (given && !is_multiple(v, numbered_step)) continue;
             put_text(gx, gy, label, 0.0, HAlign::centre, VAlign::middle, Units::graphics, {gx, gy});
         } else {
             const double gy = plot_to_graphics(range_.x1, v).y;
@@ -471,6 +485,16 @@ void Kit::axis_scale(bool x_axis, Scale scale, Steps steps) {
             widest_y_number_ = std::max(widest_y_number_, text_length_units(label));
         }
     }
+}
+
+double Kit::numbered_step_of(const std::vector<double>& ticks, double step) const {
+    double widest = 0.0;
+    for (double v : ticks) widest = std::max(widest, text_length_units(scale_number(v, step)));
+    const double per_step =
+        std::fabs(plot_to_graphics(step, range_.y1).x - plot_to_graphics(0.0, range_.y1).x);
+    for (double times : {1.0, 2.0, 5.0, 10.0, 20.0, 50.0, 100.0})
+        if (times * per_step >= widest + kNumbersGap * char_width_units()) return times * step;
+    return 100.0 * step;
 }
 
 void Kit::fit_margins(TextSize numbers, TextSize titles) {
@@ -585,6 +609,10 @@ std::string integer_field(int value, int digits) {
     return s;
 }
 }  // namespace
+
+double Kit::integer_text_width(int value, int digits) const {
+    return text_length_units(integer_field(value, digits));
+}
 
 void Kit::integer_text(double gx, double gy, int value, int digits) {
     put_text(gx, gy, integer_field(value, digits), 0.0, HAlign::centre, VAlign::middle,

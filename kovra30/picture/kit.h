@@ -113,7 +113,9 @@ class Kit {
     void y_axis_title(std::string_view text);
     void x_axis_scale(Scale scale, Steps steps = Steps::any);
     void y_axis_scale(Scale scale);
-    // Tick values for the next x-axis scale in place of nice ones.
+    // Tick values for the next x-axis scale in place of nice ones. Each gets its tick; where
+    // their numbers would run into each other, only every 2nd, 5th, 10th, ... value (by the
+    // least distance between them) is numbered.
     void tick_positions(std::vector<double> values);
     // Sets the plot margins so that the numbers of both scales, written at `numbers`, and
     // the two axis titles, at `titles`, fit inside the current area around the frame
@@ -137,6 +139,11 @@ class Kit {
     void data_symbol(double x, double y, int symbol);
     void data_integer_text(double x, double y, int value, int digits);
 
+    // How wide integer_text writes `value` in `digits`, in user units along x at the text
+    // size in force, before any shrinking to fit its area; and a mean character's width.
+    double integer_text_width(int value, int digits) const;
+    double char_width() const { return char_width_units(); }
+
     // Conversions.
     Point plot_to_graphics(double x, double y) const;
     Point graphics_to_surface(double gx, double gy) const;
@@ -156,6 +163,10 @@ class Kit {
     // The values of a scale with the frame, ranges and text size in force, and the step
     // between them.
     std::vector<double> scale_ticks(bool x_axis, double& step, Steps steps = Steps::any) const;
+    // The step between the numbered values of an x scale at given positions `ticks` whose
+    // least distance is `step`: `step` itself while their numbers stand apart, else 2, 5,
+    // 10, ... times it.
+    double numbered_step_of(const std::vector<double>& ticks, double step) const;
     double x_number_offset() const;    // from the frame's bottom down to the x numbers' middle
     double text_height_units() const;  // the text height in user units along y
     double char_width_units() const;   // the mean character width in user units along x

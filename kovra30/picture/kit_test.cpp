@@ -239,6 +239,32 @@ TEST(Kit, ATextStaysInsideItsAreaByTheWidthsOfItsCharacters) {
     EXPECT_NEAR(text_box(t[3]).y2, 0.5475, 1e-9);
 }
 
+// Numbers at given positions (the ages of an age axis): one at each while they stand
+// apart; where they would run into each other, only at every 2nd, 5th, 10th, ... value,
+// and every position keeps its tick.
+TEST(Kit, NumbersAtGivenPositionsStandApart) {
+    struct Case {
+        int first, last;
+        int step;  // between numbered positions
+    };
+    for (const Case c : {Case{1, 9, 1}, Case{0, 30, 2}, Case{1, 40, 5}, Case{0, 100, 10}}) {
+        Picture p;
+        Kit kit(p);
+        kit.data_area(c.first - 1, 0, c.last + 1, 1);
+        std::vector<double> ages;
+        for (int a = c.first; a <= c.last; ++a) ages.push_back(a);
+        kit.tick_positions(ages);
+        kit.x_axis_scale(Scale::ticks_and_numbers);
+        EXPECT_EQ(all<Polyline>(p).size(), ages.size()) << c.last;
+        const auto numbers = all<Text>(p);
+        ASSERT_GE(numbers.size(), 2u) << c.last;
+        for (std::size_t i = 0; i + 1 < numbers.size(); ++i)
+            EXPECT_EQ(std::stoi(numbers[i + 1].text) - std::stoi(numbers[i].text), c.step)
+                << c.last;
+        EXPECT_EQ(testing::overlapping_texts(p), std::vector<std::string>{}) << c.last;
+    }
+}
+
 TEST(Kit, FittedMarginsKeepScalesAndTitlesOfASmallPanelApart) {
     // A panel of a 7 x 7 grid with numbers and titles a tenth of its height.
     const Rect panel{0.05 + 0.9 / 7, 0.05, 0.05 + 1.8 / 7, 0.05 + 0.9 / 7};

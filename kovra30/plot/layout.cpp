@@ -1,14 +1,43 @@
 #include "plot/layout.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace kovra::plot {
 
+namespace {
+
+// Steps between labelled values: every fifth value, or fewer where the labels of every
+// fifth would run into each other on a long axis.
+constexpr std::array<int, 12> kLabelSteps = {5,   10,   20,   50,   100,   200,
+                                             500, 1000, 2000, 5000, 10000, 20000};
+constexpr int kLabelDigits = 4;
+// The least room between two neighbouring labels, in mean character widths.
+constexpr double kLabelGap = 0.5;
+
+bool divisible(int v, int step) {
+    return v % step == 0;
+}
+
+}  // namespace
+
 void x_axis_ticks(Kit& kit, int n, int first) {
+    double widest = 0.0;
+    for (int v = first; v < first + n; ++v)
+        if (divisible(v, 5)) widest = std::max(widest, kit.integer_text_width(v, kLabelDigits));
+    const double per_value =
+        std::abs(kit.plot_to_graphics(1.0, 1.0).x - kit.plot_to_graphics(0.0, 1.0).x);
+    int label_step = kLabelSteps.back();
+    for (int step : kLabelSteps)
+        if (step * per_value >= widest + kLabelGap * kit.char_width()) {
+            label_step = step;
+            break;
+        }
     for (int v = first; v < first + n; ++v) {
-        if (v % 5 != 0) continue;
+        if (!divisible(v, 5)) continue;
         const double gx = kit.plot_to_graphics(v, 1.0).x;
-        kit.integer_text(gx, 10.0, v, 4);
+        if (divisible(v, label_step)) kit.integer_text(gx, 10.0, v, kLabelDigits);
         kit.polyline({{gx, 14.0}, {gx, 15.0}});
     }
 }

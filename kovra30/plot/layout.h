@@ -20,7 +20,10 @@ inline constexpr TextSize kRegressionPanelText{0.02666, 0.08};         // age-re
 
 // Under the frame, for each whole value v = first .. first + n - 1 divisible by 5: v in
 // 4 digits at (x of v, 10) and a tick from (x of v, 14) to (x of v, 15), in graphics units.
-// Needs the data range set and user units 0..100.
+// On an axis so long that those labels would run into each other, only the values
+// divisible by 10, 20, 50, 100, ... (the first of these whose labels stand apart) are
+// labelled; every fifth value keeps its tick. Needs the data range set and user units
+// 0..100.
 void x_axis_ticks(Kit& kit, int n, int first);
 
 // Rows and columns of a grid of panels.

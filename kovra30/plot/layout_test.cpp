@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "plot/rules.h"
+#include "testing/picture_inspection.h"
 
 namespace kovra::plot {
 namespace {
@@ -45,6 +46,32 @@ TEST(XAxisTicks, LabelsAndTicksEveryFifthValueUnderTheFrame) {
         }
         EXPECT_EQ(labels, c.labels) << c.n << " from " << c.first;
         EXPECT_EQ(p.items.size(), 2 * c.labels.size());
+    }
+}
+
+// Long axes: the labels of the years divisible by 5 would run into each other, so only
+// every 10th, 20th, ... year is labelled, while every fifth keeps its tick.
+TEST(XAxisTicks, LabelsOfALongAxisStayApart) {
+    struct Case {
+        int n, first;
+        int step;  // between labelled years
+    };
+    const std::vector<Case> cases = {
+        {53, 1965, 5}, {71, 1950, 10}, {80, 1941, 10}, {100, 1900, 10}, {250, 1751, 50}};
+    for (const auto& c : cases) {
+        Picture p;
+        Kit kit(p);
+        kit.data_area(c.first - 1, 0, c.first + c.n, 1);
+        x_axis_ticks(kit, c.n, c.first);
+        const auto labels = testing::all<picture::Text>(p);
+        ASSERT_GE(labels.size(), 2u) << c.n << " from " << c.first;
+        for (std::size_t i = 0; i + 1 < labels.size(); ++i)
+            EXPECT_EQ(std::stoi(labels[i + 1].text) - std::stoi(labels[i].text), c.step)
+                << c.n << " from " << c.first;
+        EXPECT_EQ(testing::overlapping_texts(p), std::vector<std::string>{})
+            << c.n << " from " << c.first;
+        const int fifths = (c.first + c.n - 1) / 5 - (c.first - 1) / 5;
+        EXPECT_EQ(testing::all<picture::Polyline>(p).size(), static_cast<std::size_t>(fifths));
     }
 }
 

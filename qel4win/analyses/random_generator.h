@@ -14,9 +14,6 @@ class RandomGenerator {
   public:
     explicit RandomGenerator(std::uint32_t state = 0) : state_(state) {}
 
-    void seed(std::uint32_t state) { state_ = state; }
-    std::uint32_t state() const { return state_; }
-
     // One draw: advances the state and returns it over 2^32.
     double uniform();
 

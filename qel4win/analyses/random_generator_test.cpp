@@ -12,13 +12,10 @@ namespace {
 
 TEST(RandomGenerator, SequenceFromASeed) {
     RandomGenerator r(0);
+    // Each draw is the state it reaches over 2^32, exactly.
     const std::uint32_t states[] = {1u, 134775814u, 3698175007u, 870078620u};
-    for (const std::uint32_t s : states) {
-        const double u = r.uniform();
-        EXPECT_EQ(r.state(), s);
-        EXPECT_EQ(u, s / 4294967296.0);
-    }
-    r.seed(123456789u);
+    for (const std::uint32_t s : states) EXPECT_EQ(r.uniform(), s / 4294967296.0);
+    r = RandomGenerator(123456789u);
     EXPECT_DOUBLE_EQ(r.uniform(), 0.5437291511334479);
     EXPECT_DOUBLE_EQ(r.uniform(), 0.39581031049601734);
     EXPECT_DOUBLE_EQ(r.uniform(), 0.390883170068264);
@@ -28,8 +25,7 @@ TEST(RandomGenerator, TheEndsOfTheRange) {
     // States whose next state is 2^32 − 1 and 0: the draws are just below 1 and exactly 0.
     RandomGenerator r(1298181734u);
     EXPECT_EQ(r.uniform(), 4294967295.0 / 4294967296.0);
-    EXPECT_EQ(r.state(), 4294967295u);
-    r.seed(649090867u);
+    r = RandomGenerator(649090867u);
     EXPECT_EQ(r.uniform(), 0.0);
 }
 

@@ -11,6 +11,12 @@
 namespace qel {
 namespace {
 
+// Whether two generators are in the same state: their next draws, each of which is its state
+// over 2^32, are the same.
+bool same_state(const RandomGenerator& a, const RandomGenerator& b) {
+    return RandomGenerator(a).uniform() == RandomGenerator(b).uniform();
+}
+
 // Documented accuracy of the AS 70 approximation, with a little room.
 constexpr long double kAs70Accuracy = 1.6e-8L;
 
@@ -107,7 +113,7 @@ TEST(LognormalMultiplier, ZeroVarianceGivesExactlyOneAfterOneDraw) {
     for (int i = 0; i < 1000; ++i) {
         ASSERT_EQ(lognormal_multiplier(0.0L, r), 1.0L);
         twin.uniform();
-        ASSERT_EQ(r.state(), twin.state());
+        ASSERT_TRUE(same_state(r, twin));
     }
     // So a run without variance follows the model exactly.
     EXPECT_EQ(model_recruitment(RecruitModel::ricker, 2.0L, 0.1L, 0.0L, 5.0L, r),
@@ -150,7 +156,7 @@ TEST(ModelRecruitment, DrawsTheMultiplierFirstThenAppliesTheModel) {
     // A failing model still consumed its draw before failing.
     EXPECT_THROW(model_recruitment(RecruitModel::beverton_holt, A, B, V, 0.0L, r), ComputeError);
     twin.uniform();
-    EXPECT_EQ(r.state(), twin.state());
+    EXPECT_TRUE(same_state(r, twin));
 }
 
 TEST(LognormalMode, HandValues) {

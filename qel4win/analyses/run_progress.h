@@ -43,9 +43,6 @@ class ProgressSteps {
         }
     }
 
-    std::int64_t done() const { return done_; }
-    std::int64_t total() const { return total_; }
-
   private:
     void tell() const {
         if (progress_ && !progress_->go_on(done_ < total_ ? done_ : total_, total_))

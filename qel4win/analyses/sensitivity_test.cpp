@@ -246,8 +246,8 @@ TEST(Sensitivity, FailedCasesAreMarkedAndTheRunGoesOn) {
     EXPECT_EQ(copy[2], "'-ooooooo'\t\t\t\t");
     EXPECT_EQ(t.cell(3, 1).number(), r.lines[2].yield);
     EXPECT_EQ(t.cell(3, 4).format(), number_format(6, 2));
-    EXPECT_EQ(copy[3], "'+ooooooo'\t" + t.text(3, 1) + "\t" + t.text(3, 2) + "\t" + t.text(3, 3) +
-                           "\t" + t.text(3, 4));
+    EXPECT_EQ(copy[3], "'+ooooooo'\t" + t.cell(3, 1).text() + "\t" + t.cell(3, 2).text() + "\t" +
+                           t.cell(3, 3).text() + "\t" + t.cell(3, 4).text());
     EXPECT_EQ(sensitivity_opening_table(2).copy_texts().front(),
               "Parameters \tY/R        \tBiomass    \tSSB        \tY/R G.    1\tY/R G.    2");
 

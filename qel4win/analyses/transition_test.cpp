@@ -534,17 +534,18 @@ TEST(Transition, TableRowsAndTextCopy) {
     const ResultTable t = transition_table(det);
     ASSERT_EQ(t.columns(), 4 + g);
     ASSERT_EQ(t.rows(), Y + 3);
-    EXPECT_EQ(t.text(0, 4 + 1), "Y/R G. 2");
-    for (int y = 0; y <= Y; ++y) EXPECT_EQ(t.text(y + 1, 0), std::to_string(y));
+    EXPECT_EQ(t.cell(0, 4 + 1).text(), "Y/R G. 2");
+    for (int y = 0; y <= Y; ++y) EXPECT_EQ(t.cell(y + 1, 0).text(), std::to_string(y));
     EXPECT_EQ(t.cell(Y + 1, *t.column_of("yield_gear_2")).number(),
               det.year_values[Y - 1].gear_yield[1]);
-    EXPECT_TRUE(t.cell(Y + 2, 0).empty());
+    EXPECT_EQ(t.cell(Y + 2, 0).text(), "");
     const auto lines = t.copy_texts();
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(Y + 2));
     EXPECT_EQ(lines[0], "Year\tY/R\tB/R\tSSB/R\tY/R Gear 1\tY/R Gear 2");
-    EXPECT_EQ(lines[1], "0\t" + t.text(1, 1) + "\t" + t.text(1, 2) + "\t" + t.text(1, 3) + "\t" +
-                            t.text(1, 4) + "\t" + t.text(1, 5));
-    EXPECT_EQ(t.text(1, 1), fixed_text(det.base.yield, 8, 3));
+    EXPECT_EQ(lines[1], "0\t" + t.cell(1, 1).text() + "\t" + t.cell(1, 2).text() + "\t" +
+                            t.cell(1, 3).text() + "\t" + t.cell(1, 4).text() + "\t" +
+                            t.cell(1, 5).text());
+    EXPECT_EQ(t.cell(1, 1).text(), fixed_text(det.base.yield, 8, 3));
 
     const TransitionResult sto = run(d, stochastic_bh(d, 0.4L, Y, 3), 17);
     const ResultTable st = transition_table(sto);
@@ -555,10 +556,10 @@ TEST(Transition, TableRowsAndTextCopy) {
     const char* titles[] = {"Means", "Variances", "Lower 95%", "Upper 95%", "Modes"};
     for (int b = 0; b < 5; ++b) {
         const int title = 2 + b * (Y + 1);
-        EXPECT_EQ(st.text(title, 0), titles[b]);
-        for (int c = 1; c < st.columns(); ++c) EXPECT_TRUE(st.cell(title, c).empty());
+        EXPECT_EQ(st.cell(title, 0).text(), titles[b]);
+        for (int c = 1; c < st.columns(); ++c) EXPECT_EQ(st.cell(title, c).text(), "");
         for (int y = 1; y <= Y; ++y) {
-            EXPECT_EQ(st.text(title + y, 0), std::to_string(y));
+            EXPECT_EQ(st.cell(title + y, 0).text(), std::to_string(y));
             EXPECT_EQ(st.cell(title + y, 2).number(), (*blocks[b])[y - 1].biomass);
         }
     }

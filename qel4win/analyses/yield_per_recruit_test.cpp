@@ -424,7 +424,8 @@ TEST(YieldPerRecruit, ReferencePointsAtUnusualFactors) {
 // The grid texts of row `row` from column `first` on, joined by tabs.
 std::string grid_line(const ResultTable& t, int row, int first = 0) {
     std::string line;
-    for (int c = first; c < t.columns(); ++c) line += (c > first ? "\t" : "") + t.text(row, c);
+    for (int c = first; c < t.columns(); ++c)
+        line += (c > first ? "\t" : "") + t.cell(row, c).text();
     return line;
 }
 
@@ -436,8 +437,8 @@ TEST(YieldPerRecruit, TablesAsTheWindowShowsThem) {
     const ResultTables window = ypr_window_tables(r);
     ASSERT_EQ(window.size(), 2u);
     const ResultTable& summary = window[0];
-    EXPECT_EQ(summary.text(0, 3), "Num points");
-    EXPECT_EQ(summary.text(1, 2), "Calc. Mean wt.");
+    EXPECT_EQ(summary.cell(0, 3).text(), "Num points");
+    EXPECT_EQ(summary.cell(1, 2).text(), "Calc. Mean wt.");
     EXPECT_EQ(summary.cell(1, 4).number(), 1.5L / 200);
 
     // The grid keeps room for g + 5 data rows; "phi=" shows φmax in the user's
@@ -446,8 +447,8 @@ TEST(YieldPerRecruit, TablesAsTheWindowShowsThem) {
     ASSERT_EQ(t.rows(), 8);
     ASSERT_EQ(t.columns(), 7);
     EXPECT_EQ(grid_line(t, 0), "___\tFactor\tY/R\tBiomass\tSSB\tY/R gear 1\tY/R gear 2");
-    EXPECT_EQ(t.text(2, 0), "F(0.1)");
-    EXPECT_EQ(t.text(7, 0, {",", "."}), "phi=1,5");
+    EXPECT_EQ(t.cell(2, 0).text(), "F(0.1)");
+    EXPECT_EQ(t.cell(7, 0).text({",", "."}), "phi=1,5");
     EXPECT_EQ(t.cell(7, 1).number(), r.rows.back().factor);
     EXPECT_EQ(t.cell(7, *t.column_of(yield_gear_key(1))).number(), r.rows.back().yield_gear[1]);
     for (const char* key : {kFactorKey, kYieldKey, kBiomassKey, kSsbKey})
@@ -505,7 +506,8 @@ TEST(YieldPerRecruit, TablesAsTheWindowShowsThem) {
             ASSERT_EQ(pt.rows(), 12);
             EXPECT_EQ(pt.column_of(kFactorKey), 0);
             EXPECT_EQ(pt.column_of(yield_gear_key(1)), 5);
-            EXPECT_EQ(pt.text(0, 2), c.scaling == EffortScaling::each_gear ? "Biomass" : "B/R");
+            EXPECT_EQ(pt.cell(0, 2).text(),
+                      c.scaling == EffortScaling::each_gear ? "Biomass" : "B/R");
             const std::vector<std::string> copy = pt.copy_texts();
             ASSERT_EQ(copy.size(), 13u);
             if (k == 0) {

@@ -37,6 +37,8 @@ class Vector {
         for (auto& x : values_) x = v;
     }
 
+    friend bool operator==(const Vector&, const Vector&) = default;
+
   private:
     static std::size_t checked_size(int size) {
         if (size < 0) throw ArrayError("negative array size " + std::to_string(size));

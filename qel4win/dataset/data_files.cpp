@@ -25,6 +25,60 @@ constexpr std::uintmax_t kMaxParameterFileBytes = 64u * 1024u * 1024u;
 // line carries its own natural mortality.
 constexpr const char* kPerClassMortalitySwitch = "  -0.150";
 
+// Characters 0x80 to 0x9F of Windows-1252; the five that it leaves undefined stand for
+// themselves, as Windows reads them.
+constexpr char32_t kWindows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// Whether `text` is UTF-8: every sequence well formed, none longer than needed, no
+// surrogate and nothing beyond U+10FFFF.
+bool is_utf8(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        int more = 0;
+        char32_t code = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            more = 1, code = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2, code = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3, code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + more >= text.size()) return false;  // cut short by the end
+        for (int k = 1; k <= more; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        if ((more == 2 && code < 0x800) || (more == 3 && code < 0x10000) || code > 0x10FFFF ||
+            (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        i += more + 1;
+    }
+    return true;
+}
+
+void append_utf8(std::string& out, char32_t code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
 FileResult erroneous_data_file(std::string detail) {
     return FileResult::failure(kErroneousDataFile, kHelpDataFile, std::move(detail));
 }
@@ -146,6 +200,16 @@ FileResult read_parameter_file(const std::string& path, AssessmentData& d) {
     if (!read_text_file(path, text, kMaxParameterFileBytes))
         return erroneous_parameter_file(path + ": the file cannot be read");
     return parse_parameter_file(text, d, path);
+}
+
+std::string title_text(const std::string& title) {
+    if (is_utf8(title)) return title;
+    std::string text;
+    for (const char c : title) {
+        const auto byte = static_cast<unsigned char>(c);
+        append_utf8(text, byte >= 0x80 && byte < 0xA0 ? kWindows1252High[byte - 0x80] : byte);
+    }
+    return text;
 }
 
 std::string catch_line(const Matrix& catch_table, int row, int columns) {

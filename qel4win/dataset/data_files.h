@@ -52,6 +52,12 @@ FileResult parse_parameter_file(std::string_view text, AssessmentData& d,
                                 const std::string& file_name = "parameter file");
 FileResult read_parameter_file(const std::string& path, AssessmentData& d);
 
+// A title read from a data file, as text in UTF-8 to show: the file's bytes when they are
+// UTF-8, else the bytes read as Windows-1252, in which the files made on Windows write
+// their titles ("S\xe9n\xe9gal" shows as "Sénégal"). The title itself keeps its bytes, so
+// that a file saved again holds them as they were.
+std::string title_text(const std::string& title);
+
 // Texts of the two files for the data set as it stands. format_parameter_file throws
 // ArrayError when the class or gear arrays do not exist.
 std::string format_data_file(const AssessmentData& d);

@@ -132,6 +132,30 @@ TEST(DataFile, TheLargestDataFileOpens) {
     EXPECT_EQ(d.frequency.at(0, 0), 42);
 }
 
+TEST(DataFile, TitlesOfWindowsFilesShowTheirCharacters) {
+    const struct {
+        std::string title, shown;
+    } cases[] = {
+        {"Hake of Senegal", "Hake of Senegal"},
+        {"Merlu du S\xc3\xa9n\xc3\xa9gal \xe2\x80\x93 \xc2\xb5m",
+         "Merlu du S\xc3\xa9n\xc3\xa9gal \xe2\x80\x93 \xc2\xb5m"},
+        {"Merlu du S\xe9n\xe9gal \x96 \xb5m",
+         "Merlu du S\xc3\xa9n\xc3\xa9gal \xe2\x80\x93 \xc2\xb5m"},
+        {"\x80 \x93"
+         "a\x94 \x8d \xff",
+         "\xe2\x82\xac \xe2\x80\x9c"
+         "a\xe2\x80\x9d \xc2\x8d \xc3\xbf"},
+        {"cut short \xc3", "cut short \xc3\x83"},
+        {"too long \xc0\xaf", "too long \xc3\x80\xc2\xaf"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(title_text(c.title), c.shown) << c.title;
+    // The data set keeps the bytes of the file, and writes them back as they were.
+    AssessmentData d;
+    ASSERT_TRUE(parse_data_file("Merlu du S\xe9n\xe9gal\r\n1 1 2 10 5 1\r\n100\r\n", d).ok);
+    EXPECT_EQ(d.title, "Merlu du S\xe9n\xe9gal");
+    EXPECT_EQ(format_data_file(d).substr(0, 18), "Merlu du S\xe9n\xe9gal\r\n");
+}
+
 TEST(DataFile, WrittenLayout) {
     AssessmentData d;
     d.title = "One class";

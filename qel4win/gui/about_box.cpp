@@ -172,8 +172,6 @@ void ClickableLabel::mouseReleaseEvent(QMouseEvent* event) {
 
 AboutBox::AboutBox(QWidget* parent, const QByteArray& picture) : QDialog(parent) {
     setWindowTitle(tr("About %1").arg(kProgram));
-    message_ = [this](const QString& text) { QMessageBox::information(this, windowTitle(), text); };
-
     picture_ = new QLabel;
     picture_->setObjectName(QStringLiteral("picture"));
     picture_->setAlignment(Qt::AlignCenter);
@@ -246,12 +244,8 @@ AboutBox::AboutBox(QWidget* parent, const QByteArray& picture) : QDialog(parent)
             [this] { show_message(QString::fromUtf8(kJoke)); });
 }
 
-void AboutBox::set_message_handler(std::function<void(const QString&)> handler) {
-    message_ = std::move(handler);
-}
-
 void AboutBox::show_message(const QString& text) {
-    message_(text);
+    QMessageBox::information(this, windowTitle(), text);
 }
 
 }  // namespace qel

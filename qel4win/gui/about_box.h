@@ -6,7 +6,6 @@
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
-#include <functional>
 
 namespace qel {
 
@@ -38,13 +37,10 @@ class AboutBox : public QDialog {
     // `picture`: the JPEG shown at the top; the program's own drawing by default.
     explicit AboutBox(QWidget* parent = nullptr, const QByteArray& picture = about_picture_data());
 
-    // Replaces the box that shows the build date and the joke (tests record the text).
-    void set_message_handler(std::function<void(const QString&)> handler);
-
   private:
+    // An information box over the about box: the build date or the joke.
     void show_message(const QString& text);
 
-    std::function<void(const QString&)> message_;
     QLabel* picture_ = nullptr;
     ClickableLabel* version_ = nullptr;
     ClickableLabel* joke_ = nullptr;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "temp_dir.h"
+#include "testing/modal_dialogs.h"
 #include "testing/window_parts.h"
 
 namespace qel {
@@ -93,8 +94,8 @@ class AboutBoxTest : public QObject {
 
     void clicking_the_version_and_the_last_credit_line_shows_their_messages() {
         AboutBox box;
-        QStringList messages;
-        box.set_message_handler([&](const QString& text) { messages << text; });
+        const test::MessageBoxes boxes(QMessageBox::Information);
+        const QStringList& messages = boxes.texts;
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         QVERIFY(test::version_text(&box)->text().contains("1.3"));

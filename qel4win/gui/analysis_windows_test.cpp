@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
@@ -38,6 +39,7 @@
 #include "temp_dir.h"
 #include "testing/main_window_harness.h"
 #include "testing/modal_dialogs.h"
+#include "testing/painted_texts.h"
 #include "testing/process_memory.h"
 #include "testing/same_bits.h"
 #include "testing/window_parts.h"
@@ -97,10 +99,10 @@ void expect_grids_show_tables(const ResultWindow& window) {
     int grids = 0;
     for (const ResultGrid* grid : window.findChildren<ResultGrid*>()) {
         const ResultTable& t = table_named(window.tables(), grid->objectName().toStdString());
-        QCOMPARE(grid->rows(), t.rows());
+        QCOMPARE(test::grid_rows(grid), t.rows());
         for (int r = 0; r < t.rows(); ++r)
             for (int c = 0; c < t.columns(); ++c)
-                QCOMPARE(grid->text(r, c), cell_text(t.cell(r, c)));
+                QCOMPARE(test::grid_text(grid, r, c), cell_text(t.cell(r, c)));
         ++grids;
     }
     QCOMPARE(grids, static_cast<int>(window.tables().size()));
@@ -145,8 +147,8 @@ class AnalysisWindowsTest : public QObject, test::MainWindowHarness {
         test::select_group(&dialog)->button(int(YprAnalysis::points))->click();
         QVERIFY(test::factor_box(&dialog)->isVisible());
 
-        QStringList messages;
-        dialog.set_message_handler([&](const QString& text) { messages << text; });
+        test::MessageBoxes boxes(QMessageBox::Warning);
+        QStringList& messages = boxes.texts;
         struct Case {
             QString points, max_factor, message;
             QLineEdit* faulty;
@@ -221,9 +223,8 @@ class AnalysisWindowsTest : public QObject, test::MainWindowHarness {
         QVERIFY(prompter->boxes.empty());
         window->tile_vertical();
 
-        // The first window is as it was made.
+        // The first window is as it was made, with initial weights.
         QCOMPARE(reference->text_copy(), reference_copy);
-        QCOMPARE(reference->options().weights, PerRecruitWeights::initial);
         QVERIFY(reference_copy.contains("\nF(0.1)\t"));
         QVERIFY(reference_copy.contains("Initial wt."));
         QCOMPARE(points->pages()->count(), 2);
@@ -361,29 +362,62 @@ class AnalysisWindowsTest : public QObject, test::MainWindowHarness {
     }
 
     // On paper the columns of a text copy line up: each run of tab-separated lines is a
-    // table. A long text runs over pages, each holding what fits; a table wider than the
-    // page sets the whole text smaller, so that it fits.
+    // table. Any other line is a paragraph, wrapped to the page. A long text runs over
+    // pages, each holding what fits; a table wider than the page sets the whole text
+    // smaller, so that it fits.
     void printedTextLinesUpItsColumnsOverPages() {
         const QImage paper(600, 400, QImage::Format_RGB32);  // measured on, not painted
         const QSizeF area(600, 400);
         const QFont font = QApplication::font();
-        const auto piece = [](const TextPages& pages, const QString& text) {
-            for (const TextPages::Piece& p : pages.pieces())
-                if (p.text == text) return p;
-            qFatal("no piece \"%s\"", qPrintable(text));
+        const QFontMetricsF metrics(font, &paper);
+        // What each page puts on paper, page by page.
+        const auto printed = [&paper](const TextPages& pages) {
+            std::vector<std::vector<test::PaintedText>> out;
+            for (int page = 0; page < pages.page_count(); ++page) {
+                test::TextPage sheet(paper);
+                QPainter painter(&sheet);
+                pages.paint_page(painter, page);
+                painter.end();
+                out.push_back(sheet.texts);
+            }
+            return out;
+        };
+        const auto find = [](const std::vector<std::vector<test::PaintedText>>& pages,
+                             const QString& text) {
+            for (std::size_t page = 0; page < pages.size(); ++page)
+                for (const test::PaintedText& t : pages[page])
+                    if (t.text == text) return std::make_pair(static_cast<int>(page), t);
+            qFatal("\"%s\" is not printed", qPrintable(text));
+        };
+        // Everything printed lies inside the page.
+        const auto inside = [&](const std::vector<std::vector<test::PaintedText>>& pages) {
+            for (const auto& page : pages)
+                for (const test::PaintedText& t : page)
+                    if (t.at.x() < 0 || t.at.x() + t.width > area.width() + 0.01 ||
+                        t.at.y() > area.height())
+                        return false;
+            return true;
         };
 
         const TextPages short_text("VPA Results\na\tbb\nccc\td\n\nx\ty\tz", font, &paper, area);
         QCOMPARE(short_text.page_count(), 1);
-        QCOMPARE(short_text.scale(), 1.0);
-        QVERIFY(piece(short_text, "VPA Results").paragraph);
-        const QRectF a = piece(short_text, "a").box, bb = piece(short_text, "bb").box,
-                     ccc = piece(short_text, "ccc").box, d = piece(short_text, "d").box;
-        QCOMPARE(a.left(), ccc.left());
-        QCOMPARE(bb.left(), d.left());
-        QVERIFY(bb.left() > ccc.right() && ccc.top() > a.top());
-        QCOMPARE(piece(short_text, "z").box.top(), piece(short_text, "x").box.top());
-        QVERIFY(piece(short_text, "x").box.top() > d.bottom());
+        const auto short_pages = printed(short_text);
+        const auto at = [&](const QString& text) { return find(short_pages, text).second; };
+        // At its own size.
+        QCOMPARE(at("VPA Results").width, metrics.horizontalAdvance("VPA Results"));
+        QCOMPARE(at("a").at.x(), at("ccc").at.x());
+        QCOMPARE(at("bb").at.x(), at("d").at.x());
+        QVERIFY(at("bb").at.x() > at("ccc").at.x() + at("ccc").width);
+        QVERIFY(at("ccc").at.y() > at("a").at.y());
+        QCOMPARE(at("z").at.y(), at("x").at.y());
+        // The empty line between.
+        QVERIFY(at("x").at.y() > at("d").at.y() + metrics.lineSpacing());
+
+        QString words;
+        for (int word = 0; word < 60; ++word) words += "Catch ";
+        const auto paragraph = printed(TextPages(words, font, &paper, area));
+        QVERIFY(paragraph.front().size() > 2);  // its lines and the page's number
+        QVERIFY(inside(paragraph));
 
         QString table = "Transition\n\nYear\tY/R\tB/R\n";
         for (int year = 0; year < 500; ++year) table += QString("%1\t0.113\t0.210\n").arg(year);
@@ -393,16 +427,15 @@ class AnalysisWindowsTest : public QObject, test::MainWindowHarness {
         for (int page = 0; page < long_text.page_count(); ++page)
             lines += long_text.lines_on_page(page);
         QCOMPARE(lines, static_cast<int>(table.count('\n')) + 1);
-        for (const TextPages::Piece& p : long_text.pieces())
-            QVERIFY(p.box.bottom() <= area.height() && p.box.right() <= area.width());
-        QCOMPARE(piece(long_text, "499").page, long_text.page_count() - 1);
+        const auto long_pages = printed(long_text);
+        QVERIFY(inside(long_pages));
+        QCOMPARE(find(long_pages, "499").first, long_text.page_count() - 1);
 
         QString wide = "Gears";
         for (int gear = 0; gear < 40; ++gear) wide += "\t123456.789";
-        const TextPages wide_text(wide + "\n1\t2", font, &paper, area);
-        QVERIFY(wide_text.scale() < 1);
-        for (const TextPages::Piece& p : wide_text.pieces())
-            QVERIFY(p.box.right() * wide_text.scale() <= area.width() + 0.01);
+        const auto wide_pages = printed(TextPages(wide + "\n1\t2", font, &paper, area));
+        QVERIFY(find(wide_pages, "Gears").second.width < metrics.horizontalAdvance("Gears"));
+        QVERIFY(inside(wide_pages));
     }
 
     // The layout of a text keeps where its lines go, not each of its cells: a text of half a
@@ -485,10 +518,10 @@ class AnalysisWindowsTest : public QObject, test::MainWindowHarness {
             return QString::fromStdString((dir / name).string());
         };
         open_and_run("hake");
-        QVERIFY(window->actions().size_to_age->isEnabled());
+        QVERIFY(test::action(window.get(), "size_to_age")->isEnabled());
         const AssessmentData before = session->data();
         prompter->files = {path("age.dat"), path("age.ini")};
-        window->actions().size_to_age->trigger();
+        test::action(window.get(), "size_to_age")->trigger();
         QCOMPARE(prompter->save_titles, (QStringList{"Save data file", "Save parameter file"}));
         QVERIFY(prompter->boxes.empty());
         QCOMPARE(differences(session->data(), before), QStringList());
@@ -516,7 +549,7 @@ class AnalysisWindowsTest : public QObject, test::MainWindowHarness {
         // An age data set has nothing to convert.
         prompter->boxes.clear();
         QVERIFY(session->open_data_file(fixture("fixture_c.dat")).ok);
-        QVERIFY(!window->actions().size_to_age->isEnabled());
+        QVERIFY(!test::action(window.get(), "size_to_age")->isEnabled());
         window->convert_size_to_age();
         QCOMPARE(prompter->texts(), QStringList{kSizeToAgeNeedsSizeClasses});
     }

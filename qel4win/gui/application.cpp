@@ -43,8 +43,7 @@ struct ObjectName {
 
 }  // namespace
 
-Application::Application(int& argc, char** argv)
-    : QApplication(argc, argv), report_(internal_error_box) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 QString Application::failure_text() {
     return tr(
@@ -74,10 +73,6 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     return false;
 }
 
-void Application::set_failure_report(FailureReport report) {
-    report_ = report ? std::move(report) : internal_error_box;
-}
-
 void Application::report_later(const QString& detail) {
     if (report_pending_) return;
     report_pending_ = true;
@@ -86,7 +81,7 @@ void Application::report_later(const QString& detail) {
             bool& pending;
             ~Told() { pending = false; }
         } told{report_pending_};
-        report_(detail);
+        internal_error_box(detail);
     });
 }
 

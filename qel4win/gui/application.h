@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QString>
-#include <functional>
 
 namespace qel {
 
@@ -19,20 +18,15 @@ class Application : public QApplication {
 
     bool notify(QObject* receiver, QEvent* event) override;
 
-    // What is done with such an exception, given what failed; by default (and when
-    // `report` is empty) the internal-error box over the active window.
-    using FailureReport = std::function<void(const QString& detail)>;
-    void set_failure_report(FailureReport report);
-
     // The text of the internal-error box.
     static QString failure_text();
 
   private:
-    // Tells `detail` once the event loop is back: not inside the handler that failed, which
-    // may be painting. Further failures until then are not told again.
+    // Tells `detail` in the internal-error box over the active window once the event loop
+    // is back: not inside the handler that failed, which may be painting. Further failures
+    // until then are not told again.
     void report_later(const QString& detail);
 
-    FailureReport report_;
     bool report_pending_ = false;
 };
 

@@ -5,6 +5,8 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QDialog>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,7 +22,9 @@
 #include <QTimer>
 #include <QValueAxis>
 #include <QtTest>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 
 #include "analyses/stock_recruitment_assistants.h"
@@ -32,6 +36,7 @@
 #include "gui/general_info_window.h"
 #include "gui/graph_assistant.h"
 #include "gui/main_window.h"
+#include "gui/prompter.h"
 #include "gui/recruitment_assistants.h"
 #include "gui/result_grid.h"
 #include "gui/sensitivity_window.h"
@@ -39,9 +44,12 @@
 #include "gui/transition_window.h"
 #include "session/number_text.h"
 #include "tables/axis_scale.h"
+#include "temp_dir.h"
+#include "testing/drawn_texts.h"
 #include "testing/fixtures.h"
 #include "testing/main_window_harness.h"
 #include "testing/modal_dialogs.h"
+#include "testing/recording_progress.h"
 #include "testing/window_parts.h"
 
 namespace qel {
@@ -50,10 +58,18 @@ using test::fixture;
 
 namespace {
 
-class FixedClock : public Clock {
-  public:
-    TimeOfDay now() const override { return {9, 8, 7, 654}; }
-};
+// The times of day, to the millisecond, from `first` to `last` (over midnight too).
+std::vector<TimeOfDay> times_from(const TimeOfDay& first, const TimeOfDay& last) {
+    constexpr int kDay = 24 * 3600 * 1000;
+    const auto ms = [](const TimeOfDay& t) {
+        return ((t.hour * 60 + t.minute) * 60 + t.second) * 1000 + t.millisecond;
+    };
+    std::vector<TimeOfDay> times;
+    for (int m = ms(first), n = 0; n <= (ms(last) - ms(first) + kDay) % kDay; ++n, ++m)
+        times.push_back(
+            {(m % kDay) / 3600000, (m % kDay) / 60000 % 60, (m % kDay) / 1000 % 60, m % 1000});
+    return times;
+}
 
 // Everything of the data set that an analysis could change, bit for bit: the inputs as
 // their files hold them, the VPA results in hexadecimal.
@@ -87,7 +103,7 @@ struct CloseAtEnd {
 
 QStringList row_texts(const ResultGrid* grid, int row) {
     QStringList out;
-    for (int c = 0; c < grid->columns(); ++c) out << grid->text(row, c);
+    for (int c = 0; c < test::grid_columns(grid); ++c) out << test::grid_text(grid, row, c);
     return out;
 }
 
@@ -123,10 +139,8 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
     Q_OBJECT
 
     TransitionWindow* open_transition() {
-        window->actions().transition->trigger();
-        auto* w = qobject_cast<TransitionWindow*>(mdi_area()->activeSubWindow()->widget());
-        if (w) w->set_clock(std::make_unique<FixedClock>());
-        return w;
+        test::action(window.get(), "transition")->trigger();
+        return qobject_cast<TransitionWindow*>(mdi_area()->activeSubWindow()->widget());
     }
     GraphAssistant* graph(QWidget* source) {
         activate(source);
@@ -137,11 +151,12 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
     void init() { start({1100, 800}); }
     void cleanup() { stop(); }
 
-    // The menu item opens a window of its own each time; a run from a seeded clock shows
-    // the rows of the engine's run from that seed, and leaves the data set as it was.
+    // The menu item opens a window of its own each time; a run shows the rows of the
+    // engine's run from the seed of the time it was made at, and leaves the data set as it
+    // was.
     void aRunShowsTheEnginesRows() {
         open_and_run("fixture_a");
-        QVERIFY(window->actions().transition->isEnabled());
+        QVERIFY(test::action(window.get(), "transition")->isEnabled());
         TransitionWindow* w = open_transition();
         QVERIFY(w);
         QVERIFY(!test::results_grid(w));
@@ -155,22 +170,30 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         test::b_edit(w)->setText("0.1");
         test::variance_edit(w)->setText("0.3");
         test::iterations_edit(w)->setText("4");
+        const TimeOfDay started = SystemClock().now();
         w->proceed();
+        const TimeOfDay ended = SystemClock().now();
         QCOMPARE(prompter->boxes.size(), size_t(0));
         QCOMPARE(fingerprint(session->data()), fingerprint(before));
 
-        // The same run by the engine, from the seed of the same clock.
+        // The same run by the engine, from the seed of a time of the run.
         TransitionSettings s = *w->settings();
-        AssessmentData copy = before;
-        const TransitionResult expected = run_transition_from_seed(
-            copy, prepare_transition(copy, s), transition_seed(before.N[0], FixedClock().now()));
-        const ResultTable table = transition_table(expected);
+        std::optional<ResultTable> found;
+        for (const TimeOfDay& time : times_from(started, ended)) {
+            AssessmentData copy = before;
+            const TransitionResult expected = run_transition_from_seed(
+                copy, prepare_transition(copy, s), transition_seed(before.N[0], time));
+            ResultTable table = transition_table(expected);
+            if (text_copy_text({table}) == w->text_copy()) found = std::move(table);
+        }
+        QVERIFY2(found, qPrintable(w->text_copy().left(300)));
+        const ResultTable& table = *found;
         ResultGrid* grid = test::results_grid(w);
         QVERIFY(grid);
-        QCOMPARE(grid->rows(), 5 * 6 + 7);
+        QCOMPARE(test::grid_rows(grid), 5 * 6 + 7);
         for (int r = 0; r < table.rows(); ++r)
             for (int c = 0; c < table.columns(); ++c)
-                QCOMPARE(grid->text(r, c), cell_text(table.cell(r, c)));
+                QCOMPARE(test::grid_text(grid, r, c), cell_text(table.cell(r, c)));
         QCOMPARE(w->text_copy(), text_copy_text({table}));
 
         // Copy acts on its text copy.
@@ -181,7 +204,7 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         // Size classes have no years to project: the item is off after the next run, and
         // the open window, its factor cells following the one gear, refuses.
         open_and_run("fixture_b");
-        QVERIFY(!window->actions().transition->isEnabled());
+        QVERIFY(!test::action(window.get(), "transition")->isEnabled());
         QCOMPARE(test::factor_grid(w)->rowCount(), 1 + 1);
         set_factors(w, {"1"});
         w->proceed();
@@ -286,22 +309,27 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
     void transitionFileChoices() {
         open_and_run("fixture_a");
         TransitionWindow* w = open_transition();
+        // The file a Proceed would read.
+        const auto file = [w] {
+            const std::optional<TransitionSettings> s = w->settings();
+            return s ? QFile::decodeName(s->transition_file.c_str()) : QString("(no settings)");
+        };
         QVERIFY(test::factor_grid(w)->isVisibleTo(w));
         prompter->files = {fixture("transition_factors.dat")};
         test::apply(w)->button(int(ChangeYears::each_year))->click();
         QVERIFY(!test::factor_grid(w)->isVisibleTo(w));
-        QCOMPARE(w->transition_file(), fixture("transition_factors.dat"));
+        QCOMPARE(file(), fixture("transition_factors.dat"));
         test::years_edit(w)->setText("3");
         w->proceed();
         QVERIFY(test::results_grid(w));
-        QCOMPARE(test::results_grid(w)->rows(), 3 + 3);
+        QCOMPARE(test::grid_rows(test::results_grid(w)), 3 + 3);
 
         // Modify with no file chosen: back to multiply, which with changes for each year
         // asks again; cancelled again, nothing is chosen.
         prompter->files = {};
         test::f_change(w)->button(int(FChange::modify))->click();
         QCOMPARE(test::f_change(w)->checkedId(), int(FChange::multiply));
-        QVERIFY(w->transition_file().isEmpty());
+        QVERIFY(file().isEmpty());
         // Changes for each year with no file: back to the first year and its factors.
         test::apply(w)->button(int(ChangeYears::each_year))->click();
         QCOMPARE(test::apply(w)->checkedId(), int(ChangeYears::first_year));
@@ -310,13 +338,14 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         prompter->files = {fixture("transition_mortalities.dat")};
         test::f_change(w)->button(int(FChange::modify))->click();
         QCOMPARE(test::f_change(w)->checkedId(), int(FChange::modify));
-        QCOMPARE(w->transition_file(), fixture("transition_mortalities.dat"));
+        QCOMPARE(file(), fixture("transition_mortalities.dat"));
         QVERIFY(!test::factor_grid(w)->isVisibleTo(w));
         prompter->boxes.clear();
         w->proceed();
         QCOMPARE(prompter->boxes.size(), size_t(0));
         // Fishing with the file's mortalities from year 1 on.
-        QVERIFY(test::results_grid(w)->text(2, 1) != test::results_grid(w)->text(1, 1));
+        QVERIFY(test::grid_text(test::results_grid(w), 2, 1) !=
+                test::grid_text(test::results_grid(w), 1, 1));
     }
 
     // Two transition windows keep their own settings and rows.
@@ -334,7 +363,7 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         set_factors(second, {"2", "1"});
         test::years_edit(second)->setText("7");
         second->proceed();
-        QCOMPARE(test::results_grid(second)->rows(), 7 + 3);
+        QCOMPARE(test::grid_rows(test::results_grid(second)), 7 + 3);
         QCOMPARE(first->text_copy(), first_copy);
         QCOMPARE(row_texts(test::results_grid(first), 5), first_last);
         QVERIFY(second->text_copy() != first_copy);
@@ -350,7 +379,7 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         QVERIFY(override.isAccepted());
         QKeyEvent press(QEvent::KeyPress, Qt::Key_R, Qt::AltModifier, "r");
         QApplication::sendEvent(test::years_edit(second), &press);
-        QTRY_COMPARE(test::results_grid(second)->rows(), 3 + 3);
+        QTRY_COMPARE(test::grid_rows(test::results_grid(second)), 3 + 3);
         QCOMPARE(test::years_edit(second)->text(), QString("3"));
         QKeyEvent other(QEvent::ShortcutOverride, Qt::Key_F, Qt::AltModifier, "f");
         other.ignore();
@@ -391,6 +420,32 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
                      row_texts(test::results_grid(expected), 2));
         QCOMPARE(typed->text_copy(), expected->text_copy());
         QCOMPARE(factors->item(1, 1)->text(), QString("0.5"));
+        QVERIFY(prompter->boxes.empty());
+    }
+
+    // Alt+R runs on the settings as they are when it is pressed: keys typed right after it
+    // reach no field while the run goes on.
+    void keysTypedAfterAltRReachNoField() {
+        open_and_run("fixture_a");
+        TransitionWindow* w = open_transition();
+        set_factors(w, {"1", "1"});
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QLineEdit* years = test::years_edit(w);
+        years->setText("50");
+        years->setFocus();
+        // The keys as the window system queues them, Alt+R first.
+        const auto queue_key = [years](Qt::Key key, Qt::KeyboardModifiers modifiers,
+                                       const QString& text) {
+            for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                QCoreApplication::postEvent(years, new QKeyEvent(type, key, modifiers, text));
+        };
+        queue_key(Qt::Key_R, Qt::AltModifier, "r");
+        queue_key(Qt::Key_X, Qt::NoModifier, "x");
+        queue_key(Qt::Key_Y, Qt::NoModifier, "y");
+        QTRY_VERIFY2(test::results_grid(w), qPrintable(prompter->texts().join("; ")));
+        QCOMPARE(test::grid_rows(test::results_grid(w)), 50 + 3);
+        QCOMPARE(years->text(), QString("50"));
         QVERIFY(prompter->boxes.empty());
     }
 
@@ -532,19 +587,19 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         };
         const int natural = item("Natural Mortality"), initial = item("VPA-Initial Number");
         QVERIFY(natural >= 0 && initial >= 0);
-        a->check(natural);
+        test::check(a, natural);
         a->plot();
         expect_few_ticks(a->chart(), "natural mortality");
-        a->check(natural, false);
-        a->check(initial);
+        test::check(a, natural, false);
+        test::check(a, initial);
         a->plot();
         expect_few_ticks(a->chart(), "then the VPA numbers");
         QVERIFY(a->chart()->y_axis()->max() >= double(session->data().N[0]));
-        a->check(initial, false);
+        test::check(a, initial, false);
         a->plot();
         QCOMPARE(prompter->last(), QString(kNothingToDraw));
         expect_few_ticks(a->chart(), "nothing");
-        a->check(item("Total Catch (Wt)"));
+        test::check(a, item("Total Catch (Wt)"));
         a->plot();
         expect_few_ticks(a->chart(), "nothing, then catch in weight");
     }
@@ -631,7 +686,7 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         auto* info = qobject_cast<GeneralInfoWindow*>(window->open_general_info());
         GraphAssistant* chart = graph(full);
         QVERIFY(info && chart);
-        chart->check(0);
+        test::check(chart, 0);
         chart->plot();
         const QList<ResultWindow*> results = {
             static_cast<ResultWindow*>(summary), static_cast<ResultWindow*>(full),
@@ -715,8 +770,8 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         QCOMPARE(test::series_list(older)->count(), 19);  // one gear
         QCOMPARE(test::series_list(older)->item(12)->text(), QString("VPA-Initial Number"));
         for (GraphAssistant* a : {older, newer}) {
-            a->check(12);
-            a->check(18);  // F of gear 1
+            test::check(a, 12);
+            test::check(a, 18);  // F of gear 1
             a->plot();
         }
         const auto first_point = [](GraphAssistant* a, int series) {
@@ -731,8 +786,8 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
 
         // Nothing checked: the chart is emptied and the user told.
         prompter->boxes.clear();
-        older->check(12, false);
-        older->check(18, false);
+        test::check(older, 12, false);
+        test::check(older, 18, false);
         older->plot();
         QVERIFY(older->chart()->chart()->series().isEmpty());
         QCOMPARE(prompter->last(), QString(kNothingToDraw));
@@ -772,8 +827,8 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         QCOMPARE(test::prompt(a)->text(), QString(kPlotVsTime));
         QCOMPARE(test::series_list(a)->count(), 6 + 2 * 2);
         QCOMPARE(test::series_list(a)->item(5)->text(), QString("Mode Y/R"));
-        a->check(0);  // Mean Y/R
-        a->check(5);  // Mode Y/R
+        test::check(a, 0);  // Mean Y/R
+        test::check(a, 5);  // Mode Y/R
         a->plot();
         const auto series = a->chart()->chart()->series();
         QCOMPARE(series.size(), 6);
@@ -819,7 +874,7 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         GraphAssistant* b = graph(w);
         QVERIFY(b);
         QCOMPARE(test::series_list(b)->count(), 3 + 2);
-        a->check(0);
+        test::check(a, 0);
         a->plot();
         const ResultTable& deterministic = table_named(w->tables(), kTransitionTable);
         QCOMPARE(a->chart()->chart()->series().size(), 1);
@@ -921,17 +976,17 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         // Its 50,007 rows scroll under their headings.
         ResultGrid* grid = test::results_grid(w);
         QVERIFY(grid);
-        QCOMPARE(grid->rows(), 5 * 10000 + 7);
-        QCOMPARE(grid->text(5 * 10000 + 6, 0), QString("10000"));
+        QCOMPARE(test::grid_rows(grid), 5 * 10000 + 7);
+        QCOMPARE(test::grid_text(grid, 5 * 10000 + 6, 0), QString("10000"));
         QVERIFY(grid->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff);
         GraphAssistant* a = graph(w);
         QVERIFY(a);
-        a->check(0);
+        test::check(a, 0);
         a->plot();
         SeriesChart* earlier = a->chart();
         QCOMPARE(earlier->chart()->series().size(), 3);
         // Every item with its limits: 30 lines of 10,000 points.
-        for (int r = 0; r < test::series_list(a)->count(); ++r) a->check(r);
+        for (int r = 0; r < test::series_list(a)->count(); ++r) test::check(a, r);
         bool shown = false;
         test::on_next_dialog([&](QDialog* dialog) {
             shown = dialog->objectName() == "run progress";
@@ -943,6 +998,112 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         QCOMPARE(earlier->chart()->series().size(), 3);
         QVERIFY(earlier->isVisible());
         QCOMPARE(a->findChildren<SeriesChart*>().size(), 1);
+    }
+
+    // A chart draws its lines piece by piece, as it shows them, and tells its progress; told
+    // to stop, it is shown as it was.
+    void aChartDrawsItsLinesStepByStep() {
+        SeriesChart chart;
+        chart.resize(600, 400);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        std::vector<ChartSeries> lines(3);
+        for (int s = 0; s < 3; ++s)
+            for (int i = 0; i <= 20000; ++i)
+                lines[s].points.push_back({i / 2000.0L, (s + 2) * (1 + std::sin(i / 700.0L))});
+        lines[1].points[5000].y = std::numeric_limits<long double>::quiet_NaN();  // a gap
+        lines[2].bound = true;
+        chart.fit_from_zero({&lines[0], &lines[1], &lines[2]});
+        QPen dashed(Qt::blue);
+        dashed.setStyle(Qt::DashLine);
+        for (const ChartSeries& line : lines) chart.add_line(line, line.bound ? &dashed : nullptr);
+        QApplication::processEvents();
+        // The picture of the chart as the chart itself draws it.
+        QImage drawn(chart.size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::white);
+        {
+            QPainter painter(&drawn);
+            painter.setRenderHint(QPainter::Antialiasing);
+            chart.scene()->render(&painter, QRectF(drawn.rect()), chart.chart()->geometry());
+        }
+        const QImage picture = chart.picture();
+        QCOMPARE(picture, drawn);
+
+        QImage page(800, 560, QImage::Format_ARGB32_Premultiplied);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        test::RecordingProgress progress;
+        // At each step, when the windows may be painted, the chart is as it is shown.
+        const QRectF shown = chart.chart()->geometry();
+        bool as_shown = true;
+        progress.at_report = [&] {
+            as_shown = as_shown && chart.chart()->geometry() == shown;
+            for (QAbstractSeries* s : chart.chart()->series())
+                as_shown = as_shown && s->opacity() == 1;
+        };
+        chart.paint(painter, QRectF(page.rect()), &progress);
+        QVERIFY(progress.complete_and_in_order());
+        QVERIFY(as_shown);
+        // The solid lines in pieces of a few thousand points.
+        QVERIFY(progress.reports.size() > 2 * 20000 / 4096);
+
+        test::RecordingProgress stopping(3);
+        QVERIFY_THROWS_EXCEPTION(RunCancelled,
+                                 chart.paint(painter, QRectF(page.rect()), &stopping));
+        QCOMPARE(chart.chart()->geometry(), shown);
+        QCOMPARE(chart.picture(), picture);
+    }
+
+    // A chart prints with its progress shown; Cancel there prints nothing and leaves no file
+    // behind.
+    void printingAChartCanBeCancelled() {
+        test_helpers::TempDir dir("qel-print-chart");
+        const QString pdf = QString::fromStdString((dir / "chart.pdf").string());
+        const auto print_to_file = [&pdf](QDialog* dialog) {
+            auto* file = dialog->findChild<QLineEdit*>("filename");
+            QVERIFY(file);
+            file->setText(pdf);
+            dialog->accept();
+        };
+        // A picture that takes a second to draw, step by step.
+        const auto slow = [](QPainter& painter, const QRectF& page, RunProgress* progress) {
+            ProgressSteps steps(progress, 100);
+            for (int i = 0; i < 100; ++i) {
+                painter.drawLine(page.topLeft(), page.bottomRight() * (i / 100.0));
+                QTest::qSleep(10);
+                steps.step();
+            }
+        };
+        QWidget parent;
+        WidgetPrompter printing(&parent);
+        bool shown = false;
+        test::on_next_dialog([&](QDialog* dialog) {
+            print_to_file(dialog);
+            test::on_next_dialog([&shown](QDialog* progress) {
+                shown = progress->objectName() == "run progress";
+                progress->reject();
+            });
+        });
+        QVERIFY(!printing.print_picture("Graph Assistant", slow));
+        QVERIFY(shown);
+        QVERIFY(!QFile::exists(pdf));
+
+        test::on_next_dialog(print_to_file);
+        QVERIFY(printing.print_picture("Graph Assistant", slow));
+        QVERIFY(QFileInfo(pdf).size() > 0);
+
+        // Cancel given after the last step, while the page is written out.
+        QVERIFY(QFile::remove(pdf));
+        const auto cancel_late = [&slow](QPainter& painter, const QRectF& page,
+                                         RunProgress* progress) {
+            slow(painter, page, progress);
+            QWidget* dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog && dialog->objectName() == "run progress");
+            QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+        };
+        test::on_next_dialog(print_to_file);
+        QVERIFY(!printing.print_picture("Graph Assistant", cancel_late));
+        QVERIFY(!QFile::exists(pdf));
     }
 
     // Yield-per-recruit windows of points, each charted from its own points; the
@@ -975,7 +1136,7 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         QCOMPARE(test::series_list(from_all)->count(), 3 + 2);
         QCOMPARE(test::series_list(from_all)->item(4)->text(), QString("Y/R for gear 2"));
         for (GraphAssistant* a : {from_all, from_inverse}) {
-            a->check(0);
+            test::check(a, 0);
             a->plot();
         }
         const auto* line_all = static_cast<QXYSeries*>(from_all->chart()->chart()->series().at(0));
@@ -998,16 +1159,57 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         QCOMPARE(prompter->last(), QString(kNoGraphSource));
     }
 
+    // However many series are checked, the legend names each of them whole, on the screen
+    // as in the picture that Copy and Print put out.
+    void legendNamesEverySeriesWhole() {
+        open_and_run("hake_gears");
+        GraphAssistant* a = graph(window->open_full_results());
+        QVERIFY(a);
+        QListWidget* items = test::series_list(a);
+        for (int r = 0; r < items->count(); ++r) items->item(r)->setCheckState(Qt::Checked);
+        a->plot();
+        QApplication::processEvents();
+        const QList<QAbstractSeries*> series = a->chart()->chart()->series();
+        QCOMPARE(series.size(), items->count());
+        for (const QSize size : {a->chart()->size(), QSize(1100, 770)}) {
+            const std::vector<test::DrawnText> texts = test::texts_drawn(size, [&](QPainter& p) {
+                a->chart()->paint(p, QRectF(QPointF(0, 0), QSizeF(size)));
+            });
+            for (const QAbstractSeries* s : series) {
+                const QString name = s->name().trimmed();
+                const bool whole =
+                    std::any_of(texts.begin(), texts.end(), [&](const test::DrawnText& t) {
+                        return t.text.trimmed() == name && t.at.x() >= 0 &&
+                               t.at.x() + t.width <= size.width();
+                    });
+                QVERIFY2(whole, qPrintable(QString("\"%1\" on %2 x %3")
+                                               .arg(name)
+                                               .arg(size.width())
+                                               .arg(size.height())));
+            }
+        }
+        // Nothing checked: the legend goes with the series.
+        QStringList names;
+        for (const QAbstractSeries* s : series) names << s->name().trimmed();
+        for (int r = 0; r < items->count(); ++r) items->item(r)->setCheckState(Qt::Unchecked);
+        a->plot();
+        const QSize size = a->chart()->size();
+        for (const test::DrawnText& t : test::texts_drawn(size, [&](QPainter& p) {
+                 a->chart()->paint(p, QRectF(QPointF(0, 0), QSizeF(size)));
+             }))
+            QVERIFY2(!names.contains(t.text.trimmed()), qPrintable(t.text));
+    }
+
     // Copy puts the chart on the clipboard as a picture; Print prints it.
     void copyAndPrintAChart() {
         open_and_run("fixture_a");
         QWidget* full = window->open_full_results();
         GraphAssistant* a = graph(full);
-        a->check(15 + 2 * 2 - 1);  // Z
+        test::check(a, 15 + 2 * 2 - 1);  // Z
         a->plot();
         QApplication::processEvents();
-        QCOMPARE(window->actions().tool_copy->toolTip(), QString("Copy graph"));
-        QCOMPARE(window->actions().tool_print->toolTip(), QString("Print graph"));
+        QCOMPARE(test::action(window.get(), "tool_copy")->toolTip(), QString("Copy graph"));
+        QCOMPARE(test::action(window.get(), "tool_print")->toolTip(), QString("Print graph"));
         QGuiApplication::clipboard()->clear();
         window->copy_active();
         const QImage copied = QGuiApplication::clipboard()->image();
@@ -1026,7 +1228,7 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         QCOMPARE(a->chart()->picture(QSize(300, 200)).size(), QSize(300, 200));
 
         activate(full);
-        QCOMPARE(window->actions().tool_copy->toolTip(), QString("Copy Data"));
+        QCOMPARE(test::action(window.get(), "tool_copy")->toolTip(), QString("Copy Data"));
     }
 };
 

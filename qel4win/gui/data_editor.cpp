@@ -17,6 +17,7 @@
 #include <limits>
 #include <utility>
 
+#include "dataset/data_files.h"
 #include "dataset/messages.h"
 #include "gui/prompter.h"
 #include "gui/radio_box.h"
@@ -139,12 +140,16 @@ void DataEditor::build() {
     place_pages();
 }
 
+QString DataEditor::shown_title(const AssessmentData& d) {
+    return QString::fromStdString(title_text(d.title));
+}
+
 void DataEditor::refresh() {
     const AssessmentData& d = session_.data();
     {
         const QScopedValueRollback filling(filling_, true);
-        if (QLineEdit* title = field("ETitle"); title->text() != QString::fromStdString(d.title)) {
-            title->setText(QString::fromStdString(d.title));
+        if (QLineEdit* title = field("ETitle"); title->text() != shown_title(d)) {
+            title->setText(shown_title(d));
             title->setCursorPosition(0);  // a long title shows its start
         }
         for (const auto& [name, count] :
@@ -185,7 +190,8 @@ void DataEditor::header_typed() {
     const auto lo_limit = user_number(field("Elo_limit")->text());
     const auto class_int = user_number(field("Eclass_int")->text());
     change([&](AssessmentData& d) {
-        d.title = title.toStdString();
+        // A title as read keeps the bytes of its file until it is typed.
+        if (title != shown_title(d)) d.title = title.toStdString();
         if (classes) d.num_classes = *classes;
         if (gears) d.num_gears = *gears;
         if (lo_limit) d.lo_limit = *lo_limit;

@@ -25,7 +25,6 @@ class DataEditor : public DataSetEditor {
     // "Eclass_int"; the grid is "StringGrid1", the class type "Rclass_code" (Age 0, Size 1),
     // the plus class "Rplus_class" (no plus class 0, plus class 1), the buttons
     // "Bcreate_ds", "BGnrl_info" and "BSave_ds".
-    bool read_only() const { return read_only_; }
 
     // "Create data": the header into the data set, with the catch typed in the grid; the
     // results of the last run no longer belong to it. False when the header is refused.
@@ -41,6 +40,8 @@ class DataEditor : public DataSetEditor {
     void build();
     void refresh() override;
     void set_read_only(bool read_only);
+    // The title of the data set as its field shows it.
+    static QString shown_title(const AssessmentData& d);
     // What the header fields say is stored as it is typed.
     void header_typed();
     // The largest number of classes or of gears, with the rule that gives it.

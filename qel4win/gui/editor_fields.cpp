@@ -133,6 +133,7 @@ NumberGrid::NumberGrid(QWidget* parent) : QTableView(parent), model_(new NumberG
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     // The corner names the rows: the button Qt puts there is painted with its text.
     if (auto* corner = findChild<QAbstractButton*>()) {
+        corner->setObjectName("corner");
         corner->setEnabled(false);
         corner->installEventFilter(this);
     }
@@ -153,7 +154,7 @@ void NumberGrid::lay_out(const QString& corner, const QStringList& column_headin
         corner_ = corner;
         model_->lay_out(column_headings, row_headings);
         verticalHeader()->setMinimumWidth(fontMetrics().horizontalAdvance(corner_) + 12);
-        if (auto* button = findChild<QAbstractButton*>()) button->update();
+        if (auto* button = findChild<QAbstractButton*>()) button->setText(corner_);
     }
     widen_to_cells_in_view();
 }
@@ -264,7 +265,7 @@ bool NumberGrid::eventFilter(QObject* watched, QEvent* event) {
         option.palette.setCurrentColorGroup(QPalette::Active);
         option.state = QStyle::State_Enabled | QStyle::State_Raised;
         option.rect = corner->rect();
-        option.text = corner_;
+        option.text = corner->text();
         option.textAlignment = Qt::AlignCenter;
         option.position = QStyleOptionHeader::OnlyOneSection;
         corner->style()->drawControl(QStyle::CE_Header, &option, &painter, corner);

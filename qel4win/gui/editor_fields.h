@@ -24,7 +24,7 @@ QString editor_number_text(long double value);
 // 0. The cells show values read where they are kept, each formatted when it is shown, so
 // that a grid of millions of cells takes no more than the cells in view. Every text typed
 // in a cell is passed on at once, so that its value can be taken while it is typed; how
-// the editing of a cell ends is passed on too.
+// the editing of a cell ends is passed on too. The corner's button is named "corner".
 class NumberGrid : public QTableView {
     Q_OBJECT
   public:
@@ -39,7 +39,6 @@ class NumberGrid : public QTableView {
     // heading; the cells show their values as they now are.
     void lay_out(const QString& corner, const QStringList& column_headings,
                  const QStringList& row_headings);
-    QString corner_text() const { return corner_; }
     void set_column_heading(int column, const QString& heading);
     void set_editable(bool editable);
     int rowCount() const;

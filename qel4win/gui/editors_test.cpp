@@ -108,7 +108,7 @@ class EditorsTest : public QObject {
     // the cells go into the catch as they are typed, and the file written reads back.
     void newDataSetFromScratch() {
         auto editor = new_data_editor("3", "2", "2", false);
-        QVERIFY(!editor->read_only());
+        QVERIFY(!test::read_only(editor.get()));
         QVERIFY(test::create_button(editor.get())->isEnabled());
         QVERIFY(!session->data().structure_exists);
         editor->pages()->setCurrentIndex(1);
@@ -119,7 +119,7 @@ class EditorsTest : public QObject {
         QCOMPARE(d.class_code, kSizeClasses);  // a new data set has size classes
         QCOMPARE(d.length_limit.at(3), 16.0);
         NumberGrid* grid = test::grid(editor.get());
-        QCOMPARE(grid->corner_text(), QString("Class"));
+        QCOMPARE(test::corner_text(grid), QString("Class"));
         QCOMPARE(headings(grid, Qt::Horizontal), (QStringList{"Gear 1", "Gear 2"}));
         QCOMPARE(headings(grid, Qt::Vertical), (QStringList{"1", "2", "3"}));
         for (int r = 0; r < 3; ++r)
@@ -344,7 +344,7 @@ class EditorsTest : public QObject {
     void dataFromAFileIsReadOnly() {
         QVERIFY(session->open_data_file(fixture("fixture_a.dat")).ok);
         auto editor = open_editor<DataEditor>();
-        QVERIFY(editor->read_only());
+        QVERIFY(test::read_only(editor.get()));
         QVERIFY(editor->field("Enum_classes")->isReadOnly());
         QVERIFY(!test::class_type(editor.get())->button(0)->isEnabled());
         QVERIFY(test::class_type(editor.get())->button(0)->isChecked());  // age classes
@@ -384,7 +384,7 @@ class EditorsTest : public QObject {
             QVERIFY(editor->field("Ebiomassa_total")->text().isEmpty());
             QCOMPARE(headings(test::gear_grid(editor.get()), Qt::Horizontal),
                      QStringList{"Proportion"});
-            QCOMPARE(test::gear_grid(editor.get())->corner_text(), QString("Gear"));
+            QCOMPARE(test::corner_text(test::gear_grid(editor.get())), QString("Gear"));
             QCOMPARE(editor->field("ELinf")->text(), QString("100"));
             QCOMPARE(editor->field("Ea")->text(), QString("0.01"));
             QCOMPARE(headings(test::class_grid(editor.get()), Qt::Horizontal),

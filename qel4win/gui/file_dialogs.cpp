@@ -19,13 +19,17 @@ QString OpenFileDialog::chosen_file() const {
 
 void OpenFileDialog::accept() {
     // The name field of Qt's own dialog; a dialog of the desktop has none.
-    if (const auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+    if (auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
         const QString typed = field->text().trimmed();
-        const QFileInfo file(directory().absoluteFilePath(typed));
+        const QFileInfo file(QDir::cleanPath(directory().absoluteFilePath(typed)));
         // The file typed, and nothing else, is the selection (a list of names in quotes,
         // or a folder to enter, is left to the dialog).
-        if (!typed.isEmpty() && !typed.contains(QLatin1Char('"')) && file.isFile())
+        if (!typed.isEmpty() && !typed.contains(QLatin1Char('"')) && file.isFile()) {
+            // Selecting it shows its folder: a path typed relative to the folder shown
+            // before, such as "data/hake.dat", is then the file's bare name.
             selectFile(file.absoluteFilePath());
+            field->setText(file.fileName());
+        }
     }
     QFileDialog::accept();
 }

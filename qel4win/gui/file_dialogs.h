@@ -7,7 +7,8 @@ namespace qel {
 
 // Qt's file dialog for one existing file, of the types of `filter` ("Data files
 // (*.dat)"), starting in the current folder. The name typed in its field decides what
-// opens: a bare name in the folder shown, or a path to a file in any folder.
+// opens: a bare name in the folder shown, a path relative to it ("data/hake.dat",
+// "../data/hake.dat") or a path to a file in any folder.
 //
 // Qt's own dialog, when a typed full path runs through the folder it shows, selects that
 // folder beside the file; pressing Return or Open then enters the folder again, empties

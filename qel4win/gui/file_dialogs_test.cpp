@@ -8,7 +8,9 @@
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 #include "temp_dir.h"
@@ -28,11 +30,13 @@ class FileDialogsTest : public QObject {
     Q_OBJECT
 
   private slots:
-    // Folders F (shown by the dialog, holding hake.dat) and G (holding other.dat).
+    // Folders F (shown by the dialog, holding hake.dat and the folders sub/inner with
+    // deep.dat) and G (holding other.dat).
     void initTestCase() {
         folder_ = QString::fromStdString(dir_.path().string());
-        QVERIFY(QDir(folder_).mkpath("F") && QDir(folder_).mkpath("G"));
+        QVERIFY(QDir(folder_).mkpath("F/sub/inner") && QDir(folder_).mkpath("G"));
         QVERIFY(write_file(folder_ + "/F/hake.dat") && write_file(folder_ + "/F/hake.ini"));
+        QVERIFY(write_file(folder_ + "/F/sub/inner/deep.dat"));
         QVERIFY(write_file(folder_ + "/G/other.dat"));
         QDir::setCurrent(folder_ + "/F");
     }
@@ -50,6 +54,12 @@ class FileDialogsTest : public QObject {
         QTest::newRow("bare name") << "hake.dat" << F + "/hake.dat" << false << data;
         QTest::newRow("full path to another folder")
             << G + "/other.dat" << G + "/other.dat" << false << data;
+        QTest::newRow("relative path through folders below")
+            << "sub/inner/deep.dat" << F + "/sub/inner/deep.dat" << false << data;
+        QTest::newRow("relative path with Open")
+            << "sub/inner/deep.dat" << F + "/sub/inner/deep.dat" << true << data;
+        QTest::newRow("relative path through the folder above")
+            << "../G/other.dat" << G + "/other.dat" << false << data;
         QTest::newRow("parameters, full path in the folder shown")
             << F + "/hake.ini" << F + "/hake.ini" << false << parameters;
     }
@@ -75,6 +85,17 @@ class FileDialogsTest : public QObject {
         field->setFocus();
         QTest::keyClicks(field, typed, Qt::NoModifier, 15);
         QTest::qWait(100);
+        // A box the dialog puts up ("File not found") is closed at once and told.
+        QString box_text;
+        QTimer boxes;
+        connect(&boxes, &QTimer::timeout, [&box_text] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    box_text = box->text();
+                    box->done(0);
+                }
+        });
+        boxes.start(20);
         if (button) {
             auto* buttons = dialog.findChild<QDialogButtonBox*>("buttonBox");
             QVERIFY(buttons);
@@ -82,7 +103,9 @@ class FileDialogsTest : public QObject {
         } else {
             QTest::keyClick(field, Qt::Key_Return);
         }
-        QTRY_VERIFY2(!dialog.isVisible(), qPrintable("still open, name field: " + field->text()));
+        QTRY_VERIFY2(!dialog.isVisible(),
+                     qPrintable("still open, name field: " + field->text() + ", box: " + box_text));
+        QCOMPARE(box_text, QString());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.chosen_file(), expected);
     }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dataset/data_files.h"
 #include "session/number_text.h"
 #include "session/session.h"
 
@@ -96,7 +97,7 @@ void GeneralInfoWindow::refresh() {
         return std::isfinite(v) ? number_text(v, number_format(5, 2)) : tr("out of range");
     };
     put("EFilenamei", QFileInfo(session_.data_file_name()).fileName());
-    put("ETitle", QString::fromStdString(d.title));
+    put("ETitle", QString::fromStdString(title_text(d.title)));
     put("EFilenamep", QFileInfo(session_.parameter_file_name()).fileName());
     put("Eclass_code", d.class_code == kAgeClasses ? "AGE" : "Length");
     put("Evpa_method", d.vpa_method == VpaMethod::cohort ? "Pope" : "Standard");

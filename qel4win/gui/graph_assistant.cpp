@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLegend>
 #include <QLineSeries>
 #include <QListWidget>
 #include <QMdiSubWindow>
@@ -11,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "gui/chart_legend.h"
 #include "gui/prompter.h"
 #include "gui/result_window.h"
 #include "gui/run_progress_dialog.h"
@@ -123,14 +123,13 @@ void GraphAssistant::show_origin() {
     chart_->chart()->setTitle(origin_.note());
 }
 
-void GraphAssistant::check(int index, bool checked) {
-    list_->item(index)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+RowsLegend* GraphAssistant::legend_of(const SeriesChart* chart) {
+    return chart->chart()->findChild<RowsLegend*>();
 }
 
 SeriesChart* GraphAssistant::new_chart() {
     auto* chart = new SeriesChart;
-    chart->chart()->legend()->setAlignment(Qt::AlignTop);
-    chart->chart()->legend()->setVisible(true);
+    new RowsLegend(chart->chart());
     return chart;
 }
 
@@ -146,6 +145,7 @@ void GraphAssistant::plot() {
         }
         if (lines.empty()) {
             chart_->clear();
+            legend_of(chart_)->update();
             chart_->fit_from_zero();
             nothing = true;
             return;
@@ -175,6 +175,7 @@ void GraphAssistant::plot() {
                     next->add_line(*series, series->bound ? &dashed : nullptr);
                     steps.step(static_cast<std::int64_t>(series->points.size()));
                 }
+                legend_of(next.get())->update();
             } catch (const RunCancelled&) {
                 return;
             }

@@ -24,6 +24,7 @@ namespace qel {
 
 class Prompter;
 class ResultWindow;
+class RowsLegend;
 class SeriesChart;
 
 class GraphAssistant : public QWidget {
@@ -31,12 +32,9 @@ class GraphAssistant : public QWidget {
   public:
     GraphAssistant(GraphSource source, Prompter& prompter, QWidget* parent = nullptr);
 
-    const GraphSource& source() const { return source_; }
     // The prompt is "ST", the check list "ChLB".
     SeriesChart* chart() const { return chart_; }
 
-    // Checks or unchecks item `index` (from 0) of the check list.
-    void check(int index, bool checked = true);
     // Draws the checked series afresh; with none checked, empties the chart and says so.
     // A chart of many points shows the progress of its lines, and the user may cancel it,
     // which leaves the chart as it was. The chart is then another one.
@@ -67,8 +65,9 @@ class GraphAssistant : public QWidget {
     QPointer<ResultWindow> source_window_;
 
     void show_origin();
-    // An empty chart as the assistant shows it.
+    // An empty chart as the assistant shows it, with its legend.
     SeriesChart* new_chart();
+    static RowsLegend* legend_of(const SeriesChart* chart);
     // The check list of source_'s items, with those of the texts in `checked` checked.
     void fill_list(const QStringList& checked);
     // The series of the source window as they are now, while it is open.

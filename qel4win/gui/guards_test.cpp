@@ -82,10 +82,15 @@ class FailingWidget : public QWidget {
 class GuardsTest : public QObject, test::MainWindowHarness {
     Q_OBJECT
 
-    // What reached the application's last resort.
-    QStringList last_resort;
-
-    Application& application() { return *static_cast<Application*>(qApp); }
+    // The boxes of the application's last resort, closed as they open.
+    test::MessageBoxes internal_errors{QMessageBox::Critical};
+    // What reached the last resort: the failures its boxes told.
+    QStringList last_resort() const {
+        QStringList failures;
+        for (const QString& detail : internal_errors.details)
+            failures << detail.section(QStringLiteral("\n\n"), 0, 0);
+        return failures;
+    }
 
     void open_files(const QString& name) {
         QVERIFY(session->open_data_file(fixture(name + ".dat")).ok);
@@ -107,7 +112,7 @@ class GuardsTest : public QObject, test::MainWindowHarness {
     DataEditor* type_new_data_set(const QString& interval) {
         prompter->kinds.push_back(FileKind::data);
         window->new_file();
-        DataEditor* editor = window->data_editor();
+        DataEditor* editor = test::data_editor(window.get());
         type_into(editor->field("Enum_classes"), "12");
         type_into(editor->field("Enum_gears"), "1");
         type_into(editor->field("Elo_limit"), "30");
@@ -120,8 +125,8 @@ class GuardsTest : public QObject, test::MainWindowHarness {
   private slots:
     void init() {
         start({1100, 800});
-        last_resort.clear();
-        application().set_failure_report([this](const QString& detail) { last_resort << detail; });
+        internal_errors.texts.clear();
+        internal_errors.details.clear();
     }
     void cleanup() { stop(); }
 
@@ -163,7 +168,7 @@ class GuardsTest : public QObject, test::MainWindowHarness {
              after_failed_run([](MainWindow& w) { return test::results_menu(&w)->menuAction(); }),
              kComputingErrors, out_of_range},
             {"Graph", "overflowing_catch", false, weight_conversion,
-             after_failed_run([](MainWindow& w) { return w.actions().tool_graph; }),
+             after_failed_run([](MainWindow& w) { return test::action(&w, "tool_graph"); }),
              kComputingErrors, out_of_range},
             {"Copy, Print",
              nullptr,
@@ -178,9 +183,9 @@ class GuardsTest : public QObject, test::MainWindowHarness {
                  t.session->modify(weight_conversion);
                  t.window->run_standard_vpa();
                  t.activate(full);
-                 t.window->actions().tool_copy->trigger();
+                 test::action(t.window.get(), "tool_copy")->trigger();
                  QVERIFY(QGuiApplication::clipboard()->text().contains("Lower Age"));
-                 t.window->actions().tool_print->trigger();
+                 test::action(t.window.get(), "tool_print")->trigger();
                  QVERIFY(t.prompter->printed_text.contains("Lower Age"));
              },
              kComputingErrors,
@@ -257,7 +262,7 @@ class GuardsTest : public QObject, test::MainWindowHarness {
             QVERIFY2(box.detail.contains(c.detail), qPrintable(what + ": " + box.detail));
             // The program goes on: nothing reached the last resort, and the main window runs
             // a VPA on another data set.
-            QVERIFY2(last_resort.isEmpty(), qPrintable(what + ": " + last_resort.join(" | ")));
+            QVERIFY2(last_resort().isEmpty(), qPrintable(what + ": " + last_resort().join(" | ")));
             QVERIFY(window->isVisible());
             open_files("fixture_c");
             session->modify([](AssessmentData& d) { d.convert_mode = kConvertNumber; });
@@ -279,7 +284,7 @@ class GuardsTest : public QObject, test::MainWindowHarness {
         type_into(editor->field("Eclass_int"), "2");
         QCOMPARE(info->field("Ehi_limit")->text(), QString("52.00"));
         QVERIFY(prompter->boxes.empty());
-        QVERIFY(last_resort.isEmpty());
+        QVERIFY(last_resort().isEmpty());
     }
 
     // An exception that escapes an event handler is caught by the application: it is told
@@ -306,30 +311,19 @@ class GuardsTest : public QObject, test::MainWindowHarness {
             expect_trace();
             QCoreApplication::postEvent(&failing, new QEvent(FailingWidget::failing_type()));
         }
-        QTRY_COMPARE(last_resort, QStringList{"a fault on purpose"});
+        QTRY_COMPARE(last_resort(), QStringList{"a fault on purpose"});
+        QCOMPARE(internal_errors.texts, QStringList{Application::failure_text()});
         QCOMPARE(failing.handled, 2);
         QCOMPARE(editor->field("ETitle")->text(), QString("Typed before the fault"));
         QCOMPARE(session->data().title, std::string("Typed before the fault"));
-        QCOMPARE(window->data_editor(), editor);
+        QCOMPARE(test::data_editor(window.get()), editor);
         // Later faults are told again.
         QEvent fault(FailingWidget::failing_type());
         expect_trace();
         QApplication::sendEvent(&failing, &fault);
-        QTRY_COMPARE(last_resort.size(), 2);
+        QTRY_COMPARE(last_resort().size(), 2);
         type_into(editor->field("Enum_classes"), "3");
         QCOMPARE(session->data().num_classes, 3);
-
-        // By default the box of an internal error.
-        application().set_failure_report(nullptr);
-        bool told = false;
-        test::on_next_dialog([&told](QDialog* box) {
-            told = qobject_cast<QMessageBox*>(box) &&
-                   static_cast<QMessageBox*>(box)->text() == Application::failure_text();
-            box->reject();
-        });
-        expect_trace();
-        QApplication::sendEvent(&failing, &fault);
-        QTRY_VERIFY(told);
     }
 };
 

@@ -63,9 +63,9 @@ class HeaderCountsTest : public QObject, test::MainWindowHarness {
         QVERIFY(window->graph_active());
         prompter->kinds = {FileKind::parameters, FileKind::data};
         window->new_file();
-        parameters = window->parameter_editor();
+        parameters = test::parameter_editor(window.get());
         window->new_file();
-        data = window->data_editor();
+        data = test::data_editor(window.get());
         QVERIFY(parameters && data);
         type_into(data->field("ETitle"), "t");
         type_into(data->field("Enum_classes"), "12");

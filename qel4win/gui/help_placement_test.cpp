@@ -7,6 +7,8 @@
 #include <QTest>
 
 #include "gui/help_viewer.h"
+#include "testing/modal_dialogs.h"
+#include "testing/window_parts.h"
 
 namespace qel {
 
@@ -16,9 +18,10 @@ class HelpPlacementTest : public QObject {
   private slots:
     void initTestCase() {
         QCOMPARE(QGuiApplication::screens().size(), 2);
-        HelpViewer::set_problem_handler([](const QString& text) { QFAIL(qPrintable(text)); });
         HelpViewer::set_collection_file(QStringLiteral(QEL_HELP_COLLECTION));
     }
+    // The help could be shown each time.
+    void cleanup() { QCOMPARE(problems_.texts, QStringList()); }
 
     void opensInsideTheScreenOfTheWindowAskingForIt() {
         const QList<QScreen*> screens = QGuiApplication::screens();
@@ -43,7 +46,7 @@ class HelpPlacementTest : public QObject {
             asker.activateWindow();
             QVERIFY2(QTest::qWaitForWindowActive(&asker), c.what);
             QVERIFY2(HelpViewer::show_contents(), c.what);
-            HelpViewer* help = HelpViewer::instance();
+            HelpViewer* help = test::help_window();
             QVERIFY2(QTest::qWaitForWindowExposed(help), c.what);
             const QRect frame = help->frameGeometry();
             QVERIFY2(room.contains(frame), qPrintable(QStringLiteral("%1: %2,%3 %4x%5")
@@ -68,7 +71,7 @@ class HelpPlacementTest : public QObject {
         asker.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&asker));
         QVERIFY(HelpViewer::show_contents());
-        HelpViewer* help = HelpViewer::instance();
+        HelpViewer* help = test::help_window();
         QVERIFY(QTest::qWaitForWindowExposed(help));
         const QRect left_at(room.topLeft() + QPoint(20, 30), QSize(700, 500));
         help->setGeometry(left_at);
@@ -80,6 +83,9 @@ class HelpPlacementTest : public QObject {
         QCOMPARE(help->geometry(), left_at);
         help->close();
     }
+
+  private:
+    test::MessageBoxes problems_{QMessageBox::Warning};
 };
 
 }  // namespace qel

@@ -28,11 +28,8 @@ QString collection_path;
 // The size of the window at its first showing, where the screen has room for it.
 constexpr QSize kOpeningSize(900, 650);
 
-std::function<void(const QString&)>& problem_handler() {
-    static std::function<void(const QString&)> handler = [](const QString& text) {
-        QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("QELwin"), text);
-    };
-    return handler;
+void tell_problem(const QString& text) {
+    QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("QELwin"), text);
 }
 
 QString cannot_show(const QString& why) {
@@ -134,10 +131,6 @@ QHelpContentWidget* HelpViewer::contents() const {
     return engine_->contentWidget();
 }
 
-QUrl HelpViewer::current_url() const {
-    return browser_->source();
-}
-
 QUrl HelpViewer::topic_url(const QString& topic) {
     const QString name = topic.section(QLatin1Char('#'), 0, 0);
     const QString anchor = topic.section(QLatin1Char('#'), 1);
@@ -211,23 +204,9 @@ void HelpViewer::set_collection_file(const QString& path) {
     delete the_viewer.data();
 }
 
-QString HelpViewer::collection_file() {
-    if (!collection_path.isEmpty()) return collection_path;
-    return QDir(QCoreApplication::applicationDirPath())
-        .filePath(QLatin1String(help::kCollectionFileName));
-}
-
-void HelpViewer::set_problem_handler(std::function<void(const QString&)> handler) {
-    problem_handler() = std::move(handler);
-}
-
-HelpViewer* HelpViewer::instance() {
-    return the_viewer.data();
-}
-
 HelpViewer* HelpViewer::open(QString* problem) {
     if (the_viewer) return the_viewer;
-    const QString path = collection_file();
+    const QString& path = collection_path;
     const QFileInfo collection(path);
     if (!collection.isFile()) {
         *problem = cannot_show(
@@ -269,7 +248,7 @@ bool HelpViewer::show_url(const QUrl& url) {
     QString problem;
     HelpViewer* viewer = open(&problem);
     if (!viewer) {
-        problem_handler()(problem);
+        tell_problem(problem);
         return false;
     }
     QUrl page = url;

@@ -2,13 +2,13 @@
 // shown, with Back, Forward and Contents. The tree opens with its top level expanded, and
 // a click on a topic opens it; the links of a page open their targets in the window, and
 // only web addresses go to the desktop's browser. There is one for the whole run, created
-// at its first use from the help collection beside the program.
+// at its first use from the help collection beside the program; when the help files
+// cannot be opened, a warning box says why.
 #pragma once
 
 #include <QMainWindow>
 #include <QTextBrowser>
 #include <QUrl>
-#include <functional>
 #include <memory>
 
 class QHelpContentWidget;
@@ -42,22 +42,14 @@ class HelpViewer : public QMainWindow {
     // "015options.htm".
     static bool show_topic(const QString& topic);
 
-    // The collection that the help window opens; by default qel4win.qhc in the folder of
-    // the program. Setting another closes a help window already open.
+    // The collection that the help window opens, set at start-up: qel4win.qhc in the folder
+    // of the program. Setting another closes a help window already open.
     static void set_collection_file(const QString& path);
-    static QString collection_file();
-    // Says why the help cannot be shown; by default a warning box. Tests record the text.
-    static void set_problem_handler(std::function<void(const QString&)> handler);
-    // The help window, or null before it was first shown.
-    static HelpViewer* instance();
 
     ~HelpViewer() override;
 
-    QHelpEngine* engine() const { return engine_.get(); }
     // The page is shown in "browser".
     QHelpContentWidget* contents() const;
-    // The page shown, with its anchor.
-    QUrl current_url() const;
     // Address of a topic in the help file.
     static QUrl topic_url(const QString& topic);
     // A link of the page shown, as a click on it: a link of the help (to a page, an

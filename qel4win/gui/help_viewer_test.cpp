@@ -15,6 +15,7 @@
 
 #include "gui/help_topics.h"
 #include "temp_dir.h"
+#include "testing/modal_dialogs.h"
 #include "testing/window_parts.h"
 
 namespace qel {
@@ -42,8 +43,7 @@ void collect(QHelpContentItem* item, QList<QHelpContentItem*>& items) {
     for (int i = 0; i < item->childCount(); ++i) collect(item->child(i), items);
 }
 
-QList<QHelpContentItem*> contents_items(QHelpEngine& engine) {
-    QHelpContentModel* model = engine.contentModel();
+QList<QHelpContentItem*> contents_items(QHelpContentModel* model) {
     if (model->isCreatingContents() || model->rowCount() == 0) {
         QSignalSpy created(model, &QHelpContentModel::contentsCreated);
         if (model->rowCount() == 0 && !model->isCreatingContents())
@@ -54,6 +54,11 @@ QList<QHelpContentItem*> contents_items(QHelpEngine& engine) {
     for (int row = 0; row < model->rowCount(); ++row)
         collect(model->contentItemAt(model->index(row, 0)), items);
     return items;
+}
+
+// The contents of the help window's tree.
+QHelpContentModel* contents_model(const HelpViewer* viewer) {
+    return qobject_cast<QHelpContentModel*>(viewer->contents()->model());
 }
 
 struct Link {
@@ -104,12 +109,9 @@ class HelpViewerTest : public QObject {
     void opened_outside(const QUrl& url) { outside_ << url; }
 
   private slots:
-    void initTestCase() {
-        QVERIFY2(QFile::exists(kCollection), qPrintable(kCollection));
-        HelpViewer::set_problem_handler([this](const QString& text) { problems_ << text; });
-    }
+    void initTestCase() { QVERIFY2(QFile::exists(kCollection), qPrintable(kCollection)); }
     void init() {
-        problems_.clear();
+        problems_.texts.clear();
         HelpViewer::set_collection_file(kCollection);
     }
 
@@ -146,7 +148,7 @@ class HelpViewerTest : public QObject {
         QVERIFY(pages.size() >= 19);
 
         QSet<QUrl> in_tree;
-        for (QHelpContentItem* item : contents_items(engine)) {
+        for (QHelpContentItem* item : contents_items(engine.contentModel())) {
             QVERIFY2(!engine.fileData(item->url()).isEmpty(), qPrintable(item->url().toString()));
             in_tree.insert(page_of(item->url()));
         }
@@ -215,30 +217,31 @@ class HelpViewerTest : public QObject {
 
     void viewer_opens_at_the_contents_a_context_and_a_topic() {
         QVERIFY(HelpViewer::show_contents());
-        HelpViewer* viewer = HelpViewer::instance();
+        HelpViewer* viewer = test::help_window();
         QVERIFY(viewer);
         QVERIFY(viewer->isVisible());
-        QCOMPARE(viewer->current_url(), HelpViewer::topic_url(help::kContentsTopic));
+        QCOMPARE(test::browser(viewer)->source(), HelpViewer::topic_url(help::kContentsTopic));
         QVERIFY(test::browser(viewer)->toPlainText().contains("QELwin"));
 
         QVERIFY(HelpViewer::show_context(kHelpFrequencyData));
-        QCOMPARE(HelpViewer::instance(), viewer);
-        QCOMPARE(viewer->current_url(), HelpViewer::topic_url("018messages.htm#frequency-data"));
+        QCOMPARE(test::help_window(), viewer);
+        QCOMPARE(test::browser(viewer)->source(),
+                 HelpViewer::topic_url("018messages.htm#frequency-data"));
         QVERIFY(test::browser(viewer)->toPlainText().contains(kIncorrectFrequencyData));
         // The page shown is marked in the contents tree once the tree is filled.
-        contents_items(*viewer->engine());
+        contents_items(contents_model(viewer));
         QTRY_COMPARE(viewer->contents()->currentIndex().data().toString(),
                      QStringLiteral("Messages"));
 
         QVERIFY(HelpViewer::show_topic(help::kOptionsTopic));
-        QCOMPARE(viewer->current_url(), HelpViewer::topic_url("015options.htm"));
+        QCOMPARE(test::browser(viewer)->source(), HelpViewer::topic_url("015options.htm"));
         QVERIFY(test::browser(viewer)->toPlainText().contains("Change VPA precision 1.0e-"));
         QVERIFY(viewer->windowTitle().contains("VPA options"));
 
         // A page the help file does not hold: the contents instead.
         QVERIFY(HelpViewer::show_topic("no_such_page.htm"));
-        QCOMPARE(viewer->current_url(), HelpViewer::topic_url(help::kContentsTopic));
-        QVERIFY(problems_.isEmpty());
+        QCOMPARE(test::browser(viewer)->source(), HelpViewer::topic_url(help::kContentsTopic));
+        QVERIFY(problems_.texts.isEmpty());
     }
 
     // Every link of every page, clicked as a user does, opens its target in the help
@@ -249,10 +252,13 @@ class HelpViewerTest : public QObject {
             QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "opened_outside");
         outside_.clear();
         QVERIFY(HelpViewer::show_contents());
-        HelpViewer* viewer = HelpViewer::instance();
+        HelpViewer* viewer = test::help_window();
         QTextBrowser* browser = test::browser(viewer);
-        const QList<QUrl> pages = viewer->engine()->files(QLatin1String(help::kNamespace),
-                                                          QStringList(), QStringLiteral("htm"));
+        QHelpEngine engine(kCollection);
+        engine.setReadOnly(true);
+        QVERIFY(engine.setupData());
+        const QList<QUrl> pages =
+            engine.files(QLatin1String(help::kNamespace), QStringList(), QStringLiteral("htm"));
         int followed = 0;
         for (const QUrl& page : pages) {
             QVERIFY(HelpViewer::show_topic(page.fileName()));
@@ -260,11 +266,11 @@ class HelpViewerTest : public QObject {
             for (const Link& link : links) {
                 const QString where = page.fileName() + " -> " + link.href;
                 QVERIFY(HelpViewer::show_topic(page.fileName()));
-                QCOMPARE(viewer->current_url(), page);
+                QCOMPARE(test::browser(viewer)->source(), page);
                 click_at(browser, link.position);
                 const QUrl target = page.resolved(QUrl(link.href));
-                QVERIFY2(viewer->current_url() == target,
-                         qPrintable(where + ": at " + viewer->current_url().toString()));
+                QVERIFY2(test::browser(viewer)->source() == target,
+                         qPrintable(where + ": at " + test::browser(viewer)->source().toString()));
                 QVERIFY2(!browser->documentTitle().isEmpty(), qPrintable(where));
                 if (target.hasFragment()) {
                     // The anchor is on the screen.
@@ -281,16 +287,16 @@ class HelpViewerTest : public QObject {
         }
         QVERIFY(followed > 100);
         QVERIFY2(outside_.isEmpty(), qPrintable(outside_.value(0).toString()));
-        QVERIFY(problems_.isEmpty());
+        QVERIFY(problems_.texts.isEmpty());
 
         // A web address goes to the desktop's browser; the page stays.
-        const QUrl shown = viewer->current_url();
+        const QUrl shown = test::browser(viewer)->source();
         viewer->follow_link(QUrl("https://www.example.org/stock.html"));
         QCOMPARE(outside_, QList<QUrl>{QUrl("https://www.example.org/stock.html")});
-        QCOMPARE(viewer->current_url(), shown);
+        QCOMPARE(test::browser(viewer)->source(), shown);
         // A page the help does not hold: its contents.
         viewer->follow_link(QUrl("no_such_page.htm"));
-        QCOMPARE(viewer->current_url(), HelpViewer::topic_url(help::kContentsTopic));
+        QCOMPARE(test::browser(viewer)->source(), HelpViewer::topic_url(help::kContentsTopic));
         for (const char* scheme : {"qthelp", "http", "https", "file"})
             QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
     }
@@ -299,10 +305,10 @@ class HelpViewerTest : public QObject {
     // it.
     void contents_open_expanded_and_a_click_opens_a_topic() {
         QVERIFY(HelpViewer::show_contents());
-        HelpViewer* viewer = HelpViewer::instance();
-        contents_items(*viewer->engine());
+        HelpViewer* viewer = test::help_window();
+        contents_items(contents_model(viewer));
         QHelpContentWidget* tree = viewer->contents();
-        QHelpContentModel* model = viewer->engine()->contentModel();
+        QHelpContentModel* model = contents_model(viewer);
         const QModelIndex top = model->index(0, 0);
         QTRY_VERIFY(tree->isExpanded(top));
         QModelIndex transition;
@@ -314,11 +320,11 @@ class HelpViewerTest : public QObject {
         const QRect r = tree->visualRect(transition);
         QVERIFY(r.isValid() && tree->viewport()->rect().contains(r.center()));
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
-        QCOMPARE(viewer->current_url(), HelpViewer::topic_url("012transition.htm"));
+        QCOMPARE(test::browser(viewer)->source(), HelpViewer::topic_url("012transition.htm"));
         // The same topic again, then Back: one step in the history per topic opened.
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
         test::browser(viewer)->backward();
-        QCOMPARE(viewer->current_url(), HelpViewer::topic_url(help::kContentsTopic));
+        QCOMPARE(test::browser(viewer)->source(), HelpViewer::topic_url(help::kContentsTopic));
     }
 
     void missing_or_damaged_help_files_are_reported() {
@@ -344,18 +350,20 @@ class HelpViewerTest : public QObject {
             {"damaged collection", garbage, "cannot be read"},
         };
         for (const Case& c : cases) {
-            problems_.clear();
+            problems_.texts.clear();
             HelpViewer::set_collection_file(c.collection);
             QVERIFY2(!HelpViewer::show_context(kHelpDataFile), c.what);
-            QVERIFY2(!HelpViewer::instance(), c.what);
-            QCOMPARE(problems_.size(), 1);
-            QVERIFY2(problems_.first().startsWith("The help of QELwin cannot be shown"), c.what);
-            QVERIFY2(problems_.first().contains(c.says), qPrintable(problems_.first()));
+            QVERIFY2(!test::help_window(), c.what);
+            QCOMPARE(problems_.texts.size(), 1);
+            const QString told = problems_.texts.first();
+            QVERIFY2(told.startsWith("The help of QELwin cannot be shown"), c.what);
+            QVERIFY2(told.contains(c.says), qPrintable(told));
         }
     }
 
   private:
-    QStringList problems_;
+    // The boxes that say why the help cannot be shown.
+    test::MessageBoxes problems_{QMessageBox::Warning};
     QList<QUrl> outside_;
 };
 

@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
+#include <tuple>
 
 #include "dataset/messages.h"
 #include "dataset/number_format.h"
@@ -50,6 +51,31 @@ const QString kSaveDataFilter = QStringLiteral("ASCII Data files (*.dat)");
 const QString kSaveParameterFilter = QStringLiteral("Parameter files (*.ini)");
 constexpr int kStatusWidths[] = {80, 300, 200, 50};
 const QKeySequence kCloseChild(Qt::CTRL | Qt::Key_F4);
+
+// A panel of the status bar. A text longer than the panel (the folder of a file) shows its
+// start and its end with "…" between them, and whole in the panel's tool tip.
+class StatusPanel : public QLabel {
+  public:
+    void show_text(const QString& text) {
+        setText(text);
+        setToolTip(text);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect room = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideMiddle, room.width());
+        style()->drawItemText(&painter, room, static_cast<int>(alignment()), palette(), isEnabled(),
+                              shown, foregroundRole());
+    }
+};
+
+// What a parameter file gives the data set.
+auto parameters_of(const AssessmentData& d) {
+    return std::make_tuple(d.Linf, d.k, d.t0, d.a, d.b, d.Fterm, d.total_catch, d.M, d.maturity,
+                           d.gear_percent, d.gear_factor);
+}
 
 // A tool bar glyph: a short word on a light button face.
 QIcon text_icon(const QString& word) {
@@ -157,6 +183,39 @@ void MainWindow::create_actions() {
     a.tool_copy = tool(text_icon("Copy"), tr("Copy Data"), &MainWindow::copy_active);
     a.tool_print = tool(text_icon("Print"), tr("Print Data"), &MainWindow::print_active);
     a.tool_graph = tool(text_icon("Graph"), tr("Graph Assistant"), &MainWindow::graph_active);
+
+    const std::pair<QAction*, const char*> names[] = {
+        {a.file_new, "file_new"},
+        {a.file_open, "file_open"},
+        {a.file_save, "file_save"},
+        {a.exit, "exit"},
+        {a.standard_vpa, "standard_vpa"},
+        {a.cohort_analysis, "cohort_analysis"},
+        {a.general_info, "general_info"},
+        {a.summary, "summary"},
+        {a.full_results, "full_results"},
+        {a.yield_per_recruit, "yield_per_recruit"},
+        {a.transition, "transition"},
+        {a.sensitivity, "sensitivity"},
+        {a.vpa_options, "vpa_options"},
+        {a.size_to_age, "size_to_age"},
+        {a.tile_vertical, "tile_vertical"},
+        {a.tile_horizontal, "tile_horizontal"},
+        {a.cascade, "cascade"},
+        {a.arrange, "arrange"},
+        {a.close_all, "close_all"},
+        {a.close_child, "close_child"},
+        {a.help, "help"},
+        {a.about, "about"},
+        {a.tool_new, "tool_new"},
+        {a.tool_open, "tool_open"},
+        {a.tool_save, "tool_save"},
+        {a.tool_vpa, "tool_vpa"},
+        {a.tool_copy, "tool_copy"},
+        {a.tool_print, "tool_print"},
+        {a.tool_graph, "tool_graph"},
+    };
+    for (const auto& [action, name] : names) action->setObjectName(QLatin1String(name));
 }
 
 void MainWindow::create_menus() {
@@ -204,18 +263,15 @@ void MainWindow::create_tool_bar() {
 
 void MainWindow::create_status_bar() {
     for (int panel = 0; panel < 4; ++panel) {
-        status_[panel] = new QLabel;
+        status_[panel] = new StatusPanel;
+        status_[panel]->setObjectName(QStringLiteral("status panel %1").arg(panel));
         status_[panel]->setFixedWidth(kStatusWidths[panel]);
         statusBar()->addWidget(status_[panel]);
     }
 }
 
 void MainWindow::set_status(int panel, const QString& text) {
-    status_.at(panel)->setText(text);
-}
-
-QString MainWindow::status_text(int panel) const {
-    return status_.at(panel)->text();
+    static_cast<StatusPanel*>(status_.at(panel))->show_text(text);
 }
 
 QString MainWindow::folder_of(const QString& path) {
@@ -245,7 +301,10 @@ void MainWindow::update_menus() {
 
 ResultWindow* MainWindow::active_result_window() const {
     QMdiSubWindow* active = mdi_->activeSubWindow();
-    return active ? qobject_cast<ResultWindow*>(active->widget()) : nullptr;
+    auto* window = active ? qobject_cast<ResultWindow*>(active->widget()) : nullptr;
+    // A window with no text yet (a transition window before its first run) has nothing for
+    // Copy and Print: the clipboard keeps what it holds, and no empty page is printed.
+    return window && !window->tables().empty() ? window : nullptr;
 }
 
 GraphAssistant* MainWindow::active_graph_assistant() const {
@@ -272,8 +331,17 @@ void MainWindow::open_file() {
     if (!kind) return;
     const bool is_data = *kind == FileKind::data;
     const QString path = prompter_->open_file_name(is_data ? kDataFilter : kParameterFilter);
+    const int data_set = session_.data_set_origin().serial;
+    const auto parameters = parameters_of(session_.data());
     const Outcome outcome =
         is_data ? session_.open_data_file(path) : session_.open_parameter_file(path);
+    // A file refused part-way has replaced the data set, or its parameters, with what it
+    // held up to there: the editor open shows it, under the file's name.
+    if (!outcome.ok && is_data && data_editor_ && session_.data_set_origin().serial != data_set)
+        data_editor_->setWindowTitle(QFileInfo(path).fileName());
+    if (!outcome.ok && !is_data && parameter_editor_ &&
+        parameters_of(session_.data()) != parameters)
+        parameter_editor_->setWindowTitle(QFileInfo(path).fileName());
     if (outcome.ok) {
         if (is_data)
             open_data_editor(QFileInfo(path).fileName());
@@ -313,14 +381,6 @@ void MainWindow::save_file() {
         }
     }
     prompter_->tell(outcome);
-}
-
-DataEditor* MainWindow::data_editor() const {
-    return data_editor_;
-}
-
-ParameterEditor* MainWindow::parameter_editor() const {
-    return parameter_editor_;
 }
 
 void MainWindow::open_data_editor(const QString& caption) {
@@ -406,6 +466,9 @@ void MainWindow::vpa_button() {
 QMdiSubWindow* MainWindow::add_child(QWidget* window, QSize size) {
     QMdiSubWindow* sub = mdi_->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A window that runs its analysis again may have had nothing to copy before.
+    if (auto* results = qobject_cast<ResultWindow*>(window))
+        connect(results, &ResultWindow::results_replaced, this, &MainWindow::update_menus);
     if (QMenu* menu = sub->systemMenu())
         for (QAction* action : menu->actions())
             if (action->shortcuts().contains(kCloseChild)) action->setShortcuts({});
@@ -584,10 +647,11 @@ std::optional<QString> MainWindow::output_text(const ResultWindow& window, const
 void MainWindow::print_active() {
     run_guarded(*prompter_, tr("Print"), [this] {
         if (GraphAssistant* assistant = active_graph_assistant())
-            prompter_->print_picture(assistant->print_title(),
-                                     [assistant](QPainter& painter, const QRectF& page) {
-                                         assistant->chart()->paint(painter, page);
-                                     });
+            prompter_->print_picture(
+                assistant->print_title(),
+                [assistant](QPainter& painter, const QRectF& page, RunProgress* progress) {
+                    assistant->chart()->paint(painter, page, progress);
+                });
         else if (ResultWindow* window = active_result_window())
             if (const auto text = output_text(*window, tr("Preparing the text...")))
                 prompter_->print_text(window->print_title(), *text);

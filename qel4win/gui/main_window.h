@@ -38,23 +38,15 @@ class MainWindow : public QMainWindow {
                         QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    Session& session() { return session_; }
-    QString status_text(int panel) const;
-
-    // Menu and tool bar elements, by the names of their captions.
-    struct Actions {
-        QAction *file_new, *file_open, *file_save, *exit;
-        QAction *standard_vpa, *cohort_analysis;
-        QAction *general_info, *summary, *full_results;
-        QAction *yield_per_recruit, *transition, *sensitivity;
-        QAction *vpa_options, *size_to_age;
-        QAction *tile_vertical, *tile_horizontal, *cascade, *arrange, *close_all, *close_child;
-        QAction *help, *about;
-        QAction *tool_new, *tool_open, *tool_save, *tool_vpa, *tool_copy, *tool_print, *tool_graph;
-    };
-    const Actions& actions() const { return actions_; }
-    // The frame of the child windows is named "mdi_area", the Results and Analyses menus
-    // "results_menu" and "analyses_menu".
+    // The menu items and tool buttons are named after their captions: "file_new",
+    // "file_open", "file_save", "exit", "standard_vpa", "cohort_analysis", "general_info",
+    // "summary", "full_results", "yield_per_recruit", "transition", "sensitivity",
+    // "vpa_options", "size_to_age", "tile_vertical", "tile_horizontal", "cascade",
+    // "arrange", "close_all", "close_child" (Ctrl+F4, no menu item), "help", "about", and
+    // "tool_new", "tool_open", "tool_save", "tool_vpa", "tool_copy", "tool_print",
+    // "tool_graph". The frame of the child windows is named "mdi_area", the Results and Analyses
+    // menus "results_menu" and "analyses_menu", the four panels of the status bar "status panel 0"
+    // to "status panel 3".
 
     // Commands.
     void new_file();
@@ -90,14 +82,22 @@ class MainWindow : public QMainWindow {
 
     // The windows made at start-up and kept for the whole run are "vpa_options" and
     // "about_box".
-    // The data and parameter editors opened last, while they are open.
-    DataEditor* data_editor() const;
-    ParameterEditor* parameter_editor() const;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    struct Actions {
+        QAction *file_new, *file_open, *file_save, *exit;
+        QAction *standard_vpa, *cohort_analysis;
+        QAction *general_info, *summary, *full_results;
+        QAction *yield_per_recruit, *transition, *sensitivity;
+        QAction *vpa_options, *size_to_age;
+        QAction *tile_vertical, *tile_horizontal, *cascade, *arrange, *close_all, *close_child;
+        QAction *help, *about;
+        QAction *tool_new, *tool_open, *tool_save, *tool_vpa, *tool_copy, *tool_print, *tool_graph;
+    };
+
     void create_actions();
     void create_menus();
     void create_tool_bar();
@@ -106,6 +106,8 @@ class MainWindow : public QMainWindow {
     // Enables every command and checks the VPA method in force, from the session and the
     // active child window.
     void update_menus();
+    // The active child when it is a result window that shows a text (one that has not run
+    // yet shows none).
     ResultWindow* active_result_window() const;
     GraphAssistant* active_graph_assistant() const;
     // Runs the data set's check; tells why and returns false when it fails.
@@ -151,6 +153,7 @@ class MainWindow : public QMainWindow {
     std::array<QLabel*, 4> status_{};
     VpaOptionsDialog* options_ = nullptr;
     AboutBox* about_ = nullptr;
+    // The data and parameter editors opened last, while they are open.
     QPointer<DataEditor> data_editor_;
     QPointer<ParameterEditor> parameter_editor_;
 };

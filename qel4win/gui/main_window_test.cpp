@@ -19,10 +19,12 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,6 +45,7 @@
 #include "reports/result_reports.h"
 #include "session/number_text.h"
 #include "temp_dir.h"
+#include "testing/drawn_texts.h"
 #include "testing/largest_data_set.h"
 #include "testing/main_window_harness.h"
 #include "testing/modal_dialogs.h"
@@ -133,12 +136,12 @@ struct BlockedWatch : QObject {
 bool results_enabled(const MainWindow& w) {
     return test::results_menu(&w)->menuAction()->isEnabled() &&
            test::analyses_menu(&w)->menuAction()->isEnabled() &&
-           w.actions().tool_graph->isEnabled();
+           test::action(&w, "tool_graph")->isEnabled();
 }
 
 bool copy_enabled(const MainWindow& w) {
-    const bool copy = w.actions().tool_copy->isEnabled();
-    if (copy != w.actions().tool_print->isEnabled()) qWarning("Copy and Print disagree");
+    const bool copy = test::action(&w, "tool_copy")->isEnabled();
+    if (copy != test::action(&w, "tool_print")->isEnabled()) qWarning("Copy and Print disagree");
     return copy;
 }
 
@@ -158,9 +161,17 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         open(FileKind::parameters, fixture(name + ".ini"));
         close_editors();
     }
+    // The data or parameter editor opened last, as the frame holds it.
+    template <class Editor>
+    Editor* newest_editor() const {
+        const auto windows = mdi_area()->subWindowList(QMdiArea::CreationOrder);
+        for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+            if (auto* e = qobject_cast<Editor*>((*it)->widget()); e && !(*it)->isHidden()) return e;
+        return nullptr;
+    }
     void close_editors() {
-        for (QWidget* editor : {static_cast<QWidget*>(window->data_editor()),
-                                static_cast<QWidget*>(window->parameter_editor())})
+        for (QWidget* editor : {static_cast<QWidget*>(test::data_editor(window.get())),
+                                static_cast<QWidget*>(test::parameter_editor(window.get()))})
             if (editor) sub_window_of(editor)->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -172,19 +183,20 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
     void startState() {
         QVERIFY(!results_enabled(*window));
         QVERIFY(!copy_enabled(*window));
-        QVERIFY(window->actions().standard_vpa->isChecked());
-        QCOMPARE(window->status_text(2), QString("VPA Precision set to 1E-12"));
-        for (int panel : {0, 1, 3}) QVERIFY(window->status_text(panel).isEmpty());
+        QVERIFY(test::action(window.get(), "standard_vpa")->isChecked());
+        QCOMPARE(test::status_text(window.get(), 2), QString("VPA Precision set to 1E-12"));
+        for (int panel : {0, 1, 3}) QVERIFY(test::status_text(window.get(), panel).isEmpty());
     }
 
     void openRunAndShowTheResults() {
         open_fixture("hake");
         QCOMPARE(prompter->texts(), QStringList{kPlusClassHint});
-        QCOMPARE(window->status_text(1), QDir::toNativeSeparators(QEL_TEST_DATA_DIR "/"));
-        QVERIFY(window->actions().size_to_age->isEnabled());
+        QCOMPARE(test::status_text(window.get(), 1),
+                 QDir::toNativeSeparators(QEL_TEST_DATA_DIR "/"));
+        QVERIFY(test::action(window.get(), "size_to_age")->isEnabled());
 
         window->run_vpa_menu_opened();
-        QVERIFY(!window->actions().transition->isEnabled());  // size classes
+        QVERIFY(!test::action(window.get(), "transition")->isEnabled());  // size classes
         window->run_standard_vpa();
         QVERIFY(results_enabled(*window));
 
@@ -198,7 +210,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         QCOMPARE(info->field("Evpa_method")->text(), QString("Standard"));
         // The open window follows the data set as commands change it.
         window->run_cohort_analysis();
-        QVERIFY(window->actions().cohort_analysis->isChecked());
+        QVERIFY(test::action(window.get(), "cohort_analysis")->isChecked());
         QCOMPARE(info->field("Evpa_method")->text(), QString("Pope"));
         QCOMPARE(prompter->boxes.size(), size_t(1));
 
@@ -210,7 +222,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         // The grids show the tables of the window.
         auto* mean_numbers = full->findChild<ResultGrid*>(kVpaNumberTable);
         QVERIFY(mean_numbers);
-        QCOMPARE(mean_numbers->text(1, 2),
+        QCOMPARE(test::grid_text(mean_numbers, 1, 2),
                  cell_text(table_named(full->tables(), kVpaNumberTable).cell(1, 2)));
 
         // Copy and Print act on the active window's text copy.
@@ -254,6 +266,24 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         window->print_active();
         QCOMPARE(prompter->boxes.size(), boxes);
         QVERIFY(prompter->printed_text.isEmpty());
+
+        // A transition window has nothing to copy before its first run: the clipboard keeps
+        // what it holds and nothing is printed.
+        open_fixture("fixture_c");
+        window->run_standard_vpa();
+        QGuiApplication::clipboard()->setText("kept");
+        auto* transition = qobject_cast<TransitionWindow*>(window->open_transition());
+        QVERIFY(!copy_enabled(*window));
+        window->copy_active();
+        window->print_active();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("kept"));
+        QVERIFY(prompter->printed_text.isEmpty());
+        // Once it has run, it can be copied.
+        test::factor_grid(transition)->item(1, 1)->setText("1");
+        transition->proceed();
+        QVERIFY(copy_enabled(*window));
+        window->copy_active();
+        QVERIFY(QGuiApplication::clipboard()->text().startsWith("Year"));
     }
 
     // A window that opens takes the keyboard from the window that had it, also when it has
@@ -274,7 +304,8 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         for (const auto& open_window : openers) {
             open(FileKind::parameters, fixture("hake.ini"));
             QApplication::processEvents();
-            QVERIFY(window->parameter_editor()->isAncestorOf(QApplication::focusWidget()));
+            QVERIFY(
+                test::parameter_editor(window.get())->isAncestorOf(QApplication::focusWidget()));
             QWidget* child = open_window();
             QVERIFY(child);
             QApplication::processEvents();
@@ -445,8 +476,8 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
             QVERIFY(help);
             help->click();
             QVERIFY(box->isVisible());
-            QVERIFY(HelpViewer::instance());
-            QCOMPARE(HelpViewer::instance()->current_url(),
+            QVERIFY(test::help_window());
+            QCOMPARE(test::help_page(),
                      HelpViewer::topic_url(help::topic_for_context(kHelpGraphSource)));
             QTest::keyClick(box, Qt::Key_Escape);
         };
@@ -459,19 +490,19 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         DialogAnswers answers({choose("&Data"), pick_file(fixture("hake.dat")),
                                acknowledge(kPlusClassHint), choose("&Parameters"),
                                pick_file(fixture("hake.ini")), escape_error_box, confirm_exit});
-        real.actions().tool_open->trigger();
-        real.actions().tool_open->trigger();
+        test::action(&real, "tool_open")->trigger();
+        test::action(&real, "tool_open")->trigger();
         QCOMPARE(real_session.data().num_classes, 14);
         QCOMPARE(real_session.data().a, 1e-5L);
-        real.actions().standard_vpa->trigger();
-        real.actions().cohort_analysis->trigger();
+        test::action(&real, "standard_vpa")->trigger();
+        test::action(&real, "cohort_analysis")->trigger();
         QVERIFY(results_enabled(real));
-        real.actions().general_info->trigger();
-        real.actions().tool_graph->trigger();  // General Information is no graph source
-        real.actions().summary->trigger();
-        real.actions().full_results->trigger();
+        test::action(&real, "general_info")->trigger();
+        test::action(&real, "tool_graph")->trigger();  // General Information is no graph source
+        test::action(&real, "summary")->trigger();
+        test::action(&real, "full_results")->trigger();
         QCOMPARE(test::mdi_area(&real)->subWindowList().size(), 5);  // with the two editors
-        real.actions().tool_copy->trigger();
+        test::action(&real, "tool_copy")->trigger();
         QVERIFY(QGuiApplication::clipboard()->text().startsWith("Class\tLower Age\t"));
         QVERIFY(real.close());
         QVERIFY(answers.done());
@@ -482,9 +513,9 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         QCOMPARE(prompter->boxes.back().text, QString(kDataSetNotDefined));
         QCOMPARE(prompter->boxes.back().help_context, int(kHelpDataSet));
         // A refused command leaves the method in force as it was.
-        window->actions().cohort_analysis->trigger();
-        QVERIFY(window->actions().standard_vpa->isChecked());
-        QVERIFY(!window->actions().cohort_analysis->isChecked());
+        test::action(window.get(), "cohort_analysis")->trigger();
+        QVERIFY(test::action(window.get(), "standard_vpa")->isChecked());
+        QVERIFY(!test::action(window.get(), "cohort_analysis")->isChecked());
 
         open_fixture("fixture_b");
         session->modify([](AssessmentData& d) { d.Linf = 80; });  // the last class limit
@@ -496,7 +527,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         // The VPA button runs the checked method.
         session->modify([](AssessmentData& d) { d.Linf = 100; });
         window->vpa_button();
-        QVERIFY(window->actions().cohort_analysis->isChecked());
+        QVERIFY(test::action(window.get(), "cohort_analysis")->isChecked());
         QVERIFY(results_enabled(*window));
 
         // A fault of the program is told as such, not as a computing error of the data.
@@ -522,9 +553,9 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
     void filesOpenTheEditors() {
         prompter->kinds = {FileKind::data};
         window->new_file();
-        DataEditor* typed = window->data_editor();
+        DataEditor* typed = test::data_editor(window.get());
         QVERIFY(typed);
-        QVERIFY(!typed->read_only());
+        QVERIFY(!test::read_only(typed));
         QCOMPARE(typed->windowTitle(), QString("Data File"));
         QCOMPARE(mdi_area()->activeSubWindow(), sub_window_of(typed));
 
@@ -533,20 +564,20 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         open(FileKind::data, fixture("fixture_a.dat"));
         QApplication::processEvents();
         QVERIFY(!replaced || !replaced->isVisible());
-        DataEditor* read = window->data_editor();
-        QVERIFY(read && read->read_only());
+        DataEditor* read = test::data_editor(window.get());
+        QVERIFY(read && test::read_only(read));
         QCOMPARE(read->windowTitle(), QString("fixture_a.dat"));
         // The plus-class message comes once the editor is open.
         QCOMPARE(prompter->texts(), QStringList{kPlusClassHint});
 
         open(FileKind::parameters, fixture("fixture_a.ini"));
-        ParameterEditor* parameters = window->parameter_editor();
+        ParameterEditor* parameters = test::parameter_editor(window.get());
         QVERIFY(parameters);
         QCOMPARE(parameters->windowTitle(), QString("fixture_a.ini"));
-        QVERIFY(window->status_text(0).isEmpty());
+        QVERIFY(test::status_text(window.get(), 0).isEmpty());
         parameters->field("Ek")->setText("0.4");
         emit parameters->field("Ek")->textEdited("0.4");
-        QCOMPARE(window->status_text(0), QString(kModified));
+        QCOMPARE(test::status_text(window.get(), 0), QString(kModified));
         QCOMPARE(session->data().k, 0.4L);  // as a file's "0.4" reads
 
         test_helpers::TempDir dir("qel-main-window");
@@ -581,11 +612,132 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         QCOMPARE(reread.data().frequency.at(3, 1), session->data().frequency.at(3, 1));
     }
 
+    // A folder too long for its panel of the status bar shows its start and its end, and
+    // whole in the panel's tool tip.
+    void aLongFolderShowsItsEnds() {
+        test_helpers::TempDir dir("qel-main-window");
+        const auto folder =
+            dir / "assessments" / "senegal" / "black-hake" / "survey-2026" / "catch-by-length";
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy_file(fixture("fixture_b.dat").toStdString(), folder / "b.dat");
+        open(FileKind::data, QString::fromStdString((folder / "b.dat").string()));
+        const QString shown =
+            QDir::toNativeSeparators(QString::fromStdString(folder.string()) + "/");
+        QLabel* panel = nullptr;
+        for (QLabel* label : window->statusBar()->findChildren<QLabel*>())
+            if (label->text() == shown) panel = label;
+        QVERIFY(panel);
+        QCOMPARE(panel->toolTip(), shown);
+        const std::vector<test::DrawnText> drawn =
+            test::texts_drawn(panel->size(), [panel](QPainter& p) { panel->render(&p); });
+        QCOMPARE(drawn.size(), size_t(1));
+        const QString text = drawn.front().text;
+        QVERIFY2(drawn.front().at.x() >= 0 &&
+                     drawn.front().at.x() + drawn.front().width <= panel->width(),
+                 qPrintable(text));
+        QVERIFY2(text.startsWith(shown.left(4)) && text.endsWith("catch-by-length/") &&
+                     text.contains(QChar(0x2026)),
+                 qPrintable(text));
+    }
+
+    // A data file refused at its catch has replaced the data set with what it held up to
+    // there: the data editor open shows it under that file's name, not the name of the
+    // file opened before.
+    void editorsNameTheFilesRefusedPartWay() {
+        open(FileKind::data, fixture("hake.dat"));
+        test_helpers::TempDir dir("qel-main-window");
+        const QString path = QString::fromStdString((dir / "damaged.dat").string());
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("Damaged\r\n3 2 1 1 1 1\r\n100 20\r\nfifty 3\r\n");
+        }
+        open(FileKind::data, path);
+        QCOMPARE(prompter->boxes.back().text, QString(kErroneousDataFile));
+        DataEditor* editor = newest_editor<DataEditor>();
+        QCOMPARE(editor->field("ETitle")->text(), QString("Damaged"));
+        QCOMPARE(editor->windowTitle(), QString("damaged.dat"));
+        // A file refused at its header leaves the data set, and the editor, as they were.
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("Damaged header\r\n3 two 1 1 1 1\r\n");
+        }
+        open(FileKind::data, fixture("hake.dat"));
+        open(FileKind::data, path);
+        QCOMPARE(newest_editor<DataEditor>()->windowTitle(), QString("hake.dat"));
+        QCOMPARE(newest_editor<DataEditor>()->field("Enum_classes")->text(), QString("14"));
+
+        // The same for a parameter file: the values read before the error stay, and the
+        // parameter editor open shows them under that file's name; a file refused at its
+        // first value changes nothing.
+        open(FileKind::parameters, fixture("hake.ini"));
+        const QString parameters = QString::fromStdString((dir / "damaged.ini").string());
+        for (const auto& [text, caption, linf] :
+             {std::tuple{"abc\r\n", "hake.ini", "130"},
+              std::tuple{" 99.000  0.20000  0.00000\r\nabc\r\n", "damaged.ini", "99"}}) {
+            QFile file(parameters);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text);
+            file.close();
+            open(FileKind::parameters, parameters);
+            QCOMPARE(prompter->boxes.back().text, QString(kErroneousParameterFile));
+            QCOMPARE(newest_editor<ParameterEditor>()->windowTitle(), QString(caption));
+            QCOMPARE(newest_editor<ParameterEditor>()->field("ELinf")->text(), QString(linf));
+        }
+    }
+
+    // A data file written on Windows has its title in Windows-1252: the windows show its
+    // characters, and the file saved again holds its bytes as they were.
+    void aWindowsTitleShowsItsCharacters() {
+        test_helpers::TempDir dir("qel-main-window");
+        const QString path = QString::fromStdString((dir / "merlu.dat").string());
+        const QByteArray title("Merlu du S\xe9n\xe9gal \x96 1990");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(title + "\r\n2 1 2 10 5 1\r\n100\r\n50\r\n");
+        }
+        open(FileKind::data, path);
+        const QString shown = QString::fromUtf8("Merlu du S\u00e9n\u00e9gal \u2013 1990");
+        QCOMPARE(newest_editor<DataEditor>()->field("ETitle")->text(), shown);
+        QWidget* info = window->open_general_info();
+        QCOMPARE(info->findChild<QLabel*>("ETitle")->text(), shown.toUpper());
+
+        const QString saved = QString::fromStdString((dir / "saved.dat").string());
+        prompter->kinds = {FileKind::data};
+        prompter->files = {saved};
+        window->save_file();
+        const auto first_line = [](const QString& name) {
+            QFile file(name);
+            return file.open(QIODevice::ReadOnly) ? file.readLine() : QByteArray();
+        };
+        QCOMPARE(first_line(saved), title + "\r\n");
+
+        // A file refused at its catch leaves the editor open for typing: the title keeps
+        // its bytes while other fields are typed.
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(title + "\r\n2 1 2 10 5 1\r\n100\r\nfifty\r\n");
+        }
+        open(FileKind::data, path);
+        QVERIFY(!session->data().data_loaded);
+        QLineEdit* interval = newest_editor<DataEditor>()->field("Eclass_int");
+        interval->setText("6");
+        emit interval->textEdited("6");
+        QCOMPARE(session->data().class_int, 6.0L);
+        prompter->kinds = {FileKind::data};
+        prompter->files = {saved};
+        window->save_file();
+        QCOMPARE(first_line(saved), title + "\r\n");
+    }
+
     // A data set and its parameters typed from scratch in the editors, run and saved.
     void dataSetFromScratchRuns() {
         prompter->kinds = {FileKind::data};
         window->new_file();
-        DataEditor* data = window->data_editor();
+        DataEditor* data = test::data_editor(window.get());
         const QStringList header[] = {{"ETitle", "Scratch"},
                                       {"Enum_classes", "3"},
                                       {"Enum_gears", "1"},
@@ -605,7 +757,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
 
         prompter->kinds = {FileKind::parameters};
         window->new_file();
-        ParameterEditor* parameters = window->parameter_editor();
+        ParameterEditor* parameters = test::parameter_editor(window.get());
         QVERIFY(prompter->count_prompts.isEmpty());  // the data editor made the arrays
         const QStringList values[] = {{"ELinf", "100"}, {"Ek", "0.5"}, {"Et0", "0"},
                                       {"Ea", "0.01"},   {"Eb", "3"},   {"EFterm", "0.5"}};
@@ -655,18 +807,18 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         QVERIFY(!options->isVisible());
         test::precision_spin(options)->setValue(6);
         QVERIFY(session->data().vpa_precision == 1e-6L);
-        QCOMPARE(window->status_text(2), QString("VPA Precision set to 1E-06"));
+        QCOMPARE(test::status_text(window.get(), 2), QString("VPA Precision set to 1E-06"));
         test::method_group(options)->button(kPlusAverage)->click();
         QCOMPARE(session->data().plus_method, kPlusAverage);
         QCOMPARE(session->data().younger_ages, 3);
-        QCOMPARE(window->status_text(3), QString("3"));
+        QCOMPARE(test::status_text(window.get(), 3), QString("3"));
         test::method_group(options)->button(kPlusIgnore)->click();
         QCOMPARE(session->data().plus_method, kPlusIgnore);
-        QVERIFY(window->status_text(3).isEmpty());
+        QVERIFY(test::status_text(window.get(), 3).isEmpty());
 
         open(FileKind::data, fixture("fixture_a.dat"));
         QVERIFY(session->data().vpa_precision == kDefaultVpaPrecision);
-        QVERIFY(window->status_text(2).isEmpty());
+        QVERIFY(test::status_text(window.get(), 2).isEmpty());
         QCOMPARE(test::precision_spin(options)->value(), 12);
         QCOMPARE(session->data().plus_method, kPlusIgnore);  // the method stays
 
@@ -694,12 +846,12 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         session->modify([](AssessmentData& d) { d.Fterm = 29; });
         window->run_standard_vpa();
         QVERIFY(results_enabled(*window));
-        QCOMPARE(window->status_text(2), QString("VPA precision set to 1E-11"));
+        QCOMPARE(test::status_text(window.get(), 2), QString("VPA precision set to 1E-11"));
         window->vpa_button();
-        QCOMPARE(window->status_text(2), QString("VPA precision set to 1E-11"));
+        QCOMPARE(test::status_text(window.get(), 2), QString("VPA precision set to 1E-11"));
         session->modify([](AssessmentData& d) { d.Fterm = 0.5; });
         window->vpa_button();
-        QVERIFY(window->status_text(2).isEmpty());
+        QVERIFY(test::status_text(window.get(), 2).isEmpty());
     }
 
     // Linf too small: the parameter editor takes the correction.
@@ -711,21 +863,19 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         window->run_standard_vpa();
         QCOMPARE(prompter->texts().last(), QString(kLinfTooSmallStandard));
-        QCOMPARE(mdi_area()->activeSubWindow(), sub_window_of(window->parameter_editor()));
-        QCOMPARE(QApplication::focusWidget(), window->parameter_editor()->field("ELinf"));
+        QCOMPARE(mdi_area()->activeSubWindow(),
+                 sub_window_of(test::parameter_editor(window.get())));
+        QCOMPARE(QApplication::focusWidget(), test::parameter_editor(window.get())->field("ELinf"));
     }
 
     // Every place that names a help topic opens it: Help > Help the contents, F1 in the
     // frame the page of the VPA options, and the Help button and F1 of an error box the
     // topic of its context, for each context.
     void helpOpensFromEveryPlace() {
-        QStringList problems;
-        HelpViewer::set_problem_handler([&](const QString& text) { problems << text; });
+        const test::MessageBoxes problems(QMessageBox::Warning);
         HelpViewer::set_collection_file(QStringLiteral(QEL_HELP_COLLECTION));
-        const auto shown = [] {
-            return HelpViewer::instance() ? HelpViewer::instance()->current_url() : QUrl();
-        };
-        window->actions().help->trigger();
+        const auto shown = [] { return test::help_page(); };
+        test::action(window.get(), "help")->trigger();
         QCOMPARE(shown(), HelpViewer::topic_url(help::kContentsTopic));
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
@@ -752,7 +902,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         QMessageBox internal;
         prepare_error_box(internal, "Internal error", 0, "detail");
         QVERIFY(!internal.button(QMessageBox::Help));
-        QVERIFY(problems.isEmpty());
+        QVERIFY(problems.texts.isEmpty());
     }
 
     // Help asked for from a modal box can be used while the box waits for its answer: the
@@ -760,7 +910,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
     void helpFromAModalBoxIsNotBlocked() {
         HelpViewer::set_collection_file(QStringLiteral(QEL_HELP_COLLECTION));
         HelpViewer::show_contents();
-        HelpViewer* viewer = HelpViewer::instance();
+        HelpViewer* viewer = test::help_window();
         BlockedWatch watch;
         viewer->installEventFilter(&watch);
         bool blocked_before_help = false, blocked_after_help = true;
@@ -770,7 +920,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
             blocked_before_help = watch.blocked;
             box->button(QMessageBox::Help)->click();
             blocked_after_help = watch.blocked;
-            QCOMPARE(viewer->current_url(),
+            QCOMPARE(test::browser(viewer)->source(),
                      HelpViewer::topic_url(help::topic_for_context(kHelpDataFile)));
             box->accept();
         });
@@ -790,7 +940,7 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
             seen = QApplication::activeModalWidget() == about;
             about->accept();
         });
-        window->actions().about->trigger();
+        test::action(window.get(), "about")->trigger();
         QVERIFY(seen);
         QVERIFY(!test::picture_label(about)->pixmap().isNull());
     }

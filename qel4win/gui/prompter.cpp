@@ -33,6 +33,24 @@ QString cannot_print_text(const QPrinter& printer) {
 
 const QString kTitle = QStringLiteral("QELwin");
 
+// A print job that was cancelled: nothing goes to the printer, and a file printed to is
+// not left half written.
+void abandon(QPrinter& printer, QPainter& painter) {
+    printer.abort();
+    if (painter.isActive()) painter.end();
+    if (!printer.outputFileName().isEmpty()) QFile::remove(printer.outputFileName());
+}
+
+// Ends a print job after its last step. A Cancel given while the pages were written out,
+// when the job could no longer stop, still leaves no file printed to; a printer has the
+// job by then. True when the job was printed.
+bool finish(QPrinter& printer, QPainter& painter, RunProgressDialog& progress) {
+    painter.end();
+    if (!progress.cancelled() || printer.outputFileName().isEmpty()) return true;
+    QFile::remove(printer.outputFileName());
+    return false;
+}
+
 }  // namespace
 
 void Prompter::tell(const Outcome& outcome) {
@@ -176,30 +194,34 @@ bool WidgetPrompter::print_text(const QString& title, const QString& text) {
             pages.paint_page(painter, page);
             steps.step(pages.lines_on_page(page));
         }
-        painter.end();
     } catch (const RunCancelled&) {
-        printer.abort();
-        if (painter.isActive()) painter.end();
-        if (!printer.outputFileName().isEmpty()) QFile::remove(printer.outputFileName());
+        abandon(printer, painter);
         return false;
     }
-    return true;
+    return finish(printer, painter, progress);
 }
 
-bool WidgetPrompter::print_picture(const QString& title,
-                                   const std::function<void(QPainter&, const QRectF&)>& paint) {
+bool WidgetPrompter::print_picture(const QString& title, const PicturePaint& paint) {
     QPrinter printer;
     printer.setDocName(title);
     printer.setPageOrientation(QPageLayout::Landscape);
     QPrintDialog dialog(&printer, parent_);
     if (dialog.exec() != QDialog::Accepted) return false;
+    // A chart of many points takes some seconds: as a long text.
+    RunProgressDialog progress(parent_, QObject::tr("Printing..."));
     QPainter painter;
     if (!painter.begin(&printer)) {
         error(cannot_print_text(printer), 0, {});
         return false;
     }
-    paint(painter, QRectF(QPointF(0, 0), printer.pageRect(QPrinter::DevicePixel).size()));
-    return true;
+    try {
+        paint(painter, QRectF(QPointF(0, 0), printer.pageRect(QPrinter::DevicePixel).size()),
+              &progress);
+    } catch (const RunCancelled&) {
+        abandon(printer, painter);
+        return false;
+    }
+    return finish(printer, painter, progress);
 }
 
 std::optional<YprOptions> WidgetPrompter::choose_ypr_options(int num_gears) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "analyses/run_progress.h"
 #include "analyses/yield_per_recruit.h"
 #include "session/session.h"
 
@@ -20,6 +21,9 @@ namespace qel {
 class BusyCursor;
 
 enum class FileKind { data, parameters };
+
+// Draws a picture into a rectangle of a painter, telling its progress (when given).
+using PicturePaint = std::function<void(QPainter&, const QRectF&, RunProgress*)>;
 
 class Prompter {
   public:
@@ -46,10 +50,10 @@ class Prompter {
     // TextPages; false when the dialog or the printing was cancelled.
     virtual bool print_text(const QString& title, const QString& text) = 0;
     // Prints a picture as one document titled `title` after the print dialog: `paint`
-    // draws it into the rectangle it is given on the page. False when the dialog was
-    // cancelled.
-    virtual bool print_picture(const QString& title,
-                               const std::function<void(QPainter&, const QRectF&)>& paint) = 0;
+    // draws it into the rectangle it is given on the page, telling its progress to the
+    // RunProgress it is given, which stops it with RunCancelled when the user cancels. False
+    // when the dialog or the printing was cancelled.
+    virtual bool print_picture(const QString& title, const PicturePaint& paint) = 0;
 
     // Questions of the analyses.
 
@@ -79,8 +83,7 @@ class WidgetPrompter : public Prompter {
     QString open_file_name(const QString& filter) override;
     QString save_file_name(const QString& filter, const QString& default_suffix) override;
     bool print_text(const QString& title, const QString& text) override;
-    bool print_picture(const QString& title,
-                       const std::function<void(QPainter&, const QRectF&)>& paint) override;
+    bool print_picture(const QString& title, const PicturePaint& paint) override;
     int ask_count(const QString& prompt, int default_value, int maximum) override;
     std::optional<YprOptions> choose_ypr_options(int num_gears) override;
     bool ask(const QString& text) override;

@@ -30,7 +30,6 @@ constexpr int kMeasuredRowCells = 100;
 
 ResultGrid::ResultGrid(const ResultTable& table, int column_width, int row_height, QWidget* parent)
     : QTableView(parent),
-      table_(table),
       model_(new ResultTableModel(table, ResultTableModel::Headings::cells, palette().button(),
                                   this)) {
     setModel(model_);
@@ -67,7 +66,6 @@ ResultGrid* ResultGrid::scrolling(const ResultTable& table, int column_width, in
 ResultGrid::ResultGrid(const ResultTable& table, int column_width, Scrolling scrolling,
                        QWidget* parent)
     : QTableView(parent),
-      table_(table),
       model_(new ResultTableModel(table, ResultTableModel::Headings::sections, {}, this)),
       visible_rows_(scrolling.visible_rows) {
     setModel(model_);
@@ -87,7 +85,11 @@ ResultGrid::ResultGrid(const ResultTable& table, int column_width, Scrolling scr
         verticalHeader()->setMinimumWidth(
             std::max({column_width, verticalHeader()->sizeHint().width(),
                       fontMetrics().horizontalAdvance(model_->text(0, 0)) + 12}));
-        if (auto* corner = findChild<QAbstractButton*>()) corner->installEventFilter(this);
+        if (auto* corner = findChild<QAbstractButton*>()) {
+            corner->setObjectName("corner");
+            corner->setText(model_->text(0, 0));
+            corner->installEventFilter(this);
+        }
     }
     measure_rows_within_budget();
     for (int c = 0; c < model_->columnCount(); ++c) {
@@ -104,24 +106,6 @@ void ResultGrid::measure_rows_within_budget() {
     horizontalHeader()->setResizeContentsPrecision(
         std::clamp(kMeasuredCells / columns, kLeastMeasuredRows, 1000));
     verticalHeader()->setResizeContentsPrecision(kMeasuredRowCells);
-}
-
-int ResultGrid::rows() const {
-    return table_.rows();
-}
-
-int ResultGrid::columns() const {
-    return table_.columns();
-}
-
-QString ResultGrid::text(int row, int column) const {
-    const QModelIndex item = model_->item(row, column);
-    if (item.isValid()) return item.data().toString();
-    // A heading shown as a section of a header, or the corner between the headers.
-    const int heading_columns = table_.heading_columns();
-    if (row == 0 && column < heading_columns) return model_->text(0, 0);
-    if (row == 0) return model_->headerData(column - heading_columns, Qt::Horizontal).toString();
-    return model_->headerData(row - 1, Qt::Vertical).toString();
 }
 
 void ResultGrid::widen_to_cells_in_view() {
@@ -201,7 +185,7 @@ bool ResultGrid::eventFilter(QObject* watched, QEvent* event) {
     option.state = QStyle::State_Enabled | QStyle::State_Raised;
     option.rect = corner->rect();
     option.position = QStyleOptionHeader::OnlyOneSection;
-    option.text = model_->text(0, 0);
+    option.text = corner->text();
     option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     QPainter painter(corner);
     style()->drawControl(QStyle::CE_Header, &option, &painter, corner);

@@ -3,7 +3,8 @@
 // - whole: every cell at once, headings shaded like buttons, every text whole; the grid
 //   takes the size of its cells, and a page that is smaller scrolls;
 // - scrolling, for a long table such as a series of several hundred points: its heading
-//   row and heading column stay in view while the other cells scroll under them.
+//   row and heading column stay in view while the other cells scroll under them; the
+//   button in the corner between them, named "corner", holds the corner's text.
 //
 // Both show the table through one ResultTableModel.
 #pragma once
@@ -30,12 +31,6 @@ class ResultGrid : public QTableView {
     static ResultGrid* scrolling(const ResultTable& table, int column_width, int visible_rows,
                                  QWidget* parent = nullptr);
 
-    // The rows and columns of the table, headings included.
-    int rows() const;
-    int columns() const;
-    // The text shown in `row` and `column` of the table, headings included.
-    QString text(int row, int column) const;
-
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -57,7 +52,6 @@ class ResultGrid : public QTableView {
     // A scrolling grid: each column in view widens to the texts of its cells in view.
     void widen_to_cells_in_view();
 
-    const ResultTable& table_;
     ResultTableModel* model_;
     int visible_rows_ = 0;  // a scrolling grid
     QSize content_size_;    // a whole grid

@@ -31,10 +31,6 @@ QString ResultTableModel::text(int row, int column) const {
     return QString::fromStdString(table_.cell(row, column).text(conventions_));
 }
 
-QModelIndex ResultTableModel::item(int row, int column) const {
-    return index(row - section_rows(), column - section_columns());
-}
-
 int ResultTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : table_.rows() - section_rows();
 }

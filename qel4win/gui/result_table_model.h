@@ -23,13 +23,10 @@ class ResultTableModel : public QAbstractTableModel {
     ResultTableModel(const ResultTable& table, Headings headings,
                      const QBrush& heading_background = {}, QObject* parent = nullptr);
 
-    const ResultTable& table() const { return table_; }
     Headings headings() const { return headings_; }
 
     // The text of `row` and `column` of the table, headings included.
     QString text(int row, int column) const;
-    // The item of `row` and `column` of the table; invalid for a heading shown as a section.
-    QModelIndex item(int row, int column) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -1,7 +1,10 @@
 #include "gui/run_progress_dialog.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QProgressDialog>
 #include <limits>
 
@@ -17,34 +20,84 @@ constexpr qint64 kEventsEveryMs = 40;
 // Steps of the progress bar.
 constexpr int kBarSteps = 1000;
 
-// Takes the user's input to every window and drops it.
-class DroppedInput : public QObject {
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        switch (event->type()) {
-            case QEvent::KeyPress:
-            case QEvent::KeyRelease:
-            case QEvent::ShortcutOverride:
-            case QEvent::Shortcut:
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease:
-            case QEvent::MouseButtonDblClick:
-            case QEvent::NonClientAreaMouseButtonPress:
-            case QEvent::NonClientAreaMouseButtonRelease:
-            case QEvent::NonClientAreaMouseButtonDblClick:
-            case QEvent::Wheel:
-            case QEvent::ContextMenu:
-            case QEvent::TouchBegin:
-            case QEvent::TouchUpdate:
-            case QEvent::TouchEnd:
-            case QEvent::TabletPress:
-            case QEvent::TabletRelease:
-                return true;
-            default:
-                return QObject::eventFilter(watched, event);
-        }
+bool is_user_input(QEvent::Type type) {
+    switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+            return true;
+        default:
+            return false;
     }
+}
+
+// The window a widget belongs to; a popup (a menu, a list of choices) belongs to the
+// window it pops up from.
+const QWidget* owning_window(const QWidget* widget) {
+    const QWidget* window = widget->window();
+    while (window->windowType() == Qt::Popup && window->parentWidget())
+        window = window->parentWidget()->window();
+    return window;
+}
+
+}  // namespace
+
+// Drops the user's input to the windows that were shown when it was made, but for the
+// progress dialog; a window opened since, such as a message box, takes input as usual.
+class RunProgressDialog::DroppedInput : public QObject {
+  public:
+    explicit DroppedInput(const QWidget* progress) {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window != progress && window->isVisible()) windows_.append(window);
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~DroppedInput() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (!is_user_input(event->type()) || !blocks(receiver))
+            return QObject::eventFilter(receiver, event);
+        // Accepted, a shortcut's key is taken by no shortcut either.
+        event->accept();
+        return true;
+    }
+
+  private:
+    bool blocks(const QObject* receiver) const {
+        if (const auto* widget = qobject_cast<const QWidget*>(receiver)) {
+            const QWidget* window = owning_window(widget);
+            for (const QPointer<QWidget>& w : windows_)
+                if (w == window) return true;
+            return false;
+        }
+        // A shortcut goes to its action or to its QShortcut: blocked with the window it
+        // belongs to.
+        if (const auto* action = qobject_cast<const QAction*>(receiver)) {
+            for (const QObject* o : action->associatedObjects())
+                if (blocks(o)) return true;
+            return false;
+        }
+        return receiver->parent() && blocks(receiver->parent());
+    }
+
+    QList<QPointer<QWidget>> windows_;
 };
+
+namespace {
 
 int bar_value(std::int64_t done, std::int64_t total) {
     if (total <= 0) return 0;
@@ -68,25 +121,22 @@ RunProgressDialog::RunProgressDialog(QWidget* parent, const QString& label)
     // Cancel, Escape and closing the dialog all stop the run.
     QObject::connect(dialog_.get(), &QProgressDialog::canceled, [this] { cancel(); });
     QObject::connect(dialog_.get(), &QDialog::rejected, [this] { cancel(); });
+    dropped_input_ = std::make_unique<DroppedInput>(dialog_.get());
     started_.start();
 }
 
 RunProgressDialog::~RunProgressDialog() {
-    if (!shown_) return;
-    // Input that came while the dialog was up goes nowhere: it is taken while the dialog
-    // still blocks the other windows, or, after a cancel, while it is dropped.
-    if (dialog_->isVisible() || dropped_input_) QCoreApplication::processEvents();
+    // What the user typed or clicked in the windows of the start while the run went on
+    // waits to be taken, whether or not the dialog showed: it is taken now, and dropped.
+    QCoreApplication::processEvents();
+    dropped_input_.reset();
     dialog_->hide();
-    QApplication::restoreOverrideCursor();
+    if (shown_) QApplication::restoreOverrideCursor();
 }
 
 void RunProgressDialog::cancel() {
+    // The dialog goes at once, the run at its next step.
     cancelled_ = true;
-    // The dialog goes at once, the run at its next step: until then the windows are no
-    // longer blocked, and what the user does in them is dropped.
-    if (dropped_input_) return;
-    dropped_input_ = std::make_unique<DroppedInput>();
-    QCoreApplication::instance()->installEventFilter(dropped_input_.get());
 }
 
 void RunProgressDialog::show_dialog() {
@@ -102,6 +152,12 @@ void RunProgressDialog::show_dialog() {
 
 void RunProgressDialog::show_now() {
     if (!shown_) show_dialog();
+}
+
+bool RunProgressDialog::cancelled() {
+    // A Cancel given after the last step waits among the events.
+    if (shown_ && !cancelled_) QCoreApplication::processEvents();
+    return cancelled_;
 }
 
 bool RunProgressDialog::go_on(std::int64_t done, std::int64_t total) {

@@ -3,11 +3,13 @@
 //
 // The run tells it how far it got (RunProgress); once the run has gone on for a moment the
 // dialog appears, and from then on the events of every window are taken between the steps
-// of the run, so that the windows stay painted. The dialog is application modal: what the
-// user types or clicks in the other windows meanwhile is not taken, and so not replayed
-// once the run has ended. Cancel, Escape or closing the dialog stops the run at its next
-// step (it then ends with RunCancelled); what the user types or clicks from then on, while
-// the run ends, is not taken either.
+// of the run, so that the windows stay painted. Cancel, Escape or closing the dialog stops
+// the run at its next step (it then ends with RunCancelled).
+//
+// What the user types or clicks, from the start of the run to its end, in the windows that
+// were open at its start is not taken, and so not replayed once the run has ended: neither
+// before the dialog shows, nor while it does (it is application modal), nor after Cancel
+// while the run ends. A window opened meanwhile, such as a message box, takes input.
 //
 // Made for one run on the stack of the command that starts it; the dialog goes with it.
 #pragma once
@@ -19,7 +21,6 @@
 #include "analyses/run_progress.h"
 
 class QAbstractButton;
-class QObject;
 class QProgressDialog;
 class QWidget;
 
@@ -38,14 +39,16 @@ class RunProgressDialog : public RunProgress {
 
     // Shows the dialog now, for a run that is known to be long from its start.
     void show_now();
+    // Whether the user cancelled the run, by a Cancel taken at a step or one given since.
+    bool cancelled();
 
   private:
     void show_dialog();
     void cancel();
 
     std::unique_ptr<QProgressDialog> dialog_;
-    // Drops the user's input while a cancelled run ends.
-    std::unique_ptr<QObject> dropped_input_;
+    class DroppedInput;
+    std::unique_ptr<DroppedInput> dropped_input_;
     QElapsedTimer started_;  // the run
     QElapsedTimer events_;   // since the events were last taken
     bool shown_ = false;

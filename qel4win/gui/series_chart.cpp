@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "tables/axis_scale.h"
 
@@ -58,6 +59,112 @@ void set_scale(QValueAxis* axis, const AxisScale& scale) {
     axis->setTickAnchor(scale.tick_anchor);
     axis->setTickInterval(scale.tick_interval);
     axis->setTickType(QValueAxis::TicksDynamic);
+}
+
+// Segments of a solid line drawn at once by paint(): some milliseconds of drawing.
+constexpr qsizetype kSegmentsPerPiece = 4096;
+
+// While it lives, `chart` is laid out at `size` and leaves `lines` out of its own drawing
+// (fully transparent items are not drawn); then it is as it was.
+class LaidOut {
+  public:
+    LaidOut(QChart& chart, const QSizeF& size, const std::vector<QLineSeries*>& lines)
+        : chart_(chart), shown_(chart.geometry()) {
+        for (QLineSeries* line : lines) {
+            opacities_.emplace_back(line, line->opacity());
+            line->setOpacity(0);
+        }
+        chart_.resize(size);
+        if (chart_.layout()) chart_.layout()->activate();
+    }
+    ~LaidOut() {
+        chart_.setGeometry(shown_);
+        if (chart_.layout()) chart_.layout()->activate();
+        for (const auto& [line, opacity] : opacities_) line->setOpacity(opacity);
+    }
+    LaidOut(const LaidOut&) = delete;
+    LaidOut& operator=(const LaidOut&) = delete;
+
+  private:
+    QChart& chart_;
+    QRectF shown_;
+    std::vector<std::pair<QLineSeries*, qreal>> opacities_;
+};
+
+class SavedPainter {
+  public:
+    explicit SavedPainter(QPainter& painter) : painter_(painter) { painter_.save(); }
+    ~SavedPainter() { painter_.restore(); }
+    SavedPainter(const SavedPainter&) = delete;
+    SavedPainter& operator=(const SavedPainter&) = delete;
+
+  private:
+    QPainter& painter_;
+};
+
+// Where the chart clips its lines: its plot area, with the half pixel on each side that
+// keeps a line along an edge of the area whole.
+QRectF line_clip(const QRectF& plot) {
+    const auto fraction = [](qreal v) { return v - std::floor(v); };
+    const qreal left = fraction(plot.left()), top = fraction(plot.top());
+    const qreal right = fraction(plot.width() + 0.5), bottom = fraction(plot.height() + 0.5);
+    return plot.adjusted(-left, -top, std::max(left, right), std::max(top, bottom));
+}
+
+// The place of a point of a line in the plot area, as the chart puts it.
+class Mapping {
+  public:
+    Mapping(const QRectF& plot, const QValueAxis& x, const QValueAxis& y)
+        : plot_(plot),
+          x_min_(x.min()),
+          y_min_(y.min()),
+          x_scale_(plot.width() / (x.max() - x.min())),
+          y_scale_(plot.height() / (y.max() - y.min())) {}
+
+    QPointF operator()(const QPointF& value) const {
+        return {plot_.left() + (value.x() - x_min_) * x_scale_,
+                plot_.bottom() - (value.y() - y_min_) * y_scale_};
+    }
+
+  private:
+    QRectF plot_;
+    qreal x_min_, y_min_, x_scale_, y_scale_;
+};
+
+// Draws `line` as the chart draws it: a solid line segment by segment, told to `steps` a
+// piece of segments at a time, a dashed one through all its points at once, so that its
+// dashes run on. A point without a place on the chart (not finite) leaves a gap.
+void draw_line(QPainter& painter, const QLineSeries& line, const Mapping& map,
+               ProgressSteps& steps) {
+    painter.setPen(line.pen());
+    const bool solid = line.pen().style() == Qt::SolidLine;
+    const QList<QPointF> values = line.points();
+    QList<QLineF> segments;  // of a solid line, not drawn yet
+    QPolygonF run;           // of a dashed line: its points since the last gap
+    std::optional<QPointF> last;
+    qsizetype told = 0;  // points told to `steps`
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QPointF p = map(values[i]);
+        const bool placed = std::isfinite(p.x()) && std::isfinite(p.y());
+        if (solid) {
+            if (placed && last) segments.append(QLineF(*last, p));
+            if (segments.size() == kSegmentsPerPiece) {
+                painter.drawLines(segments);
+                segments.clear();
+                steps.step(i + 1 - told);
+                told = i + 1;
+            }
+        } else if (placed) {
+            run.append(p);
+        } else {
+            if (run.size() > 1) painter.drawPolyline(run);
+            run.clear();
+        }
+        last = placed ? std::optional<QPointF>(p) : std::nullopt;
+    }
+    if (!segments.isEmpty()) painter.drawLines(segments);
+    if (run.size() > 1) painter.drawPolyline(run);
+    steps.step(values.size() - told);
 }
 
 }  // namespace
@@ -160,18 +267,48 @@ QImage SeriesChart::picture(QSize size) const {
     return image;
 }
 
-void SeriesChart::paint(QPainter& painter, const QRectF& target) {
+void SeriesChart::paint(QPainter& painter, const QRectF& target, RunProgress* progress) {
+    std::vector<QLineSeries*> lines;
+    std::int64_t points = 0;
+    for (QAbstractSeries* s : chart()->series())
+        if (s->type() == QAbstractSeries::SeriesTypeLine && s->isVisible()) {
+            lines.push_back(static_cast<QLineSeries*>(s));
+            points += lines.back()->count();
+        }
+    // Laying the chart out and drawing all but its lines, then their points.
+    ProgressSteps steps(progress, 1 + points);
+
     // The chart is laid out again for the shape of the target, at the width it has on the
-    // screen (so that its texts keep their size beside the curves), drawn, and put back.
+    // screen (so that its texts keep their size beside the curves), drawn without its
+    // lines, and put back as it is shown, however the drawing ends; all before the first
+    // step, at which the windows may be painted.
     const QRectF shown = chart()->geometry();
     const qreal width = std::max<qreal>(shown.width(), 400);
     const QSizeF laid_out(width, width * target.height() / std::max<qreal>(target.width(), 1));
-    chart()->resize(laid_out);
-    if (chart()->layout()) chart()->layout()->activate();
-    chart()->scene()->render(&painter, target, QRectF(chart()->pos(), laid_out),
-                             Qt::IgnoreAspectRatio);
-    chart()->setGeometry(shown);
-    if (chart()->layout()) chart()->layout()->activate();
+    const QRectF source(chart()->pos(), laid_out);
+    QRectF plot;  // in the chart laid out for the target
+    {
+        const LaidOut laid_out_for_target(*chart(), laid_out, lines);
+        chart()->scene()->render(&painter, target, source, Qt::IgnoreAspectRatio);
+        plot = chart()->mapRectToScene(chart()->plotArea());
+    }
+    steps.step();
+
+    // The chart would draw its lines all in one go: they are drawn here, piece by piece, as
+    // it draws them, into the target as the scene was drawn into it and clipped as the
+    // chart clips them.
+    const SavedPainter saved(painter);
+    painter.setClipRect(target, Qt::IntersectClip);
+    painter.setWorldTransform(
+        QTransform()
+            .translate(target.left(), target.top())
+            .scale(target.width() / source.width(), target.height() / source.height())
+            .translate(-source.left(), -source.top()),
+        true);
+    painter.setClipRect(line_clip(plot), Qt::IntersectClip);
+    painter.setBrush(Qt::NoBrush);
+    const Mapping map(plot, *x_axis_, *y_axis_);
+    for (const QLineSeries* line : lines) draw_line(painter, *line, map, steps);
 }
 
 }  // namespace qel

@@ -8,6 +8,7 @@
 #include <QPen>
 #include <vector>
 
+#include "analyses/run_progress.h"
 #include "tables/chart_series.h"
 
 class QAbstractSeries;
@@ -47,8 +48,12 @@ class SeriesChart : public QChartView {
 
     // The chart as a picture of `size` (its size on the screen when empty).
     QImage picture(QSize size = {}) const;
-    // Draws the chart into `target` of `painter`, e.g. a printed page.
-    void paint(QPainter& painter, const QRectF& target);
+    // Draws the chart into `target` of `painter`, e.g. a printed page. The chart is laid
+    // out for the shape of the target, drawn, and laid out again as it is shown. Its lines
+    // are drawn piece by piece, so that a chart of many points tells its progress to
+    // `progress` (when given), which may stop it with RunCancelled; the chart is shown as
+    // it was all the same.
+    void paint(QPainter& painter, const QRectF& target, RunProgress* progress = nullptr);
 
   private:
     void attach(QAbstractSeries* series);

@@ -122,12 +122,6 @@ void TextPages::for_each_piece(std::size_t first, std::size_t end,
     }
 }
 
-std::vector<TextPages::Piece> TextPages::pieces() const {
-    std::vector<Piece> all;
-    for_each_piece(0, lines_.size(), [&all](const Piece& p) { all.push_back(p); });
-    return all;
-}
-
 void TextPages::paint_page(QPainter& painter, int page) const {
     const std::size_t first = first_line_of_page_.at(static_cast<std::size_t>(page));
     const std::size_t end = static_cast<std::size_t>(page) + 1 < first_line_of_page_.size()

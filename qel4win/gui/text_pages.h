@@ -28,15 +28,6 @@ namespace qel {
 
 class TextPages {
   public:
-    // One piece of the text where it goes on its page, in the units of the page before
-    // the text is scaled to fit (see scale()).
-    struct Piece {
-        int page = 0;
-        QRectF box;  // from the top left corner of the page's printable area
-        QString text;
-        bool paragraph = false;  // wrapped in `box`; a table cell otherwise
-    };
-
     // Lays `text` out with `font` as measured on `device`, on pages whose printable area is
     // `page` (in the device's pixels). Takes one of `steps` for each line of the text, when
     // given; a run told to stop ends with RunCancelled.
@@ -46,16 +37,20 @@ class TextPages {
     int page_count() const { return static_cast<int>(lines_on_page_.size()); }
     // How many lines of the text page `page` holds.
     int lines_on_page(int page) const { return lines_on_page_.at(static_cast<std::size_t>(page)); }
-    // Every piece of the text where it goes, page by page.
-    std::vector<Piece> pieces() const;
-    // What the text is scaled by on paper: 1, or less when a table is wider than the page.
-    qreal scale() const { return scale_; }
 
     // Paints page `page` (from 0) into the printable area that starts at the painter's
     // origin, with its number at its foot.
     void paint_page(QPainter& painter, int page) const;
 
   private:
+    // One piece of the text where it goes on its page, in the units of the page before
+    // the text is scaled to fit.
+    struct Piece {
+        int page = 0;
+        QRectF box;  // from the top left corner of the page's printable area
+        QString text;
+        bool paragraph = false;  // wrapped in `box`; a table cell otherwise
+    };
     // Where a line of the text goes: its page, its top and height there, and the table of
     // tab-separated lines it belongs to (an index of table_columns_), or -1 for a
     // paragraph.
@@ -71,7 +66,7 @@ class TextPages {
 
     QFont font_;
     QSizeF page_;
-    qreal scale_ = 1;
+    qreal scale_ = 1;   // 1, or less when a table is wider than the page
     qreal footer_ = 0;  // height kept at the foot of each page for its number
     qreal width_ = 0;   // of a paragraph, before the text is scaled
     qreal gap_ = 0;     // between two columns of a table

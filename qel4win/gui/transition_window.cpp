@@ -56,7 +56,6 @@ TransitionWindow::TransitionWindow(Session& session, Prompter& prompter, QWidget
     : ResultWindow(tr("Transition"), {}, parent),
       session_(session),
       prompter_(prompter),
-      clock_(std::make_unique<SystemClock>()),
       f_change_(new QButtonGroup(this)),
       apply_(new QButtonGroup(this)),
       simulation_(new QButtonGroup(this)),
@@ -105,17 +104,15 @@ bool TransitionWindow::eventFilter(QObject* watched, QEvent* e) {
         auto* key = static_cast<QKeyEvent*>(e);
         if (QPushButton* button = button_of(key)) {
             // Taken before the shortcuts, the key press follows and presses the button
-            // without reaching the focused field.
+            // without reaching the focused field. It presses it at once: Proceed runs on
+            // the settings as they are when the key is pressed, and the keys typed after
+            // it reach no field while it runs.
             e->accept();
-            if (e->type() == QEvent::KeyPress) button->animateClick();
+            if (e->type() == QEvent::KeyPress) button->click();
             return true;
         }
     }
     return ResultWindow::eventFilter(watched, e);
-}
-
-void TransitionWindow::set_clock(std::unique_ptr<Clock> clock) {
-    clock_ = std::move(clock);
 }
 
 QWidget* TransitionWindow::fishing_panel() {
@@ -385,7 +382,7 @@ void TransitionWindow::proceed() {
         const RunningProceed running(proceed_, running_);
         BusyCursor busy;
         RunProgressDialog progress(this, tr("Running the transition analysis..."));
-        outcome = run_transition(session_, *s, *clock_, result, &progress);
+        outcome = run_transition(session_, *s, clock_, result, &progress);
     }
     // A cancelled run leaves the window as it was.
     if (outcome.cancelled) return;

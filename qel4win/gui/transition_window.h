@@ -34,9 +34,6 @@ class TransitionWindow : public ResultWindow {
     TransitionWindow(Session& session, Prompter& prompter, QWidget* parent = nullptr);
     ~TransitionWindow() override;
 
-    // The clock that seeds the random generator of each Proceed (the computer's by default).
-    void set_clock(std::unique_ptr<Clock> clock);
-
     // The settings as the controls give them; nothing, after telling why, when an edit
     // does not hold a number.
     std::optional<TransitionSettings> settings();
@@ -46,7 +43,6 @@ class TransitionWindow : public ResultWindow {
     // 0 deterministic and 1 stochastic, RecruitModel); "factor grid"; the edits "Epa",
     // "Epb", "Ev", "Eiter" and "Eiatz"; the button "BProceed". The grid of the last run is
     // named after its table.
-    const QString& transition_file() const { return file_; }
 
     // Commands of the buttons. Proceed shows the progress of a long run, which the user can
     // cancel; a cancelled run leaves the window and the data set as they were.
@@ -84,7 +80,7 @@ class TransitionWindow : public ResultWindow {
 
     Session& session_;
     Prompter& prompter_;
-    std::unique_ptr<Clock> clock_;
+    SystemClock clock_;  // seeds the random generator of each Proceed
     QString file_;
     QButtonGroup *f_change_, *apply_, *simulation_, *model_;
     QTableWidget* factors_ = nullptr;

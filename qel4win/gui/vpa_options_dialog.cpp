@@ -75,9 +75,6 @@ int exponent_of(long double precision) {
 
 VpaOptionsDialog::VpaOptionsDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("VPA options"));
-    message_ = [this](const QString& text) {
-        QMessageBox::warning(this, QStringLiteral("QELwin"), text);
-    };
 
     auto* precision_label = new QLabel(tr("Change VPA precision 1.0e-"));
     spin_ = new QSpinBox;
@@ -163,8 +160,8 @@ QString VpaOptionsDialog::younger_ages_status(const VpaOptions& options) {
     return options.plus_method == kPlusAverage ? QString::number(options.younger_ages) : QString();
 }
 
-void VpaOptionsDialog::set_message_handler(std::function<void(const QString&)> handler) {
-    message_ = std::move(handler);
+void VpaOptionsDialog::tell(const QString& text) {
+    QMessageBox::warning(this, QStringLiteral("QELwin"), text);
 }
 
 void VpaOptionsDialog::keyPressEvent(QKeyEvent* event) {
@@ -198,7 +195,7 @@ void VpaOptionsDialog::younger_ages_edited(const QString& text) {
     if (!ages) {
         // An empty field or a lone minus sign is a number still being typed.
         if (!text.isEmpty() && text != QLatin1String("-"))
-            message_(younger_ages_refusal(text, options_.younger_ages));
+            tell(younger_ages_refusal(text, options_.younger_ages));
         return;
     }
     options_.younger_ages = *ages;

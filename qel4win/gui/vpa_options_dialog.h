@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QDialog>
-#include <functional>
 
 #include "dataset/assessment_data.h"
 
@@ -28,7 +27,6 @@ class VpaOptionsDialog : public QDialog {
     // Precision 1.0e-12 and the traditional method; the younger-ages field reads 3.
     explicit VpaOptionsDialog(QWidget* parent = nullptr);
 
-    VpaOptions options() const { return options_; }
     // Shows the options of a data set whose settings were changed elsewhere; announces
     // nothing. A precision is shown as the nearest power of ten in the spin's range.
     void set_options(const VpaOptions& options);
@@ -37,9 +35,6 @@ class VpaOptionsDialog : public QDialog {
     // for the younger ages of the "average" method (empty for the other methods).
     static QString precision_status(long double precision);
     static QString younger_ages_status(const VpaOptions& options);
-
-    // Replaces the box that refuses a younger-ages text (tests record the text).
-    void set_message_handler(std::function<void(const QString&)> handler);
 
     // The precision's spin is named "SpinEdit1", the methods "RadioGroup1", the younger
     // ages' edit "Edit1" and its label "Label1".
@@ -62,10 +57,11 @@ class VpaOptionsDialog : public QDialog {
     void show_younger_ages(bool visible);
     void changed();
     static void show_help();
+    // A warning box over the dialog: the refusal of a younger-ages text.
+    void tell(const QString& text);
 
     VpaOptions options_;
     bool quiet_ = false;  // while set_options fills the controls
-    std::function<void(const QString&)> message_;
     QSpinBox* spin_ = nullptr;
     QButtonGroup* methods_ = nullptr;
     QLabel* younger_label_ = nullptr;

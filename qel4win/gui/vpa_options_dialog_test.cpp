@@ -8,9 +8,11 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+#include <optional>
 
 #include "gui/help_topics.h"
 #include "gui/help_viewer.h"
+#include "testing/modal_dialogs.h"
 #include "testing/window_parts.h"
 
 namespace qel {
@@ -30,15 +32,19 @@ class VpaOptionsDialogTest : public QObject {
   private slots:
     void init() {
         dialog_ = std::make_unique<VpaOptionsDialog>();
-        messages_.clear();
-        dialog_->set_message_handler([this](const QString& text) { messages_ << text; });
+        announced_.reset();
+        connect(dialog_.get(), &VpaOptionsDialog::options_changed, this,
+                [this](const VpaOptions& options) { announced_ = options; });
+        boxes_.texts.clear();
         dialog_->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog_.get()));
     }
     void cleanup() { dialog_.reset(); }
 
     void starts_at_precision_1e_minus_12_with_the_traditional_method() {
-        const VpaOptions options = dialog_->options();
+        // The method chosen again announces the options as they stand.
+        choose(test::method_group(dialog_.get())->button(kPlusTraditional));
+        const VpaOptions options = in_force();
         QVERIFY(options.precision == kDefaultVpaPrecision);
         QCOMPARE(options.plus_method, kPlusTraditional);
         QCOMPARE(test::precision_spin(dialog_.get())->value(), 12);
@@ -65,41 +71,40 @@ class VpaOptionsDialogTest : public QObject {
                               {7, 1.0e-7L, "VPA Precision set to 1E-07"}};
         for (const Case& c : cases) {
             test::precision_spin(dialog_.get())->setValue(c.exponent);
-            QVERIFY2(dialog_->options().precision == c.precision,
-                     qPrintable(QString::number(c.exponent)));
+            QVERIFY2(in_force().precision == c.precision, qPrintable(QString::number(c.exponent)));
             QCOMPARE(status.last().at(0).toInt(), 2);
             QCOMPARE(status.last().at(1).toString(), QString::fromLatin1(c.status));
             QVERIFY(changed.last().at(0).value<VpaOptions>().precision == c.precision);
         }
         // Typed beyond the range, the spin keeps to 0..20.
         test::precision_spin(dialog_.get())->setValue(25);
-        QVERIFY(dialog_->options().precision == 1.0e-20L);
+        QVERIFY(in_force().precision == 1.0e-20L);
     }
 
     void average_method_takes_the_younger_ages_of_its_field() {
         QSignalSpy status(dialog_.get(), &VpaOptionsDialog::status_changed);
         choose(test::method_group(dialog_.get())->button(kPlusAverage));
-        QCOMPARE(dialog_->options().plus_method, kPlusAverage);
-        QCOMPARE(dialog_->options().younger_ages, 3);
+        QCOMPARE(in_force().plus_method, kPlusAverage);
+        QCOMPARE(in_force().younger_ages, 3);
         QVERIFY(test::younger_ages_edit(dialog_.get())->isVisible());
         QCOMPARE(status.last().at(0).toInt(), 3);
         QCOMPARE(status.last().at(1).toString(), QStringLiteral("3"));
 
         test::younger_ages_edit(dialog_.get())->selectAll();
         QTest::keyClicks(test::younger_ages_edit(dialog_.get()), "5");
-        QCOMPARE(dialog_->options().younger_ages, 5);
+        QCOMPARE(in_force().younger_ages, 5);
         QCOMPARE(status.last().at(1).toString(), QStringLiteral("5"));
 
         // Back to the first method: the field hides, panel 3 is cleared, the number stays.
         choose(test::method_group(dialog_.get())->button(kPlusTraditional));
-        QCOMPARE(dialog_->options().plus_method, kPlusTraditional);
-        QCOMPARE(dialog_->options().younger_ages, 5);
+        QCOMPARE(in_force().plus_method, kPlusTraditional);
+        QCOMPARE(in_force().younger_ages, 5);
         QVERIFY(!test::younger_ages_edit(dialog_.get())->isVisible());
         QCOMPARE(status.last().at(1).toString(), QString());
 
         choose(test::method_group(dialog_.get())->button(kPlusIgnore));
-        QCOMPARE(dialog_->options().plus_method, kPlusIgnore);
-        QVERIFY(messages_.isEmpty());
+        QCOMPARE(in_force().plus_method, kPlusIgnore);
+        QVERIFY(boxes_.texts.isEmpty());
     }
 
     // A number of younger ages is a whole number from 0 up: anything else is refused
@@ -133,12 +138,12 @@ class VpaOptionsDialogTest : public QObject {
             {"0", 0, nullptr},
         };
         for (const Case& c : cases) {
-            messages_.clear();
+            boxes_.texts.clear();
             edit->setText(QString::fromLatin1(c.text));
-            QCOMPARE(dialog_->options().younger_ages, c.younger_ages);
-            QCOMPARE(messages_.size(), c.why ? 1 : 0);
+            QCOMPARE(in_force().younger_ages, c.younger_ages);
+            QCOMPARE(boxes_.texts.size(), c.why ? 1 : 0);
             if (c.why)
-                QCOMPARE(messages_.first(),
+                QCOMPARE(boxes_.texts.first(),
                          QStringLiteral("\"%1\" %2: the number of younger ages stays %3.")
                              .arg(QString::fromLatin1(c.text), QString::fromLatin1(c.why))
                              .arg(c.younger_ages));
@@ -146,17 +151,17 @@ class VpaOptionsDialogTest : public QObject {
         // Leaving the field with a text that is refused shows the number in force, and so
         // does choosing the method again.
         for (const char* refused : {"x", "-4"}) {
-            messages_.clear();
+            boxes_.texts.clear();
             edit->setText("7");
             edit->setText(QString::fromLatin1(refused));
-            QCOMPARE(messages_.size(), 1);
+            QCOMPARE(boxes_.texts.size(), 1);
             emit edit->editingFinished();
             QCOMPARE(edit->text(), QStringLiteral("7"));
-            QCOMPARE(dialog_->options().younger_ages, 7);
+            QCOMPARE(in_force().younger_ages, 7);
             edit->setText(QString::fromLatin1(refused));
             choose(test::method_group(dialog_.get())->button(kPlusIgnore));
             choose(test::method_group(dialog_.get())->button(kPlusAverage));
-            QCOMPARE(dialog_->options().younger_ages, 7);
+            QCOMPARE(in_force().younger_ages, 7);
         }
     }
 
@@ -168,16 +173,20 @@ class VpaOptionsDialogTest : public QObject {
         QVERIFY(test::method_group(dialog_.get())->button(kPlusAverage)->isChecked());
         QVERIFY(test::younger_ages_edit(dialog_.get())->isVisible());
         QCOMPARE(test::younger_ages_edit(dialog_.get())->text(), QStringLiteral("6"));
-        QVERIFY(dialog_->options().precision == 1.0e-8L);
         QCOMPARE(changed.count(), 0);
         QCOMPARE(status.count(), 0);
-        QCOMPARE(VpaOptionsDialog::younger_ages_status(dialog_->options()), QStringLiteral("6"));
+        // They are in force: the next change announces them with it.
+        choose(test::method_group(dialog_.get())->button(kPlusAverage));
+        QVERIFY(in_force().precision == 1.0e-8L);
+        QCOMPARE(VpaOptionsDialog::younger_ages_status(in_force()), QStringLiteral("6"));
 
         // Younger ages of another method leave the field as it was.
         dialog_->set_options({1.0e-12L, kPlusTraditional, 0});
         QVERIFY(!test::younger_ages_edit(dialog_.get())->isVisible());
         QCOMPARE(test::younger_ages_edit(dialog_.get())->text(), QStringLiteral("6"));
-        QCOMPARE(VpaOptionsDialog::younger_ages_status(dialog_->options()), QString());
+        choose(test::method_group(dialog_.get())->button(kPlusTraditional));
+        QVERIFY(in_force().precision == 1.0e-12L);
+        QCOMPARE(VpaOptionsDialog::younger_ages_status(in_force()), QString());
     }
 
     void ok_closes_and_the_changes_stay() {
@@ -188,37 +197,42 @@ class VpaOptionsDialogTest : public QObject {
         QTest::mouseClick(ok, Qt::LeftButton);
         QVERIFY(!dialog_->isVisible());
         QCOMPARE(dialog_->result(), int(QDialog::Accepted));
-        QVERIFY(dialog_->options().precision == 1.0e-9L);
+        QVERIFY(in_force().precision == 1.0e-9L);
         dialog_->show();
         QCOMPARE(test::precision_spin(dialog_.get())->value(), 9);
     }
 
     void help_opens_the_page_of_the_options() {
-        QStringList problems;
-        HelpViewer::set_problem_handler([&](const QString& text) { problems << text; });
+        const test::MessageBoxes problems(QMessageBox::Warning);
         HelpViewer::set_collection_file(QStringLiteral(QEL_HELP_COLLECTION));
         QPushButton* help_button = nullptr;
         for (QPushButton* button : dialog_->findChildren<QPushButton*>())
             if (button->text() == QStringLiteral("&Help")) help_button = button;
         QVERIFY(help_button);
         QTest::mouseClick(help_button, Qt::LeftButton);
-        QVERIFY(HelpViewer::instance());
-        QCOMPARE(HelpViewer::instance()->current_url(),
-                 HelpViewer::topic_url(QLatin1String(help::kOptionsTopic)));
+        QVERIFY(test::help_window());
+        QCOMPARE(test::help_page(), HelpViewer::topic_url(QLatin1String(help::kOptionsTopic)));
 
         // F1 reaches the dialog from the field that has the focus.
         HelpViewer::show_contents();
         dialog_->activateWindow();
         test::precision_spin(dialog_.get())->setFocus();
         QTest::keyClick(test::precision_spin(dialog_.get()), Qt::Key_F1);
-        QCOMPARE(HelpViewer::instance()->current_url(),
-                 HelpViewer::topic_url(QLatin1String(help::kOptionsTopic)));
-        QVERIFY(problems.isEmpty());
+        QCOMPARE(test::help_page(), HelpViewer::topic_url(QLatin1String(help::kOptionsTopic)));
+        QVERIFY(problems.texts.isEmpty());
     }
 
   private:
+    // The options in force: those the dialog announced last.
+    VpaOptions in_force() const {
+        if (!announced_) qFatal("the dialog announced no options");
+        return *announced_;
+    }
+
     std::unique_ptr<VpaOptionsDialog> dialog_;
-    QStringList messages_;
+    std::optional<VpaOptions> announced_;
+    // The warning boxes shown: the refusals of younger-ages texts.
+    test::MessageBoxes boxes_{QMessageBox::Warning};
 };
 
 }  // namespace qel

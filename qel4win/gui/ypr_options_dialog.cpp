@@ -27,9 +27,6 @@ constexpr int kPoints = static_cast<int>(YprAnalysis::points);
 YprOptionsDialog::YprOptionsDialog(int num_gears, QWidget* parent)
     : QDialog(parent), num_gears_(num_gears) {
     setWindowTitle(tr("Choose Y/R Options"));
-    message_ = [this](const QString& text) {
-        QMessageBox::warning(this, QStringLiteral("QELwin"), text);
-    };
 
     weights_ = new QButtonGroup(this);
     weights_->setObjectName("RG_ibana");
@@ -84,8 +81,8 @@ YprOptionsDialog::YprOptionsDialog(int num_gears, QWidget* parent)
     analysis_chosen();
 }
 
-void YprOptionsDialog::set_message_handler(std::function<void(const QString&)> handler) {
-    message_ = std::move(handler);
+void YprOptionsDialog::tell(const QString& text) {
+    QMessageBox::warning(this, QStringLiteral("QELwin"), text);
 }
 
 void YprOptionsDialog::analysis_chosen() {
@@ -131,7 +128,7 @@ void YprOptionsDialog::accept() {
         QDialog::accept();
         return;
     }
-    message_(why);
+    tell(why);
     if (QLineEdit* edit = faulty_edit()) {
         edit->setFocus();
         edit->selectAll();

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QDialog>
-#include <functional>
 #include <optional>
 
 #include "analyses/yield_per_recruit.h"
@@ -28,9 +27,6 @@ class YprOptionsDialog : public QDialog {
     // Why OK is refused, or an empty text.
     QString problem() const;
 
-    // Replaces the box that tells why OK is refused (tests record the text).
-    void set_message_handler(std::function<void(const QString&)> handler);
-
     // The controls are named "RG_ibana" (weights), "RG_ivf" (the factor's buttons and
     // their box), "RG_IBAN" (the analysis), "Enum_points" and "Ephi".
 
@@ -41,9 +37,10 @@ class YprOptionsDialog : public QDialog {
     QLineEdit* faulty_edit() const;
     void analysis_chosen();
     void points_changed();
+    // A warning box over the dialog: why OK is refused.
+    void tell(const QString& text);
 
     int num_gears_;
-    std::function<void(const QString&)> message_;
     QButtonGroup* weights_ = nullptr;
     QButtonGroup* factors_ = nullptr;
     QGroupBox* factor_box_ = nullptr;

@@ -16,7 +16,6 @@ class YprWindow : public ResultWindow {
     // `tables` are those of ypr_window_tables() for `options`.
     YprWindow(const YprOptions& options, ResultTables tables, QWidget* parent = nullptr);
 
-    const YprOptions& options() const { return options_; }
     // Whether the window shows points over the effort factor, which a chart can take.
     bool shows_points() const { return options_.analysis == YprAnalysis::points; }
 

@@ -41,23 +41,24 @@ TEST(SummaryTables, GridsAndTheirTextCopy) {
     EXPECT_EQ(catch_table.columns(), 4);
     EXPECT_EQ(per_recruit.columns(), 5);
     EXPECT_EQ(population.rows(), 13);
-    EXPECT_EQ(catch_table.text(0, 0), "");
-    EXPECT_EQ(catch_table.text(6, 0), "Catch/D");
-    EXPECT_EQ(population.text(6, 1), "700.00");
+    EXPECT_EQ(catch_table.cell(0, 0).text(), "");
+    EXPECT_EQ(catch_table.cell(6, 0).text(), "Catch/D");
+    EXPECT_EQ(population.cell(6, 1).text(), "700.00");
 
     const auto lines = copy_lines(tables);
     ASSERT_EQ(lines.size(), 24u);
     EXPECT_EQ(lines[0], "---\tTotal\tGear 1\tGear 2");
-    EXPECT_EQ(lines[3], "Mean F\t0.500\t" + catch_table.text(3, 2) + "\t" + catch_table.text(3, 3));
+    EXPECT_EQ(lines[3], "Mean F\t0.500\t" + catch_table.cell(3, 2).text() + "\t" +
+                            catch_table.cell(3, 3).text());
     EXPECT_EQ(lines[6].substr(0, 9), "Catch/D%\t");
     EXPECT_EQ(lines[7].substr(0, 9), "Catch/B%\t");
     EXPECT_EQ(lines[8], "");
     EXPECT_EQ(lines[9], "B/R\tSSB/R\tY/R\tY/R Gear 1\tY/R Gear 2");
-    EXPECT_EQ(lines[10], per_recruit.text(1, 0) + "\t" + per_recruit.text(1, 1) + "\t" +
-                             per_recruit.text(1, 2) + "\t" + per_recruit.text(1, 3) + "\t" +
-                             per_recruit.text(1, 4));
-    EXPECT_EQ(lines[11], "Current Stock Mean Age\t" + population.text(0, 1));
-    EXPECT_EQ(lines[23], "Turnover, D/Bmean\t" + population.text(12, 1));
+    EXPECT_EQ(lines[10], per_recruit.cell(1, 0).text() + "\t" + per_recruit.cell(1, 1).text() +
+                             "\t" + per_recruit.cell(1, 2).text() + "\t" +
+                             per_recruit.cell(1, 3).text() + "\t" + per_recruit.cell(1, 4).text());
+    EXPECT_EQ(lines[11], "Current Stock Mean Age\t" + population.cell(0, 1).text());
+    EXPECT_EQ(lines[23], "Turnover, D/Bmean\t" + population.cell(12, 1).text());
     // SSB/R is computed here from the SSB and the recruits.
     EXPECT_NEAR(per_recruit.cell(1, 1).number(), s.ssb / d.N[0], 1e-12);
 }
@@ -74,16 +75,16 @@ TEST(FullResultsTables, ClassLabelsBoundRowAndTextCopy) {
     ASSERT_EQ(tables.size(), 11u);
     const ResultTable& global = table_named(tables, kGlobalDataTable);
     EXPECT_EQ(global.rows(), 6);
-    EXPECT_EQ(global.text(4, 0), "+");
-    EXPECT_EQ(global.text(5, 0), "upper bound");
-    EXPECT_EQ(global.text(5, 1), "1E+012");
-    EXPECT_EQ(global.text(5, 2), "");
-    EXPECT_EQ(table_named(tables, kVpaNumberTable).text(1, 1), "700.00");
-    EXPECT_EQ(table_named(tables, kMortalityTable).text(5, 1), "0.500");  // mean Z
+    EXPECT_EQ(global.cell(4, 0).text(), "+");
+    EXPECT_EQ(global.cell(5, 0).text(), "upper bound");
+    EXPECT_EQ(global.cell(5, 1).text(), "1E+012");
+    EXPECT_EQ(global.cell(5, 2).text(), "");
+    EXPECT_EQ(table_named(tables, kVpaNumberTable).cell(1, 1).text(), "700.00");
+    EXPECT_EQ(table_named(tables, kMortalityTable).cell(5, 1).text(), "0.500");  // mean Z
     EXPECT_EQ(table_named(tables, kMortalityTable).columns(), 5);
-    EXPECT_EQ(table_named(tables, kCatchNumberTable).text(5, 1), "700.00");
+    EXPECT_EQ(table_named(tables, kCatchNumberTable).cell(5, 1).text(), "700.00");
     const ResultTable& weight = table_named(tables, kCatchWeightTable);
-    EXPECT_EQ(weight.text(6, 1), "---");
+    EXPECT_EQ(weight.cell(6, 1).text(), "---");
 
     const auto lines = copy_lines(tables);
     EXPECT_EQ(lines[0],
@@ -99,16 +100,18 @@ TEST(FullResultsTables, ClassLabelsBoundRowAndTextCopy) {
     const auto has = [&](const std::string& line) {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     };
-    EXPECT_TRUE(has("Percentage\t100\t" + weight.text(6, 2) + "\t" + weight.text(6, 3)));
+    EXPECT_TRUE(
+        has("Percentage\t100\t" + weight.cell(6, 2).text() + "\t" + weight.cell(6, 3).text()));
     const ResultTable& mortality = table_named(tables, kMortalityTable);
-    EXPECT_TRUE(has("Global Fs\t---\t" + mortality.text(6, 2) + "\t" + mortality.text(6, 3) + "\t" +
-                    mortality.text(6, 4)));
+    EXPECT_TRUE(has("Global Fs\t---\t" + mortality.cell(6, 2).text() + "\t" +
+                    mortality.cell(6, 3).text() + "\t" + mortality.cell(6, 4).text()));
     EXPECT_TRUE(has("---\tCritical age\tCritical length"));
     const Cell& balance = table_named(tables, kBalanceTable).cell(0, 0);
     EXPECT_EQ(balance.number(), s.biomass_balance);
     EXPECT_TRUE(
         has("Total Biomass balance (D): " + format_number(s.biomass_balance, fixed_format(15, 2))));
-    EXPECT_EQ(lines.back(), "B(max)/D\t" + table_named(tables, kBiomassRatiosTable).text(3, 1));
+    EXPECT_EQ(lines.back(),
+              "B(max)/D\t" + table_named(tables, kBiomassRatiosTable).cell(3, 1).text());
 }
 
 // The tables of the largest data set keep its values once rather than a cell for each of
@@ -144,9 +147,9 @@ TEST(FullResultsTables, LastClassWeightInTheCopyHasOneDigitLess) {
     d.weight_limit[3] = 1234567.0;
     d.weight_limit[4] = 2345678.0;
     const ResultTable global = full_results_tables(d, s).front();
-    EXPECT_EQ(global.text(4, 5), "1234567.000");
-    EXPECT_EQ(global.text(5, 0), "5");
-    EXPECT_EQ(global.text(5, 5), "2.34568E+006");
+    EXPECT_EQ(global.cell(4, 5).text(), "1234567.000");
+    EXPECT_EQ(global.cell(5, 0).text(), "5");
+    EXPECT_EQ(global.cell(5, 5).text(), "2.34568E+006");
     const auto lines = global.copy_texts();
     EXPECT_NE(lines[4].find("\t1.23457E+006\t"), std::string::npos);
     EXPECT_EQ(lines[5].substr(0, 2), "5\t");
@@ -169,7 +172,7 @@ TEST(FullResultsTables, ColumnsKeepTheNumbersOfTheirSeries) {
     // the data, and natural mortality; they add nothing to the text copy.
     const ResultTable& values = table_named(tables, kClassValuesTable);
     ASSERT_EQ(values.rows(), d.num_classes + 1);
-    EXPECT_TRUE(values.copy_lines().empty());
+    EXPECT_TRUE(values.copy_texts().empty());
     const int last = d.num_classes;
     EXPECT_EQ(values.cell(last, *values.column_of("lower_limit")).number(),
               d.lo_limit + (last - 1) * d.class_int);

@@ -98,7 +98,6 @@ class Session : public QObject {
     // but the title) makes the data set another one, before windows are told of the change.
     void modify(const std::function<void(AssessmentData&)>& change);
 
-    const GlobalStatistics& statistics() const { return statistics_; }
     // Whether the results of the last VPA run belong to the data set as it is: false at
     // start, after a failed run, once the arrays were made anew and once the header they
     // were made for has changed.

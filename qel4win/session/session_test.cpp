@@ -13,6 +13,7 @@
 #include "dataset/checked_array.h"
 #include "dataset/data_files.h"
 #include "dataset/messages.h"
+#include "reports/result_reports.h"
 #include "temp_dir.h"
 #include "testing/fixtures.h"
 #include "testing/recording_progress.h"
@@ -635,17 +636,19 @@ TEST(Session, T0AboveTheFirstAgeGivesResults) {
                         << context << ": " << n.text.toStdString() << " / "
                         << n.detail.toStdString();
                 ASSERT_TRUE(o.ok) << context;
-                const GlobalStatistics& st = s.statistics();
+                ResultTables tables;
+                ASSERT_TRUE(s.summary_tables(tables).ok) << context;
                 // The unfished biomass rises from below 0 through the classes below t0; it
                 // peaks at a class limit above t0 (hake) or never falls within the classes
                 // (fixture C, 0).
+                const Cell& virgin = table_named(tables, kSummaryPopulationTable).cell(2, 1);
+                ASSERT_EQ(table_named(tables, kSummaryPopulationTable).cell(2, 0).label(),
+                          "Virgin Stock Critical Age");
                 if (std::string(fixture) == "hake_age") {
-                    EXPECT_GT(st.virgin_critical_age, t0) << context;
+                    EXPECT_GT(virgin.number(), t0) << context;
                 } else {
-                    EXPECT_EQ(st.virgin_critical_age, 0) << context;
+                    EXPECT_EQ(virgin.number(), 0) << context;
                 }
-                ResultTables tables;
-                EXPECT_TRUE(s.summary_tables(tables).ok) << context;
                 EXPECT_TRUE(s.full_results_tables(tables).ok) << context;
             }
         }

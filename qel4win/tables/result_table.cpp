@@ -115,13 +115,6 @@ void ResultTable::detach_copy_line(int row) {
     line = -1;
 }
 
-void ResultTable::set(int row, int column, Cell cell) {
-    check(row, column);
-    require_finite(cell, column > 0 ? this->cell(row, 0).label() : cell.label(), name_);
-    detach_copy_line(row);
-    stored_row(row)[static_cast<std::size_t>(column)] = std::move(cell);
-}
-
 void ResultTable::set_row(int row, CellRow cells) {
     check(row, static_cast<int>(cells.size()) - 1);
     detach_copy_line(row);
@@ -185,16 +178,6 @@ void ResultTable::for_each_copy_cell(const CopyLine& line, F&& cell) const {
                                                         : Cell());
 }
 
-std::vector<CellRow> ResultTable::copy_lines() const {
-    std::vector<CellRow> lines;
-    for (const CopyLine& line : copy_) {
-        CellRow cells;
-        for_each_copy_cell(line, [&](const Cell& c) { cells.push_back(c); });
-        lines.push_back(std::move(cells));
-    }
-    return lines;
-}
-
 void ResultTable::set_column_key(int column, std::string key) {
     check(0, column);
     if (const auto other = column_of(key); other && *other != column)
@@ -207,11 +190,6 @@ std::optional<int> ResultTable::column_of(std::string_view key) const {
     for (int c = 0; c < columns_; ++c)
         if (!key.empty() && column_keys_[c] == key) return c;
     return std::nullopt;
-}
-
-const std::string& ResultTable::column_key(int column) const {
-    check(0, column);
-    return column_keys_[column];
 }
 
 std::vector<std::string> ResultTable::copy_texts(const NumberConventions& c) const {

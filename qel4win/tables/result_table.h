@@ -93,7 +93,6 @@ class Cell {
     Cell& operator=(Cell&&) noexcept = default;
     ~Cell() = default;
 
-    bool empty() const { return !label_ && !has_number_; }
     bool has_number() const { return has_number_; }
     // The number; throws std::logic_error for a cell without one.
     long double number() const;
@@ -155,10 +154,6 @@ class ResultTable {
     // Cell access; a row or column outside the grid throws std::out_of_range. A cell whose
     // number is not finite throws TableValueError, wherever it is put.
     Cell cell(int row, int column) const;
-    std::string text(int row, int column, const NumberConventions& c = {}) const {
-        return cell(row, column).text(c);
-    }
-    void set(int row, int column, Cell cell);
     // Sets the cells of a row from column 0 on; the row's other cells are left as they are.
     void set_row(int row, CellRow cells);
     // set_row() and the same cells as the next line of the text copy.
@@ -178,10 +173,7 @@ class ResultTable {
     void set_column_key(int column, std::string key);
     // The column of `key`, or nothing.
     std::optional<int> column_of(std::string_view key) const;
-    const std::string& column_key(int column) const;
 
-    // The copy lines, each as a row of cells.
-    std::vector<CellRow> copy_lines() const;
     // The copy lines as texts, their cells joined by tabs.
     std::vector<std::string> copy_texts(const NumberConventions& c = {}) const;
     // The number of copy lines, and copy line `line` (from 0) as a text.

@@ -31,7 +31,8 @@ TEST(Cell, TextsInTheirFormatsAndTheUserConventions) {
         EXPECT_EQ(c.cell.text(), c.dot);
         EXPECT_EQ(c.cell.text(comma), c.local);
     }
-    EXPECT_TRUE(Cell().empty());
+    EXPECT_FALSE(Cell().has_number());
+    EXPECT_EQ(Cell().text(), "");
     EXPECT_FALSE(Cell("").has_number());
     EXPECT_EQ(Cell(0.125L, fixed_format(6, 2)).number(), 0.125L);  // kept, not rounded
     EXPECT_THROW(Cell("Class").number(), std::logic_error);
@@ -44,8 +45,8 @@ TEST(ResultTable, GridAndTextCopyAreSaidLineByLine) {
     t.put_row(1, {"1", Cell(300, fixed_format(15, 2)), Cell(200, fixed_format(15, 2))});
     t.set_row(2, {"Percentage", "---"});
     t.add_copy_line({"Percentage", "100", Cell()});
-    EXPECT_EQ(t.text(1, 2), "200.00");
-    EXPECT_EQ(t.text(2, 2), "");  // never set
+    EXPECT_EQ(t.cell(1, 2).text(), "200.00");
+    EXPECT_EQ(t.cell(2, 2).text(), "");  // never set
     EXPECT_TRUE(t.is_heading(0, 2));
     EXPECT_TRUE(t.is_heading(2, 0));
     EXPECT_FALSE(t.is_heading(1, 1));
@@ -58,7 +59,7 @@ TEST(ResultTable, GridAndTextCopyAreSaidLineByLine) {
     EXPECT_EQ(
         text_copy({t, other}, {",", "."}),
         "Catch in Numbers\nClass\tTotal\tGear 1\n1\t300,00\t200,00\nPercentage\t100\t\n\nlast");
-    EXPECT_EQ(table_named(ResultTables{t, other}, "Other").text(0, 0), "last");
+    EXPECT_EQ(table_named(ResultTables{t, other}, "Other").cell(0, 0).text(), "last");
     EXPECT_THROW(table_named({t}, "Missing"), std::out_of_range);
 }
 
@@ -68,16 +69,13 @@ TEST(ResultTable, ACopyLineKeepsTheCellsItWasGiven) {
     ResultTable t("T", 3, 3);
     t.put_row(1, {"1", Cell(2.5L, fixed_format(15, 2))});
     t.put_row(2, {"2", "a", "b"});
-    t.set(1, 1, Cell("---"));
-    t.set(1, 2, Cell(7, fixed_format(15, 0)));
+    t.set_row(1, {"1", Cell("---"), Cell(7, fixed_format(15, 0))});
     t.put_row(2, {"2", "c"});
     t.set_row(2, {"x"});
-    EXPECT_EQ(t.text(1, 1), "---");
-    EXPECT_EQ(t.text(2, 0), "x");
-    EXPECT_EQ(t.text(2, 1), "c");
+    EXPECT_EQ(t.cell(1, 1).text(), "---");
+    EXPECT_EQ(t.cell(2, 0).text(), "x");
+    EXPECT_EQ(t.cell(2, 1).text(), "c");
     EXPECT_EQ(t.copy_texts(), (std::vector<std::string>{"1\t2.50", "2\ta\tb", "2\tc"}));
-    ASSERT_EQ(t.copy_lines().size(), 3u);
-    EXPECT_EQ(t.copy_lines()[1].size(), 3u);
     // Cells copy their labels.
     Cell label("Total: ", 1.5L, fixed_format(15, 1));
     const Cell copy = label;
@@ -91,7 +89,7 @@ TEST(ResultTable, ACopyLineKeepsTheCellsItWasGiven) {
 TEST(ResultTable, CellsOutsideTheGridAreProgrammingErrors) {
     ResultTable t("T", 2, 3);
     EXPECT_THROW(t.cell(2, 0), std::out_of_range);
-    EXPECT_THROW(t.set(0, 3, Cell("x")), std::out_of_range);
+    EXPECT_THROW(t.put_row(0, {"a", "b", "c", "d"}), std::out_of_range);
     EXPECT_THROW(t.set_row(1, {"a", "b", "c", "d"}), std::out_of_range);
     EXPECT_THROW(ResultTable("T", -1, 2), std::out_of_range);
 }
@@ -121,7 +119,11 @@ TEST(ResultTable, ANumberThatIsNotFiniteIsRefusedWhereItIsPut) {
             t.set_row(1, {"Catch/B\t", Cell(nan, {})});
         },
         "\"Catch/B\" of table \"Catch\" out of range");
-    refused([&] { t.set(1, 2, Cell(-inf, {})); }, "\"Catch/B\" of table \"Catch\" out of range");
+    refused(
+        [&] {
+            t.set_row(1, {"Catch/B", Cell(1, fixed_format(6, 2)), Cell(-inf, {})});
+        },
+        "\"Catch/B\" of table \"Catch\" out of range");
     refused([&] { t.add_copy_line({Cell("D: ", inf, {})}); },
             "\"D:\" of table \"Catch\" out of range");
     refused(
@@ -130,9 +132,10 @@ TEST(ResultTable, ANumberThatIsNotFiniteIsRefusedWhereItIsPut) {
         },
         "a value of table \"Catch\" out of range");
     EXPECT_EQ(t.copy_texts().size(), 1u);
-    EXPECT_TRUE(t.cell(1, 2).empty());
-    t.set(1, 2, Cell(std::numeric_limits<long double>::max(), general_format(3, 0)));
-    EXPECT_EQ(t.text(1, 2), "1.19E+4932");
+    EXPECT_EQ(t.cell(1, 2).text(), "");
+    t.set_row(1, {"Catch/B", Cell(1, fixed_format(6, 2)),
+                  Cell(std::numeric_limits<long double>::max(), general_format(3, 0))});
+    EXPECT_EQ(t.cell(1, 2).text(), "1.19E+4932");
 }
 
 // Rows whose cells are made when they are asked for show and copy as rows put whole do.
@@ -183,7 +186,7 @@ TEST(ResultTable, ColumnKeysFindTheirColumn) {
     EXPECT_EQ(t.column_of("mean_number"), 2);
     EXPECT_EQ(t.column_of("Z"), std::nullopt);
     EXPECT_EQ(t.column_of(""), std::nullopt);
-    EXPECT_EQ(t.column_key(1), "initial_number");
+    EXPECT_EQ(t.column_of("initial_number"), 1);
     EXPECT_THROW(t.set_column_key(0, "mean_number"), std::logic_error);
 }
 

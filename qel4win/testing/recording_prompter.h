@@ -73,13 +73,12 @@ class RecordingPrompter : public Prompter {
         printed_title = title, printed_text = text;
         return true;
     }
-    bool print_picture(const QString& title,
-                       const std::function<void(QPainter&, const QRectF&)>& paint) override {
+    bool print_picture(const QString& title, const PicturePaint& paint) override {
         printed_title = title;
         printed_picture = QImage(800, 560, QImage::Format_ARGB32);
         printed_picture.fill(Qt::white);
         QPainter painter(&printed_picture);
-        paint(painter, QRectF(0, 0, 800, 560));
+        paint(painter, QRectF(0, 0, 800, 560), nullptr);
         return true;
     }
 

@@ -3,18 +3,24 @@
 // that the windows need no accessors for the tests.
 #pragma once
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTextBrowser>
+#include <QUrl>
 #include <QtGlobal>
 
 #include "analyses/transition.h"
@@ -58,6 +64,31 @@ inline QMenu* results_menu(const MainWindow* w) {
 inline QMenu* analyses_menu(const MainWindow* w) {
     return part<QMenu>(w, "analyses_menu");
 }
+// The text of a panel of the status bar, from 0.
+inline QString status_text(const MainWindow* w, int panel) {
+    const QByteArray name = "status panel " + QByteArray::number(panel);
+    return part<QLabel>(w, name.constData())->text();
+}
+// A menu item or tool button of the main window by its name ("transition", "tool_copy").
+inline QAction* action(const MainWindow* w, const char* name) {
+    return part<QAction>(w, name);
+}
+// The data or parameter editor opened last, while it is open; null otherwise.
+template <class Editor>
+Editor* last_editor(const MainWindow* w) {
+    const QList<QMdiSubWindow*> windows =
+        part<QMdiArea>(w, "mdi_area")->subWindowList(QMdiArea::CreationOrder);
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        if (auto* editor = qobject_cast<Editor*>((*it)->widget()); editor && !(*it)->isHidden())
+            return editor;
+    return nullptr;
+}
+inline DataEditor* data_editor(const MainWindow* w) {
+    return last_editor<DataEditor>(w);
+}
+inline ParameterEditor* parameter_editor(const MainWindow* w) {
+    return last_editor<ParameterEditor>(w);
+}
 inline VpaOptionsDialog* vpa_options_dialog(const MainWindow* w) {
     return part<VpaOptionsDialog>(w, "vpa_options");
 }
@@ -89,6 +120,11 @@ inline QButtonGroup* class_type(const DataEditor* e) {
 inline QButtonGroup* plus_class(const DataEditor* e) {
     return part<QButtonGroup>(e, "Rplus_class");
 }
+// Whether the data editor shows a data set read from a file, which it does not change: its
+// fields are read-only.
+inline bool read_only(const DataEditor* e) {
+    return e->field("ETitle")->isReadOnly();
+}
 inline QPushButton* create_button(const DataEditor* e) {
     return part<QPushButton>(e, "Bcreate_ds");
 }
@@ -114,6 +150,11 @@ inline NumberGrid* class_grid(const ParameterEditor* e) {
     return part<NumberGrid>(e, "StringGrid2");
 }
 
+// The text in the corner of an editor's grid, which names its rows.
+inline QString corner_text(const NumberGrid* grid) {
+    return part<QAbstractButton>(grid, "corner")->text();
+}
+
 // The label of the balance of the general biomass equation.
 inline QLabel* balance_label(const FullResultsWindow* w) {
     return part<QLabel>(w, kBalanceTable);
@@ -126,10 +167,26 @@ inline QLabel* prompt(const GraphAssistant* a) {
 inline QListWidget* series_list(const GraphAssistant* a) {
     return part<QListWidget>(a, "ChLB");
 }
+// Checks or unchecks item `index` (from 0) of the check list, as a click on its box does.
+inline void check(const GraphAssistant* a, int index, bool checked = true) {
+    series_list(a)->item(index)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
 
 // The help window's page.
 inline QTextBrowser* browser(const HelpViewer* v) {
     return part<QTextBrowser>(v, "browser");
+}
+
+// The help window, once it was shown; none before, nor once another collection was set.
+inline HelpViewer* help_window() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* help = qobject_cast<HelpViewer*>(w)) return help;
+    return nullptr;
+}
+// The page the help window shows, with its anchor; none without a help window.
+inline QUrl help_page() {
+    const HelpViewer* help = help_window();
+    return help ? browser(help)->source() : QUrl();
 }
 
 // The parameters assistant.
@@ -212,6 +269,25 @@ inline QLineEdit* iterations_edit(const TransitionWindow* w) {
 inline QPushButton* proceed_button(const TransitionWindow* w) {
     return part<QPushButton>(w, "BProceed");
 }
+// A result grid as the user sees it: the rows and columns of its table, headings included
+// (a scrolling grid shows its heading row, and its heading column if any, in its headers),
+// and the text shown in each.
+inline int grid_rows(const ResultGrid* g) {
+    return g->model()->rowCount() + (g->horizontalHeader()->isHidden() ? 0 : 1);
+}
+inline int grid_columns(const ResultGrid* g) {
+    return g->model()->columnCount() + (g->verticalHeader()->isHidden() ? 0 : 1);
+}
+inline QString grid_text(const ResultGrid* g, int row, int column) {
+    const QAbstractItemModel* m = g->model();
+    if (g->horizontalHeader()->isHidden()) return m->index(row, column).data().toString();
+    const int heading_columns = g->verticalHeader()->isHidden() ? 0 : 1;
+    if (row == 0 && column < heading_columns) return part<QAbstractButton>(g, "corner")->text();
+    if (row == 0) return m->headerData(column - heading_columns, Qt::Horizontal).toString();
+    if (column < heading_columns) return m->headerData(row - 1, Qt::Vertical).toString();
+    return m->index(row - 1, column - heading_columns).data().toString();
+}
+
 // The grid of the last run; null before the first.
 inline ResultGrid* results_grid(const TransitionWindow* w) {
     return w->findChild<ResultGrid*>(kTransitionTable);
