@@ -37,7 +37,7 @@ FullResultsWindow::FullResultsWindow(ResultTables tables, QWidget* parent)
 }
 
 std::optional<GraphSource> FullResultsWindow::graph_source() const {
-    return full_results_graph_source(tables());
+    return full_results_graph_source(shared_tables());
 }
 
 QWidget* FullResultsWindow::global_results_page() {

@@ -23,6 +23,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QXYSeries>
 #include <QtTest>
 #include <filesystem>
 #include <functional>
@@ -36,10 +37,12 @@
 #include "gui/file_type_chooser.h"
 #include "gui/full_results_window.h"
 #include "gui/general_info_window.h"
+#include "gui/graph_assistant.h"
 #include "gui/help_topics.h"
 #include "gui/help_viewer.h"
 #include "gui/parameter_editor.h"
 #include "gui/result_grid.h"
+#include "gui/series_chart.h"
 #include "gui/summary_window.h"
 #include "gui/vpa_options_dialog.h"
 #include "reports/result_reports.h"
@@ -411,6 +414,21 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         window->copy_active();
         QVERIFY(shown);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("before"));
+
+        // The graph assistant offers every series of the window, and makes the points of
+        // those it draws: F of the last gear over the classes.
+        const double before_graph = test::resident_bytes();
+        auto* assistant = qobject_cast<GraphAssistant*>(window->graph_active());
+        QVERIFY(assistant);
+        QVERIFY(test::resident_bytes() - before_graph < 100e6);
+        QCOMPARE(test::series_list(assistant)->count(), 16 + 3 * kMaxGears);
+        QCOMPARE(test::series_list(assistant)->item(15 + 3 * kMaxGears)->text(),
+                 QString("F of gear %1").arg(kMaxGears));
+        test::check(assistant, 15 + 3 * kMaxGears);
+        assistant->plot();
+        QCOMPARE(assistant->chart()->chart()->series().size(), 1);
+        QCOMPARE(static_cast<QXYSeries*>(assistant->chart()->chart()->series().at(0))->count(),
+                 kMaxClasses);
         QVERIFY(prompter->boxes.empty());
     }
 

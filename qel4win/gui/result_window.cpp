@@ -12,7 +12,10 @@
 namespace qel {
 
 ResultWindow::ResultWindow(const QString& caption, ResultTables tables, QWidget* parent)
-    : QWidget(parent), tables_(std::move(tables)), pages_(new QTabWidget), caption_(caption) {
+    : QWidget(parent),
+      tables_(std::make_shared<const ResultTables>(std::move(tables))),
+      pages_(new QTabWidget),
+      caption_(caption) {
     setWindowTitle(caption);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -20,7 +23,7 @@ ResultWindow::ResultWindow(const QString& caption, ResultTables tables, QWidget*
 }
 
 QString ResultWindow::text_copy(RunProgress* progress) const {
-    return text_copy_text(tables_, progress);
+    return text_copy_text(*tables_, progress);
 }
 
 void ResultWindow::set_origin(int serial) {
@@ -39,7 +42,7 @@ QString ResultWindow::output_text(RunProgress* progress) const {
 }
 
 const ResultTable& ResultWindow::table(const char* name) const {
-    return table_named(tables_, name);
+    return table_named(*tables_, name);
 }
 
 void ResultWindow::set_header(QWidget* header) {
