@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "dataset/data_files.h"
 #include "dataset/messages.h"
@@ -132,21 +134,26 @@ AgeConversion convert_size_to_age(const AssessmentData& data) {
     c.age_catch = Matrix(m, d.num_gears);
     c.age_M = Vector(m);
     c.age_maturity = Vector(m);
+    std::vector<std::pair<int, double>> classes;  // of an age: the classes with a share
     for (int a = 0; a < m; ++a) {
         // An age without any share would have no catch and no values (0/0).
         const long double w = age_share_sum(c.shares, a);
         if (!(w > 0)) throw ComputeError("an age receives no class");
         long double M = 0, maturity = 0;
+        classes.clear();
         for (int i = 0; i < n; ++i) {
             M += c.shares.at(i, a) * d.M.at(i);
             maturity += c.shares.at(i, a) * d.maturity.at(i);
+            if (c.shares.at(i, a) != 0) classes.emplace_back(i, c.shares.at(i, a));
         }
         store(c.age_M.at(a), M / w);
         store(c.age_maturity.at(a), maturity / w);
+        // A class without a share adds nothing (its catches are finite): an age sums the
+        // few classes it shares, not all of them for every gear.
         for (int j = 0; j < d.num_gears; ++j) {
             long double C = 0;
-            for (int i = 0; i < n; ++i)
-                C += static_cast<long double>(c.shares.at(i, a)) * d.frequency.at(i, j);
+            for (const auto& [i, share] : classes)
+                C += static_cast<long double>(share) * d.frequency.at(i, j);
             store(c.age_catch.at(a, j), C);
         }
     }

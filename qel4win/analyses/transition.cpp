@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "analyses/per_recruit.h"
@@ -29,6 +30,14 @@ std::optional<TransitionRefusal> check_settings(const AssessmentData& d,
         return refusal(kTransitionNeedsAgeClasses);
     if (s.years < 2) return refusal(kYearsLargerThanOne);
     if (s.years > kMaxTransitionYears) return refusal(kTooManyTransitionYears);
+    // The table of the run has a column per gear, and a row per year, five for a
+    // stochastic run (transition_table()).
+    const long long most_rows = kMaxResultValues / (d.num_gears + 4);
+    const long long most_years = s.stochastic ? (most_rows - 7) / 5 : most_rows - 3;
+    if (s.years > most_years)
+        return refusal("The number of years to simulate must not exceed " +
+                       std::to_string(most_years) + " with " + std::to_string(d.num_gears) +
+                       " gears");
     if (s.stochastic && s.iterations < 2) return refusal(kIterationsLargerThanOne);
     if (!is_number(s.A) || !is_number(s.B) || !is_number(s.V)) return refusal(kEnterANumber);
     if (s.stochastic && s.V < 0) return refusal(kNegativeVariance);

@@ -457,6 +457,23 @@ TEST(Transition, SettingsAndFilesAreCheckedBeforeTheRun) {
     // A stochastic run may have no variance; a deterministic one ignores it.
     EXPECT_FALSE(prepare_transition(a, with([](auto& s) { s.stochastic = true; })).refusal);
     EXPECT_FALSE(prepare_transition(a, with([](auto& s) { s.V = -5; })).refusal);
+    // A column per gear: a run of many gears has fewer years, its table holding no more
+    // than ten million values.
+    AssessmentData many = a;
+    many.num_gears = 1000;
+    TransitionSettings long_run = with([](auto& s) {
+        s.stochastic = true;
+        s.years = 1991;
+    });
+    long_run.factors.assign(1000, 1);
+    const auto too_long = prepare_transition(many, long_run);
+    ASSERT_TRUE(too_long.refusal);
+    EXPECT_EQ(too_long.refusal->message,
+              "The number of years to simulate must not exceed 1990 with 1000 gears");
+    long_run.stochastic = false;
+    const auto deterministic = prepare_transition(many, long_run);
+    EXPECT_TRUE(!deterministic.refusal ||
+                deterministic.refusal->message.find("must not exceed") == std::string::npos);
     // Size classes have no years to step through.
     const AssessmentData b = after_vpa("fixture_b");
     const auto size = prepare_transition(b, unchanged(b, 20));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include "dataset/number_format.h"
 #include "vpa/qmath.h"
@@ -121,6 +122,15 @@ std::string check_ypr_options(const YprOptions& o, int num_gears) {
         return "The maximum factor must be larger than 0";
     if (o.analysis == YprAnalysis::points && o.scaling == EffortScaling::inverse && num_gears != 2)
         return "The factor can vary inversely only for two gears";
+    if (o.analysis == YprAnalysis::points) {
+        // A row per point and a column per gear, on a page of its own for each gear that
+        // the factor moves alone.
+        const long long pages = o.scaling == EffortScaling::each_gear ? num_gears : 1;
+        const long long most_points = kMaxResultValues / (pages * (num_gears + 4)) - 1;
+        if (o.point_count > most_points)
+            return "The number of points must not exceed " + std::to_string(most_points) +
+                   " with " + std::to_string(num_gears) + " gears";
+    }
     return "";
 }
 

@@ -307,6 +307,11 @@ TEST(YieldPerRecruit, OptionsThatMakeNoAnalysisAreRefused) {
         {200, INFINITY, EffortScaling::all_gears, 1, false},
         {200, 2, EffortScaling::inverse, 1, false},
         {200, 2, EffortScaling::inverse, 3, false},
+        // A column per gear: no more than ten million values, a page per gear moved alone.
+        {9959, 2, EffortScaling::all_gears, 1000, true},
+        {9960, 2, EffortScaling::all_gears, 1000, false},
+        {8, 2, EffortScaling::each_gear, 1000, true},
+        {200, 2, EffortScaling::each_gear, 1000, false},
     };
     for (const Case& c : cases) {
         const YprOptions o{YprAnalysis::points, PerRecruitWeights::calculated, c.scaling, c.points,
@@ -315,6 +320,10 @@ TEST(YieldPerRecruit, OptionsThatMakeNoAnalysisAreRefused) {
             << c.points << " " << c.max_factor << " " << static_cast<int>(c.scaling) << " "
             << c.gears;
     }
+    EXPECT_EQ(check_ypr_options({YprAnalysis::points, PerRecruitWeights::calculated,
+                                 EffortScaling::each_gear, 200, 2},
+                                1000),
+              "The number of points must not exceed 8 with 1000 gears");
     // The inverse scaling plays no part in the reference points.
     EXPECT_EQ(check_ypr_options({YprAnalysis::reference_points, PerRecruitWeights::calculated,
                                  EffortScaling::inverse, 200, 2},

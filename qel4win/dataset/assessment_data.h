@@ -31,6 +31,10 @@ enum ConvertMode : int { kConvertNumber = 0, kConvertWeight = 1 };
 // allocating arrays of that size.
 inline constexpr int kMaxClasses = 10000;
 inline constexpr int kMaxGears = 1000;
+// The most values that the table of an analysis holds, its rows times its columns: as
+// many as the catches of the largest data set. An analysis whose options would make more
+// (a column per gear times many points or years) is refused, before it takes gigabytes.
+inline constexpr long long kMaxResultValues = static_cast<long long>(kMaxClasses) * kMaxGears;
 
 inline constexpr long double kDefaultVpaPrecision = 1.0e-12L;
 // Age given to the upper limit of a plus class: the class lasts for ever.

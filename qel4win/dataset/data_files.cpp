@@ -3,6 +3,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <ostream>
 #include <random>
 #include <system_error>
 
@@ -14,8 +16,11 @@ namespace qel {
 
 namespace {
 
-// Data and parameter files are a few kilobytes; anything this large is not one.
-constexpr std::uintmax_t kMaxFileBytes = 64u * 1024u * 1024u;
+// A data file of the most classes and gears, as Save writes it, takes some 230 MB; its
+// numbers may be written twice as wide. Anything larger is not a data file.
+constexpr std::uintmax_t kMaxDataFileBytes = std::uintmax_t{kMaxClasses} * kMaxGears * 48;
+// Parameter files are a few kilobytes, or half a megabyte for the most classes and gears.
+constexpr std::uintmax_t kMaxParameterFileBytes = 64u * 1024u * 1024u;
 // Third line of every parameter file written: a negative switch, so that each class
 // line carries its own natural mortality.
 constexpr const char* kPerClassMortalitySwitch = "  -0.150";
@@ -133,8 +138,11 @@ FileResult parse_data_file(std::string_view text, AssessmentData& d, const std::
 }
 
 FileResult read_data_file(const std::string& path, AssessmentData& d) {
+    std::error_code ec;
+    if (std::filesystem::file_size(path, ec) > kMaxDataFileBytes && !ec)
+        return erroneous_data_file(path + ": the file is too large for a data file");
     std::string text;
-    if (!read_text_file(path, text, kMaxFileBytes))
+    if (!read_text_file(path, text, kMaxDataFileBytes))
         return erroneous_data_file(path + ": the file cannot be read");
     return parse_data_file(text, d, path);
 }
@@ -185,8 +193,11 @@ FileResult parse_parameter_file(std::string_view text, AssessmentData& d,
 }
 
 FileResult read_parameter_file(const std::string& path, AssessmentData& d) {
+    std::error_code ec;
+    if (std::filesystem::file_size(path, ec) > kMaxParameterFileBytes && !ec)
+        return erroneous_parameter_file(path + ": the file is too large for a parameter file");
     std::string text;
-    if (!read_text_file(path, text, kMaxFileBytes))
+    if (!read_text_file(path, text, kMaxParameterFileBytes))
         return erroneous_parameter_file(path + ": the file cannot be read");
     return parse_parameter_file(text, d, path);
 }
@@ -201,22 +212,32 @@ std::string title_text(const std::string& title) {
     return text;
 }
 
+std::string catch_line(const Matrix& catch_table, int row, int columns) {
+    std::string out;
+    for (int j = 0; j < columns; ++j) out += long_real_text(catch_table.at(row, j)) + " ";
+    return out + kFileLineEnd;
+}
+
 std::string catch_lines(const Matrix& catch_table, int rows, int columns) {
     std::string out;
-    for (int i = 0; i < rows; ++i) {
-        for (int j = 0; j < columns; ++j) out += long_real_text(catch_table.at(i, j)) + " ";
-        out += kFileLineEnd;
-    }
+    for (int i = 0; i < rows; ++i) out += catch_line(catch_table, i, columns);
     return out;
 }
 
+namespace {
+
+// The first two lines of a data file: the title, and the numbers and class layout.
+std::string data_file_header(const AssessmentData& d) {
+    return d.title + kFileLineEnd + std::to_string(d.num_classes) + " " +
+           std::to_string(d.num_gears) + " " + std::to_string(d.class_code) + " " +
+           file_field_text(d.lo_limit, 8, 5) + " " + file_field_text(d.class_int, 8, 5) + " " +
+           std::to_string(d.plus_class) + kFileLineEnd;
+}
+
+}  // namespace
+
 std::string format_data_file(const AssessmentData& d) {
-    std::string out = d.title + kFileLineEnd;
-    out += std::to_string(d.num_classes) + " " + std::to_string(d.num_gears) + " " +
-           std::to_string(d.class_code) + " " + file_field_text(d.lo_limit, 8, 5) + " " +
-           file_field_text(d.class_int, 8, 5) + " " + std::to_string(d.plus_class) + kFileLineEnd;
-    out += catch_lines(d.frequency, d.num_classes, d.num_gears);
-    return out;
+    return data_file_header(d) + catch_lines(d.frequency, d.num_classes, d.num_gears);
 }
 
 std::string format_parameter_text(const ParameterFileValues& v) {
@@ -241,7 +262,12 @@ std::string format_parameter_file(const AssessmentData& d) {
                                   gear_values, d.maturity, d.M});
 }
 
-FileResult write_text_file(const std::string& path, const std::string& content) {
+namespace {
+
+// Writes what `write` puts out to `path` through a temporary file in the same folder. An
+// exception from `write` leaves no file behind and goes on.
+FileResult write_through_temporary(const std::string& path,
+                                   const std::function<void(std::ostream&)>& write) {
     namespace fs = std::filesystem;
     const fs::path target(path);
     std::random_device rd;
@@ -255,7 +281,14 @@ FileResult write_text_file(const std::string& path, const std::string& content) 
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) return fail("it cannot be created");
-        out << content;
+        try {
+            write(out);
+        } catch (...) {
+            out.close();
+            std::error_code ignored;
+            fs::remove(temp, ignored);
+            throw;
+        }
         out.flush();
         if (!out) return fail("writing failed");
     }
@@ -263,6 +296,25 @@ FileResult write_text_file(const std::string& path, const std::string& content) 
     fs::rename(temp, target, ec);
     if (ec) return fail(ec.message());
     return {};
+}
+
+}  // namespace
+
+FileResult write_text_file(const std::string& path, const std::string& content) {
+    return write_through_temporary(path, [&content](std::ostream& out) { out << content; });
+}
+
+FileResult write_data_file(const std::string& path, const AssessmentData& d,
+                           const std::function<void()>& line_written) {
+    // The header, then the catch line by line: the file of the largest data set takes
+    // some 230 MB, which are not held in memory at once.
+    return write_through_temporary(path, [&](std::ostream& out) {
+        out << data_file_header(d);
+        for (int i = 0; i < d.num_classes; ++i) {
+            out << catch_line(d.frequency, i, d.num_gears);
+            if (line_written) line_written();
+        }
+    });
 }
 
 }  // namespace qel

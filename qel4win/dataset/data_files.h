@@ -8,6 +8,7 @@
 // data set is an error too.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -67,6 +68,8 @@ inline constexpr const char* kFileLineEnd = "\r\n";
 // The catch lines of a data file: a line for each of `rows` rows of `catch_table`, each of
 // its `columns` values in the long real form followed by a blank.
 std::string catch_lines(const Matrix& catch_table, int rows, int columns);
+// The catch line of row `row`.
+std::string catch_line(const Matrix& catch_table, int row, int columns);
 // What a parameter file holds, and its text. `Fterm_text` and `total_catch_text` are
 // lines 4 and 5 as they are to be written; the gear values of line 6 are the percentages
 // when a total catch is given, else the raising factors; the class lines give maturity
@@ -86,5 +89,10 @@ std::string format_parameter_text(const ParameterFileValues& v);
 // Writes `content` to `path` through a temporary file in the same folder, so that a
 // failed write never leaves a half-written file in place of the old one.
 FileResult write_text_file(const std::string& path, const std::string& content);
+// Writes the data file of `d` (format_data_file()) to `path` in the same way, one catch
+// line at a time, calling `line_written` after each: an exception from it leaves no file
+// written and goes on.
+FileResult write_data_file(const std::string& path, const AssessmentData& d,
+                           const std::function<void()>& line_written = {});
 
 }  // namespace qel

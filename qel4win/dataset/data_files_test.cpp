@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <limits>
 
 #include "dataset/messages.h"
+#include "dataset/number_format.h"
 #include "temp_dir.h"
 #include "testing/fixtures.h"
 
@@ -93,6 +96,39 @@ TEST(DataFile, ErrorsInTheHeaderAndInTheFrequencies) {
     EXPECT_EQ(read_data_file("/nonexistent/qel/file.dat", d).detail,
               "/nonexistent/qel/file.dat: the file cannot be read");
     EXPECT_TRUE(d.structure_exists);
+    EXPECT_EQ(d.frequency.at(0, 0), 42);
+}
+
+// A data file of the most classes and gears takes some 230 MB with its numbers in the long
+// form that Save writes: it opens. A file far larger than any data file is refused as
+// such, and the data set in use stays as it was.
+TEST(DataFile, TheLargestDataFileOpens) {
+    test_helpers::TempDir folder("qel-files");
+    const std::string largest = (folder / "largest.dat").string();
+    {
+        std::ofstream out(largest, std::ios::binary);
+        out << "Largest\r\n" << kMaxClasses << " " << kMaxGears << " 2  1.00000  0.01000 2\r\n";
+        std::string line;
+        for (int j = 0; j < kMaxGears; ++j) line += long_real_text(-1.7976931348623157e308) + " ";
+        line += "\r\n";
+        for (int i = 0; i < kMaxClasses; ++i) out << line;
+    }
+    AssessmentData d;
+    const FileResult read = read_data_file(largest, d);
+    ASSERT_TRUE(read.ok) << read.detail;
+    EXPECT_EQ(read.missing_values, 0);
+    EXPECT_EQ(d.num_classes, kMaxClasses);
+    EXPECT_EQ(d.num_gears, kMaxGears);
+    EXPECT_EQ(d.frequency.at(kMaxClasses - 1, kMaxGears - 1), -1.79769313486231e308);
+
+    const std::string huge = (folder / "huge.dat").string();
+    std::filesystem::copy_file(largest, huge);
+    std::filesystem::resize_file(huge, std::uintmax_t{1} << 30);
+    d.frequency.at(0, 0) = 42;
+    const FileResult refused = read_data_file(huge, d);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.message, kErroneousDataFile);
+    EXPECT_EQ(refused.detail, huge + ": the file is too large for a data file");
     EXPECT_EQ(d.frequency.at(0, 0), 42);
 }
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <sstream>
 #include <system_error>
+#include <utility>
 
 namespace qel {
 
@@ -124,10 +124,12 @@ bool read_text_file(const std::string& path, std::string& text, std::uintmax_t m
     if (ec || size > max_bytes) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
+    // Read straight into the text: a large file is held once, not twice.
+    std::string read(static_cast<std::size_t>(size), '\0');
+    in.read(read.data(), static_cast<std::streamsize>(read.size()));
     if (in.bad()) return false;
-    text = buffer.str();
+    read.resize(static_cast<std::size_t>(in.gcount()));
+    text = std::move(read);
     return true;
 }
 

@@ -7,11 +7,13 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -38,6 +40,7 @@
 #include "testing/main_window_harness.h"
 #include "testing/modal_dialogs.h"
 #include "testing/painted_texts.h"
+#include "testing/process_memory.h"
 #include "testing/same_bits.h"
 #include "testing/window_parts.h"
 
@@ -433,6 +436,31 @@ class AnalysisWindowsTest : public QObject, test::MainWindowHarness {
         const auto wide_pages = printed(TextPages(wide + "\n1\t2", font, &paper, area));
         QVERIFY(find(wide_pages, "Gears").second.width < metrics.horizontalAdvance("Gears"));
         QVERIFY(inside(wide_pages));
+    }
+
+    // The layout of a text keeps where its lines go, not each of its cells: a text of half a
+    // million cells takes little more memory than the text, and its cells are placed as
+    // its pages are painted.
+    void aTextOfManyCellsIsLaidOutInLittleMemory() {
+        const QImage paper(600, 400, QImage::Format_RGB32);
+        QString text = "Catch in Numbers\n";
+        const QString line = QString("1.50\t").repeated(999) + "1.50";
+        for (int row = 0; row < 500; ++row) text += line + '\n';
+        const double before = test::resident_bytes();
+        const TextPages pages(text, QApplication::font(), &paper, QSizeF(600, 400));
+        const double grown = test::resident_bytes() - before;
+        QVERIFY2(grown < 20e6, qPrintable(QString("grew by %1 MB").arg(grown / 1e6)));
+        QVERIFY(pages.page_count() >= 1);
+        QImage page(600, 400, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        pages.paint_page(painter, 0);
+        painter.end();
+        bool inked = false;
+        for (int y = 0; y < page.height() && !inked; ++y)
+            for (int x = 0; x < page.width() && !inked; ++x)
+                inked = page.pixel(x, y) != qRgb(255, 255, 255);
+        QVERIFY(inked);
     }
 
     // A long text prints with its progress shown; Cancel there prints nothing and leaves

@@ -16,7 +16,6 @@
 #include <cmath>
 #include <limits>
 #include <utility>
-#include <vector>
 
 #include "dataset/data_files.h"
 #include "dataset/messages.h"
@@ -305,8 +304,6 @@ void DataEditor::fill_grid() {
     QStringList gears;
     for (int j = 1; j <= g; ++j) gears << tr("Gear %1").arg(j);
     grid_->lay_out(tr("Class"), gears, class_headings(d, n));
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < g; ++j) grid_->set_text(i, j, editor_number_text(d.frequency.at(i, j)));
 }
 
 bool DataEditor::create_data() {
@@ -315,25 +312,8 @@ bool DataEditor::create_data() {
     const AssessmentData& d = session_.data();
     if (!in_sync_ || grid_->rowCount() != d.num_classes || grid_->columnCount() != d.num_gears)
         fill_grid();
-    // The grid's cells into the catch table.
-    std::vector<std::vector<double>> values(d.num_classes, std::vector<double>(d.num_gears));
-    for (int i = 0; i < d.num_classes; ++i)
-        for (int j = 0; j < d.num_gears; ++j) {
-            const QString text = grid_->text(i, j);
-            const auto value = cell_number(text);
-            if (!value) {
-                prompter_.information(user_number(text) ? cell_range_message(text)
-                                                        : QString::fromLatin1(kEnterANumber));
-                pages_->setCurrentIndex(1);
-                grid_->setCurrentCell(i, j);
-                return false;
-            }
-            values[i][j] = *value;
-        }
-    change([&](AssessmentData& data) {
-        for (int i = 0; i < data.num_classes; ++i)
-            for (int j = 0; j < data.num_gears; ++j) data.frequency.at(i, j) = values[i][j];
-    });
+    // The cells show the catch table itself: each number typed went into it as it was
+    // typed, and one that was refused was put back.
     in_sync_ = true;
     create_->setEnabled(false);
     session_.catch_replaced();

@@ -26,8 +26,8 @@ class DataEditor : public DataSetEditor {
     // the plus class "Rplus_class" (no plus class 0, plus class 1), the buttons
     // "Bcreate_ds", "BGnrl_info" and "BSave_ds".
 
-    // "Create data": the header and the grid into the data set; the results of the last
-    // run no longer belong to it. False when the header or a cell is refused.
+    // "Create data": the header into the data set, with the catch typed in the grid; the
+    // results of the last run no longer belong to it. False when the header is refused.
     bool create_data();
 
     QSize sizeHint() const override { return {497, 354}; }

@@ -81,9 +81,14 @@ void DataSetEditor::edit_cells(NumberGrid* grid, CellValue value, EmptyCell empt
             return false;
         }
     };
-    const auto show = [this, grid, value](int row, int column) {
-        grid->set_text(row, column, editor_number_text(value(session_.data(), row, column)));
-    };
+    grid->show_values([this, value](int row, int column) -> std::optional<long double> {
+        try {
+            return value(session_.data(), row, column);
+        } catch (const ArrayError&) {
+            return std::nullopt;
+        }
+    });
+    const auto show = [grid](int row, int column) { grid->value_changed(row, column); };
     const auto put_back = [this, value](int row, int column) {
         const double before = cell_before_edit_;
         change([&](AssessmentData& d) { value(d, row, column) = before; });

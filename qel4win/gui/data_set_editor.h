@@ -49,8 +49,9 @@ class DataSetEditor : public QWidget {
     // What an empty cell, or a lone minus sign, stands for while it is typed and when
     // its editing ends.
     enum class EmptyCell { keeps_value, is_zero };
-    // Ties the cells of `grid` to the values of the data set: a number typed goes in as
-    // it is typed (then `stored` runs); editing that ends without a number, or is
+    // Ties the cells of `grid` to the values of the data set, which they show (a cell
+    // that the arrays of the data set do not hold shows nothing): a number typed goes in
+    // as it is typed (then `stored` runs); editing that ends without a number, or is
     // cancelled, puts back the value the cell had, a text that is no number with
     // "Please, enter a numerical value", a number that a cell cannot hold with its range.
     // A cell that the arrays of the data set no longer hold (the grid is not yet laid out

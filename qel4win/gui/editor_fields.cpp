@@ -1,15 +1,19 @@
 #include "gui/editor_fields.h"
 
 #include <QAbstractButton>
+#include <QAbstractTableModel>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <algorithm>
+#include <utility>
 
 #include "dataset/messages.h"
 #include "gui/prompter.h"
@@ -20,6 +24,72 @@ namespace qel {
 QString editor_number_text(long double value) {
     return number_text(value, general_format(15, 0));
 }
+
+// The cells of a grid: its headings, and the texts of the values it reads, made for the
+// cells that a view asks for.
+class NumberGridModel : public QAbstractTableModel {
+  public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    NumberGrid::CellValues values;
+
+    bool laid_out_as(const QStringList& column_headings, const QStringList& row_headings) const {
+        return column_headings == columns_ && row_headings == rows_;
+    }
+    void lay_out(const QStringList& column_headings, const QStringList& row_headings) {
+        beginResetModel();
+        columns_ = column_headings;
+        rows_ = row_headings;
+        endResetModel();
+    }
+    void set_column_heading(int column, const QString& heading) {
+        if (column < 0 || column >= columns_.size()) return;
+        columns_[column] = heading;
+        emit headerDataChanged(Qt::Horizontal, column, column);
+    }
+    // Every cell shows its value anew.
+    void values_changed() {
+        if (rows_.isEmpty() || columns_.isEmpty()) return;
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    }
+    void value_changed(int row, int column) {
+        const QModelIndex cell = index(row, column);
+        emit dataChanged(cell, cell);
+    }
+
+    QString text(int row, int column) const {
+        if (!values || row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+            return {};
+        const std::optional<long double> value = values(row, column);
+        return value ? editor_number_text(*value) : QString();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(rows_.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(columns_.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid()) return {};
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return text(index.row(), index.column());
+        if (role == Qt::TextAlignmentRole) return int(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        const QStringList& headings = orientation == Qt::Horizontal ? columns_ : rows_;
+        if (role != Qt::DisplayRole || section < 0 || section >= headings.size()) return {};
+        return headings[section];
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid()) return Qt::NoItemFlags;
+        return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
+    }
+
+  private:
+    QStringList columns_, rows_;
+};
 
 // Tells the grid each text typed in a cell and how the editing of the cell ends.
 class NumberGridDelegate : public QStyledItemDelegate {
@@ -42,31 +112,25 @@ class NumberGridDelegate : public QStyledItemDelegate {
         return editor;
     }
 
+    // The text typed is passed on; the cell then shows the value where it is kept.
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override {
-        const QString text = static_cast<QLineEdit*>(editor)->text();
-        model->setData(index, text, Qt::EditRole);
-        emit grid_->edit_finished(index.row(), index.column(), text);
+        Q_UNUSED(model);
+        emit grid_->edit_finished(index.row(), index.column(),
+                                  static_cast<QLineEdit*>(editor)->text());
     }
 
   private:
     NumberGrid* grid_;
 };
 
-NumberGrid::NumberGrid(QWidget* parent) : QTableWidget(parent) {
+NumberGrid::NumberGrid(QWidget* parent) : QTableView(parent), model_(new NumberGridModel(this)) {
+    setModel(model_);
     setItemDelegate(new NumberGridDelegate(this));
     set_editable(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    // A number is shown whole, with all its digits: its column widens to it.
-    connect(this, &QTableWidget::itemChanged, this, [this](const QTableWidgetItem* cell) {
-        // The style's margins on both sides of a cell's text, and a little air.
-        const int margins =
-            2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
-        const int needed = fontMetrics().horizontalAdvance(cell->text()) + margins + 6;
-        if (needed > columnWidth(cell->column())) setColumnWidth(cell->column(), needed);
-    });
     // The corner names the rows: the button Qt puts there is painted with its text.
     if (auto* corner = findChild<QAbstractButton*>()) {
         corner->setObjectName("corner");
@@ -75,36 +139,28 @@ NumberGrid::NumberGrid(QWidget* parent) : QTableWidget(parent) {
     }
 }
 
+void NumberGrid::show_values(CellValues values) {
+    model_->values = std::move(values);
+    model_->values_changed();
+    widen_to_cells_in_view();
+}
+
 void NumberGrid::lay_out(const QString& corner, const QStringList& column_headings,
                          const QStringList& row_headings) {
-    const auto headings = [](QTableWidget* grid, Qt::Orientation o) {
-        QStringList texts;
-        const int count = o == Qt::Horizontal ? grid->columnCount() : grid->rowCount();
-        for (int i = 0; i < count; ++i) {
-            QTableWidgetItem* h =
-                o == Qt::Horizontal ? grid->horizontalHeaderItem(i) : grid->verticalHeaderItem(i);
-            texts << (h ? h->text() : QString());
-        }
-        return texts;
-    };
     // The same layout: the cells stay, and so do the scroll position and the current cell.
-    if (corner == corner_ && headings(this, Qt::Horizontal) == column_headings &&
-        headings(this, Qt::Vertical) == row_headings)
-        return;
-    clear();
-    corner_ = corner;
-    setColumnCount(int(column_headings.size()));
-    setRowCount(int(row_headings.size()));
-    setHorizontalHeaderLabels(column_headings);
-    setVerticalHeaderLabels(row_headings);
-    for (int r = 0; r < rowCount(); ++r)
-        for (int c = 0; c < columnCount(); ++c) {
-            auto* item = new QTableWidgetItem;
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            setItem(r, c, item);
-        }
-    verticalHeader()->setMinimumWidth(fontMetrics().horizontalAdvance(corner_) + 12);
-    if (auto* button = findChild<QAbstractButton*>()) button->setText(corner_);
+    if (corner == corner_ && model_->laid_out_as(column_headings, row_headings)) {
+        model_->values_changed();
+    } else {
+        corner_ = corner;
+        model_->lay_out(column_headings, row_headings);
+        verticalHeader()->setMinimumWidth(fontMetrics().horizontalAdvance(corner_) + 12);
+        if (auto* button = findChild<QAbstractButton*>()) button->setText(corner_);
+    }
+    widen_to_cells_in_view();
+}
+
+void NumberGrid::set_column_heading(int column, const QString& heading) {
+    model_->set_column_heading(column, heading);
 }
 
 void NumberGrid::set_editable(bool editable) {
@@ -115,19 +171,86 @@ void NumberGrid::set_editable(bool editable) {
                         : QAbstractItemView::NoEditTriggers);
 }
 
-QString NumberGrid::text(int row, int column) const {
-    const QTableWidgetItem* cell = item(row, column);
-    return cell ? cell->text() : QString();
+int NumberGrid::rowCount() const {
+    return model_->rowCount();
 }
 
-void NumberGrid::set_text(int row, int column, const QString& text) {
-    if (QTableWidgetItem* cell = item(row, column)) cell->setText(text);
+int NumberGrid::columnCount() const {
+    return model_->columnCount();
+}
+
+void NumberGrid::setCurrentCell(int row, int column) {
+    setCurrentIndex(model_->index(row, column));
+}
+
+QString NumberGrid::text(int row, int column) const {
+    return model_->text(row, column);
+}
+
+void NumberGrid::value_changed(int row, int column) {
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return;
+    model_->value_changed(row, column);
+    widen_to(row, column);
+}
+
+bool NumberGrid::widen_to(int row, int column) {
+    // The style's margins on both sides of a cell's text, and a little air.
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    const int needed = fontMetrics().horizontalAdvance(model_->text(row, column)) + margins + 6;
+    if (needed <= columnWidth(column)) return false;
+    setColumnWidth(column, needed);
+    return true;
+}
+
+void NumberGrid::widen_to_cells_in_view() {
+    if (rowCount() == 0 || columnCount() == 0) return;
+    const QRect view = viewport()->rect();
+    const int first_row = std::max(rowAt(view.top()), 0);
+    const int first_column = std::max(columnAt(view.left()), 0);
+    int last_row = rowAt(view.bottom()), last_column = columnAt(view.right());
+    if (last_row < 0) last_row = rowCount() - 1;
+    if (last_column < 0) last_column = columnCount() - 1;
+    // A column widened pushes the next ones to the right: those measured beyond the view
+    // are a few more than needed.
+    bool widened = false;
+    for (int column = first_column; column <= last_column; ++column)
+        for (int row = first_row; row <= last_row; ++row) widened |= widen_to(row, column);
+    if (!widened) return;
+    // The scroll bars reach the columns as wide as they now are, and at the far right the
+    // last column ends at the right edge again.
+    updateGeometries();
+    const QScrollBar* bar = horizontalScrollBar();
+    if (bar->maximum() > 0 && bar->value() == bar->maximum()) {
+        horizontalHeader()->setOffsetToLastSection();
+        viewport()->update();
+    }
+}
+
+void NumberGrid::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    widen_to_cells_in_view();
+}
+
+void NumberGrid::showEvent(QShowEvent* event) {
+    QTableView::showEvent(event);
+    widen_to_cells_in_view();
+}
+
+void NumberGrid::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    widen_to_cells_in_view();
+}
+
+void NumberGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    QTableView::scrollTo(index, hint);
+    // The columns that came into view may have widened and pushed the cell out of it.
+    QTableView::scrollTo(index, hint);
 }
 
 void NumberGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
     const int row = editing_row_, column = editing_column_;
     editing_row_ = editing_column_ = -1;
-    QTableWidget::closeEditor(editor, hint);
+    QTableView::closeEditor(editor, hint);
     if (hint == QAbstractItemDelegate::RevertModelCache && row >= 0)
         emit edit_cancelled(row, column);
 }
@@ -148,7 +271,7 @@ bool NumberGrid::eventFilter(QObject* watched, QEvent* event) {
         corner->style()->drawControl(QStyle::CE_Header, &option, &painter, corner);
         return true;
     }
-    return QTableWidget::eventFilter(watched, event);
+    return QTableView::eventFilter(watched, event);
 }
 
 FieldChecks::FieldChecks(Prompter& prompter, QObject* parent)

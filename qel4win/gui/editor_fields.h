@@ -4,14 +4,16 @@
 #pragma once
 
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "session/number_text.h"
 
 namespace qel {
 
+class NumberGridModel;
 class Prompter;
 
 // A number shown in an editor: up to 15 significant digits, the system's decimal mark.
@@ -19,20 +21,32 @@ QString editor_number_text(long double value);
 
 // The grid of an editor: numbers in cells under headings that stay in view, the corner
 // naming the rows. Rows and columns count the cells below and beside the headings from
-// 0. Every text typed in a cell is passed on at once, so that its value can be taken
-// while it is typed; how the editing of a cell ends is passed on too. The corner's button
-// is named "corner".
-class NumberGrid : public QTableWidget {
+// 0. The cells show values read where they are kept, each formatted when it is shown, so
+// that a grid of millions of cells takes no more than the cells in view. Every text typed
+// in a cell is passed on at once, so that its value can be taken while it is typed; how
+// the editing of a cell ends is passed on too. The corner's button is named "corner".
+class NumberGrid : public QTableView {
     Q_OBJECT
   public:
+    // The value of a cell, or none for a cell that holds none.
+    using CellValues = std::function<std::optional<long double>(int row, int column)>;
+
     explicit NumberGrid(QWidget* parent = nullptr);
 
-    // Lays the grid out anew: `rows` and `columns` empty cells under these headings.
+    // Where the cells' values are read from.
+    void show_values(CellValues values);
+    // Lays the grid out anew, a row under each row heading and a column under each column
+    // heading; the cells show their values as they now are.
     void lay_out(const QString& corner, const QStringList& column_headings,
                  const QStringList& row_headings);
+    void set_column_heading(int column, const QString& heading);
     void set_editable(bool editable);
+    int rowCount() const;
+    int columnCount() const;
+    void setCurrentCell(int row, int column);
     QString text(int row, int column) const;
-    void set_text(int row, int column, const QString& text);
+    // The cell shows its value anew, after it changed.
+    void value_changed(int row, int column);
 
   signals:
     void edit_started(int row, int column);
@@ -45,9 +59,20 @@ class NumberGrid : public QTableWidget {
   protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
   private:
     friend class NumberGridDelegate;
+    // A number is shown whole, with all its digits: its column widens to it. Only the
+    // cells in view are measured, as they come into view.
+    void widen_to_cells_in_view();
+    // False when the column is wide enough already.
+    bool widen_to(int row, int column);
+
+    NumberGridModel* model_;
     QString corner_;
     int editing_row_ = -1, editing_column_ = -1;
 };

@@ -19,6 +19,7 @@
 #include "gui/parameter_editor.h"
 #include "session/number_text.h"
 #include "session/session.h"
+#include "testing/process_memory.h"
 #include "testing/recording_prompter.h"
 #include "testing/window_parts.h"
 
@@ -47,7 +48,7 @@ void type_into_cell(NumberGrid* grid, int row, int column, const QString& text,
                     Qt::Key end = Qt::Key_Return) {
     grid->setFocus();
     grid->setCurrentCell(row, column);
-    grid->editItem(grid->item(row, column));
+    grid->edit(grid->model()->index(row, column));
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     QVERIFY(editor);
     editor->selectAll();
@@ -59,12 +60,10 @@ void type_into_cell(NumberGrid* grid, int row, int column, const QString& text,
     QTest::qWait(10);
 }
 
-QStringList headings(QTableWidget* grid, Qt::Orientation o) {
+QStringList headings(const NumberGrid* grid, Qt::Orientation o) {
     QStringList out;
     const int count = o == Qt::Horizontal ? grid->columnCount() : grid->rowCount();
-    for (int i = 0; i < count; ++i)
-        out << (o == Qt::Horizontal ? grid->horizontalHeaderItem(i) : grid->verticalHeaderItem(i))
-                   ->text();
+    for (int i = 0; i < count; ++i) out << grid->model()->headerData(i, o).toString();
     return out;
 }
 
@@ -161,6 +160,61 @@ class EditorsTest : public QObject {
         QCOMPARE(back.plus_class, kNoPlusClass);
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 2; ++c) QCOMPARE(back.frequency.at(r, c), values[r][c]);
+    }
+
+    // The largest data set, 10,000 classes by 1,000 gears, in the grid: read from a file or
+    // typed, it shows at once, and its grid takes memory for the cells in view, not for
+    // its ten million cells.
+    void largestDataSetInTheGrid() {
+        constexpr int kClasses = 10000, kGears = 1000;
+        // The arrays that typing the header makes: the catch, the raised catch and F by gear.
+        constexpr double kArrays = 3.0 * kClasses * kGears * sizeof(double);
+        constexpr double kGridAtMost = 64e6;
+        for (const bool typed : {false, true}) {
+            init();
+            std::unique_ptr<DataEditor> editor;
+            double before = 0;
+            if (typed) {
+                editor =
+                    new_data_editor(QString::number(kClasses), QString::number(kGears), "1", true);
+                before = test::resident_bytes();
+            } else {
+                session->modify([](AssessmentData& d) {
+                    d.title = "Largest";
+                    d.num_classes = kClasses, d.num_gears = kGears, d.class_code = kSizeClasses;
+                    d.plus_class = kWithPlusClass, d.lo_limit = 1, d.class_int = 0.01L;
+                    create_data_structure(d);
+                    for (int i = 0; i < kClasses; ++i)
+                        for (int j = 0; j < kGears; ++j) d.frequency.at(i, j) = i + j / 1000.0;
+                    d.data_loaded = true;
+                });
+                before = test::resident_bytes();
+                editor = open_editor<DataEditor>();
+            }
+            editor->pages()->setCurrentIndex(1);
+            QCOMPARE(editor->pages()->currentIndex(), 1);
+            NumberGrid* grid = test::grid(editor.get());
+            grid->setCurrentCell(kClasses - 1, kGears - 1);
+            QApplication::processEvents();
+            const double grown = test::resident_bytes() - before;
+            QVERIFY2(grown < (typed ? kArrays : 0) + kGridAtMost,
+                     qPrintable(QString("typed %1: grew by %2 MB").arg(typed).arg(grown / 1e6)));
+            QCOMPARE(grid->rowCount(), kClasses);
+            QCOMPARE(grid->columnCount(), kGears);
+            QCOMPARE(grid->model()->headerData(kClasses - 1, Qt::Vertical).toString(),
+                     QString("+"));
+            QCOMPARE(grid->model()->headerData(kGears - 1, Qt::Horizontal).toString(),
+                     QString("Gear 1000"));
+            QCOMPARE(grid->text(kClasses - 1, kGears - 1),
+                     editor_number_text(session->data().frequency.at(kClasses - 1, kGears - 1)));
+            if (typed) {
+                type_into_cell(grid, kClasses - 1, kGears - 1, "12.5");
+                QVERIFY(editor->create_data());
+                QCOMPARE(session->data().frequency.at(kClasses - 1, kGears - 1), 12.5);
+                QCOMPARE(grid->text(kClasses - 1, kGears - 1), QString("12.5"));
+            }
+            QVERIFY(prompter->boxes.empty());
+        }
     }
 
     void cellsTakeNumbersOnly() {

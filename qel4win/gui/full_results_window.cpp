@@ -16,20 +16,28 @@ namespace {
 constexpr int kColumnWidth = 80;
 constexpr int kWideColumn = 100;
 constexpr int kRowHeight = 25;
+// A table of more rows scrolls under its headings, in view as long as the window is tall.
+constexpr int kWholeGridRows = 1000;
+constexpr int kVisibleRows = 24;
 
 }  // namespace
 
 FullResultsWindow::FullResultsWindow(ResultTables tables, QWidget* parent)
     : ResultWindow(tr("Full Results"), std::move(tables), parent) {
     for (const char* name : {kGlobalDataTable, kCatchNumberTable, kCatchWeightTable,
-                             kVpaNumberTable, kVpaWeightTable, kMortalityTable})
-        add_grid_page(QString::fromUtf8(name), new ResultGrid(table(name), kColumnWidth));
+                             kVpaNumberTable, kVpaWeightTable, kMortalityTable}) {
+        const ResultTable& t = table(name);
+        if (t.rows() > kWholeGridRows)
+            add_page(QString::fromUtf8(name), ResultGrid::scrolling(t, kColumnWidth, kVisibleRows));
+        else
+            add_grid_page(QString::fromUtf8(name), new ResultGrid(t, kColumnWidth));
+    }
     add_page(tr("Global Results"), global_results_page());
     pages()->setCurrentIndex(0);
 }
 
 std::optional<GraphSource> FullResultsWindow::graph_source() const {
-    return full_results_graph_source(tables());
+    return full_results_graph_source(shared_tables());
 }
 
 QWidget* FullResultsWindow::global_results_page() {

@@ -137,12 +137,15 @@ void GraphAssistant::plot() {
     bool nothing = false;
     run_guarded(prompter_, tr("the Graph Assistant"), [this, &nothing] {
         take_current_series();
-        std::vector<const ChartSeries*> lines;
+        // The lines of the items checked, made now.
+        std::vector<ChartSeries> made;
         for (int r = 0; r < list_->count(); ++r) {
             if (list_->item(r)->checkState() != Qt::Checked) continue;
-            for (const ChartSeries& series : source_.items.at(static_cast<std::size_t>(r)).series)
-                lines.push_back(&series);
+            for (ChartSeries& series : source_.items.at(static_cast<std::size_t>(r)).series())
+                made.push_back(std::move(series));
         }
+        std::vector<const ChartSeries*> lines;
+        for (const ChartSeries& series : made) lines.push_back(&series);
         if (lines.empty()) {
             chart_->clear();
             legend_of(chart_)->update();

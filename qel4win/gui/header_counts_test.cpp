@@ -151,7 +151,7 @@ class HeaderCountsTest : public QObject, test::MainWindowHarness {
                 const int last = gears->rowCount() - 1;
                 gears->setFocus();
                 gears->setCurrentCell(last, 0);
-                gears->editItem(gears->item(last, 0));
+                gears->edit(gears->model()->index(last, 0));
                 auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
                 QVERIFY(editor);
                 editor->selectAll();

@@ -362,8 +362,13 @@ void MainWindow::save_file() {
     const bool is_data = *kind == FileKind::data;
     const QString path = is_data ? prompter_->save_file_name(kSaveDataFilter, "dat")
                                  : prompter_->save_file_name(kSaveParameterFilter, "ini");
-    const Outcome outcome =
-        is_data ? session_.save_data_file(path) : session_.save_parameter_file(path);
+    Outcome outcome;
+    if (is_data) {
+        RunProgressDialog progress(this, tr("Saving the data file..."));
+        outcome = session_.save_data_file(path, &progress);
+    } else {
+        outcome = session_.save_parameter_file(path);
+    }
     if (outcome.ok) {
         set_status(1, folder_of(path));
         const QString name = QFileInfo(path).fileName();
@@ -623,8 +628,20 @@ void MainWindow::copy_active() {
         if (GraphAssistant* assistant = active_graph_assistant())
             QGuiApplication::clipboard()->setImage(assistant->chart()->picture());
         else if (ResultWindow* window = active_result_window())
-            QGuiApplication::clipboard()->setText(window->output_text());
+            if (const auto text = output_text(*window, tr("Copying...")))
+                QGuiApplication::clipboard()->setText(*text);
     });
+}
+
+std::optional<QString> MainWindow::output_text(const ResultWindow& window, const QString& label) {
+    // The text of a large window takes some seconds: its progress is shown, and Cancel
+    // leaves nothing to put out.
+    RunProgressDialog progress(this, label);
+    try {
+        return window.output_text(&progress);
+    } catch (const RunCancelled&) {
+        return std::nullopt;
+    }
 }
 
 void MainWindow::print_active() {
@@ -636,7 +653,8 @@ void MainWindow::print_active() {
                     assistant->chart()->paint(painter, page, progress);
                 });
         else if (ResultWindow* window = active_result_window())
-            prompter_->print_text(window->print_title(), window->output_text());
+            if (const auto text = output_text(*window, tr("Preparing the text...")))
+                prompter_->print_text(window->print_title(), *text);
     });
 }
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "gui/prompter.h"
 #include "session/session.h"
@@ -66,6 +67,9 @@ class MainWindow : public QMainWindow {
     void convert_size_to_age();
     void copy_active();
     void print_active();
+    // The text that Copy and Print put out of `window`, made under a progress dialog
+    // labelled `label`; nothing when the user cancelled it.
+    std::optional<QString> output_text(const ResultWindow& window, const QString& label);
     // Opens a graph assistant on the active window; null when it cannot chart it.
     QWidget* graph_active();
     void tile_vertical();

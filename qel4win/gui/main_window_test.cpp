@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -22,9 +23,12 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QXYSeries>
 #include <QtTest>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <string>
 
 #include "analyses/yield_per_recruit.h"
 #include "dataset/messages.h"
@@ -33,18 +37,22 @@
 #include "gui/file_type_chooser.h"
 #include "gui/full_results_window.h"
 #include "gui/general_info_window.h"
+#include "gui/graph_assistant.h"
 #include "gui/help_topics.h"
 #include "gui/help_viewer.h"
 #include "gui/parameter_editor.h"
 #include "gui/result_grid.h"
+#include "gui/series_chart.h"
 #include "gui/summary_window.h"
 #include "gui/vpa_options_dialog.h"
 #include "reports/result_reports.h"
 #include "session/number_text.h"
 #include "temp_dir.h"
 #include "testing/drawn_texts.h"
+#include "testing/largest_data_set.h"
 #include "testing/main_window_harness.h"
 #include "testing/modal_dialogs.h"
+#include "testing/process_memory.h"
 #include "testing/window_parts.h"
 
 namespace qel {
@@ -371,6 +379,75 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
                      qPrintable(field->objectName()));
         }
         QVERIFY(info->field("ETitle")->text().startsWith("A LONG TITLE"));
+    }
+
+    // The largest data set, 10,000 classes by 1,000 gears, in its result windows: the Full
+    // Results open at once, their tables by class and gear scrolling under their headings,
+    // and take memory for the values they show rather than for their thirty million
+    // cells. Copying them takes long: its progress shows, and Cancel copies nothing.
+    void theLargestDataSetInItsResultWindows() {
+        session->modify([](AssessmentData& d) {
+            d = test::largest_data_set();
+            d.data_loaded = true;
+        });
+        window->run_standard_vpa();
+        QVERIFY(results_enabled(*window));
+        const double before = test::resident_bytes();
+        auto* full = qobject_cast<FullResultsWindow*>(window->open_full_results());
+        QVERIFY(full);
+        full->pages()->setCurrentIndex(1);
+        QApplication::processEvents();
+        const double grown = test::resident_bytes() - before;
+        QVERIFY2(grown < 400e6, qPrintable(QString("grew by %1 MB").arg(grown / 1e6)));
+        auto* catches = full->findChild<ResultGrid*>(kCatchNumberTable);
+        QVERIFY(catches && catches->isVisible());
+        QVERIFY(!catches->horizontalHeader()->isHidden());
+        QCOMPARE(catches->model()->rowCount(), kMaxClasses + 3);
+        QCOMPARE(catches->model()->columnCount(), kMaxGears + 1);
+
+        QGuiApplication::clipboard()->setText("before");
+        bool shown = false;
+        test::on_next_dialog([&shown](QDialog* dialog) {
+            shown = dialog->objectName() == "run progress";
+            dialog->reject();
+        });
+        window->copy_active();
+        QVERIFY(shown);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("before"));
+
+        // The graph assistant offers every series of the window, and makes the points of
+        // those it draws: F of the last gear over the classes.
+        const double before_graph = test::resident_bytes();
+        auto* assistant = qobject_cast<GraphAssistant*>(window->graph_active());
+        QVERIFY(assistant);
+        QVERIFY(test::resident_bytes() - before_graph < 100e6);
+        QCOMPARE(test::series_list(assistant)->count(), 16 + 3 * kMaxGears);
+        QCOMPARE(test::series_list(assistant)->item(15 + 3 * kMaxGears)->text(),
+                 QString("F of gear %1").arg(kMaxGears));
+        test::check(assistant, 15 + 3 * kMaxGears);
+        assistant->plot();
+        QCOMPARE(assistant->chart()->chart()->series().size(), 1);
+        QCOMPARE(static_cast<QXYSeries*>(assistant->chart()->chart()->series().at(0))->count(),
+                 kMaxClasses);
+        QVERIFY(prompter->boxes.empty());
+    }
+
+    // A scrolling grid: a column widens to a text as it comes into view, far below the
+    // rows it was measured on when it was made.
+    void aScrollingGridWidensToTheTextsThatComeIntoView() {
+        ResultTable t("Long", 5001, 2);
+        t.set_row(0, {"Row", "Value"});
+        for (int r = 1; r < t.rows(); ++r) t.set_row(r, {std::to_string(r), "1"});
+        const std::string wide = "a text far wider than the column was made for";
+        t.set_row(t.rows() - 1, {"last", wide});
+        std::unique_ptr<ResultGrid> grid(ResultGrid::scrolling(t, 40, 10));
+        grid->show();
+        QVERIFY(QTest::qWaitForWindowExposed(grid.get()));
+        const int needed = grid->fontMetrics().horizontalAdvance(QString::fromStdString(wide));
+        QVERIFY(grid->columnWidth(0) < needed);
+        grid->scrollToBottom();
+        QApplication::processEvents();
+        QVERIFY(grid->columnWidth(0) > needed);
     }
 
     void resultWindowsShowTheirTabsAndFirstTableWhole() {

@@ -232,8 +232,6 @@ void ParameterEditor::fill_gear_grid() {
     for (int j = 1; j <= g; ++j) gears << QString::number(j);
     const QString heading = d.convert_mode == kConvertWeight ? tr("Percentage") : tr("Proportion");
     gear_grid_->lay_out(tr("Gear"), {heading}, gears);
-    const Vector& values = gear_values(d);
-    for (int j = 0; j < g; ++j) gear_grid_->set_text(j, 0, editor_number_text(values.at(j)));
 }
 
 void ParameterEditor::fill_class_grid() {
@@ -245,10 +243,6 @@ void ParameterEditor::fill_class_grid() {
     // cleared the data set, the grid is simply empty until there is one.
     if (opening_ && !parameters_fit_counts(d))
         prompter_.information(QString::fromLatin1(kNoDataStructure));
-    for (int i = 0; i < n; ++i) {
-        class_grid_->set_text(i, 0, editor_number_text(d.maturity.at(i)));
-        class_grid_->set_text(i, 1, editor_number_text(d.M.at(i)));
-    }
 }
 
 void ParameterEditor::conversion_chosen(int mode) {
@@ -262,8 +256,7 @@ void ParameterEditor::show_conversion(int mode) {
     total_catch_label_->setEnabled(weight);
     field("Ebiomassa_total")->setEnabled(weight);
     // The heading follows the choice; the values shown are those in use.
-    if (auto* heading = gear_grid_->horizontalHeaderItem(0))
-        heading->setText(weight ? tr("Percentage") : tr("Proportion"));
+    gear_grid_->set_column_heading(0, weight ? tr("Percentage") : tr("Proportion"));
 }
 
 void ParameterEditor::field_typed(QLineEdit* edit) {

@@ -12,6 +12,22 @@
 
 namespace qel {
 
+namespace {
+
+// A column is as wide as its texts in up to 1000 rows, fewer in a table of many columns
+// (but at least kLeastMeasuredRows), so that the texts of at most about kMeasuredCells
+// cells are measured: a table of a row per class and a column per gear of the largest
+// data set, ten million cells, is laid out at once. A scrolling grid measures the others
+// as they come into view.
+constexpr int kMeasuredCells = 10000;
+constexpr int kLeastMeasuredRows = 10;
+// The rows whose texts set the height of every row of a whole grid, and the cells of
+// each that are measured.
+constexpr int kMeasuredRowHeights = 3;
+constexpr int kMeasuredRowCells = 100;
+
+}  // namespace
+
 ResultGrid::ResultGrid(const ResultTable& table, int column_width, int row_height, QWidget* parent)
     : QTableView(parent),
       model_(new ResultTableModel(table, ResultTableModel::Headings::cells, palette().button(),
@@ -27,17 +43,18 @@ ResultGrid::ResultGrid(const ResultTable& table, int column_width, int row_heigh
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     if (row_height > 0) verticalHeader()->setDefaultSectionSize(row_height);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    measure_rows_within_budget();
     int width = 2 * frameWidth();
     for (int c = 0; c < table.columns(); ++c) {
         setColumnWidth(c, std::max(column_width, sizeHintForColumn(c) + 8));
         width += columnWidth(c);
     }
-    int height = 2 * frameWidth();
-    for (int r = 0; r < table.rows(); ++r) {
-        setRowHeight(r, std::max(rowHeight(r), sizeHintForRow(r)));
-        height += rowHeight(r);
-    }
-    content_size_ = QSize(width, height);
+    // Every text is one line: every row is as high as the first rows need.
+    int row = verticalHeader()->defaultSectionSize();
+    for (int r = 0; r < std::min(table.rows(), kMeasuredRowHeights); ++r)
+        row = std::max(row, sizeHintForRow(r));
+    verticalHeader()->setDefaultSectionSize(row);
+    content_size_ = QSize(width, 2 * frameWidth() + table.rows() * row);
     setFixedSize(content_size_);
 }
 
@@ -74,11 +91,72 @@ ResultGrid::ResultGrid(const ResultTable& table, int column_width, Scrolling scr
             corner->installEventFilter(this);
         }
     }
+    measure_rows_within_budget();
     for (int c = 0; c < model_->columnCount(); ++c) {
         const int heading =
             fontMetrics().horizontalAdvance(model_->headerData(c, Qt::Horizontal).toString());
         setColumnWidth(c, std::max({column_width, sizeHintForColumn(c) + 8, heading + 12}));
     }
+}
+
+void ResultGrid::measure_rows_within_budget() {
+    const int columns = std::max(model_->columnCount(), 1);
+    // Qt reads the number of rows that set a column's width from the horizontal header,
+    // and the number of columns that set a row's height from the vertical one.
+    horizontalHeader()->setResizeContentsPrecision(
+        std::clamp(kMeasuredCells / columns, kLeastMeasuredRows, 1000));
+    verticalHeader()->setResizeContentsPrecision(kMeasuredRowCells);
+}
+
+void ResultGrid::widen_to_cells_in_view() {
+    if (model_->headings() != ResultTableModel::Headings::sections) return;
+    const int rows = model_->rowCount(), columns = model_->columnCount();
+    if (rows == 0 || columns == 0) return;
+    const QRect view = viewport()->rect();
+    const int first_row = std::max(rowAt(view.top()), 0);
+    const int first_column = std::max(columnAt(view.left()), 0);
+    int last_row = rowAt(view.bottom()), last_column = columnAt(view.right());
+    if (last_row < 0) last_row = rows - 1;
+    if (last_column < 0) last_column = columns - 1;
+    bool widened = false;
+    for (int column = first_column; column <= last_column; ++column) {
+        int needed = 0;
+        for (int row = first_row; row <= last_row; ++row)
+            needed = std::max(needed, sizeHintForIndex(model_->index(row, column)).width() + 8);
+        if (needed <= columnWidth(column)) continue;
+        setColumnWidth(column, needed);
+        widened = true;
+    }
+    if (!widened) return;
+    // The scroll bars reach the columns as wide as they now are, and at the far right the
+    // last column ends at the right edge again.
+    updateGeometries();
+    const QScrollBar* bar = horizontalScrollBar();
+    if (bar->maximum() > 0 && bar->value() == bar->maximum()) {
+        horizontalHeader()->setOffsetToLastSection();
+        viewport()->update();
+    }
+}
+
+void ResultGrid::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    widen_to_cells_in_view();
+}
+
+void ResultGrid::showEvent(QShowEvent* event) {
+    QTableView::showEvent(event);
+    widen_to_cells_in_view();
+}
+
+void ResultGrid::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    widen_to_cells_in_view();
+}
+
+void ResultGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    QTableView::scrollTo(index, hint);
+    // The columns that came into view may have widened and pushed the cell out of it.
+    QTableView::scrollTo(index, hint);
 }
 
 QSize ResultGrid::sizeHint() const {

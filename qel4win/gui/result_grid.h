@@ -26,7 +26,8 @@ class ResultGrid : public QTableView {
                QWidget* parent = nullptr);
     // A scrolling grid of `table`, which has one heading row and at most one heading
     // column. Columns are at least `column_width` pixels wide and wider where a text needs
-    // it; the grid asks for room to show `visible_rows` rows below its headings.
+    // it, widening as their cells come into view; the grid asks for room to show
+    // `visible_rows` rows below its headings.
     static ResultGrid* scrolling(const ResultTable& table, int column_width, int visible_rows,
                                  QWidget* parent = nullptr);
 
@@ -35,6 +36,10 @@ class ResultGrid : public QTableView {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
   private:
     struct Scrolling {
@@ -42,6 +47,10 @@ class ResultGrid : public QTableView {
     };
     // The table stays alive as long as the grid: both belong to a result window.
     ResultGrid(const ResultTable& table, int column_width, Scrolling scrolling, QWidget* parent);
+    // The rows whose texts set the width of a column: fewer in a table of many columns.
+    void measure_rows_within_budget();
+    // A scrolling grid: each column in view widens to the texts of its cells in view.
+    void widen_to_cells_in_view();
 
     ResultTableModel* model_;
     int visible_rows_ = 0;  // a scrolling grid

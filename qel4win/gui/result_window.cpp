@@ -12,15 +12,18 @@
 namespace qel {
 
 ResultWindow::ResultWindow(const QString& caption, ResultTables tables, QWidget* parent)
-    : QWidget(parent), tables_(std::move(tables)), pages_(new QTabWidget), caption_(caption) {
+    : QWidget(parent),
+      tables_(std::make_shared<const ResultTables>(std::move(tables))),
+      pages_(new QTabWidget),
+      caption_(caption) {
     setWindowTitle(caption);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pages_);
 }
 
-QString ResultWindow::text_copy() const {
-    return text_copy_text(tables_);
+QString ResultWindow::text_copy(RunProgress* progress) const {
+    return text_copy_text(*tables_, progress);
 }
 
 void ResultWindow::set_origin(int serial) {
@@ -33,13 +36,13 @@ void ResultWindow::mark_replaced(const QString& name) {
     setWindowTitle(origin_.caption(caption_));
 }
 
-QString ResultWindow::output_text() const {
-    if (!origin_.replaced()) return text_copy();
-    return origin_.note() + QLatin1Char('\n') + text_copy();
+QString ResultWindow::output_text(RunProgress* progress) const {
+    if (!origin_.replaced()) return text_copy(progress);
+    return origin_.note() + QLatin1Char('\n') + text_copy(progress);
 }
 
 const ResultTable& ResultWindow::table(const char* name) const {
-    return table_named(tables_, name);
+    return table_named(*tables_, name);
 }
 
 void ResultWindow::set_header(QWidget* header) {

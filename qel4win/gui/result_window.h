@@ -10,8 +10,10 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 #include <optional>
 
+#include "analyses/run_progress.h"
 #include "gui/results_origin.h"
 #include "reports/graph_sources.h"
 #include "tables/result_table.h"
@@ -25,10 +27,12 @@ class ResultWindow : public QWidget {
   public:
     ResultWindow(const QString& caption, ResultTables tables, QWidget* parent = nullptr);
 
-    const ResultTables& tables() const { return tables_; }
+    const ResultTables& tables() const { return *tables_; }
+    // The tables, shared: the graph assistant draws from them after the window is gone.
+    std::shared_ptr<const ResultTables> shared_tables() const { return tables_; }
     // The text copy, in the user's conventions: the copy lines of every table joined by
-    // line ends.
-    QString text_copy() const;
+    // line ends. Tells its progress, when given one (see text_copy_text()).
+    QString text_copy(RunProgress* progress = nullptr) const;
     QTabWidget* pages() const { return pages_; }
 
     // The size that shows the header, the whole tab row and the whole of the first page.
@@ -45,10 +49,10 @@ class ResultWindow : public QWidget {
     void mark_replaced(const QString& name);
     // Whether the window shows results yet (an analysis window shows none before its first
     // run).
-    virtual bool shows_results() const { return !tables_.empty(); }
+    virtual bool shows_results() const { return !tables_->empty(); }
     // What the tool bar's Copy and Print put out: the text copy, after a line that names
     // the earlier data set when the results are of one.
-    QString output_text() const;
+    QString output_text(RunProgress* progress = nullptr) const;
     // The title of what Print puts out: the caption without the mark of an earlier data
     // set, which the printed text names itself. The print dialog proposes a file name
     // made from the title, taking what follows its last "." for an extension: the mark's
@@ -69,10 +73,12 @@ class ResultWindow : public QWidget {
     // Shows `header` above the pages.
     void set_header(QWidget* header);
     QWidget* header() const { return header_; }
-    void set_tables(ResultTables tables) { tables_ = std::move(tables); }
+    void set_tables(ResultTables tables) {
+        tables_ = std::make_shared<const ResultTables>(std::move(tables));
+    }
 
   private:
-    ResultTables tables_;
+    std::shared_ptr<const ResultTables> tables_;
     QTabWidget* pages_;
     QWidget* header_ = nullptr;
     QString caption_;

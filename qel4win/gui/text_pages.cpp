@@ -3,7 +3,7 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QStringList>
+#include <QStringView>
 #include <algorithm>
 
 namespace qel {
@@ -13,116 +13,127 @@ namespace {
 constexpr int kParagraph = Qt::TextWordWrap;
 constexpr int kCell = Qt::AlignLeft | Qt::AlignTop;
 
-// The runs of lines split by tab characters, each a table: its first and end line.
-struct TableRun {
-    qsizetype first = 0, end = 0;
-    std::vector<qreal> widths;  // of its columns
-
-    qreal width(qreal gap) const {
-        qreal w = 0;
-        for (qreal c : widths) w += c + gap;
-        return w;
+// Calls `field` with each field of a line split by tab characters, and its column.
+template <class F>
+void for_each_field(QStringView line, F&& field) {
+    qsizetype column = 0;
+    for (QStringView rest = line;; ++column) {
+        const qsizetype tab = rest.indexOf(QLatin1Char('\t'));
+        field(column, tab < 0 ? rest : rest.first(tab));
+        if (tab < 0) return;
+        rest = rest.sliced(tab + 1);
     }
-};
+}
 
 }  // namespace
 
 TextPages::TextPages(const QString& text, const QFont& font, const QPaintDevice* device,
                      const QSizeF& page, ProgressSteps* steps)
-    : font_(font), page_(page) {
-    const QStringList lines = text.split('\n');
+    : font_(font), page_(page), text_(text) {
+    for (qsizetype start = 0;;) {
+        const qsizetype end = text_.indexOf(QLatin1Char('\n'), start);
+        lines_.push_back({start, (end < 0 ? text_.size() : end) - start});
+        if (end < 0) break;
+        start = end + 1;
+    }
+    const auto line_text = [this](const Line& l) {
+        return QStringView(text_).sliced(l.start, l.length);
+    };
     const QFontMetricsF metrics(font_, device);
     const qreal line = metrics.lineSpacing();
     // Between two columns: the room of two average characters.
-    const qreal gap = 2 * metrics.averageCharWidth();
+    gap_ = 2 * metrics.averageCharWidth();
     footer_ = 2 * line;
 
-    // The tables and the widths of their columns; the widest sets the scale.
-    std::vector<TableRun> tables;
+    // The runs of lines split by tab characters, each a table, and the widths of their
+    // columns; the widest table sets the scale.
     qreal widest = 0;
-    for (qsizetype i = 0; i < lines.size();) {
-        if (!lines[i].contains('\t')) {
+    for (std::size_t i = 0; i < lines_.size();) {
+        if (!line_text(lines_[i]).contains(QLatin1Char('\t'))) {
             ++i;
             continue;
         }
-        TableRun run;
-        run.first = i;
-        for (; i < lines.size() && lines[i].contains('\t'); ++i) {
-            const QStringList fields = lines[i].split('\t');
-            if (run.widths.size() < static_cast<std::size_t>(fields.size()))
-                run.widths.resize(static_cast<std::size_t>(fields.size()), 0);
-            for (qsizetype c = 0; c < fields.size(); ++c)
-                run.widths[static_cast<std::size_t>(c)] = std::max(
-                    run.widths[static_cast<std::size_t>(c)], metrics.horizontalAdvance(fields[c]));
+        std::vector<qreal> widths;
+        for (; i < lines_.size() && line_text(lines_[i]).contains(QLatin1Char('\t')); ++i) {
+            lines_[i].table = static_cast<int>(table_columns_.size());
+            for_each_field(line_text(lines_[i]), [&](qsizetype column, QStringView field) {
+                const auto c = static_cast<std::size_t>(column);
+                if (widths.size() <= c) widths.resize(c + 1, 0);
+                widths[c] = std::max(widths[c], metrics.horizontalAdvance(field.toString()));
+            });
             if (steps) steps->step();
         }
-        run.end = i;
-        widest = std::max(widest, run.width(gap) - gap);
-        tables.push_back(std::move(run));
+        qreal width = 0;
+        for (qreal w : widths) width += w + gap_;
+        widest = std::max(widest, width - gap_);
+        table_columns_.push_back(std::move(widths));
     }
     if (widest > page_.width() && widest > 0) scale_ = page_.width() / widest;
 
-    // The pieces, page by page, in the units of the text before it is scaled.
-    const qreal width = page_.width() / scale_;
+    // The lines, page by page, in the units of the text before it is scaled.
+    width_ = page_.width() / scale_;
     const qreal height = std::max(line, page_.height() / scale_ - footer_);
     qreal y = 0;
     int page_now = 0;
-    first_piece_of_page_.push_back(0);
+    first_line_of_page_.push_back(0);
     lines_on_page_.push_back(0);
-    // Room for `h` on this page, or on a new one.
-    const auto room = [&](qreal h) {
-        if (y > 0 && y + h > height) {
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        Line& l = lines_[i];
+        const QStringView text_line = line_text(l);
+        l.height = l.table >= 0 || text_line.isEmpty()
+                       ? line
+                       : std::max(line, metrics
+                                            .boundingRect(QRectF(0, 0, width_, 1e9), kParagraph,
+                                                          text_line.toString())
+                                            .height());
+        // Room for the line on this page, or on a new one.
+        if (y > 0 && y + l.height > height) {
             ++page_now;
             y = 0;
-            first_piece_of_page_.push_back(pieces_.size());
+            first_line_of_page_.push_back(i);
             lines_on_page_.push_back(0);
         }
-    };
-    auto table = tables.begin();
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (table != tables.end() && i >= table->first && i < table->end) {
-            room(line);
-            const QStringList fields = lines[i].split('\t');
-            qreal x = 0;
-            for (qsizetype c = 0; c < fields.size(); ++c) {
-                const qreal w = table->widths[static_cast<std::size_t>(c)];
-                if (!fields[c].isEmpty())
-                    pieces_.push_back({page_now, QRectF(x, y, w, line), fields[c], false});
-                x += w + gap;
-            }
-            y += line;
-            if (i + 1 == table->end) ++table;
-        } else {
-            const QString& text_line = lines[i];
-            const qreal h =
-                text_line.isEmpty()
-                    ? line
-                    : std::max(line,
-                               metrics.boundingRect(QRectF(0, 0, width, 1e9), kParagraph, text_line)
-                                   .height());
-            room(h);
-            if (!text_line.isEmpty())
-                pieces_.push_back({page_now, QRectF(0, y, width, h), text_line, true});
-            y += h;
-            if (steps) steps->step();
-        }
+        l.page = page_now;
+        l.top = y;
+        y += l.height;
         ++lines_on_page_.back();
+        if (l.table < 0 && steps) steps->step();
+    }
+}
+
+void TextPages::for_each_piece(std::size_t first, std::size_t end,
+                               const std::function<void(const Piece&)>& piece) const {
+    for (std::size_t i = first; i < end; ++i) {
+        const Line& l = lines_[i];
+        const QStringView text_line = QStringView(text_).sliced(l.start, l.length);
+        if (l.table < 0) {
+            if (!text_line.isEmpty())
+                piece({l.page, QRectF(0, l.top, width_, l.height), text_line.toString(), true});
+            continue;
+        }
+        const std::vector<qreal>& widths = table_columns_[static_cast<std::size_t>(l.table)];
+        qreal x = 0;
+        for_each_field(text_line, [&](qsizetype column, QStringView field) {
+            const qreal w = widths[static_cast<std::size_t>(column)];
+            if (!field.isEmpty())
+                piece({l.page, QRectF(x, l.top, w, l.height), field.toString(), false});
+            x += w + gap_;
+        });
     }
 }
 
 void TextPages::paint_page(QPainter& painter, int page) const {
-    const std::size_t first = first_piece_of_page_.at(static_cast<std::size_t>(page));
-    const std::size_t end = static_cast<std::size_t>(page) + 1 < first_piece_of_page_.size()
-                                ? first_piece_of_page_[static_cast<std::size_t>(page) + 1]
-                                : pieces_.size();
+    const std::size_t first = first_line_of_page_.at(static_cast<std::size_t>(page));
+    const std::size_t end = static_cast<std::size_t>(page) + 1 < first_line_of_page_.size()
+                                ? first_line_of_page_[static_cast<std::size_t>(page) + 1]
+                                : lines_.size();
     painter.save();
     painter.setFont(font_);
     painter.setPen(Qt::black);
     painter.scale(scale_, scale_);
-    for (std::size_t p = first; p < end; ++p) {
-        const Piece& piece = pieces_[p];
+    for_each_piece(first, end, [&painter](const Piece& piece) {
         painter.drawText(piece.box, piece.paragraph ? kParagraph : kCell, piece.text);
-    }
+    });
     const QSizeF area = page_ / scale_;
     painter.drawText(QRectF(0, area.height() - footer_, area.width(), footer_), Qt::AlignCenter,
                      QString::number(page + 1));

@@ -8,12 +8,15 @@
 //
 // The pages are laid out once, line by line, and painted one by one, so that a text of
 // tens of thousands of lines (the table of a long transition) prints in seconds, with its
-// progress told and a way to stop it.
+// progress told and a way to stop it. The layout keeps where each line goes, not each
+// cell: the cells of a line are placed as its page is painted, so that a text of millions
+// of cells (the Full Results of the largest data set) takes little more than the text.
 #pragma once
 
 #include <QFont>
 #include <QRectF>
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "analyses/run_progress.h"
@@ -48,13 +51,29 @@ class TextPages {
         QString text;
         bool paragraph = false;  // wrapped in `box`; a table cell otherwise
     };
+    // Where a line of the text goes: its page, its top and height there, and the table of
+    // tab-separated lines it belongs to (an index of table_columns_), or -1 for a
+    // paragraph.
+    struct Line {
+        qsizetype start = 0, length = 0;  // in text_
+        int page = 0;
+        qreal top = 0, height = 0;
+        int table = -1;
+    };
+    // Calls `piece` with each piece of the lines from `first` to `end`.
+    void for_each_piece(std::size_t first, std::size_t end,
+                        const std::function<void(const Piece&)>& piece) const;
 
     QFont font_;
     QSizeF page_;
     qreal scale_ = 1;   // 1, or less when a table is wider than the page
     qreal footer_ = 0;  // height kept at the foot of each page for its number
-    std::vector<Piece> pieces_;
-    std::vector<std::size_t> first_piece_of_page_;
+    qreal width_ = 0;   // of a paragraph, before the text is scaled
+    qreal gap_ = 0;     // between two columns of a table
+    QString text_;
+    std::vector<Line> lines_;
+    std::vector<std::vector<qreal>> table_columns_;  // the widths of each table's columns
+    std::vector<std::size_t> first_line_of_page_;
     std::vector<int> lines_on_page_;
 };
 

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "dataset/messages.h"
 #include "dataset/number_format.h"
@@ -424,7 +425,9 @@ void TransitionWindow::show_results(const TransitionResult& result) {
 
 std::optional<GraphSource> TransitionWindow::graph_source() const {
     if (tables().empty()) return std::nullopt;
-    return transition_graph_source(table(kTransitionTable));
+    const std::shared_ptr<const ResultTables> tables = shared_tables();
+    return transition_graph_source(
+        std::shared_ptr<const ResultTable>(tables, &table_named(*tables, kTransitionTable)));
 }
 
 // Assistants ----------------------------------------------------------------------

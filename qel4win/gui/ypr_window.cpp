@@ -40,7 +40,7 @@ YprWindow::YprWindow(const YprOptions& options, ResultTables tables, QWidget* pa
 
 std::optional<GraphSource> YprWindow::graph_source() const {
     if (!shows_points()) return std::nullopt;
-    return ypr_points_graph_source(tables());
+    return ypr_points_graph_source(shared_tables());
 }
 
 }  // namespace qel

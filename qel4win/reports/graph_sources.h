@@ -3,9 +3,11 @@
 //
 // The series are read from the window's own result tables, found by their names and
 // column keys, so an assistant charts exactly what its window shows, whatever has
-// happened to the data set or to other windows since.
+// happened to the data set or to other windows since. A source shares the tables with its
+// window, and makes the lines of an item from them when it is drawn.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,7 +33,7 @@ struct GraphSource {
 // limit of each class, the class limits and means, natural mortality, maturity, catch in
 // number and in weight (total and by gear), VPA numbers and biomass, Z, F and F by gear.
 // Throws std::out_of_range when a table or column is missing.
-GraphSource full_results_graph_source(const ResultTables& tables);
+GraphSource full_results_graph_source(std::shared_ptr<const ResultTables> tables);
 
 // A yield-per-recruit window of points over the effort factor, from its tables
 // (ypr_window_tables()): against the factor, Y/R, B/R, SSB/R and the Y/R of each gear.
@@ -40,12 +42,12 @@ GraphSource full_results_graph_source(const ResultTables& tables);
 inline constexpr const char* kIndependentGears =
     "The Graphics Assistant cannot handle the problem of independent gear interaction. "
     "Please, export data to another application";
-GraphSource ypr_points_graph_source(const ResultTables& tables);
+GraphSource ypr_points_graph_source(std::shared_ptr<const ResultTables> tables);
 
 // A transition window, from its table (transition_table()): against the year, Y/R, B/R,
 // SSB/R and the Y/R of each gear of a deterministic run (years 0..Y); for a stochastic run
 // the means (years 0..Y) and then the modes (years 1..Y), each with its lower and upper
 // 95% limits (years 1..Y).
-GraphSource transition_graph_source(const ResultTable& table);
+GraphSource transition_graph_source(std::shared_ptr<const ResultTable> table);
 
 }  // namespace qel

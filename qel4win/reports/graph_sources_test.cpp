@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,8 @@ std::vector<long double> ys(const ChartSeries& s) {
 GraphSource full_results_of(const AssessmentData& d) {
     GlobalStatistics s;
     compute_global_statistics(d, s);
-    return full_results_graph_source(full_results_tables(d, s));
+    return full_results_graph_source(
+        std::make_shared<const ResultTables>(full_results_tables(d, s)));
 }
 
 TEST(FullResultsGraphSource, ItemsInTheirOrderWithTheValuesOfEachClass) {
@@ -59,12 +61,12 @@ TEST(FullResultsGraphSource, ItemsInTheirOrderWithTheValuesOfEachClass) {
                                                "F of gear 1"};
     EXPECT_EQ(texts(source), expected);
     // The legend takes the first 20 characters of the text.
-    EXPECT_EQ(source.items[9].series.at(0).title, "Catch (Nb) per gear ");
-    EXPECT_EQ(source.items[18].series.at(0).title, "F of gear 1");
+    EXPECT_EQ(source.items[9].series().at(0).title, "Catch (Nb) per gear ");
+    EXPECT_EQ(source.items[18].series().at(0).title, "F of gear 1");
 
     const int n = d.num_classes;
     const auto column = [&](std::size_t item) {
-        const std::vector<ChartSeries>& s = source.items.at(item).series;
+        const std::vector<ChartSeries> s = source.items.at(item).series();
         EXPECT_EQ(s.size(), 1u);
         EXPECT_FALSE(s[0].bound);
         EXPECT_EQ(s[0].points.size(), static_cast<std::size_t>(n));
@@ -72,7 +74,7 @@ TEST(FullResultsGraphSource, ItemsInTheirOrderWithTheValuesOfEachClass) {
     };
     for (int i = 0; i < n; ++i) {
         // Against the lower limit of the class, in the units of the data (length here).
-        EXPECT_EQ(source.items[0].series[0].points[i].x, d.lo_limit + i * d.class_int);
+        EXPECT_EQ(source.items[0].series()[0].points[i].x, d.lo_limit + i * d.class_int);
         EXPECT_EQ(column(0)[i], d.age_limit[i]);
         EXPECT_EQ(column(6)[i], d.M[i]);
         EXPECT_EQ(column(11)[i],
@@ -89,7 +91,7 @@ TEST(FullResultsGraphSource, ItemsInTheirOrderWithTheValuesOfEachClass) {
     EXPECT_EQ(two.items[10].text, "Catch (Nb) per gear 2");
     EXPECT_EQ(two.items[13].text, "Catch (Wt) per gear 2");
     EXPECT_EQ(two.items[21].text, "F of gear 2");
-    EXPECT_EQ(two.items[0].series[0].points[3].x, 4);  // age classes from 1, width 1
+    EXPECT_EQ(two.items[0].series()[0].points[3].x, 4);  // age classes from 1, width 1
 }
 
 // Two data sets give two windows' tables: each source charts its own.
@@ -102,9 +104,10 @@ TEST(FullResultsGraphSource, ComesFromTheTablesNotTheDataSet) {
     d.M[0] *= 2;
     run_vpa(d);
     ASSERT_NE(d.N[0], first_N);
-    const GraphSource source = full_results_graph_source(tables);
-    EXPECT_EQ(source.items[12].series[0].points[0].y, first_N);
-    EXPECT_EQ(source.items[6].series[0].points[0].y, d.M[0] / 2);
+    const GraphSource source =
+        full_results_graph_source(std::make_shared<const ResultTables>(tables));
+    EXPECT_EQ(source.items[12].series()[0].points[0].y, first_N);
+    EXPECT_EQ(source.items[6].series()[0].points[0].y, d.M[0] / 2);
 }
 
 // The points of a yield-per-recruit window against the effort factor; none when the
@@ -117,14 +120,15 @@ TEST(YprPointsGraphSource, SeriesAgainstTheEffortFactor) {
     for (const EffortScaling scaling : {EffortScaling::all_gears, EffortScaling::inverse}) {
         options.scaling = scaling;
         const YprPoints points = points_analysis(d, options);
-        const GraphSource source = ypr_points_graph_source(ypr_window_tables(points));
+        const GraphSource source = ypr_points_graph_source(
+            std::make_shared<const ResultTables>(ypr_window_tables(points)));
         EXPECT_EQ(source.prompt, kPlotVsEffortFactor);
         EXPECT_TRUE(source.refusal.empty());
         EXPECT_EQ(texts(source), (std::vector<std::string>{"Y/R", "B/R", "SSB/R", "Y/R for gear 1",
                                                            "Y/R for gear 2"}));
         const std::vector<YprRow>& rows = points.pages.at(0).rows;
         for (std::size_t item = 0; item < source.items.size(); ++item) {
-            const ChartSeries& line = source.items[item].series.at(0);
+            const ChartSeries line = source.items[item].series().at(0);
             ASSERT_EQ(line.points.size(), 9u);
             for (std::size_t p = 0; p < rows.size(); ++p) {
                 EXPECT_EQ(line.points[p].x, rows[p].factor);
@@ -134,11 +138,11 @@ TEST(YprPointsGraphSource, SeriesAgainstTheEffortFactor) {
                 EXPECT_EQ(line.points[p].y, values[item]);
             }
         }
-        EXPECT_EQ(source.items[0].series[0].points.back().x, 2);
+        EXPECT_EQ(source.items[0].series()[0].points.back().x, 2);
     }
     options.scaling = EffortScaling::each_gear;
-    const GraphSource each =
-        ypr_points_graph_source(ypr_window_tables(points_analysis(d, options)));
+    const GraphSource each = ypr_points_graph_source(
+        std::make_shared<const ResultTables>(ypr_window_tables(points_analysis(d, options))));
     EXPECT_EQ(each.refusal, kIndependentGears);
     EXPECT_TRUE(each.items.empty());
 }
@@ -161,13 +165,14 @@ TEST(TransitionGraphSource, DeterministicYearsFromZero) {
     TransitionSettings s;
     s.years = 5;
     const TransitionResult r = run(d, s);
-    const GraphSource source = transition_graph_source(transition_table(r));
+    const GraphSource source =
+        transition_graph_source(std::make_shared<const ResultTable>(transition_table(r)));
     EXPECT_EQ(source.prompt, kPlotVsTime);
     EXPECT_EQ(texts(source), (std::vector<std::string>{"Y/R", "B/R", "SSB/R", "Y/R for gear 1",
                                                        "Y/R for gear 2"}));
     for (std::size_t c = 0; c < source.items.size(); ++c) {
-        ASSERT_EQ(source.items[c].series.size(), 1u);
-        const ChartSeries& line = source.items[c].series[0];
+        ASSERT_EQ(source.items[c].series().size(), 1u);
+        const ChartSeries line = source.items[c].series()[0];
         ASSERT_EQ(line.points.size(), 6u);
         EXPECT_EQ(line.points[0].y, values_of(r.base)[c]);
         for (int y = 1; y <= 5; ++y) {
@@ -190,15 +195,16 @@ TEST(TransitionGraphSource, StochasticMeansAndModesWithTheirLimits) {
     s.B = 0.5L * present_spawning_biomass_per_recruit(d);
     s.V = 0.4L;
     const TransitionResult r = run(d, s, 17);
-    const GraphSource source = transition_graph_source(transition_table(r));
+    const GraphSource source =
+        transition_graph_source(std::make_shared<const ResultTable>(transition_table(r)));
     ASSERT_EQ(source.items.size(), 6u + 2 * g);
     EXPECT_EQ(source.items[3].text, "Mean Y/R for gear 1");
-    EXPECT_EQ(source.items[3].series[0].title, "Mean Y/R for gear 1");  // 19 characters
+    EXPECT_EQ(source.items[3].series()[0].title, "Mean Y/R for gear 1");  // 19 characters
     EXPECT_EQ(source.items[5].text, "Mode Y/R");
     for (std::size_t item = 0; item < source.items.size(); ++item) {
         const int c = static_cast<int>(item % (3 + g));
         const bool mean = item < 3u + g;
-        const auto& series = source.items[item].series;
+        const auto series = source.items[item].series();
         ASSERT_EQ(series.size(), 3u);
         const auto& line = series[0].points;
         ASSERT_EQ(line.size(), static_cast<std::size_t>(mean ? Y + 1 : Y));

@@ -1,6 +1,9 @@
 #include "reports/result_reports.h"
 
+#include <memory>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "vpa/qmath.h"
 
@@ -159,29 +162,52 @@ ResultTable global_data(const AssessmentData& d) {
     return t;
 }
 
+// What the rows of classes of the tables of a column per gear show, as it was when the
+// tables were made: those rows make their cells when they are asked for, from here.
+struct ClassGearRows {
+    explicit ClassGearRows(const AssessmentData& d)
+        : class_catch(d.class_catch),
+          mean_weight(d.mean_weight),
+          Z(d.Z),
+          F(d.F),
+          raised_catch(d.raised_catch),
+          F_gear(d.F_gear) {
+        for (int i = 0; i < d.num_classes; ++i) labels.push_back(class_label(d, i));
+    }
+
+    std::vector<std::string> labels;
+    Vector class_catch, mean_weight, Z, F;
+    Matrix raised_catch, F_gear;
+};
+
+using SharedClassGearRows = std::shared_ptr<const ClassGearRows>;
+
 // A catch table with its heading, the copy's title and a row per class: the catch in
 // number of the class and of each gear, times the class's mean weight for the catch in
 // weight; its `rows` leave room for the rows below the classes.
-ResultTable catch_by_class(const AssessmentData& d, const char* name, int rows,
-                           const char* copy_title, bool in_weight) {
+ResultTable catch_by_class(const AssessmentData& d, const SharedClassGearRows& values,
+                           const char* name, int rows, const char* copy_title, bool in_weight) {
     const int n = d.num_classes;
     const int g = d.num_gears;
     ResultTable t(name, rows, g + 2);
     set_keys(t, {"class", "total"}, "gear_", g);
     t.add_copy_line({copy_title});
     t.put_row(0, gear_headings({"Class", "Total catch"}, "Catch of gear ", g));
-    for (int i = 0; i < n; ++i) {
-        const long double w = in_weight ? d.mean_weight.at(i) : 1;
-        t.put_row(i + 1, with_gears({class_label(d, i)}, d.class_catch.at(i) * w,
-                                    d.raised_catch.row(i), g, 15, 2, w));
-    }
+    t.put_computed_rows(1, n, [values, in_weight](int row, int column) -> Cell {
+        const int i = row - 1;
+        if (column == 0) return values->labels.at(static_cast<std::size_t>(i));
+        const long double w = in_weight ? values->mean_weight.at(i) : 1;
+        if (column == 1) return fixed(values->class_catch.at(i) * w, 15, 2);
+        return fixed(values->raised_catch.at(i, column - 2) * w, 15, 2);
+    });
     return t;
 }
 
-ResultTable catch_number(const AssessmentData& d, const GlobalStatistics& s) {
+ResultTable catch_number(const AssessmentData& d, const GlobalStatistics& s,
+                         const SharedClassGearRows& values) {
     const int n = d.num_classes;
     const int g = d.num_gears;
-    ResultTable t = catch_by_class(d, kCatchNumberTable, n + 4, "Catch in Numbers", false);
+    ResultTable t = catch_by_class(d, values, kCatchNumberTable, n + 4, "Catch in Numbers", false);
     t.put_row(n + 1, with_gears({"Total"}, s.catch_number, s.catch_number_gear, g, 15, 2));
     t.put_row(n + 2, with_gears({"Mean Age"}, s.catch_mean_age, s.catch_mean_age_gear, g, 6, 3));
     t.put_row(n + 3,
@@ -189,10 +215,11 @@ ResultTable catch_number(const AssessmentData& d, const GlobalStatistics& s) {
     return t;
 }
 
-ResultTable catch_weight(const AssessmentData& d, const GlobalStatistics& s) {
+ResultTable catch_weight(const AssessmentData& d, const GlobalStatistics& s,
+                         const SharedClassGearRows& values) {
     const int n = d.num_classes;
     const int g = d.num_gears;
-    ResultTable t = catch_by_class(d, kCatchWeightTable, n + 3, "Catch in Weight", true);
+    ResultTable t = catch_by_class(d, values, kCatchWeightTable, n + 3, "Catch in Weight", true);
     t.put_row(n + 1, with_gears({"Total"}, s.catch_weight, s.catch_weight_gear, g, 15, 2));
     // The grid has no total share; the copy gives it as 100.
     CellRow grid = {"Percentage", kNoValue};
@@ -237,16 +264,27 @@ ResultTable vpa_weight(const AssessmentData& d, const GlobalStatistics& s) {
     return t;
 }
 
-ResultTable mortality(const AssessmentData& d, const GlobalStatistics& s) {
+ResultTable mortality(const AssessmentData& d, const GlobalStatistics& s,
+                      const SharedClassGearRows& values) {
     const int n = d.num_classes;
     const int g = d.num_gears;
     ResultTable t(kMortalityTable, n + 3, g + 3);
     set_keys(t, {"class", "Z", "F"}, "F_gear_", g);
     t.add_copy_line({"VPA Results--Mortalities"});
     t.put_row(0, gear_headings({"Class", "Z", "Total F"}, "F of gear ", g));
-    for (int i = 0; i < n; ++i)
-        t.put_row(i + 1, with_gears({class_label(d, i), fixed(d.Z.at(i), 6, 3)}, d.F.at(i),
-                                    d.F_gear.row(i), g, 6, 3));
+    t.put_computed_rows(1, n, [values](int row, int column) -> Cell {
+        const int i = row - 1;
+        switch (column) {
+            case 0:
+                return values->labels.at(static_cast<std::size_t>(i));
+            case 1:
+                return fixed(values->Z.at(i), 6, 3);
+            case 2:
+                return fixed(values->F.at(i), 6, 3);
+            default:
+                return fixed(values->F_gear.at(i, column - 3), 6, 3);
+        }
+    });
     t.put_row(n + 1, with_gears({"Mean Mort. rates", fixed(s.mean_Z, 6, 3)}, s.mean_F,
                                 s.mean_F_gear, g, 6, 3));
     t.put_row(n + 2, with_gears({"Global Fs", kNoValue}, s.global_F, s.global_F_gear, g, 6, 3));
@@ -321,13 +359,14 @@ ResultTables summary_tables(const AssessmentData& d, const GlobalStatistics& s) 
 }
 
 ResultTables full_results_tables(const AssessmentData& d, const GlobalStatistics& s) {
+    const auto values = std::make_shared<const ClassGearRows>(d);
     ResultTables tables;
     tables.push_back(global_data(d));
-    tables.push_back(catch_number(d, s));
-    tables.push_back(catch_weight(d, s));
+    tables.push_back(catch_number(d, s, values));
+    tables.push_back(catch_weight(d, s, values));
     tables.push_back(vpa_number(d, s));
     tables.push_back(vpa_weight(d, s));
-    tables.push_back(mortality(d, s));
+    tables.push_back(mortality(d, s, values));
     tables.push_back(critical(s));
     tables.push_back(balance(s));
     tables.push_back(biomass_equation(s));

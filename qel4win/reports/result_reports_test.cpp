@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "testing/analysis_support.h"
 #include "testing/fixtures.h"
+#include "testing/process_memory.h"
 #include "vpa/qmath.h"
 #include "vpa/vpa.h"
 
@@ -110,6 +112,31 @@ TEST(FullResultsTables, ClassLabelsBoundRowAndTextCopy) {
         has("Total Biomass balance (D): " + format_number(s.biomass_balance, fixed_format(15, 2))));
     EXPECT_EQ(lines.back(),
               "B(max)/D\t" + table_named(tables, kBiomassRatiosTable).cell(3, 1).text());
+}
+
+// The tables of the largest data set keep its values once rather than a cell for each of
+// their thirty million cells by class and gear, and show them as those of a small one do.
+TEST(FullResultsTables, TheLargestDataSetTakesMemoryForItsValuesNotForItsCells) {
+    const AssessmentData d = test::largest_after_vpa();
+    GlobalStatistics s;
+    compute_global_statistics(d, s);
+    const double before = test::resident_bytes();
+    const ResultTables tables = full_results_tables(d, s);
+    // A copy of the raised catch and one of F by gear, 80 MB each, and little else.
+    EXPECT_LT(test::resident_bytes() - before, 2 * 80e6 + 64e6);
+    const int n = kMaxClasses, g = kMaxGears;
+    const ResultTable& numbers = table_named(tables, kCatchNumberTable);
+    EXPECT_EQ(numbers.cell(n, 0).text(), "+");
+    EXPECT_EQ(numbers.cell(n, g + 1).text(),
+              format_number(d.raised_catch.at(n - 1, g - 1), fixed_format(15, 2)));
+    EXPECT_EQ(numbers.cell(1, 1).number(), d.class_catch.at(0));
+    const ResultTable& weights = table_named(tables, kCatchWeightTable);
+    EXPECT_EQ(weights.cell(n, g + 1).number(),
+              d.raised_catch.at(n - 1, g - 1) * static_cast<long double>(d.mean_weight.at(n - 1)));
+    const ResultTable& mortality = table_named(tables, kMortalityTable);
+    EXPECT_EQ(mortality.cell(n, 1).number(), d.Z.at(n - 1));
+    EXPECT_EQ(mortality.cell(n, g + 2).number(), d.F_gear.at(n - 1, g - 1));
+    EXPECT_EQ(mortality.cell(n + 2, 0).text(), "Global Fs");
 }
 
 TEST(FullResultsTables, LastClassWeightInTheCopyHasOneDigitLess) {

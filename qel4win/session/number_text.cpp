@@ -1,6 +1,7 @@
 #include "session/number_text.h"
 
 #include <QLocale>
+#include <cstdint>
 
 #include "dataset/number_format.h"
 
@@ -31,8 +32,22 @@ QString cell_text(const Cell& cell) {
     return QString::fromStdString(cell.text(user_number_conventions()));
 }
 
-QString text_copy_text(const ResultTables& tables) {
-    return QString::fromStdString(text_copy(tables, user_number_conventions()));
+QString text_copy_text(const ResultTables& tables, RunProgress* progress) {
+    const NumberConventions conventions = user_number_conventions();
+    std::int64_t lines = 0;
+    for (const ResultTable& t : tables) lines += t.copy_line_count();
+    // The lines of the largest tables hold a thousand cells each.
+    ProgressSteps steps(progress, lines, 16);
+    QString text;
+    bool first = true;
+    for (const ResultTable& t : tables)
+        for (int line = 0; line < t.copy_line_count(); ++line) {
+            if (!first) text += QLatin1Char('\n');
+            text += QString::fromStdString(t.copy_text(line, conventions));
+            first = false;
+            steps.step();
+        }
+    return text;
 }
 
 }  // namespace qel

@@ -5,6 +5,7 @@
 #include <QString>
 #include <optional>
 
+#include "analyses/run_progress.h"
 #include "tables/result_table.h"
 
 namespace qel {
@@ -25,7 +26,8 @@ std::optional<int> user_count(const QString& text);
 QString number_text(long double v, const NumberFormat& format);
 QString cell_text(const Cell& cell);
 // The text copy of a result window's tables: what Copy puts on the clipboard and Print
-// prints.
-QString text_copy_text(const ResultTables& tables);
+// prints. Takes a step of `progress` for each line, when given: a run told to stop ends
+// with RunCancelled.
+QString text_copy_text(const ResultTables& tables, RunProgress* progress = nullptr);
 
 }  // namespace qel

@@ -182,11 +182,13 @@ Outcome Session::open_parameter_file(const QString& path) {
     return outcome;
 }
 
-Outcome Session::save_data_file(const QString& path) {
+Outcome Session::save_data_file(const QString& path, RunProgress* progress) {
     if (path.isEmpty()) return {false, {}, false};
     return guarded(tr("saving the data file"), [&]() -> Outcome {
         if (!catch_fits_counts(data_)) return failed(error(kNoDataStructure, kHelpDataFile));
-        const FileResult result = write_text_file(local_path(path), format_data_file(data_));
+        ProgressSteps steps(progress, data_.num_classes, 16);
+        const FileResult result =
+            write_data_file(local_path(path), data_, [&steps] { steps.step(); });
         if (!result.ok) return failed(error(QString::fromStdString(result.message), kHelpDataFile));
         data_.vpa_precision = kDefaultVpaPrecision;
         data_set_name_ = QFileInfo(path).fileName();

@@ -122,7 +122,9 @@ class Session : public QObject {
     Outcome new_parameters();
     Outcome open_data_file(const QString& path);
     Outcome open_parameter_file(const QString& path);
-    Outcome save_data_file(const QString& path);
+    // The file of the largest data set takes some seconds: its progress is told to
+    // `progress`, when given, and a save told to stop writes nothing.
+    Outcome save_data_file(const QString& path, RunProgress* progress = nullptr);
     Outcome save_parameter_file(const QString& path);
 
     // Makes the arrays of the data set for its numbers of classes and gears, as the

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dataset/checked_array.h"
+#include "dataset/data_files.h"
 #include "dataset/messages.h"
 #include "reports/result_reports.h"
 #include "temp_dir.h"
@@ -278,6 +279,31 @@ TEST(Session, SaveAndReopenGivesTheSameDataSet) {
         EXPECT_EQ(after.frequency.at(i, 0), before.frequency.at(i, 0));
         EXPECT_EQ(after.M[i], before.M[i]);
     }
+}
+
+// A data file is written a catch line at a time, telling its progress, in the same bytes
+// as its whole text; a save told to stop writes nothing and leaves the old file as it was.
+TEST(Session, SavingADataFileTellsItsProgressAndStopsWhenTold) {
+    test_helpers::TempDir dir("qel-session");
+    const QString dat = QString::fromStdString((dir / "h.dat").string());
+    Session s;
+    EXPECT_TRUE(s.open_data_file(fixture("hake_gears.dat")).ok);
+    test::RecordingProgress all;
+    EXPECT_TRUE(s.save_data_file(dat, &all).ok);
+    EXPECT_TRUE(all.complete_and_in_order());
+    EXPECT_EQ(all.reports.back().total, s.data().num_classes);
+    EXPECT_EQ(test_helpers::read_file(dat.toStdString()), format_data_file(s.data()));
+
+    s.modify([](AssessmentData& d) { d.frequency.at(0, 0) = 1; });
+    test::RecordingProgress stopped(2);
+    const Outcome cancelled = s.save_data_file(dat, &stopped);
+    EXPECT_FALSE(cancelled.ok);
+    EXPECT_TRUE(cancelled.notices.empty());
+    EXPECT_NE(test_helpers::read_file(dat.toStdString()), format_data_file(s.data()));
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        ++files;
+    EXPECT_EQ(files, 1);
 }
 
 // Neither a cancelled dialog nor a damaged data file costs the data set in use: the

@@ -2,6 +2,7 @@
 // chart component.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,12 @@ inline std::string legend_title(const std::string& item_text) {
 }
 
 // An item of the graph assistant's check list and what it draws: its own line first,
-// then, for a stochastic result, the line's lower and upper 95% limits.
+// then, for a stochastic result, the line's lower and upper 95% limits. The lines are made
+// when the item is drawn: the thousands of items of a window of the largest data set,
+// each of thousands of points, are not all held at once.
 struct ChartItem {
     std::string text;
-    std::vector<ChartSeries> series;
+    std::function<std::vector<ChartSeries>()> series;
 };
 
 }  // namespace qel

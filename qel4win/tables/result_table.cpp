@@ -70,7 +70,7 @@ ResultTable::ResultTable(std::string name, int rows, int columns, int heading_ro
     if (rows < 0 || columns < 0)
         throw std::out_of_range("table \"" + name_ + "\" of " + std::to_string(rows) + " x " +
                                 std::to_string(columns) + " cells");
-    cells_.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
+    grid_.resize(static_cast<std::size_t>(rows));
     column_keys_.resize(static_cast<std::size_t>(columns));
     copy_line_of_row_.assign(static_cast<std::size_t>(rows), -1);
 }
@@ -82,17 +82,35 @@ void ResultTable::check(int row, int column) const {
                                 " x " + std::to_string(columns_));
 }
 
-const Cell& ResultTable::cell(int row, int column) const {
+const ResultTable::ComputedRows* ResultTable::computed(int row) const {
+    for (const ComputedRows& rows : computed_)
+        if (row >= rows.first && row < rows.first + rows.count) return &rows;
+    return nullptr;
+}
+
+Cell ResultTable::cell(int row, int column) const {
     check(row, column);
-    return cells_[static_cast<std::size_t>(row) * columns_ + column];
+    if (const ComputedRows* rows = computed(row)) return rows->cells(row, column);
+    const CellRow& cells = grid_[static_cast<std::size_t>(row)];
+    return static_cast<std::size_t>(column) < cells.size() ? cells[static_cast<std::size_t>(column)]
+                                                           : Cell();
+}
+
+CellRow& ResultTable::stored_row(int row) {
+    if (computed(row))
+        throw std::logic_error("row " + std::to_string(row) + " of table \"" + name_ +
+                               "\" is made when it is shown, and cannot be set");
+    CellRow& cells = grid_[static_cast<std::size_t>(row)];
+    cells.resize(static_cast<std::size_t>(columns_));
+    return cells;
 }
 
 void ResultTable::detach_copy_line(int row) {
     int& line = copy_line_of_row_[static_cast<std::size_t>(row)];
     if (line < 0) return;
     CopyLine& copy = copy_[static_cast<std::size_t>(line)];
-    const auto first = cells_.begin() + static_cast<std::ptrdiff_t>(row) * columns_;
-    own_lines_.emplace_back(first, first + copy.count);
+    const CellRow& cells = stored_row(row);
+    own_lines_.emplace_back(cells.begin(), cells.begin() + copy.count);
     copy.row = -static_cast<int>(own_lines_.size());
     line = -1;
 }
@@ -101,10 +119,10 @@ void ResultTable::set_row(int row, CellRow cells) {
     check(row, static_cast<int>(cells.size()) - 1);
     detach_copy_line(row);
     // The cells go in from the first, each refused where it is not finite.
-    Cell* first = &cells_[static_cast<std::size_t>(row) * columns_];
+    CellRow& stored = stored_row(row);
     for (std::size_t c = 0; c < cells.size(); ++c) {
-        require_finite(cells[c], c == 0 ? cells[0].label() : first[0].label(), name_);
-        first[c] = std::move(cells[c]);
+        require_finite(cells[c], c == 0 ? cells[0].label() : stored[0].label(), name_);
+        stored[c] = std::move(cells[c]);
     }
 }
 
@@ -123,14 +141,41 @@ void ResultTable::add_copy_line(CellRow cells) {
     copy_.push_back({-static_cast<int>(own_lines_.size()), 0});
 }
 
+void ResultTable::put_computed_rows(int first, int count, CellSource cells) {
+    if (count <= 0) return;
+    check(first, 0);
+    check(first + count - 1, 0);
+    for (int row = first; row < first + count; ++row)
+        if (computed(row) || !grid_[static_cast<std::size_t>(row)].empty() ||
+            copy_line_of_row_[static_cast<std::size_t>(row)] >= 0)
+            throw std::logic_error("row " + std::to_string(row) + " of table \"" + name_ +
+                                   "\" is set already");
+    for (int row = first; row < first + count; ++row) {
+        const Cell label = cells(row, 0);
+        for (int column = 0; column < columns_; ++column)
+            require_finite(column == 0 ? label : cells(row, column), label.label(), name_);
+    }
+    computed_.push_back({first, count, std::move(cells)});
+    for (int row = first; row < first + count; ++row) {
+        copy_line_of_row_[static_cast<std::size_t>(row)] = static_cast<int>(copy_.size());
+        copy_.push_back({row, columns_});
+    }
+}
+
 template <class F>
 void ResultTable::for_each_copy_cell(const CopyLine& line, F&& cell) const {
     if (line.row < 0) {
         for (const Cell& c : own_lines_[static_cast<std::size_t>(-1 - line.row)]) cell(c);
         return;
     }
-    const Cell* first = &cells_[static_cast<std::size_t>(line.row) * columns_];
-    for (int c = 0; c < line.count; ++c) cell(first[c]);
+    if (const ComputedRows* rows = computed(line.row)) {
+        for (int c = 0; c < line.count; ++c) cell(rows->cells(line.row, c));
+        return;
+    }
+    const CellRow& cells = grid_[static_cast<std::size_t>(line.row)];
+    for (int c = 0; c < line.count; ++c)
+        cell(static_cast<std::size_t>(c) < cells.size() ? cells[static_cast<std::size_t>(c)]
+                                                        : Cell());
 }
 
 void ResultTable::set_column_key(int column, std::string key) {
@@ -150,17 +195,19 @@ std::optional<int> ResultTable::column_of(std::string_view key) const {
 std::vector<std::string> ResultTable::copy_texts(const NumberConventions& c) const {
     std::vector<std::string> lines;
     lines.reserve(copy_.size());
-    for (const CopyLine& copy : copy_) {
-        std::string line;
-        bool first = true;
-        for_each_copy_cell(copy, [&](const Cell& cell) {
-            if (!first) line += '\t';
-            line += cell.text(c);
-            first = false;
-        });
-        lines.push_back(std::move(line));
-    }
+    for (int line = 0; line < copy_line_count(); ++line) lines.push_back(copy_text(line, c));
     return lines;
+}
+
+std::string ResultTable::copy_text(int line, const NumberConventions& c) const {
+    std::string text;
+    bool first = true;
+    for_each_copy_cell(copy_.at(static_cast<std::size_t>(line)), [&](const Cell& cell) {
+        if (!first) text += '\t';
+        text += cell.text(c);
+        first = false;
+    });
+    return text;
 }
 
 std::string text_copy(const ResultTables& tables, const NumberConventions& c) {

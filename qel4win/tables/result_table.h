@@ -29,6 +29,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -152,13 +153,21 @@ class ResultTable {
 
     // Cell access; a row or column outside the grid throws std::out_of_range. A cell whose
     // number is not finite throws TableValueError, wherever it is put.
-    const Cell& cell(int row, int column) const;
+    Cell cell(int row, int column) const;
     // Sets the cells of a row from column 0 on; the row's other cells are left as they are.
     void set_row(int row, CellRow cells);
     // set_row() and the same cells as the next line of the text copy.
     void put_row(int row, CellRow cells);
     // Appends a line to the text copy only.
     void add_copy_line(CellRow cells);
+    // Rows `first` to `first + count - 1`, each with all the table's columns, whose cells
+    // `cells` makes whenever they are asked for; each row is also the next line of the
+    // text copy. Such rows hold no cells: a table of a row per class and a column per gear
+    // would take a gigabyte for the largest data sets. Every cell is made once here, so
+    // that one that is not finite is refused at once; the rows are then not put. Rows put
+    // so cannot be set again (std::logic_error).
+    using CellSource = std::function<Cell(int row, int column)>;
+    void put_computed_rows(int first, int count, CellSource cells);
 
     // What a column holds, e.g. "mean_number"; a key names at most one column.
     void set_column_key(int column, std::string key);
@@ -167,6 +176,9 @@ class ResultTable {
 
     // The copy lines as texts, their cells joined by tabs.
     std::vector<std::string> copy_texts(const NumberConventions& c = {}) const;
+    // The number of copy lines, and copy line `line` (from 0) as a text.
+    int copy_line_count() const { return static_cast<int>(copy_.size()); }
+    std::string copy_text(int line, const NumberConventions& c = {}) const;
 
   private:
     // A line of the text copy: the first `count` cells of grid row `row` as put_row() gave
@@ -178,6 +190,16 @@ class ResultTable {
     };
 
     void check(int row, int column) const;
+    // Rows whose cells are made when they are asked for.
+    struct ComputedRows {
+        int first = 0, count = 0;
+        CellSource cells;
+    };
+
+    // The rows of `row`, if they are computed.
+    const ComputedRows* computed(int row) const;
+    // The stored row `row`, as wide as the table, before it changes.
+    CellRow& stored_row(int row);
     // Before grid row `row` changes: the copy line that shows it takes its own cells.
     void detach_copy_line(int row);
     // Calls `cell` with each cell of copy line `line`, in order.
@@ -186,7 +208,8 @@ class ResultTable {
 
     std::string name_;
     int rows_, columns_, heading_rows_, heading_columns_;
-    std::vector<Cell> cells_;  // row by row
+    std::vector<CellRow> grid_;  // row by row; a row not set yet holds no cells
+    std::vector<ComputedRows> computed_;
     std::vector<std::string> column_keys_;
     std::vector<CopyLine> copy_;
     std::vector<CellRow> own_lines_;

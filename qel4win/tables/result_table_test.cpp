@@ -5,6 +5,8 @@
 #include <functional>
 #include <limits>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace qel {
 namespace {
@@ -134,6 +136,47 @@ TEST(ResultTable, ANumberThatIsNotFiniteIsRefusedWhereItIsPut) {
     t.set_row(1, {"Catch/B", Cell(1, fixed_format(6, 2)),
                   Cell(std::numeric_limits<long double>::max(), general_format(3, 0))});
     EXPECT_EQ(t.cell(1, 2).text(), "1.19E+4932");
+}
+
+// Rows whose cells are made when they are asked for show and copy as rows put whole do.
+// Every cell is made once when they are put, and one that is not finite refuses them all
+// then, naming its row; they cannot be set again.
+TEST(ResultTable, ComputedRowsAreMadeWhenTheyAreAskedFor) {
+    ResultTable t("Catch", 4, 3);
+    t.add_copy_line({"Catch in Numbers"});
+    t.put_row(0, {"Class", "Total", "Gear 1"});
+    int made = 0;
+    t.put_computed_rows(1, 2, [&made](int row, int column) -> Cell {
+        ++made;
+        if (column == 0) return std::to_string(row);
+        return Cell(row * 10 + column, fixed_format(15, 2));
+    });
+    EXPECT_EQ(made, 6);
+    t.put_row(3, {"Total", Cell(33, fixed_format(15, 2))});
+    EXPECT_EQ(t.cell(2, 2).text(), "22.00");
+    EXPECT_EQ(t.cell(1, 1).number(), 11);
+    EXPECT_EQ(made, 8);
+    EXPECT_EQ(t.copy_texts(),
+              (std::vector<std::string>{"Catch in Numbers", "Class\tTotal\tGear 1",
+                                        "1\t11.00\t12.00", "2\t21.00\t22.00", "Total\t33.00"}));
+    EXPECT_THROW(t.set_row(2, {"x"}), std::logic_error);
+    EXPECT_THROW(t.put_computed_rows(3, 1, [](int, int) { return Cell(); }), std::logic_error);
+    EXPECT_THROW(t.put_computed_rows(3, 2, [](int, int) { return Cell(); }), std::out_of_range);
+
+    ResultTable u("Mortality", 3, 2);
+    try {
+        u.put_computed_rows(1, 2, [](int row, int column) -> Cell {
+            if (column == 0) return std::to_string(row);
+            return Cell(row == 2 ? std::numeric_limits<long double>::infinity() : 1, {});
+        });
+        ADD_FAILURE() << "not refused";
+    } catch (const TableValueError& e) {
+        EXPECT_EQ(std::string(e.what()), "\"2\" of table \"Mortality\" out of range");
+    }
+    EXPECT_EQ(u.cell(1, 0).text(), "");
+    EXPECT_TRUE(u.copy_texts().empty());
+    u.put_row(1, {"1", "a"});
+    EXPECT_EQ(u.copy_texts(), std::vector<std::string>{"1\ta"});
 }
 
 TEST(ResultTable, ColumnKeysFindTheirColumn) {

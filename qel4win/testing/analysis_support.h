@@ -9,6 +9,7 @@
 
 #include "dataset/assessment_data.h"
 #include "testing/fixtures.h"
+#include "testing/largest_data_set.h"
 #include "testing/same_bits.h"
 #include "vpa/vpa.h"
 
@@ -47,6 +48,14 @@ inline AssessmentData two_age_classes(bool plus_class) {
     d.maturity.at(1) = 1;
     d.gear_factor.at(0) = 1;
     d.vpa_method = VpaMethod::cohort;
+    run_vpa(d);
+    return d;
+}
+
+// The largest data set the program takes after a standard VPA.
+inline AssessmentData largest_after_vpa() {
+    AssessmentData d = largest_data_set();
+    d.vpa_method = VpaMethod::standard;
     run_vpa(d);
     return d;
 }
