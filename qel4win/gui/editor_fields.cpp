@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScopedValueRollback>
-#include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -124,7 +123,7 @@ class NumberGridDelegate : public QStyledItemDelegate {
     NumberGrid* grid_;
 };
 
-NumberGrid::NumberGrid(QWidget* parent) : QTableView(parent), model_(new NumberGridModel(this)) {
+NumberGrid::NumberGrid(QWidget* parent) : WideningGrid(parent), model_(new NumberGridModel(this)) {
     setModel(model_);
     setItemDelegate(new NumberGridDelegate(this));
     set_editable(true);
@@ -193,58 +192,10 @@ void NumberGrid::value_changed(int row, int column) {
     widen_to(row, column);
 }
 
-bool NumberGrid::widen_to(int row, int column) {
+int NumberGrid::width_needed(int row, int column) const {
     // The style's margins on both sides of a cell's text, and a little air.
     const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
-    const int needed = fontMetrics().horizontalAdvance(model_->text(row, column)) + margins + 6;
-    if (needed <= columnWidth(column)) return false;
-    setColumnWidth(column, needed);
-    return true;
-}
-
-void NumberGrid::widen_to_cells_in_view() {
-    if (rowCount() == 0 || columnCount() == 0) return;
-    const QRect view = viewport()->rect();
-    const int first_row = std::max(rowAt(view.top()), 0);
-    const int first_column = std::max(columnAt(view.left()), 0);
-    int last_row = rowAt(view.bottom()), last_column = columnAt(view.right());
-    if (last_row < 0) last_row = rowCount() - 1;
-    if (last_column < 0) last_column = columnCount() - 1;
-    // A column widened pushes the next ones to the right: those measured beyond the view
-    // are a few more than needed.
-    bool widened = false;
-    for (int column = first_column; column <= last_column; ++column)
-        for (int row = first_row; row <= last_row; ++row) widened |= widen_to(row, column);
-    if (!widened) return;
-    // The scroll bars reach the columns as wide as they now are, and at the far right the
-    // last column ends at the right edge again.
-    updateGeometries();
-    const QScrollBar* bar = horizontalScrollBar();
-    if (bar->maximum() > 0 && bar->value() == bar->maximum()) {
-        horizontalHeader()->setOffsetToLastSection();
-        viewport()->update();
-    }
-}
-
-void NumberGrid::resizeEvent(QResizeEvent* event) {
-    QTableView::resizeEvent(event);
-    widen_to_cells_in_view();
-}
-
-void NumberGrid::showEvent(QShowEvent* event) {
-    QTableView::showEvent(event);
-    widen_to_cells_in_view();
-}
-
-void NumberGrid::scrollContentsBy(int dx, int dy) {
-    QTableView::scrollContentsBy(dx, dy);
-    widen_to_cells_in_view();
-}
-
-void NumberGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
-    QTableView::scrollTo(index, hint);
-    // The columns that came into view may have widened and pushed the cell out of it.
-    QTableView::scrollTo(index, hint);
+    return fontMetrics().horizontalAdvance(model_->text(row, column)) + margins + 6;
 }
 
 void NumberGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {

@@ -4,11 +4,11 @@
 #pragma once
 
 #include <QLineEdit>
-#include <QTableView>
 #include <functional>
 #include <optional>
 #include <vector>
 
+#include "gui/widening_grid.h"
 #include "session/number_text.h"
 
 namespace qel {
@@ -25,7 +25,7 @@ QString editor_number_text(long double value);
 // that a grid of millions of cells takes no more than the cells in view. Every text typed
 // in a cell is passed on at once, so that its value can be taken while it is typed; how
 // the editing of a cell ends is passed on too. The corner's button is named "corner".
-class NumberGrid : public QTableView {
+class NumberGrid : public WideningGrid {
     Q_OBJECT
   public:
     // The value of a cell, or none for a cell that holds none.
@@ -59,19 +59,11 @@ class NumberGrid : public QTableView {
   protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void scrollContentsBy(int dx, int dy) override;
-    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    // A number is shown whole, with all its digits: its column widens to it.
+    int width_needed(int row, int column) const override;
 
   private:
     friend class NumberGridDelegate;
-    // A number is shown whole, with all its digits: its column widens to it. Only the
-    // cells in view are measured, as they come into view.
-    void widen_to_cells_in_view();
-    // False when the column is wide enough already.
-    bool widen_to(int row, int column);
-
     NumberGridModel* model_;
     QString corner_;
     int editing_row_ = -1, editing_column_ = -1;

@@ -29,7 +29,7 @@ constexpr int kMeasuredRowCells = 100;
 }  // namespace
 
 ResultGrid::ResultGrid(const ResultTable& table, int column_width, int row_height, QWidget* parent)
-    : QTableView(parent),
+    : WideningGrid(parent),
       model_(new ResultTableModel(table, ResultTableModel::Headings::cells, palette().button(),
                                   this)) {
     setModel(model_);
@@ -65,7 +65,7 @@ ResultGrid* ResultGrid::scrolling(const ResultTable& table, int column_width, in
 
 ResultGrid::ResultGrid(const ResultTable& table, int column_width, Scrolling scrolling,
                        QWidget* parent)
-    : QTableView(parent),
+    : WideningGrid(parent),
       model_(new ResultTableModel(table, ResultTableModel::Headings::sections, {}, this)),
       visible_rows_(scrolling.visible_rows) {
     setModel(model_);
@@ -108,55 +108,12 @@ void ResultGrid::measure_rows_within_budget() {
     verticalHeader()->setResizeContentsPrecision(kMeasuredRowCells);
 }
 
-void ResultGrid::widen_to_cells_in_view() {
-    if (model_->headings() != ResultTableModel::Headings::sections) return;
-    const int rows = model_->rowCount(), columns = model_->columnCount();
-    if (rows == 0 || columns == 0) return;
-    const QRect view = viewport()->rect();
-    const int first_row = std::max(rowAt(view.top()), 0);
-    const int first_column = std::max(columnAt(view.left()), 0);
-    int last_row = rowAt(view.bottom()), last_column = columnAt(view.right());
-    if (last_row < 0) last_row = rows - 1;
-    if (last_column < 0) last_column = columns - 1;
-    bool widened = false;
-    for (int column = first_column; column <= last_column; ++column) {
-        int needed = 0;
-        for (int row = first_row; row <= last_row; ++row)
-            needed = std::max(needed, sizeHintForIndex(model_->index(row, column)).width() + 8);
-        if (needed <= columnWidth(column)) continue;
-        setColumnWidth(column, needed);
-        widened = true;
-    }
-    if (!widened) return;
-    // The scroll bars reach the columns as wide as they now are, and at the far right the
-    // last column ends at the right edge again.
-    updateGeometries();
-    const QScrollBar* bar = horizontalScrollBar();
-    if (bar->maximum() > 0 && bar->value() == bar->maximum()) {
-        horizontalHeader()->setOffsetToLastSection();
-        viewport()->update();
-    }
+int ResultGrid::width_needed(int row, int column) const {
+    return sizeHintForIndex(model_->index(row, column)).width() + 8;
 }
 
-void ResultGrid::resizeEvent(QResizeEvent* event) {
-    QTableView::resizeEvent(event);
-    widen_to_cells_in_view();
-}
-
-void ResultGrid::showEvent(QShowEvent* event) {
-    QTableView::showEvent(event);
-    widen_to_cells_in_view();
-}
-
-void ResultGrid::scrollContentsBy(int dx, int dy) {
-    QTableView::scrollContentsBy(dx, dy);
-    widen_to_cells_in_view();
-}
-
-void ResultGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
-    QTableView::scrollTo(index, hint);
-    // The columns that came into view may have widened and pushed the cell out of it.
-    QTableView::scrollTo(index, hint);
+bool ResultGrid::widens_in_view() const {
+    return model_->headings() == ResultTableModel::Headings::sections;
 }
 
 QSize ResultGrid::sizeHint() const {

@@ -9,15 +9,14 @@
 // Both show the table through one ResultTableModel.
 #pragma once
 
-#include <QTableView>
-
+#include "gui/widening_grid.h"
 #include "tables/result_table.h"
 
 namespace qel {
 
 class ResultTableModel;
 
-class ResultGrid : public QTableView {
+class ResultGrid : public WideningGrid {
     Q_OBJECT
   public:
     // The whole table. Columns are at least `column_width` pixels wide and wider where a
@@ -36,10 +35,9 @@ class ResultGrid : public QTableView {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void scrollContentsBy(int dx, int dy) override;
-    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    int width_needed(int row, int column) const override;
+    // A scrolling grid: each column in view widens to the texts of its cells in view.
+    bool widens_in_view() const override;
 
   private:
     struct Scrolling {
@@ -49,8 +47,6 @@ class ResultGrid : public QTableView {
     ResultGrid(const ResultTable& table, int column_width, Scrolling scrolling, QWidget* parent);
     // The rows whose texts set the width of a column: fewer in a table of many columns.
     void measure_rows_within_budget();
-    // A scrolling grid: each column in view widens to the texts of its cells in view.
-    void widen_to_cells_in_view();
 
     ResultTableModel* model_;
     int visible_rows_ = 0;  // a scrolling grid
