@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGroupBox>
@@ -359,6 +360,34 @@ class AnalysisWindowsTest : public QObject, test::MainWindowHarness {
         sensitivity->proceed();
         QCOMPARE(prompter->texts().last(), QString(kSensitivityDataSetChanged));
         QCOMPARE(text->toPlainText(), last);
+    }
+
+    // Parameters changed after the window opened, here by another parameter file: a run's
+    // base line is of the parameters as they stand, as its cases are, so a factor of 0
+    // gives lines equal to it.
+    void sensitivityRunsOnTheParametersAsTheyStand() {
+        test_helpers::TempDir dir("qel-sensitivity");
+        open_and_run("hake");
+        auto* sensitivity = qobject_cast<SensitivityWindow*>(window->open_sensitivity());
+        QVERIFY(sensitivity);
+        QFile hake(fixture("hake.ini"));
+        QVERIFY(hake.open(QIODevice::ReadOnly));
+        QByteArray parameters = hake.readAll();
+        QVERIFY(parameters.contains("\n 0.50000"));  // the terminal F
+        parameters.replace("\n 0.50000", "\n 0.80000");
+        const QString other = QString::fromStdString((dir / "other.ini").string());
+        QFile file(other);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(parameters);
+        file.close();
+        QVERIFY(session->open_parameter_file(other).ok);
+
+        test::factor_edit(sensitivity)->setText("0");
+        sensitivity->proceed();
+        const QStringList lines = test::result_text(sensitivity)->toPlainText().split('\n');
+        QCOMPARE(lines.size(), 18);
+        for (const QString& line : lines.mid(2))
+            QCOMPARE(line.section('\t', 1), lines[1].section('\t', 1));
     }
 
     // On paper the columns of a text copy line up: each run of tab-separated lines is a
