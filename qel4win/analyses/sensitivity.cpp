@@ -198,6 +198,21 @@ SensitivityResult run_sensitivity(AssessmentData& d, const SensitivityOptions& o
     return result;
 }
 
+std::string failed_cases_text(const SensitivityResult& r) {
+    std::string named;
+    int failed = 0;
+    for (const SensitivityLine& line : r.lines) {
+        if (!line.failed) continue;
+        if (failed < kNamedFailedCases) named += (failed > 0 ? ", '" : "'") + line.pattern + "'";
+        ++failed;
+    }
+    if (failed == 0) return "";
+    if (failed == 1) return "The case " + named + " has no values: its computation failed.";
+    if (failed > kNamedFailedCases)
+        named += " and " + std::to_string(failed - kNamedFailedCases) + " more";
+    return "The cases " + named + " have no values: their computation failed.";
+}
+
 ResultTable sensitivity_table(const SensitivityResult& r) {
     const int g = r.num_gears;
     ResultTable t(kSensitivityTable, static_cast<int>(r.lines.size()) + 1, g + 4);

@@ -82,6 +82,12 @@ struct SensitivityResult {
 SensitivityResult run_sensitivity(AssessmentData& d, const SensitivityOptions& options,
                                   RunProgress* progress = nullptr);
 
+// What the error box of a run with failed cases says below its text: the cases that have
+// no values, the first kNamedFailedCases of them named and the rest counted, so that the
+// box of a run of a thousand failed cases still fits on the screen; "" when none failed.
+inline constexpr int kNamedFailedCases = 20;
+std::string failed_cases_text(const SensitivityResult& result);
+
 // The result text of the Sensitivity window, as a table: the heading row "Parameters",
 // "Y/R", "Biomass", "SSB", "Y/R G. " and each gear's number, then a row per line labelled
 // "'pattern'" with Y/R, B/R and SSB/R in number(8, 2) and each gear's Y/R in number(6, 2);

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringList>
 #include <tuple>
 
 #include "dataset/data_files.h"
@@ -342,14 +341,9 @@ Outcome Session::run_sensitivity(const SensitivityOptions& options, ResultTables
         const SensitivityResult result = qel::run_sensitivity(data_, options, progress);
         tables = {sensitivity_table(result)};
         Outcome outcome;
-        if (result.any_failed()) {
-            QStringList cases;
-            for (const SensitivityLine& line : result.lines)
-                if (line.failed) cases << "'" + QString::fromStdString(line.pattern) + "'";
+        if (result.any_failed())
             outcome.notices.push_back({Notice::Kind::error, kComputingErrors, kHelpDataSet,
-                                       tr("The cases %1 have no values: their computation failed.")
-                                           .arg(cases.join(", "))});
-        }
+                                       QString::fromStdString(failed_cases_text(result))});
         return outcome;
     });
 }

@@ -835,5 +835,40 @@ TEST(Session, SensitivityOfArraysMadeForOtherCountsFails) {
     EXPECT_TRUE(o.notices[0].detail.contains("20 classes")) << o.notices[0].detail.toStdString();
 }
 
+// The error box of the failed cases of a run names them, the first twenty of many, and
+// counts the rest: a box of hundreds of names would not fit on the screen.
+TEST(Session, FailedSensitivityCasesAreNamedUpToTwenty) {
+    Session s;
+    ASSERT_TRUE(s.open_data_file(fixture("hake.dat")).ok);
+    ASSERT_TRUE(s.open_parameter_file(fixture("hake.ini")).ok);
+    ASSERT_TRUE(s.run_vpa(VpaMethod::standard).ok);
+    // Linf lowered by 40% lies below the last class: the cases that lower it fail.
+    const SensitivityOptions automatic{SensitivityMode::automatic, 0.4L, {}};
+    const SensitivityOptions combined{SensitivityMode::combination, 0.4L,
+                                      std::vector<bool>(8, true)};
+    for (const SensitivityOptions& options : {automatic, combined}) {
+        ResultTables tables;
+        const Outcome o = s.run_sensitivity(options, tables);
+        ASSERT_EQ(o.notices.size(), 1u);
+        ASSERT_EQ(tables.size(), 1u);
+        // The labels of the lines without values, from the result text.
+        QStringList failed;
+        for (const std::string& line : tables[0].copy_texts()) {
+            const QStringList cells = QString::fromStdString(line).split('\t');
+            if (cells[0].startsWith('\'') && cells[1].isEmpty()) failed << cells[0];
+        }
+        QString expected;
+        if (failed.size() == 1) {
+            expected = "The case " + failed[0] + " has no values: its computation failed.";
+        } else {
+            ASSERT_GT(failed.size(), 20);
+            expected = "The cases " + failed.mid(0, 20).join(", ") +
+                       QString(" and %1 more").arg(failed.size() - 20) +
+                       " have no values: their computation failed.";
+        }
+        EXPECT_EQ(o.notices[0].detail.toStdString(), expected.toStdString());
+    }
+}
+
 }  // namespace
 }  // namespace qel
