@@ -562,6 +562,22 @@ class AnalysisWindowsTest : public QObject, test::MainWindowHarness {
         QCOMPARE(ages.data().num_classes, 11);
         QVERIFY(ages.run_vpa(VpaMethod::standard).ok);
 
+        // With t0 at −3 the sizes below age −2 fall in no age: the user is told how much of
+        // the catch the ages hold, and both files are saved all the same.
+        session->modify([](AssessmentData& d) { d.t0 = -3; });
+        prompter->files = {path("young.dat"), path("young.ini")};
+        prompter->save_titles.clear();
+        test::action(window.get(), "size_to_age")->trigger();
+        QCOMPARE(prompter->boxes.size(), size_t(1));
+        QCOMPARE(prompter->boxes[0].kind, QString("information"));
+        QVERIFY2(prompter->boxes[0].text.startsWith("The age classes hold 95"),
+                 qPrintable(prompter->boxes[0].text));
+        QCOMPARE(prompter->save_titles, (QStringList{"Save data file", "Save parameter file"}));
+        QVERIFY(std::filesystem::exists(dir / "young.dat"));
+        QVERIFY(std::filesystem::exists(dir / "young.ini"));
+        prompter->boxes.clear();
+        session->modify([&before](AssessmentData& d) { d.t0 = before.t0; });
+
         // A cancelled dialog writes nothing; the second is shown all the same.
         std::filesystem::remove(dir / "age.dat");
         std::filesystem::remove(dir / "age.ini");

@@ -357,7 +357,12 @@ Outcome Session::convert_size_to_age(AgeConversion& conversion) const {
             return failed(check.help_context ? error(text, check.help_context) : information(text));
         }
         conversion = qel::convert_size_to_age(data_);
-        return {};
+        // Lengths below the first whole age give their catch to no age: the user is told.
+        Outcome outcome;
+        const std::string note = catch_in_ages_note(conversion, catch_in_ages(data_, conversion),
+                                                    user_number_conventions().decimal_point);
+        if (!note.empty()) outcome.notices.push_back(information(QString::fromStdString(note)));
+        return outcome;
     });
 }
 
