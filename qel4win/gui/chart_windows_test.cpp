@@ -932,6 +932,52 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         QCOMPARE(test::results_grid(w), earlier);
     }
 
+    // A run that fails, or is refused once the edits are read, leaves no rows: those of the
+    // run before are not the results of its settings, and Copy, Print and Graph have
+    // nothing to take.
+    void aFailedRunLeavesNoRows() {
+        open_and_run("fixture_a");
+        TransitionWindow* w = open_transition();
+        struct Case {
+            const char* what;
+            std::function<void()> change;
+            QString message;
+        };
+        const std::vector<Case> cases = {
+            {"a computing error",
+             [&] {
+                 test::model(w)->button(int(RecruitModel::ricker))->click();
+                 test::b_edit(w)->setText("-1000000");
+             },
+             kComputingErrors},
+            {"a factor not a number",
+             [&] {
+                 set_factors(w, {"1", "x"});
+             },
+             kIncorrectFactors},
+        };
+        for (const Case& c : cases) {
+            test::model(w)->button(int(RecruitModel::constant))->click();
+            test::b_edit(w)->setText("0");
+            set_factors(w, {"0.5", "1"});
+            test::years_edit(w)->setText("5");
+            w->proceed();
+            QVERIFY(test::results_grid(w));
+            QVERIFY(test::action(window.get(), "tool_copy")->isEnabled());
+
+            c.change();
+            prompter->boxes.clear();
+            w->proceed();
+            QCOMPARE(prompter->texts(), QStringList{c.message});
+            QVERIFY2(!test::results_grid(w), c.what);
+            QVERIFY2(w->text_copy().isEmpty(), c.what);
+            QVERIFY2(!test::action(window.get(), "tool_copy")->isEnabled(), c.what);
+            QVERIFY2(!test::action(window.get(), "tool_print")->isEnabled(), c.what);
+            QVERIFY2(!graph(w), c.what);
+            QCOMPARE(prompter->last(), QString(kNoGraphSource));
+        }
+    }
+
     // Keys and clicks that come after Cancel, while the run is still ending, are not taken
     // either: the window's fields keep their texts and no other run starts.
     void inputWhileACancelledRunEndsIsNotTaken() {

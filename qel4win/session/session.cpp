@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringList>
 #include <tuple>
 
 #include "dataset/data_files.h"
@@ -342,14 +341,9 @@ Outcome Session::run_sensitivity(const SensitivityOptions& options, ResultTables
         const SensitivityResult result = qel::run_sensitivity(data_, options, progress);
         tables = {sensitivity_table(result)};
         Outcome outcome;
-        if (result.any_failed()) {
-            QStringList cases;
-            for (const SensitivityLine& line : result.lines)
-                if (line.failed) cases << "'" + QString::fromStdString(line.pattern) + "'";
+        if (result.any_failed())
             outcome.notices.push_back({Notice::Kind::error, kComputingErrors, kHelpDataSet,
-                                       tr("The cases %1 have no values: their computation failed.")
-                                           .arg(cases.join(", "))});
-        }
+                                       QString::fromStdString(failed_cases_text(result))});
         return outcome;
     });
 }
@@ -363,7 +357,12 @@ Outcome Session::convert_size_to_age(AgeConversion& conversion) const {
             return failed(check.help_context ? error(text, check.help_context) : information(text));
         }
         conversion = qel::convert_size_to_age(data_);
-        return {};
+        // Lengths below the first whole age give their catch to no age: the user is told.
+        Outcome outcome;
+        const std::string note = catch_in_ages_note(conversion, catch_in_ages(data_, conversion),
+                                                    user_number_conventions().decimal_point);
+        if (!note.empty()) outcome.notices.push_back(information(QString::fromStdString(note)));
+        return outcome;
     });
 }
 

@@ -14,6 +14,7 @@
 #include "dataset/data_files.h"
 #include "dataset/messages.h"
 #include "reports/result_reports.h"
+#include "session/number_text.h"
 #include "temp_dir.h"
 #include "testing/fixtures.h"
 #include "testing/recording_progress.h"
@@ -833,6 +834,80 @@ TEST(Session, SensitivityOfArraysMadeForOtherCountsFails) {
     ASSERT_EQ(o.notices.size(), 1u);
     EXPECT_EQ(o.notices[0].text, kComputingErrors);
     EXPECT_TRUE(o.notices[0].detail.contains("20 classes")) << o.notices[0].detail.toStdString();
+}
+
+// The error box of the failed cases of a run names them, the first twenty of many, and
+// counts the rest: a box of hundreds of names would not fit on the screen.
+TEST(Session, FailedSensitivityCasesAreNamedUpToTwenty) {
+    Session s;
+    ASSERT_TRUE(s.open_data_file(fixture("hake.dat")).ok);
+    ASSERT_TRUE(s.open_parameter_file(fixture("hake.ini")).ok);
+    ASSERT_TRUE(s.run_vpa(VpaMethod::standard).ok);
+    // Linf lowered by 40% lies below the last class: the cases that lower it fail.
+    const SensitivityOptions automatic{SensitivityMode::automatic, 0.4L, {}};
+    const SensitivityOptions combined{SensitivityMode::combination, 0.4L,
+                                      std::vector<bool>(8, true)};
+    for (const SensitivityOptions& options : {automatic, combined}) {
+        ResultTables tables;
+        const Outcome o = s.run_sensitivity(options, tables);
+        ASSERT_EQ(o.notices.size(), 1u);
+        ASSERT_EQ(tables.size(), 1u);
+        // The labels of the lines without values, from the result text.
+        QStringList failed;
+        for (const std::string& line : tables[0].copy_texts()) {
+            const QStringList cells = QString::fromStdString(line).split('\t');
+            if (cells[0].startsWith('\'') && cells[1].isEmpty()) failed << cells[0];
+        }
+        QString expected;
+        if (failed.size() == 1) {
+            expected = "The case " + failed[0] + " has no values: its computation failed.";
+        } else {
+            ASSERT_GT(failed.size(), 20);
+            expected = "The cases " + failed.mid(0, 20).join(", ") +
+                       QString(" and %1 more").arg(failed.size() - 20) +
+                       " have no values: their computation failed.";
+        }
+        EXPECT_EQ(o.notices[0].detail.toStdString(), expected.toStdString());
+    }
+}
+
+// Sizes below the length at the first whole age (a negative t0 can put that age above the
+// lower limit of the first class) give their catch to no age: the conversion tells how
+// much of the catch the ages hold, and nothing when they hold it all.
+TEST(Session, SizeToAgeTellsTheCatchThatTheAgesHold) {
+    const QString point = QString::fromStdString(user_number_conventions().decimal_point);
+    const auto told = [&](const QString& percent, const QString& length, int age) {
+        return QString(
+                   "The age classes hold %1 % of the catch: the rest lies at lengths below "
+                   "%2, where age %3 begins")
+            .arg(QString(percent).replace('.', point), QString(length).replace('.', point))
+            .arg(age);
+    };
+    struct Case {
+        long double t0;
+        QStringList texts;
+    };
+    // hake: 6 cm classes from 6 cm, Linf 130, k 0.1. t0 −0.5 puts age 0 at 6.34 cm, t0 −3
+    // age −2 at 12.37 cm, τ(6) being −2.53.
+    const Case cases[] = {
+        {0, {}},
+        {-0.3L, {}},
+        {-0.5L, {told("99.8", "6.34", 0)}},
+        {-3, {told("95.5", "12.37", -2)}},
+    };
+    for (const Case& c : cases) {
+        Session s;
+        ASSERT_TRUE(s.open_data_file(fixture("hake.dat")).ok);
+        ASSERT_TRUE(s.open_parameter_file(fixture("hake.ini")).ok);
+        s.modify([&c](AssessmentData& d) { d.t0 = c.t0; });
+        AgeConversion conversion;
+        const Outcome o = s.convert_size_to_age(conversion);
+        EXPECT_TRUE(o.ok) << double(c.t0);
+        EXPECT_EQ(texts(o).join('\n').toStdString(), c.texts.join('\n').toStdString())
+            << double(c.t0);
+        for (const Notice& n : o.notices) EXPECT_EQ(n.kind, Notice::Kind::information);
+        EXPECT_GT(conversion.num_ages(), 0) << double(c.t0);
+    }
 }
 
 }  // namespace
