@@ -53,8 +53,9 @@ TEST(DataFile, ErrorsInTheHeaderAndInTheFrequencies) {
          "d.dat, line 2: 2000000000 classes and 1 gears: the program takes up to 10000 "
          "classes and 1000 gears"},
         {"", false, "d.dat: the file is empty"},
-        {" \r\n\t\r\n", false, "d.dat: the file is empty"},  // blanks and line ends only
-        {"t\n", false,                                       // a title and nothing more
+        {" \r\n\t\r\n", false, "d.dat: the file is empty"},       // blanks and line ends only
+        {"\xEF\xBB\xBF\r\n", false, "d.dat: the file is empty"},  // and a byte-order mark
+        {"t\n", false,                                            // a title and nothing more
          "d.dat, line 2: 0 classes and 0 gears: a data file holds at least one class and one "
          "gear"},
         {"t\n3 0 2 6 2 1\n", false,
@@ -156,6 +157,19 @@ TEST(DataFile, TitlesOfWindowsFilesShowTheirCharacters) {
     EXPECT_EQ(format_data_file(d).substr(0, 18), "Merlu du S\xe9n\xe9gal\r\n");
 }
 
+// A byte-order mark of UTF-8 at the start of a file is no part of its title or its first
+// number.
+TEST(Files, AByteOrderMarkIsSkipped) {
+    AssessmentData d;
+    ASSERT_TRUE(parse_data_file("\xEF\xBB\xBFHake\r\n1 1 2 10 5 1\r\n100\r\n", d).ok);
+    EXPECT_EQ(d.title, "Hake");
+    EXPECT_EQ(d.frequency.at(0, 0), 100);
+    const auto r = parse_parameter_file("\xEF\xBB\xBF 130 0.1 0\n1e-5 3\n0.2\n0.5\n0\n1\n0.3\n", d);
+    ASSERT_TRUE(r.ok) << r.detail;
+    EXPECT_EQ(d.Linf, 130);
+    EXPECT_EQ(d.maturity.at(0), 0.3);
+}
+
 TEST(DataFile, WrittenLayout) {
     AssessmentData d;
     d.title = "One class";
@@ -213,7 +227,7 @@ TEST(ParameterFile, BeforeAnyDataSetKeepsTheScalarsAndFails) {
 }
 
 TEST(ParameterFile, AnEmptyFileIsRefusedAndChangesNothing) {
-    for (const char* text : {"", "\r\n  \r\n"}) {
+    for (const char* text : {"", "\r\n  \r\n", "\xEF\xBB\xBF"}) {
         AssessmentData d = test::load_fixture("fixture_c");
         const AssessmentData before = d;
         const auto r = parse_parameter_file(text, d, "p.ini");

@@ -19,7 +19,17 @@ bool is_blank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// The text after its byte-order mark of UTF-8, which some editors put at the start of a
+// file.
+std::string_view without_byte_order_mark(std::string_view text) {
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    if (text.substr(0, kMark.size()) == kMark) text.remove_prefix(kMark.size());
+    return text;
+}
+
 }  // namespace
+
+TextReader::TextReader(std::string_view text) : text_(without_byte_order_mark(text)) {}
 
 std::string TextReadError::describe(const std::string& file_name) const {
     return file_name + ", line " + std::to_string(line) + ": \"" + token + "\" " + reason;
@@ -109,7 +119,7 @@ int TextReader::read_integer() {
 }
 
 bool is_blank_text(std::string_view text) {
-    for (char c : text)
+    for (char c : without_byte_order_mark(text))
         if (!is_blank(c)) return false;
     return true;
 }

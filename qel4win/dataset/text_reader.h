@@ -3,7 +3,8 @@
 // the numbers of a line may continue on the following lines; a number is the run of
 // characters up to the next blank, tab or line end, with "." as decimal mark whatever
 // the user's locale; reading at the end of the text gives 0; a token that is not a
-// number is an error. Lines end with LF or CR LF.
+// number is an error. Lines end with LF or CR LF. A byte-order mark of UTF-8 at the start
+// of a text is no part of it.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +26,7 @@ struct TextReadError {
 
 class TextReader {
   public:
-    explicit TextReader(std::string_view text) : text_(text) {}
+    explicit TextReader(std::string_view text);
 
     // The rest of the current line, its line end dropped.
     std::string read_line();
@@ -57,8 +58,9 @@ class TextReader {
     int missing_ = 0;
 };
 
-// Whether `text` holds nothing but blanks, tabs and line ends, as an empty file does: the
-// readers refuse such a file as empty rather than read zeros from it.
+// Whether `text` holds nothing but blanks, tabs and line ends (after a byte-order mark),
+// as an empty file does: the readers refuse such a file as empty rather than read zeros
+// from it.
 bool is_blank_text(std::string_view text);
 // What a reader says of such a file: "<file_name>: the file is empty".
 std::string empty_file_detail(const std::string& file_name);

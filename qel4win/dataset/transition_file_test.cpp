@@ -32,6 +32,13 @@ TEST(TransitionFile, FactorsForEachYear) {
     expect_row(r.changes.factors, 3, {0, 0});
     EXPECT_EQ(r.missing_values, 2);
     EXPECT_TRUE(r.changes.mortalities.empty());
+    // A byte-order mark before the first factor is no part of it.
+    const auto marked = parse_transition_file(
+        "\xEF\xBB\xBF"
+        "0.5 2\n",
+        "t.dat", layout(FChange::multiply, ChangeYears::each_year, 1, 9, 2));
+    ASSERT_TRUE(marked.status.ok) << marked.status.detail;
+    expect_row(marked.changes.factors, 0, {0.5, 2});
 }
 
 TEST(TransitionFile, MortalitiesByClassAndGear) {
