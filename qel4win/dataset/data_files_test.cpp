@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
+#include <ostream>
 
 #include "dataset/messages.h"
 #include "dataset/number_format.h"
@@ -14,6 +16,11 @@
 #include "testing/fixtures.h"
 
 namespace qel {
+
+void PrintTo(const SkippedValue& v, std::ostream* os) {
+    *os << "line " << v.line << ": \"" << v.token << "\"";
+}
+
 namespace {
 
 TEST(DataFile, ShortLinesCarryOverAndTheEndOfFileReadsAsZero) {
@@ -28,6 +35,45 @@ TEST(DataFile, ShortLinesCarryOverAndTheEndOfFileReadsAsZero) {
     EXPECT_EQ(d.frequency.at(0, 2), 3);  // from the next line, whose rest is skipped
     for (int j = 0; j < 3; ++j) EXPECT_EQ(d.frequency.at(1, j), 0);
     EXPECT_EQ(d.length_limit.at(2), 20);
+}
+
+// What a file holds beyond the values read is skipped: where it begins with a number it
+// holds values not read, the first of which is kept to be told; anything else is a note.
+TEST(DataFile, TheFirstValueNotReadAndNotes) {
+    struct Case {
+        std::string text;
+        std::optional<SkippedValue> not_read;
+    };
+    const std::string header = "t\n2 1 2 10 5 1\n";
+    const std::string digits(70, '9');
+    const Case cases[] = {
+        {header + "5\n6\n", std::nullopt},
+        // as Save writes it
+        {"t\r\n2 1 2  10.00000  5.00000 1\r\n 5.00000000000000E+0000 \r\n 6.0E+0000 \r\n",
+         std::nullopt},
+        // notes after the values of a line and after the last line; "nan" and "inf" are no
+        // numbers to the reader
+        {"t\n2 1 2 10 5 1 size classes\n5 ! 7\n6\tnan 8\n\nEnd, 2019\n", std::nullopt},
+        {"t\n2 1 2 10 5 1\n5 inf\n6 -\n", std::nullopt},
+        {"t\n2 1 2 10 5 1 3\n5\n6\n", SkippedValue{2, "3"}},
+        {header + "5\t7\n6\n", SkippedValue{3, "7"}},
+        {header + "5 1e400\n6\n", SkippedValue{3, "1e400"}},
+        {header + "5 +" + digits + "\n6\n", SkippedValue{3, "+" + digits.substr(0, 63) + "..."}},
+        {header + "5\n6 x\nnote\n\n  -7 more\n8\n", SkippedValue{7, "-7"}},
+        // the third catch of the first class from the next line, whose rest is skipped
+        {"t\n2 3 2 10 5 1\n1 2\n3 4\n", SkippedValue{4, "4"}},
+    };
+    for (const Case& c : cases) {
+        AssessmentData d;
+        const FileResult r = parse_data_file(c.text, d, "d.dat");
+        ASSERT_TRUE(r.ok) << c.text << r.detail;
+        EXPECT_EQ(d.title, "t") << c.text;
+        EXPECT_EQ(r.first_value_not_read, c.not_read) << c.text;
+        if (d.num_gears == 1) {
+            EXPECT_EQ(d.frequency.at(0, 0), 5) << c.text;
+            EXPECT_EQ(d.frequency.at(1, 0), 6) << c.text;
+        }
+    }
 }
 
 TEST(DataFile, ErrorsInTheHeaderAndInTheFrequencies) {

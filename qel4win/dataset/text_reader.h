@@ -5,9 +5,15 @@
 // the user's locale; reading at the end of the text gives 0; a token that is not a
 // number is an error. Lines end with LF or CR LF. A byte-order mark of UTF-8 at the start
 // of a text is no part of it.
+//
+// What a file holds beyond the numbers read is skipped: the rest of a line after its
+// numbers, and the lines after the last one read. Where that rest begins with a number,
+// it holds values not read, and the reader keeps the first of them to be told; where it
+// begins with anything else, it is a note.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +30,15 @@ struct TextReadError {
     std::string describe(const std::string& file_name) const;
 };
 
+// A value that was not read: the line it stands on (from 1) and the value as it stands
+// (cut short when too long).
+struct SkippedValue {
+    int line = 0;
+    std::string token;
+
+    friend bool operator==(const SkippedValue&, const SkippedValue&) = default;
+};
+
 class TextReader {
   public:
     explicit TextReader(std::string_view text);
@@ -32,6 +47,10 @@ class TextReader {
     std::string read_line();
     // Skips what is left of the current line, its line end included.
     void skip_rest_of_line();
+    // Skips the lines left, each as skip_rest_of_line() does.
+    void skip_rest_of_text();
+    // The first value that was skipped, if any.
+    const std::optional<SkippedValue>& first_value_not_read() const { return not_read_; }
 
     // The next number (a leading "+" allowed); 0 at the end of the text. Throw
     // TextReadError for a token that is not one.
@@ -56,6 +75,7 @@ class TextReader {
     std::size_t pos_ = 0;
     int line_ = 1;
     int missing_ = 0;
+    std::optional<SkippedValue> not_read_;
 };
 
 // Whether `text` holds nothing but blanks, tabs and line ends (after a byte-order mark),
