@@ -342,7 +342,12 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         QVERIFY(!test::factor_grid(w)->isVisibleTo(w));
         prompter->boxes.clear();
         w->proceed();
-        QCOMPARE(prompter->boxes.size(), size_t(0));
+        // The four classes of fixture A take the file's first four lines of mortalities; the
+        // user is told that the lines after them were not read.
+        QCOMPARE(prompter->texts(),
+                 QStringList{"Not every value of transition_mortalities.dat was read: the run "
+                             "needs fewer. The first value not read is \"0.60\", on line 6."});
+        QCOMPARE(prompter->boxes.front().kind, QString("information"));
         // Fishing with the file's mortalities from year 1 on.
         QVERIFY(test::grid_text(test::results_grid(w), 2, 1) !=
                 test::grid_text(test::results_grid(w), 1, 1));

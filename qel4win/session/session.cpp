@@ -35,6 +35,13 @@ Notice short_file_notice(const QString& path, const FileResult& result) {
     return information(QString::fromStdString(values_past_the_end(result.missing_values, name)));
 }
 
+// The values of a file that the data set had no room for, named by the file's name.
+Notice not_read_notice(const QString& path, const SkippedValue& first) {
+    const std::string name = QFileInfo(path).fileName().toStdString();
+    return information(QString::fromStdString(
+        values_not_read(name, kNoRoomInTheDataSet, first.line, first.token)));
+}
+
 Outcome failed(Notice notice) {
     return {false, {std::move(notice)}, false};
 }
@@ -159,6 +166,8 @@ Outcome Session::open_data_file(const QString& path) {
         if (!result.ok) return file_failure(result);
         data_.vpa_precision = kDefaultVpaPrecision;
         Outcome ok;
+        if (const auto& first = result.first_value_not_read)
+            ok.notices.push_back(not_read_notice(path, *first));
         if (result.missing_values > 0) ok.notices.push_back(short_file_notice(path, result));
         if (data_.has_plus_class()) ok.notices.push_back(information(kPlusClassHint));
         return ok;
@@ -174,6 +183,8 @@ Outcome Session::open_parameter_file(const QString& path) {
         const FileResult result = read_parameter_file(local_path(path), data_);
         if (!result.ok) return file_failure(result);
         Outcome ok;
+        if (const auto& first = result.first_value_not_read)
+            ok.notices.push_back(not_read_notice(path, *first));
         if (result.missing_values > 0) ok.notices.push_back(short_file_notice(path, result));
         return ok;
     });

@@ -89,6 +89,83 @@ TEST(Session, ShortFilesAreReadAndSaidSo) {
     EXPECT_EQ(s.data().Linf, 50);  // of short.ini
 }
 
+// A file that holds values the data set has no room for is read as it was, and the user is
+// told where the first value not read stands; notes after the values are no values.
+TEST(Session, ValuesWithNoRoomAreNamed) {
+    test_helpers::TempDir dir("qel-session");
+    const auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return QString::fromStdString((dir / name).string());
+    };
+    const auto not_read = [](const char* file, const char* value, int line) {
+        return QString(
+                   "Not every value of %1 was read: the data set has no room for them. The "
+                   "first value not read is \"%2\", on line %3.")
+            .arg(file, value)
+            .arg(line);
+    };
+    Session one_gear, as_before;
+    ASSERT_TRUE(one_gear.open_data_file(fixture("hake.dat")).ok);
+    ASSERT_TRUE(as_before.open_data_file(fixture("hake.dat")).ok);
+    ASSERT_TRUE(as_before.open_parameter_file(fixture("hake.ini")).ok);
+    // Parameters of two gears over a data set of one.
+    const Outcome gears = one_gear.open_parameter_file(fixture("hake_gears.ini"));
+    EXPECT_TRUE(gears.ok);
+    EXPECT_EQ(texts(gears).join('|').toStdString(),
+              not_read("hake_gears.ini", "1.00000000000000E+0000", 6).toStdString());
+    for (const Notice& n : gears.notices) EXPECT_EQ(n.kind, Notice::Kind::information);
+    for (int i = 0; i < 14; ++i) {
+        EXPECT_EQ(one_gear.data().M.at(i), as_before.data().M.at(i));
+        EXPECT_EQ(one_gear.data().maturity.at(i), as_before.data().maturity.at(i));
+    }
+    EXPECT_EQ(one_gear.data().gear_factor.at(0), 1);
+
+    struct Case {
+        const char* name;
+        std::string text;
+        QStringList told;
+    };
+    const Case cases[] = {
+        // a catch line with a value for a gear the header does not give
+        {"gear.dat", "t\n2 1 2 10 5 1\n5 class one\n6 7\n", {not_read("gear.dat", "7", 4)}},
+        // a class line more than the header gives, after a blank line
+        {"class.dat",
+         "t\r\n2 1 2 10 5 1\r\n5\r\n6\r\n\r\n+8 x\r\n",
+         {not_read("class.dat", "+8", 6)}},
+        // notes after the values of a line and after the last line
+        {"notes.dat", "t\n2 1 2 10 5 1 sampled\n5 class one\n6\nLanded in 2019: 12 t\n", {}},
+    };
+    for (const Case& c : cases) {
+        Session s;
+        const Outcome o = s.open_data_file(write(c.name, c.text));
+        EXPECT_TRUE(o.ok) << c.name;
+        EXPECT_EQ(texts(o).join('|').toStdString(), c.told.join('|').toStdString()) << c.name;
+        EXPECT_EQ(s.data().title, "t") << c.name;
+        EXPECT_EQ(s.data().frequency.at(0, 0), 5) << c.name;
+        EXPECT_EQ(s.data().frequency.at(1, 0), 6) << c.name;
+    }
+    const Case parameter_cases[] = {
+        {"classes.ini",
+         "50 0.2 -0.5\n0.01 3\n-1\n0.4\n0\n1\n0.5 0.2\n0.6 0.2\n0.7 0.4\n",
+         {not_read("classes.ini", "0.7", 9)}},
+        // one natural mortality for every class: a class line gives its maturity only
+        {"one_m.ini",
+         "50 0.2 -0.5\n0.01 3\n0.2\n0.4\n0\n1\n0.5 0.2\n0.6 0.2\n",
+         {not_read("one_m.ini", "0.2", 7)}},
+        {"notes.ini", "50 0.2 -0.5 growth\n0.01 3\n-1\n0.4\n0\n1 gear\n0.5 0.2\n0.6 0.2 +\n", {}},
+    };
+    for (const Case& c : parameter_cases) {
+        Session s;
+        ASSERT_TRUE(s.open_data_file(write("two.dat", "t\n2 1 2 10 5 1\n5\n6\n")).ok);
+        const Outcome o = s.open_parameter_file(write(c.name, c.text));
+        EXPECT_TRUE(o.ok) << c.name;
+        EXPECT_EQ(texts(o).join('|').toStdString(), c.told.join('|').toStdString()) << c.name;
+        EXPECT_EQ(s.data().Linf, 50) << c.name;
+        EXPECT_EQ(s.data().maturity.at(1), 0.6) << c.name;
+        EXPECT_EQ(s.data().M.at(1), 0.2) << c.name;
+    }
+}
+
 TEST(Session, OpenRunAndSignal) {
     Watched w;
     Session& s = w.session;
