@@ -29,7 +29,7 @@ void read_index_file(const std::filesystem::path& path, IndexFileRecord& record,
                      ImportContext& ctx) {
     TextSource index;
     std::string reason;
-    if (!path_exists(path))
+    if (path_missing(path))
         throw ImportError(kStatusMissingFile, "No index file: " + record.file_name);
     if (!TextSource::load(path, record.file_name, index, reason))
         throw ImportError(kStatusCannotRead, "Error reading file: " + record.file_name,
@@ -54,7 +54,7 @@ void read_index_file(const std::filesystem::path& path, IndexFileRecord& record,
         DataFileHeader& h = catch_headers[k - 1];
         if (!name_on_line(index, kFirstCatchLine + k - 1, h.file_name))
             throw ImportError(kStatusEndOfFile, "End of file encountered: " + record.file_name);
-        if (h.file_name.empty() || !path_exists(resolve_data_file(ctx.folder, h.file_name)))
+        if (h.file_name.empty() || path_missing(resolve_data_file(ctx.folder, h.file_name)))
             throw ImportError(kStatusMissingFile, std::string(kind.missing_text) + h.file_name);
         ctx.out.text(std::string(kind.found_line) + h.file_name);
     }
@@ -65,7 +65,7 @@ void read_index_file(const std::filesystem::path& path, IndexFileRecord& record,
     for (int k = 0; k < kNumOptionalFiles; ++k) {
         std::string name;
         const bool present = name_on_line(index, kFirstOptionalLine + k, name) && !name.empty() &&
-                             name[0] != '*' && path_exists(resolve_data_file(ctx.folder, name));
+                             name[0] != '*' && !path_missing(resolve_data_file(ctx.folder, name));
         *optional[k] = present ? name : kNoFile;
     }
 }

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <tuple>
 
+#include <unistd.h>
+
 #include "import_error.h"
 #include "model/missing.h"
 #include "temp_dir.h"
@@ -586,7 +588,6 @@ TEST(LowestoftImport, SelectionAndPlusGroups) {
     EXPECT_NE(run.find("No retrospective analyses to be run."), -1);
 }
 
-// Retrospective runs with the fewest model years: five give peel 0 alone, four none.
 // A series name beyond ASCII, in the UTF-8 of the program or in the Windows-1252 of a data
 // set made under Windows: the same name in the data model and in the listing, whose
 // columns stay in line.
@@ -605,6 +606,7 @@ TEST(LowestoftImport, SeriesNamesBeyondAsciiInEitherEncoding) {
     }
 }
 
+// Retrospective runs with the fewest model years: five give peel 0 alone, four none.
 TEST(LowestoftImport, RetrospectiveRunsNeedFiveModelYears) {
     struct Case {
         const char* years;      // of Survey B, the only series selected
@@ -684,6 +686,72 @@ TEST(LowestoftImport, NamesResolveAgainstTheIndexFolderWithEitherSeparator) {
     run.prompts.index_file = fs::path("..") / "index.txt";
     ASSERT_EQ(run.go().status, 0) << run.result.message << " / " << run.result.detail;
     EXPECT_EQ(fs::current_path(), fs::canonical(tiny.path("")));
+}
+
+// Only a name under which nothing exists is missing. A name that cannot be looked up, or
+// a file that cannot be read, is refused with the system's reason, optional or not.
+TEST(LowestoftImport, FilesThatCannotBeReadAreRefusedWithTheSystemsReason) {
+    struct Case {
+        std::size_t line;  // of the index file
+        const char* name;
+        int status;
+        const char* message;
+        const char* detail;
+    };
+    const std::string loop = "the file cannot be read: Too many levels of symbolic links";
+    const Case cases[] = {
+        {5, "loop.dat", kStatusCannotRead, "Error reading file:              loop.dat",
+         loop.c_str()},
+        {16, "loop.dat", kStatusCannotRead, "Error reading file:              loop.dat",
+         loop.c_str()},
+        {17, "loop.dat/bw.dat", kStatusCannotRead,
+         "Error reading file:              loop.dat/bw.dat", loop.c_str()},
+        // A plain file where a folder should be: no such file.
+        {5, "la.dat/cw.dat", kStatusMissingFile, "No catch weights file: la.dat/cw.dat", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.line) + " " + c.name);
+        DataSetCopy tiny;
+        fs::create_symlink("loop.dat", tiny.path("loop.dat"));
+        tiny.edit("index.txt", c.line, c.name);
+        ImportRun run(tiny.path("index.txt"));
+        const ImportResult& r = run.go();
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.message, c.message);
+        EXPECT_EQ(r.detail, c.detail);
+        EXPECT_FALSE(r.loaded);
+    }
+}
+
+// Permissions bind every user but root, so this is checked only when the tests do not run
+// as root: a file that may not be read, and one in a folder that may not be searched.
+TEST(LowestoftImport, FilesWithoutPermissionAreRefusedWithTheSystemsReason) {
+    if (geteuid() == 0) GTEST_SKIP() << "root may read every file";
+    struct Case {
+        std::size_t line;  // of the index file
+        const char* name;
+    };
+    const Case cases[] = {{4, "cn.dat"}, {5, "locked/cw.dat"}, {16, "locked/bio.dat"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataSetCopy tiny;
+        fs::create_directory(tiny.path("locked"));
+        for (const char* file : {"cw.dat", "bio.dat"})
+            fs::copy_file(tiny.path(file), tiny.path("locked") / file);
+        tiny.edit("index.txt", c.line, c.name);
+        // The file itself may not be read, or the folder that holds it not be searched.
+        const fs::path locked =
+            tiny.path(std::string(c.name).substr(0, std::string(c.name).find('/')));
+        fs::permissions(locked, fs::is_directory(locked)
+                                    ? fs::perms::owner_read | fs::perms::owner_write
+                                    : fs::perms::none);
+        ImportRun run(tiny.path("index.txt"));
+        const ImportResult& r = run.go();
+        fs::permissions(locked, fs::perms::owner_all);
+        EXPECT_EQ(r.status, kStatusCannotRead);
+        EXPECT_EQ(r.message, std::string("Error reading file:              ") + c.name);
+        EXPECT_EQ(r.detail, "the file cannot be read: Permission denied");
+    }
 }
 
 // 30 series of ages 0 to 100 need more room for the regressions between ages than one

@@ -1,7 +1,9 @@
 #include "text_source.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
 #include <system_error>
 
 namespace kovra::lowestoft {
@@ -70,6 +72,17 @@ void append_utf8(std::string& out, char32_t c) {
     }
 }
 
+// Whether a look-up of a path (its status and error) found that nothing exists there.
+bool missing(const fs::file_status& status, const std::error_code& ec) {
+    if (!ec) return status.type() == fs::file_type::not_found;
+    return ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory;
+}
+
+// The system's words for an error number, or `otherwise` when there is none.
+std::string system_reason(int error, const char* otherwise) {
+    return error != 0 ? std::generic_category().message(error) : otherwise;
+}
+
 }  // namespace
 
 std::string utf8_text(std::string_view text) {
@@ -104,9 +117,10 @@ fs::path resolve_data_file(const fs::path& folder, std::string_view name) {
     return p.is_absolute() ? p : folder / p;
 }
 
-bool path_exists(const fs::path& path) {
+bool path_missing(const fs::path& path) {
     std::error_code ec;
-    return fs::exists(path, ec);
+    const fs::file_status status = fs::status(path, ec);
+    return missing(status, ec);
 }
 
 std::string file_name_part(std::string_view path) {
@@ -129,9 +143,13 @@ TextSource::TextSource(std::string name, std::string_view text) : name_(std::mov
 bool TextSource::load(const fs::path& path, std::string name, TextSource& out,
                       std::string& reason) {
     std::error_code ec;
-    const auto status = fs::status(path, ec);
-    if (ec || !fs::exists(status)) {
+    const fs::file_status status = fs::status(path, ec);
+    if (missing(status, ec)) {
         reason = "the file does not exist";
+        return false;
+    }
+    if (ec) {
+        reason = ec.message();
         return false;
     }
     if (!fs::is_regular_file(status)) {
@@ -139,28 +157,38 @@ bool TextSource::load(const fs::path& path, std::string name, TextSource& out,
         return false;
     }
     const auto size = fs::file_size(path, ec);
-    if (ec || size > kMaxFileBytes) {
-        reason = "it is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
+    if (ec) {
+        reason = ec.message();
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        reason = "it cannot be opened";
+    const std::string too_large =
+        "it is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
+    if (size > kMaxFileBytes) {
+        reason = too_large;
+        return false;
+    }
+    struct Close {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    errno = 0;
+    const std::unique_ptr<std::FILE, Close> file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        reason = system_reason(errno, "it cannot be opened");
         return false;
     }
     // Read at most one byte more than allowed, in case the file grew since its size was taken.
-    std::string text(static_cast<std::size_t>(size) + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) {
-        reason = "it cannot be read";
+    std::string bytes(static_cast<std::size_t>(size) + 1, '\0');
+    errno = 0;
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
+    if (std::ferror(file.get())) {
+        reason = system_reason(errno, "it cannot be read");
         return false;
     }
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxFileBytes) {
-        reason = "it is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
+    if (bytes.size() > kMaxFileBytes) {
+        reason = too_large;
         return false;
     }
-    out = TextSource(std::move(name), text);
+    out = TextSource(std::move(name), bytes);
     return true;
 }
 
