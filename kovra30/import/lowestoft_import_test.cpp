@@ -606,6 +606,83 @@ TEST(LowestoftImport, SeriesNamesBeyondAsciiInEitherEncoding) {
     }
 }
 
+// A text of UTF-8 lines ended by LF in another form: other line ends, a byte order mark,
+// UTF-16 in either byte order.
+struct TextForm {
+    const char* name;
+    const char* line_end;
+    enum Encoding { kUtf8, kUtf8Bom, kUtf16Le, kUtf16Be } encoding;
+};
+
+std::string in_form(const std::string& text, const TextForm& form) {
+    std::string lines;
+    for (char c : text) c == '\n' ? lines += form.line_end : lines += c;
+    if (form.encoding == TextForm::kUtf8) return lines;
+    if (form.encoding == TextForm::kUtf8Bom) return "\xEF\xBB\xBF" + lines;
+    std::u16string units = u"\uFEFF";
+    for (std::size_t i = 0; i < lines.size();) {
+        const auto b = static_cast<unsigned char>(lines[i]);
+        const std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        char32_t c = n == 1 ? b : b & (0x7F >> n);
+        for (std::size_t k = 1; k < n; ++k) c = (c << 6) | (lines[i + k] & 0x3F);
+        i += n;
+        if (c >= 0x10000) {
+            units += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            units += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            units += static_cast<char16_t>(c);
+        }
+    }
+    std::string bytes;
+    for (char16_t u : units) {
+        const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+        bytes += form.encoding == TextForm::kUtf16Le ? std::string{lo, hi} : std::string{hi, lo};
+    }
+    return bytes;
+}
+
+// Every file of a data set with the line ends of old Macs (CR), of a copy that added a
+// CR to each CR LF, with a byte order mark, or in UTF-16: read as the same text.
+TEST(LowestoftImport, LineEndsAndEncodingsReadAsTheirText) {
+    DataSetCopy plain;
+    plain.edit("fleet.dat", 3, "Ship surveys \u00d6resund \U0001D11E");
+    plain.edit("bio.dat", 3, "Year Bio\u20ac BioB Spare");
+    ImportRun as_lf(plain.path("index.txt"));
+    ASSERT_EQ(as_lf.go().status, 0) << as_lf.result.detail;
+    ASSERT_NE(as_lf.find("Age-structured index 1: Ship surveys \u00d6resund \U0001D11E"), -1);
+
+    const TextForm forms[] = {
+        {"CR", "\r", TextForm::kUtf8},
+        {"CR CR LF", "\r\r\n", TextForm::kUtf8},
+        {"UTF-8 with BOM", "\r\n", TextForm::kUtf8Bom},
+        {"UTF-16LE with BOM", "\r\n", TextForm::kUtf16Le},
+        {"UTF-16BE with BOM", "\n", TextForm::kUtf16Be},
+        {"UTF-16LE with BOM, CR", "\r", TextForm::kUtf16Le},
+    };
+    for (const TextForm& form : forms) {
+        SCOPED_TRACE(form.name);
+        DataSetCopy copy(plain.path(""));
+        for (const auto& entry : fs::directory_iterator(copy.path(""))) {
+            const std::string text = test_helpers::read_file(entry.path());
+            std::ofstream(entry.path(), std::ios::binary | std::ios::trunc) << in_form(text, form);
+        }
+        ImportRun run(copy.path("index.txt"));
+        if (run.go().status != 0) {
+            ADD_FAILURE() << run.result.message << " / " << run.result.detail;
+            continue;
+        }
+        EXPECT_EQ(run.out.lines, as_lf.out.lines);
+        EXPECT_EQ(run.import.index_file().title, "Tiny data set for the import tests");
+        for (int k = 0; k < kNumCatchFiles; ++k)
+            EXPECT_EQ(run.import.catch_headers()[k].title, as_lf.import.catch_headers()[k].title);
+        EXPECT_EQ(run.import.fleet_files().tuning.title, as_lf.import.fleet_files().tuning.title);
+        EXPECT_EQ(run.import.biomass_files().index.title, as_lf.import.biomass_files().index.title);
+        for (auto table : {&DataModel::catchnum, &DataModel::stockwt, &DataModel::bsurvey})
+            EXPECT_EQ(cells(run.dm.*table), cells(as_lf.dm.*table));
+        EXPECT_EQ(cells(run.dm.survey), cells(as_lf.dm.survey));
+    }
+}
+
 // Retrospective runs with the fewest model years: five give peel 0 alone, four none.
 TEST(LowestoftImport, RetrospectiveRunsNeedFiveModelYears) {
     struct Case {

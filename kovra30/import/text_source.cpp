@@ -65,11 +65,56 @@ void append_utf8(std::string& out, char32_t c) {
     } else if (c < 0x800) {
         out += static_cast<char>(0xC0 | (c >> 6));
         out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
+    } else if (c < 0x10000) {
         out += static_cast<char>(0xE0 | (c >> 12));
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
     }
+}
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
+constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
+constexpr char32_t kReplacement = 0xFFFD;
+
+// UTF-16 after its byte order mark, in UTF-8; a lone surrogate or a last odd byte
+// becomes the replacement character.
+std::string utf16_to_utf8(std::string_view bytes, bool little_endian) {
+    const auto unit = [&](std::size_t i) -> char32_t {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        return little_endian ? char32_t(second) << 8 | first : char32_t(first) << 8 | second;
+    };
+    std::string out;
+    out.reserve(bytes.size() / 2);
+    std::size_t i = 0;
+    for (; i + 1 < bytes.size(); i += 2) {
+        char32_t c = unit(i);
+        if (c >= 0xD800 && c < 0xDC00 && i + 3 < bytes.size()) {
+            const char32_t low = unit(i + 2);
+            if (low >= 0xDC00 && low < 0xE000) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            }
+        }
+        append_utf8(out, c >= 0xD800 && c < 0xE000 ? kReplacement : c);
+    }
+    if (i < bytes.size()) append_utf8(out, kReplacement);
+    return out;
+}
+
+// A file's bytes as the text that the lines are taken from: without a UTF-8 byte order
+// mark, and UTF-16 converted to UTF-8.
+std::string file_text(std::string_view bytes) {
+    if (bytes.starts_with(kUtf8Bom)) return std::string(bytes.substr(kUtf8Bom.size()));
+    if (bytes.starts_with(kUtf16LeBom)) return utf16_to_utf8(bytes.substr(2), true);
+    if (bytes.starts_with(kUtf16BeBom)) return utf16_to_utf8(bytes.substr(2), false);
+    return std::string(bytes);
 }
 
 // Whether a look-up of a path (its status and error) found that nothing exists there.
@@ -128,15 +173,20 @@ std::string file_name_part(std::string_view path) {
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-TextSource::TextSource(std::string name, std::string_view text) : name_(std::move(name)) {
+TextSource::TextSource(std::string name, std::string_view bytes) : name_(std::move(name)) {
+    const std::string text = file_text(bytes);
     std::size_t start = 0;
     while (start < text.size()) {
-        auto end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines_.emplace_back(line);
-        start = end + 1;
+        const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+        lines_.emplace_back(std::string_view(text).substr(start, end - start));
+        if (end == text.size()) break;
+        std::size_t next = end + 1;
+        if (text[end] == '\r') {
+            std::size_t after_crs = end;
+            while (after_crs < text.size() && text[after_crs] == '\r') ++after_crs;
+            if (after_crs < text.size() && text[after_crs] == '\n') next = after_crs + 1;
+        }
+        start = next;
     }
 }
 

@@ -45,11 +45,17 @@ bool path_missing(const std::filesystem::path& path);
 // The part of a path after its last '/' or '\'.
 std::string file_name_part(std::string_view path);
 
-// One file's text, split into lines (LF or CR LF; a missing final newline is fine).
+// One file's text, split into lines.
+//
+// The text is taken as UTF-8 or Windows-1252 (see utf8_text), or, after a byte order mark,
+// as UTF-8 or UTF-16 in either byte order, which is converted to UTF-8. A line ends at LF,
+// CR LF or a CR alone (the line ends of old Macs); CRs that stand before an LF are part of
+// that one line end, as in a copy that added a CR to each CR LF. A missing final line end
+// is fine.
 class TextSource {
   public:
     TextSource() = default;
-    TextSource(std::string name, std::string_view text);
+    TextSource(std::string name, std::string_view bytes);
 
     // Reads `path`; on failure returns false and says why in `reason`, in the system's
     // words where the system gives the reason.
