@@ -283,6 +283,49 @@ TEST(LowestoftImport, BiomassRowsArePlacedAtTheirOwnYears) {
     EXPECT_EQ(run.dm.array_last_year, 2007);
 }
 
+// Rows of a biomass file beyond the number that its line 2 gives are not read, as ever;
+// the listing says from which line on. What begins with a number is a row, the rest
+// notes.
+TEST(LowestoftImport, BiomassRowsBeyondTheirCountAreNamedInTheListing) {
+    struct Case {
+        std::vector<std::string> rows;  // from line 4 on; line 2 gives 4 rows
+        std::size_t unread;             // the first line of a row not read, 0 for none
+    };
+    const std::vector<std::string> four = {"2003 10 -99 1", "2004 20 5 1", "2005 30 5 1",
+                                           "2006 40 5 1"};
+    auto with = [&](std::vector<std::string> after) {
+        std::vector<std::string> rows = four;
+        rows.insert(rows.end(), after.begin(), after.end());
+        return rows;
+    };
+    const Case cases[] = {
+        {four, 0},
+        {with({"2007 50 5 1"}), 8},
+        {with({"", "Source: made up", "  .2007E4, 50"}), 10},
+        {with({"Source: made up", "NA for 2007", "'2007' 50 5 1"}), 0},
+        // The last row goes on over two lines; the row after it begins on the line after.
+        {{"2003 10 -99 1", "2004 20 5 1", "2005 30 5 1", "2006 40", "5 1", "2007 50 5 1"}, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows.back());
+        DataSetCopy tiny;
+        std::vector<std::string> bio = {"Tiny biomass indices", "2 4 0", "Year BioA BioB Spare"};
+        bio.insert(bio.end(), c.rows.begin(), c.rows.end());
+        tiny.write("bio.dat", bio);
+        ImportRun run(tiny.path("index.txt"));
+        ASSERT_EQ(run.go().status, 0) << run.result.message << " / " << run.result.detail;
+        const long last_series = run.find("BioB                   -         -      2004      2006");
+        ASSERT_NE(last_series, -1);
+        const std::string next = run.out.lines.at(last_series + 1);
+        if (c.unread == 0)
+            EXPECT_EQ(next, "");
+        else
+            EXPECT_EQ(next, "Rows of bio.dat from line " + std::to_string(c.unread) +
+                                " on are not read: line 2 gives 4 data rows.");
+        EXPECT_EQ(run.dm.bsurvey(1, 2007), kMissing);
+    }
+}
+
 // Every cell of an array, with its bounds, for exact comparisons.
 template <int N>
 std::vector<double> cells(const Array<double, N>& array) {
@@ -969,6 +1012,9 @@ TEST_F(RealDataSet, HerringIrishSeaWithBiomassIndex) {
     EXPECT_EQ(dm.model_last_year, 2022);
     EXPECT_DOUBLE_EQ(dm.bsurvey(1, 1993) / dm.bsurvey(1, 1994), 38.3 / 71.2);
     EXPECT_EQ(dm.bsurvey(1, 2016), kMissing);  // beyond the 23 rows that line 2 names
+    EXPECT_EQ(run.find("Rows of ssb_o.txt from line 27 on are not read: line 2 gives 23 data "
+                       "rows."),
+              run.find("NINEL                  -         -      1993      2015") + 1);
     EXPECT_EQ(dm.bsurvey_wts(1, 2015), 1.0);
     EXPECT_EQ(dm.landings(1993), 4409.0);
     EXPECT_EQ(dm.catchnum(1, 2022), 13155.0);

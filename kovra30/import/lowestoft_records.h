@@ -85,6 +85,11 @@ struct BiomassSet {
     std::string file_name;  // as written, or "None"
     std::string title;
     std::vector<BiomassRow> rows;
+    std::size_t counts_line = 0;  // the line of the counts, counted from 1
+    // The first line after the rows read that begins with a number, as a row does
+    // (counted from 1), or 0 when only notes or nothing follow: rows beyond the number
+    // of the counts line are not read.
+    std::size_t unread_row_line = 0;
 
     bool absent() const { return file_name == kNoFile; }
 };
