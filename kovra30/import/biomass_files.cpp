@@ -112,12 +112,10 @@ bool in_window(const DataModel& dm, int year) {
 }  // namespace
 
 void biomass_header_pass(BiomassFiles& files, ImportContext& ctx) {
-    ctx.out.text(files.index.absent()
-                     ? std::string("No biomass tuning file selected.")
-                     : "Biomass tuning file exists:               " + files.index.file_name);
-    ctx.out.text(files.weights.absent()
-                     ? std::string("No biomass index weighting file selected.")
-                     : "Biomass index weighting file exists:      " + files.weights.file_name);
+    announce_optional_file(files.index, "No biomass tuning file selected.",
+                           "Biomass tuning file exists:               ", ctx.out);
+    announce_optional_file(files.weights, "No biomass index weighting file selected.",
+                           "Biomass index weighting file exists:      ", ctx.out);
     if (!files.index.absent()) read_biomass_file(files.index, ctx);
     if (!files.weights.absent()) read_biomass_file(files.weights, ctx);
 }

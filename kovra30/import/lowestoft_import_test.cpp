@@ -874,6 +874,53 @@ TEST(LowestoftImport, FilesWithoutPermissionAreRefusedWithTheSystemsReason) {
     }
 }
 
+// An optional file named in the index file under which nothing exists counts as absent,
+// and the text says which line of the index file named it.
+TEST(LowestoftImport, OptionalFilesNamedButMissingAreNamed) {
+    struct Case {
+        std::size_t line;  // of the index file
+        const char* name;
+        const char* absent;  // the line that says the file is absent
+    };
+    const Case cases[] = {
+        {14, "qq.dat", "No age-structured catchability file selected."},
+        {15, "wts.dat", "No age-structured weighting file selected."},
+        {16, "bioo.dat", "No biomass tuning file selected."},
+        {16, "la.dat/bio.dat", "No biomass tuning file selected."},
+        {17, "bw.dat", "No biomass index weighting file selected."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataSetCopy tiny;
+        tiny.edit("index.txt", c.line, c.name);
+        ImportRun run(tiny.path("index.txt"));
+        ASSERT_EQ(run.go().status, 0) << run.result.message << " / " << run.result.detail;
+        const long absent = run.find(c.absent);
+        ASSERT_NE(absent, -1);
+        EXPECT_EQ(run.out.lines.at(absent + 1), "Line " + std::to_string(c.line) +
+                                                    " of the index file names a file that does "
+                                                    "not exist: " +
+                                                    c.name);
+    }
+
+    // A tuning file is needed: the import ends, naming the line.
+    DataSetCopy tiny;
+    tiny.edit("index.txt", 13, "fleets.dat");
+    ImportRun run(tiny.path("index.txt"));
+    const ImportResult& r = run.go();
+    EXPECT_EQ(r.status, kStatusCheckFailed);
+    EXPECT_EQ(r.message, "No age-structured tuning file selected.");
+    EXPECT_EQ(r.detail, "Line 13 of the index file names a file that does not exist: fleets.dat");
+
+    // None, a blank line and a line that begins with "*" name no file.
+    for (const char* none : {"None", "", "*bw.dat"}) {
+        tiny.edit("index.txt", 13, "fleet.dat");
+        tiny.edit("index.txt", 17, none);
+        ASSERT_EQ(run.go().status, 0) << run.result.detail;
+        for (const std::string& line : run.out.lines) EXPECT_NE(line.substr(0, 5), "Line ");
+    }
+}
+
 // 30 series of ages 0 to 100 need more room for the regressions between ages than one
 // array may take.
 TEST(LowestoftImport, AllocationFailureEndsTheImportCleanly) {
