@@ -22,10 +22,12 @@
 #include <QTimer>
 #include <QValueAxis>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <vector>
 
 #include "analyses/stock_recruitment_assistants.h"
 #include "analyses/yield_per_recruit.h"
@@ -574,6 +576,39 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
             }
     }
 
+    // The left axis keeps 0 in view and reaches down to a round value below the lowest
+    // point when that is below 0, by both ways of fitting it; points all at or above 0 keep
+    // it from 0.
+    void leftAxisReachesBelowZero() {
+        struct Case {
+            std::vector<long double> values;
+            double min, max;
+        };
+        const std::vector<Case> cases = {
+            {{0.2, 3, 1}, 0, 3}, {{0, 1000}, 0, 1000},           {{2, -0.3, 1}, -0.5, 2},
+            {{-7, -3}, -8, 0},   {{-1001, 500, 20}, -1500, 500},
+        };
+        SeriesChart chart;
+        chart.resize(600, 400);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        for (const Case& c : cases)
+            for (const bool from_the_series : {true, false}) {
+                ChartSeries s{"series", {}, false};
+                for (std::size_t i = 0; i < c.values.size(); ++i)
+                    s.points.push_back({static_cast<long double>(i), c.values[i]});
+                chart.clear();
+                if (from_the_series) chart.fit_from_zero({&s});
+                chart.add_line(s);
+                if (!from_the_series) chart.fit_from_zero();
+                const QValueAxis* y = chart.y_axis();
+                const QString what = QString("%1 .. %2").arg(c.min).arg(c.max);
+                QVERIFY2(y->min() == c.min && y->max() == c.max,
+                         qPrintable(what + QString(": from %1 to %2").arg(y->min()).arg(y->max())));
+                expect_few_ticks(&chart, what);
+            }
+    }
+
     // The graph assistant as the user found it hanging: a series of small values, then one
     // of large values; Plot with nothing checked, then large values.
     void graphAssistantFromSmallToLargeValues() {
@@ -602,6 +637,34 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         test::check(a, item("Total Catch (Wt)"));
         a->plot();
         expect_few_ticks(a->chart(), "nothing, then catch in weight");
+    }
+
+    // A series below 0 is drawn whole: with a negative t0 the first classes of hake have
+    // ages below 0, and the left axis reaches a round value below the lowest of them.
+    void graphAssistantChartsValuesBelowZero() {
+        open_and_run("hake");
+        session->modify([](AssessmentData& d) { d.t0 = -2; });
+        window->run_standard_vpa();
+        QVERIFY(prompter->boxes.empty());
+        GraphAssistant* a = graph(window->open_full_results());
+        QVERIFY(a);
+        QCOMPARE(test::series_list(a)->item(0)->text(), QString("Lower Age"));
+        test::check(a, 0);
+        a->plot();
+        const auto* line = static_cast<QXYSeries*>(a->chart()->chart()->series().at(0));
+        double lowest = 0, highest = 0;
+        for (const QPointF& p : line->points()) {
+            lowest = std::min(lowest, p.y());
+            highest = std::max(highest, p.y());
+        }
+        QVERIFY(lowest < -1);
+        const QValueAxis* y = a->chart()->y_axis();
+        QVERIFY2(y->min() <= lowest && y->min() > lowest - y->tickInterval(),
+                 qPrintable(QString("%1 below %2").arg(y->min()).arg(lowest)));
+        QVERIFY(y->max() >= highest);
+        const double ticks_below_zero = -y->min() / y->tickInterval();
+        QCOMPARE(ticks_below_zero, std::round(ticks_below_zero));
+        expect_few_ticks(a->chart(), "lower ages");
     }
 
     // Both recruitment assistants take any value from 1e-6 to 1e9 in turn, for every item,

@@ -25,11 +25,12 @@ QList<QPointF> points_of(const ChartSeries& series) {
     return points;
 }
 
-// How far points reach: x from `low` to `high` (none when low > high), y up to `top`
-// from 0. Only finite values count.
+// How far points reach: x from `low` to `high` (none when low > high), y from `bottom`
+// to `top`, each taken from 0. Only finite values count.
 struct Extent {
     qreal low = std::numeric_limits<qreal>::max();
     qreal high = std::numeric_limits<qreal>::lowest();
+    qreal bottom = 0;
     qreal top = 0;
 
     void take(qreal x, qreal y) {
@@ -37,7 +38,10 @@ struct Extent {
             low = std::min(low, x);
             high = std::max(high, x);
         }
-        if (std::isfinite(y)) top = std::max(top, y);
+        if (std::isfinite(y)) {
+            bottom = std::min(bottom, y);
+            top = std::max(top, y);
+        }
     }
 };
 
@@ -233,7 +237,7 @@ void SeriesChart::set_ranges(qreal min, qreal max) {
 
 void SeriesChart::fit_from_zero() {
     const Extent e = extent_of(*chart());
-    fit(e.low, e.high, e.top);
+    fit(e.low, e.high, e.bottom, e.top);
 }
 
 void SeriesChart::fit_from_zero(const std::vector<const ChartSeries*>& series) {
@@ -241,7 +245,7 @@ void SeriesChart::fit_from_zero(const std::vector<const ChartSeries*>& series) {
     for (const ChartSeries* s : series)
         for (const ChartPoint& p : s->points)  // as the chart holds them
             e.take(static_cast<qreal>(p.x), static_cast<qreal>(p.y));
-    fit(e.low, e.high, e.top);
+    fit(e.low, e.high, e.bottom, e.top);
 }
 
 void SeriesChart::set_x_scale(qreal low, qreal high) {
@@ -252,9 +256,9 @@ void SeriesChart::set_x_scale(qreal low, qreal high) {
     set_scale(x_axis_, axis_over(low, high));
 }
 
-void SeriesChart::fit(qreal low, qreal high, qreal top) {
+void SeriesChart::fit(qreal low, qreal high, qreal bottom, qreal top) {
     set_x_scale(low, high);
-    set_scale(y_axis_, axis_from_zero(top));
+    set_scale(y_axis_, axis_with_zero(bottom, top));
 }
 
 QImage SeriesChart::picture(QSize size) const {

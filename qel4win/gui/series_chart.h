@@ -39,8 +39,9 @@ class SeriesChart : public QChartView {
     // Each axis gets its range and its round ticks together, a few of them whatever the
     // values (see AxisScale).
     void set_ranges(qreal min, qreal max);
-    // The left axis from 0 to a round value above the largest point, the bottom axis over
-    // the points of every series.
+    // The left axis from 0 to a round value above the largest point, and down to a round
+    // value below the lowest point when that is below 0; the bottom axis over the points
+    // of every series.
     void fit_from_zero();
     // The same for the points of `series`, before they are added: a line of many points
     // is laid out once, on the axes it is drawn on.
@@ -60,8 +61,8 @@ class SeriesChart : public QChartView {
     void fit_x();
     // The bottom axis over [low, high] (0 to 1 when empty).
     void set_x_scale(qreal low, qreal high);
-    // The same, and the left axis from 0 to `top`.
-    void fit(qreal low, qreal high, qreal top);
+    // The same, and the left axis over 0 and the values from `bottom` to `top`.
+    void fit(qreal low, qreal high, qreal bottom, qreal top);
 
     QValueAxis* x_axis_;
     QValueAxis* y_axis_;

@@ -78,4 +78,25 @@ AxisScale axis_from_zero(double high) {
     return with_ticks(0, top, interval);
 }
 
+AxisScale axis_with_zero(double low, double high) {
+    low = finite(low);
+    high = finite(high);
+    if (low > high) std::swap(low, high);
+    if (!(low < 0)) return axis_from_zero(high);
+    high = std::max(high, 0.0);
+    // Halves, so that no difference overflows.
+    const double half_span = std::max(high / 2 - low / 2, kNarrowestSpan / 2);
+    const double interval = round_interval(half_span / (kTicksWanted / 2));
+    // Each end out to a tick, unless that lies beyond the finite values.
+    double bottom = std::floor(low / interval) * interval;
+    if (!(bottom >= -kLargest) || bottom > low) bottom = low;
+    double top = std::ceil(high / interval) * interval;
+    if (!(top <= kLargest) || top < high) top = high;
+    // No narrower than the axis of the smallest values from 0 (its span is then far from
+    // the largest values).
+    if (top - bottom < kNarrowestSpan)
+        bottom = top - std::ceil(kNarrowestSpan / interval) * interval;
+    return with_ticks(bottom, top, interval);
+}
+
 }  // namespace qel

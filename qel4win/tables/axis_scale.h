@@ -31,4 +31,10 @@ AxisScale axis_over(double low, double high);
 // to 1e-10.
 AxisScale axis_from_zero(double high);
 
+// The left axis of a chart of values from `low` to `high` (in either order): from 0, or
+// from the first tick at or below `low` when that is below 0, to the first tick at or
+// above `high`, or to 0 when every value is below it. Values that are all at or above 0
+// give axis_from_zero(high).
+AxisScale axis_with_zero(double low, double high);
+
 }  // namespace qel

@@ -59,6 +59,7 @@ TEST(AxisScale, EveryRangeHasAFewRoundTicks) {
     for (double low : values)
         for (double high : values) {
             expect_sound(axis_over(low, high), "over " + describe(low, high));
+            expect_sound(axis_with_zero(low, high), "with zero " + describe(low, high));
             if (low == values[0])
                 expect_sound(axis_from_zero(high), "from zero to " + describe(0, high));
         }
@@ -116,6 +117,40 @@ TEST(AxisScale, FromZeroUpToARoundTick) {
         EXPECT_DOUBLE_EQ(s.max, c.max);
         EXPECT_DOUBLE_EQ(s.tick_interval, c.interval);
         EXPECT_EQ(s.tick_anchor, 0);
+    }
+}
+
+// Values below 0 take the axis down to a round tick at or below the lowest, and 0 stays on
+// it; values all at or above 0 keep the axis from 0.
+TEST(AxisScale, WithZeroReachesBelowTheLowestValue) {
+    struct Case {
+        double low, high;
+        double min, max, interval;
+    };
+    const Case cases[] = {
+        {0, 1, 0, 1, 0.2},
+        {2, 1000, 0, 1000, 200},
+        {1001, 3, 0, 1250, 250},
+        {-1, 1, -1, 1, 0.5},
+        {-0.3, 2, -0.5, 2, 0.5},
+        {2, -0.3, -0.5, 2, 0.5},  // either order
+        {-7, -3, -8, 0, 2},       // all below 0: up to 0
+        {-1001, -1000, -1250, 0, 250},
+        {-0.013, 0.0021, -0.015, 0.005, 0.005},
+        {kNaN, -2, -2, 0, 0.5},
+        {-kInf, 1, -kLargest, 5e307, 5e307},
+        {-1e-300, 0, -1.25e-10, 0, 2.5e-11},  // the narrowest axis, as from 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(describe(c.low, c.high));
+        const AxisScale s = axis_with_zero(c.low, c.high);
+        EXPECT_DOUBLE_EQ(s.min, c.min);
+        EXPECT_DOUBLE_EQ(s.max, c.max);
+        EXPECT_DOUBLE_EQ(s.tick_interval, c.interval);
+        EXPECT_LE(s.min, std::fmax(std::fmin(c.low, 0), -kLargest));
+        // 0 is a tick.
+        const double zeroth = -s.tick_anchor / s.tick_interval;
+        EXPECT_NEAR(zeroth, std::round(zeroth), 1e-9);
     }
 }
 
