@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QXYSeries>
 #include <QtTest>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -961,6 +962,62 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         test::action(window.get(), "about")->trigger();
         QVERIFY(seen);
         QVERIFY(!test::picture_label(about)->pixmap().isNull());
+    }
+
+    // Tile leaves minimised windows as icons along the bottom of the frame and shares the
+    // room above them among the others; the active window keeps the keyboard.
+    void tileKeepsIconsAndTheActiveWindow() {
+        open_fixture("hake");
+        window->run_standard_vpa();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        const QList<QMdiSubWindow*> subs = {
+            sub_window_of(window->open_general_info()), sub_window_of(window->open_summary()),
+            sub_window_of(window->open_full_results()), sub_window_of(window->open_summary()),
+            sub_window_of(window->open_general_info())};
+        const QList<QMdiSubWindow*> icons = {subs[0], subs[3]};
+        const QList<QMdiSubWindow*> shown = {subs[1], subs[2], subs[4]};
+        for (QMdiSubWindow* icon : icons) icon->showMinimized();
+        mdi_area()->setActiveSubWindow(subs[2]);
+        subs[2]->widget()->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        QWidget* const focus = QApplication::focusWidget();
+        QVERIFY(focus && subs[2]->isAncestorOf(focus));
+
+        struct Case {
+            const char* command;
+            bool maximised;  // the active window, before the command
+        };
+        const Case cases[] = {{"tile_vertical", false},
+                              {"tile_horizontal", false},
+                              {"tile_vertical", true},
+                              {"tile_horizontal", true}};
+        for (const Case& c : cases) {
+            const QString what = QString("%1%2").arg(c.command, c.maximised ? ", maximised" : "");
+            if (c.maximised) subs[2]->showMaximized();
+            focus->setFocus(Qt::OtherFocusReason);
+            QApplication::processEvents();
+            QCOMPARE(QApplication::focusWidget(), focus);
+            test::action(window.get(), c.command)->trigger();
+            QApplication::processEvents();
+            QVERIFY2(mdi_area()->activeSubWindow() == subs[2], qPrintable(what));
+            QVERIFY2(QApplication::focusWidget() == focus, qPrintable(what));
+            for (QMdiSubWindow* icon : icons) QVERIFY2(icon->isMinimized(), qPrintable(what));
+            int above_icons = mdi_area()->viewport()->height();
+            for (QMdiSubWindow* icon : icons) above_icons = std::min(above_icons, icon->y());
+            const QRect room(0, 0, mdi_area()->viewport()->width(), above_icons);
+            QVERIFY2(room.height() > mdi_area()->viewport()->height() / 2, qPrintable(what));
+            int area = 0;
+            for (QMdiSubWindow* w : shown) {
+                QVERIFY2(!w->isMinimized() && room.contains(w->geometry()),
+                         qPrintable(what + QString(" %1").arg(w->windowTitle())));
+                for (QMdiSubWindow* other : shown)
+                    if (other != w) QVERIFY(!w->geometry().intersects(other->geometry()));
+                area += w->width() * w->height();
+            }
+            // Shared whole, but for the rounding of the parts.
+            QVERIFY2(area > room.width() * room.height() * 0.95, qPrintable(what));
+        }
     }
 
     void exitAsksFirst() {
