@@ -137,6 +137,17 @@ struct BlockedWatch : QObject {
     }
 };
 
+// Whether the program was told to end, once the frame is closed: the event that ends it is
+// recorded and kept from ending the tests.
+struct QuitWatch : QObject {
+    bool told = false;
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (object != qApp || event->type() != QEvent::Quit) return false;
+        told = true;
+        return true;
+    }
+};
+
 bool results_enabled(const MainWindow& w) {
     return test::results_menu(&w)->menuAction()->isEnabled() &&
            test::analyses_menu(&w)->menuAction()->isEnabled() &&
@@ -1018,6 +1029,26 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
             // Shared whole, but for the rounding of the parts.
             QVERIFY2(area > room.width() * room.height() * 0.95, qPrintable(what));
         }
+    }
+
+    // Exit ends the program also when the help window is open beside the frame.
+    void exitEndsTheProgramWithTheHelpOpen() {
+        HelpViewer::set_collection_file(QStringLiteral(QEL_HELP_COLLECTION));
+        test::action(window.get(), "help")->trigger();
+        QVERIFY(test::help_window() && test::help_window()->isVisible());
+        QuitWatch quit;
+        qApp->installEventFilter(&quit);
+        prompter->exit_answer = true;
+        QTimer::singleShot(0, this, [this] {
+            test::action(window.get(), "exit")->trigger();
+            // After whatever the closing has asked for.
+            QMetaObject::invokeMethod(
+                qApp, [] { QCoreApplication::exit(); }, Qt::QueuedConnection);
+        });
+        QApplication::exec();
+        qApp->removeEventFilter(&quit);
+        QVERIFY(!window->isVisible());
+        QVERIFY(quit.told);
     }
 
     void exitAsksFirst() {
