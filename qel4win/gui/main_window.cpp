@@ -771,8 +771,10 @@ void MainWindow::rebuild_window_menu() {
     window_list_.append(window_menu_->addSeparator());
     int number = 1;
     for (QMdiSubWindow* w : windows) {
-        QAction* action =
-            window_menu_->addAction(QString("&%1 %2").arg(number++).arg(w->windowTitle()));
+        // A "&" of the title is shown as it is, not taken as an access key.
+        QString title = w->windowTitle();
+        title.replace(QLatin1Char('&'), QLatin1String("&&"));
+        QAction* action = window_menu_->addAction(QString("&%1 %2").arg(number++).arg(title));
         action->setCheckable(true);
         action->setChecked(w == mdi_->currentSubWindow());
         connect(action, &QAction::triggered, this, [this, w] { mdi_->setActiveSubWindow(w); });

@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -136,6 +137,17 @@ struct BlockedWatch : QObject {
         return false;
     }
 };
+
+// A menu item's text as the menu shows it: "&&" is one "&", a single "&" marks the access
+// key and is not shown.
+QString shown_text(const QString& text) {
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && ++i == text.size()) break;
+        shown += text[i];
+    }
+    return shown;
+}
 
 // Whether the program was told to end, once the frame is closed: the event that ends it is
 // recorded and kept from ending the tests.
@@ -1029,6 +1041,28 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
             // Shared whole, but for the rounding of the parts.
             QVERIFY2(area > room.width() * room.height() * 0.95, qPrintable(what));
         }
+    }
+
+    // The Window menu lists the windows by their titles as they are, "&" and all.
+    void windowMenuShowsTitlesAsTheyAre() {
+        const QStringList titles = {"a&b.dat", "R&&D", "&", "Catch & effort &", "plain.dat"};
+        for (const QString& title : titles) window->open_general_info()->setWindowTitle(title);
+        QMenu* menu = nullptr;
+        for (QAction* a : window->menuBar()->actions())
+            if (a->text() == "&Window") menu = a->menu();
+        QVERIFY(menu);
+        emit menu->aboutToShow();
+        QStringList listed;
+        for (QAction* a : menu->actions())
+            if (a->isCheckable()) {
+                listed << shown_text(a->text());
+                QCOMPARE(QKeySequence::mnemonic(a->text()),
+                         QKeySequence(Qt::ALT | Qt::Key(Qt::Key_0 + listed.size())));
+            }
+        QStringList expected;
+        for (int i = 0; i < titles.size(); ++i)
+            expected << QString("%1 %2").arg(i + 1).arg(titles[i]);
+        QCOMPARE(listed, expected);
     }
 
     // Exit ends the program also when the help window is open beside the frame.
