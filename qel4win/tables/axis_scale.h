@@ -23,8 +23,15 @@ struct AxisScale {
     friend bool operator==(const AxisScale&, const AxisScale&) = default;
 };
 
-// From `low` to `high` as they are (in either order), widened only when too narrow.
-AxisScale axis_over(double low, double high);
+// What the values along an axis are: any number, or whole numbers by their nature
+// (classes with whole limits, ages, years), between which the axis has nothing to show.
+enum class AxisValues { any, whole };
+
+// From `low` to `high` as they are (in either order), widened only when too narrow. Over
+// whole values `low` is taken down and `high` up to a whole number first, and the ticks
+// lie on whole numbers, at least 1 apart: 1, 2 or 5 times a power of ten, or 2.5 times
+// one from 10 on.
+AxisScale axis_over(double low, double high, AxisValues values = AxisValues::any);
 
 // From 0 to the first tick at or above `high`: the left axis of the graph assistant. A
 // `high` that is not above 0 gives the axis from 0 to 1, one below 1e-10 the axis from 0

@@ -51,6 +51,16 @@ std::string describe(double low, double high) {
     return out.str();
 }
 
+// A sound scale over whole values: its ticks on whole numbers, at least 1 apart, never
+// 2.5 apart.
+void expect_whole(const AxisScale& s, const std::string& what) {
+    expect_sound(s, what);
+    SCOPED_TRACE(what);
+    EXPECT_EQ(s.tick_anchor, std::floor(s.tick_anchor)) << s.tick_anchor;
+    EXPECT_GE(s.tick_interval, 1);
+    EXPECT_EQ(s.tick_interval, std::floor(s.tick_interval)) << s.tick_interval;
+}
+
 TEST(AxisScale, EveryRangeHasAFewRoundTicks) {
     const double values[] = {0, 1e-300, 1e-6, 0.001, 0.3, 1, 7, 999.5, 1000, 1e6, 1e9, 1e15, 1e300,
                              kLargest, -1e-6, -1, -1e9, -1e-300, -kLargest, kInf, -kInf, kNaN,
@@ -59,13 +69,17 @@ TEST(AxisScale, EveryRangeHasAFewRoundTicks) {
     for (double low : values)
         for (double high : values) {
             expect_sound(axis_over(low, high), "over " + describe(low, high));
+            expect_whole(axis_over(low, high, AxisValues::whole), "whole " + describe(low, high));
             expect_sound(axis_with_zero(low, high), "with zero " + describe(low, high));
             if (low == values[0])
                 expect_sound(axis_from_zero(high), "from zero to " + describe(0, high));
         }
     // Ranges too narrow for a double to tell their ticks apart.
-    for (double v : {1e9, 1e17, 1e300, -1e200, kLeast, 1e-310, kSmallestNormal, -1e-300})
+    for (double v : {1e9, 1e17, 1e300, -1e200, kLeast, 1e-310, kSmallestNormal, -1e-300}) {
         expect_sound(axis_over(v, std::nextafter(v, kInf)), "narrow at " + describe(v, v));
+        expect_whole(axis_over(v, std::nextafter(v, kInf), AxisValues::whole),
+                     "whole, narrow at " + describe(v, v));
+    }
 }
 
 TEST(AxisScale, RangesKeepTheirEnds) {
@@ -88,6 +102,45 @@ TEST(AxisScale, RangesKeepTheirEnds) {
         EXPECT_NEAR(s.tick_anchor, c.expected.tick_anchor, 1e-12);
         EXPECT_EQ(s.tick_interval, c.expected.tick_interval);
         EXPECT_EQ(s.ticks, c.expected.ticks);
+    }
+}
+
+// Whole values (classes, ages, years) have ticks on whole numbers: a few of them at 1, 2
+// or 5 times a power of ten, or at 25 times one, as other values, but never closer than 1
+// or at 2.5.
+TEST(AxisScale, WholeValuesHaveWholeTicks) {
+    struct Case {
+        double low, high;
+        AxisScale expected;
+    };
+    const Case cases[] = {
+        {0, 2, {0, 2, 0, 1, 3}},  // not 0.5 apart
+        {2, 0, {0, 2, 0, 1, 3}},  // either order
+        {0, 1, {0, 1, 0, 1, 2}},
+        {5, 5, {4.5, 5.5, 5, 1, 1}},  // one class: a unit around it
+        {-0.0, 2, {0, 2, 0, 1, 3}},   // its first tick 0, not -0
+        {-0.5, 0.5, {-1, 1, -1, 1, 3}},
+        {10000, 10002, {10000, 10002, 10000, 1, 3}},
+        {0, 12, {0, 12, 0, 5, 3}},     // not 2.5 apart
+        {0, 125, {0, 125, 0, 25, 6}},  // 25 is whole
+        {6, 84, {6, 84, 20, 20, 4}},   // as any values
+        {1.5, 2.5, {1, 3, 1, 1, 3}},   // ends out to whole numbers
+        {0.2, 0.4, {0, 1, 0, 1, 2}},
+        {-3.5, -1.2, {-4, -1, -4, 1, 4}},
+        {1e12, 1e12, {1e12 - 500, 1e12 + 500, 1e12 - 400, 200, 5}},
+    };
+    for (const Case& c : cases) {
+        const AxisScale s = axis_over(c.low, c.high, AxisValues::whole);
+        SCOPED_TRACE(describe(c.low, c.high));
+        EXPECT_EQ(s.min, c.expected.min);
+        EXPECT_EQ(s.max, c.expected.max);
+        EXPECT_EQ(s.tick_anchor, c.expected.tick_anchor);
+        if (s.tick_anchor == 0) {
+            EXPECT_FALSE(std::signbit(s.tick_anchor));
+        }
+        EXPECT_EQ(s.tick_interval, c.expected.tick_interval);
+        EXPECT_EQ(s.ticks, c.expected.ticks);
+        expect_whole(s, describe(c.low, c.high));
     }
 }
 
