@@ -130,6 +130,26 @@ void expect_few_ticks(SeriesChart* chart, const QString& what) {
              qPrintable(what + QString(": %1 items").arg(chart->scene()->items().size())));
 }
 
+// The labels of the bottom axis of `chart` as its picture shows them, from left to right:
+// the texts below the plot area that stand at a tick (the left axis's labels end before
+// the plot area).
+QStringList bottom_labels(SeriesChart* chart) {
+    QApplication::processEvents();
+    const QSize size = chart->size();
+    const QRectF plot = chart->chart()->plotArea();
+    std::vector<test::DrawnText> labels;
+    for (const test::DrawnText& t : test::texts_drawn(
+             size, [&](QPainter& p) { chart->paint(p, QRectF(QPointF(0, 0), QSizeF(size))); }))
+        if (t.at.y() > plot.bottom() && t.at.x() + t.width / 2 >= plot.left() - 1)
+            labels.push_back(t);
+    std::sort(labels.begin(), labels.end(), [](const test::DrawnText& a, const test::DrawnText& b) {
+        return a.at.x() < b.at.x();
+    });
+    QStringList texts;
+    for (const test::DrawnText& t : labels) texts << t.text.trimmed();
+    return texts;
+}
+
 void set_factors(TransitionWindow* w, const QStringList& factors) {
     for (int k = 0; k < factors.size(); ++k)
         test::factor_grid(w)->item(k + 1, 1)->setText(factors[k]);
@@ -1167,6 +1187,100 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         test::on_next_dialog(print_to_file);
         QVERIFY(!printing.print_picture("Graph Assistant", cancel_late));
         QVERIFY(!QFile::exists(pdf));
+    }
+
+    // The bottom axis of a chart against classes whose lower limits are whole, or against
+    // years, has its ticks and labels on whole numbers only: no class or year lies between
+    // two. The effort factor, and classes whose limits are not whole, keep their round
+    // ticks, whatever the values.
+    void bottomAxisOfWholeValuesHasWholeTicks() {
+        enum class Source { full_results, deterministic, stochastic, ypr };
+        struct Case {
+            const char* what;
+            const char* data;
+            Source source;
+            int count = 0;  // years of a transition, points of a yield per recruit
+            std::function<void(AssessmentData&)> change;  // before the VPA
+            QStringList labels;
+        };
+        const auto classes_from = [](ClassCode code, long double lower, long double width) {
+            return [=](AssessmentData& d) {
+                d.class_code = code;
+                d.lo_limit = lower;
+                d.class_int = width;
+            };
+        };
+        const std::vector<Case> cases = {
+            {"three ages from 0", "three_ages", Source::full_results, 0, {}, {"0", "1", "2"}},
+            {"three ages from 10000",
+             "three_ages",
+             Source::full_results,
+             0,
+             classes_from(kAgeClasses, 10000, 1),
+             {"10000", "10001", "10002"}},
+            {"three 1 cm classes from 10 cm",
+             "three_ages",
+             Source::full_results,
+             0,
+             classes_from(kSizeClasses, 10, 1),
+             {"10", "11", "12"}},
+            {"half-year classes from 1.5",
+             "three_ages",
+             Source::full_results,
+             0,
+             classes_from(kAgeClasses, 1.5L, 0.5L),
+             {"1.6", "1.8", "2", "2.2", "2.4"}},
+            {"14 classes of 6 cm", "hake", Source::full_results, 0, {}, {"20", "40", "60", "80"}},
+            {"2 years", "three_ages", Source::deterministic, 2, {}, {"0", "1", "2"}},
+            {"12 years", "three_ages", Source::deterministic, 12, {}, {"0", "5", "10"}},
+            {"2 years, stochastic", "three_ages", Source::stochastic, 2, {}, {"0", "1", "2"}},
+            {"effort factor at 0, 1 and 2",
+             "three_ages",
+             Source::ypr,
+             2,
+             {},
+             {"0", "0.5", "1", "1.5", "2"}},
+        };
+        QStringList wrong;  // the cases with other labels, and those labels
+        for (const Case& c : cases) {
+            stop();
+            start({1100, 800});
+            QVERIFY(session->open_data_file(test::fixture(QString(c.data) + ".dat")).ok);
+            QVERIFY(session->open_parameter_file(test::fixture(QString(c.data) + ".ini")).ok);
+            if (c.change) session->modify(c.change);
+            window->run_standard_vpa();
+            QVERIFY2(session->has_results(), c.what);
+            QWidget* source = nullptr;
+            if (c.source == Source::full_results) {
+                source = window->open_full_results();
+            } else if (c.source == Source::ypr) {
+                YprOptions points;
+                points.point_count = c.count;
+                points.max_factor = 2;
+                prompter->ypr_options.push_back(points);
+                source = window->open_yield_per_recruit();
+            } else {
+                TransitionWindow* w = open_transition();
+                set_factors(w, {"0.5"});
+                test::years_edit(w)->setText(QString::number(c.count));
+                if (c.source == Source::stochastic) {
+                    test::simulation(w)->button(1)->click();
+                    test::variance_edit(w)->setText("0.3");
+                    test::iterations_edit(w)->setText("3");
+                }
+                w->proceed();
+                source = w;
+            }
+            GraphAssistant* a = source ? graph(source) : nullptr;
+            QVERIFY2(a, c.what);
+            test::check(a, 0);
+            a->plot();
+            QVERIFY2(prompter->boxes.empty(), qPrintable(prompter->texts().join("; ")));
+            const QStringList labels = bottom_labels(a->chart());
+            if (labels != c.labels) wrong << QString("%1: %2").arg(c.what, labels.join(", "));
+            expect_few_ticks(a->chart(), c.what);
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("\n")));
     }
 
     // Yield-per-recruit windows of points, each charted from its own points; the

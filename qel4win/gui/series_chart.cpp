@@ -65,6 +65,13 @@ void set_scale(QValueAxis* axis, const AxisScale& scale) {
     axis->setTickType(QValueAxis::TicksDynamic);
 }
 
+// The labels of an axis: 4 significant digits, enough for round ticks; those of whole
+// numbers in full, so that no two of them look alike (10000 and 10001), up to where a
+// label would grow too long for an axis.
+constexpr const char* kLabelFormat = "%.4g";
+constexpr const char* kWholeLabelFormat = "%.0f";
+constexpr double kLongestWholeLabel = 1e9;
+
 // Segments of a solid line drawn at once by paint(): some milliseconds of drawing.
 constexpr qsizetype kSegmentsPerPiece = 4096;
 
@@ -183,7 +190,7 @@ SeriesChart::SeriesChart(QWidget* parent)
     c->setPlotAreaBackgroundVisible(true);
     c->setMargins(QMargins(4, 4, 4, 4));
     c->legend()->setAlignment(Qt::AlignTop);
-    for (QValueAxis* axis : {x_axis_, y_axis_}) axis->setLabelFormat("%.4g");
+    for (QValueAxis* axis : {x_axis_, y_axis_}) axis->setLabelFormat(kLabelFormat);
     c->addAxis(x_axis_, Qt::AlignBottom);
     c->addAxis(y_axis_, Qt::AlignLeft);
     for (QValueAxis* axis : {x_axis_, y_axis_}) set_scale(axis, axis_over(0, 1));
@@ -253,7 +260,11 @@ void SeriesChart::set_x_scale(qreal low, qreal high) {
         low = 0;
         high = 1;
     }
-    set_scale(x_axis_, axis_over(low, high));
+    const AxisScale scale = axis_over(low, high, x_values_);
+    const bool whole = x_values_ == AxisValues::whole &&
+                       std::max(std::fabs(scale.min), std::fabs(scale.max)) < kLongestWholeLabel;
+    x_axis_->setLabelFormat(whole ? kWholeLabelFormat : kLabelFormat);
+    set_scale(x_axis_, scale);
 }
 
 void SeriesChart::fit(qreal low, qreal high, qreal bottom, qreal top) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analyses/run_progress.h"
+#include "tables/axis_scale.h"
 #include "tables/chart_series.h"
 
 class QAbstractSeries;
@@ -34,6 +35,11 @@ class SeriesChart : public QChartView {
     QLineSeries* add_line(const ChartSeries& series, const QPen* pen = nullptr);
     // Round marks of `size` pixels.
     QScatterSeries* add_points(const ChartSeries& series, const QColor& colour, qreal size);
+
+    // What the points are plotted against (any number at first): over whole numbers the
+    // bottom axis has its ticks on whole numbers only, labelled without decimals, from the
+    // next fit on.
+    void set_x_values(AxisValues values) { x_values_ = values; }
 
     // The left axis from `min` to `max`; the bottom axis over the points of every series.
     // Each axis gets its range and its round ticks together, a few of them whatever the
@@ -66,6 +72,7 @@ class SeriesChart : public QChartView {
 
     QValueAxis* x_axis_;
     QValueAxis* y_axis_;
+    AxisValues x_values_ = AxisValues::any;
 };
 
 }  // namespace qel
