@@ -22,10 +22,12 @@
 #include <QTimer>
 #include <QValueAxis>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <vector>
 
 #include "analyses/stock_recruitment_assistants.h"
 #include "analyses/yield_per_recruit.h"
@@ -126,6 +128,26 @@ void expect_few_ticks(SeriesChart* chart, const QString& what) {
     // Lines, labels and grid lines of a dozen ticks per axis, the series and the legend.
     QVERIFY2(chart->scene()->items().size() < 200,
              qPrintable(what + QString(": %1 items").arg(chart->scene()->items().size())));
+}
+
+// The labels of the bottom axis of `chart` as its picture shows them, from left to right:
+// the texts below the plot area that stand at a tick (the left axis's labels end before
+// the plot area).
+QStringList bottom_labels(SeriesChart* chart) {
+    QApplication::processEvents();
+    const QSize size = chart->size();
+    const QRectF plot = chart->chart()->plotArea();
+    std::vector<test::DrawnText> labels;
+    for (const test::DrawnText& t : test::texts_drawn(
+             size, [&](QPainter& p) { chart->paint(p, QRectF(QPointF(0, 0), QSizeF(size))); }))
+        if (t.at.y() > plot.bottom() && t.at.x() + t.width / 2 >= plot.left() - 1)
+            labels.push_back(t);
+    std::sort(labels.begin(), labels.end(), [](const test::DrawnText& a, const test::DrawnText& b) {
+        return a.at.x() < b.at.x();
+    });
+    QStringList texts;
+    for (const test::DrawnText& t : labels) texts << t.text.trimmed();
+    return texts;
 }
 
 void set_factors(TransitionWindow* w, const QStringList& factors) {
@@ -579,6 +601,39 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
             }
     }
 
+    // The left axis keeps 0 in view and reaches down to a round value below the lowest
+    // point when that is below 0, by both ways of fitting it; points all at or above 0 keep
+    // it from 0.
+    void leftAxisReachesBelowZero() {
+        struct Case {
+            std::vector<long double> values;
+            double min, max;
+        };
+        const std::vector<Case> cases = {
+            {{0.2, 3, 1}, 0, 3}, {{0, 1000}, 0, 1000},           {{2, -0.3, 1}, -0.5, 2},
+            {{-7, -3}, -8, 0},   {{-1001, 500, 20}, -1500, 500},
+        };
+        SeriesChart chart;
+        chart.resize(600, 400);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        for (const Case& c : cases)
+            for (const bool from_the_series : {true, false}) {
+                ChartSeries s{"series", {}, false};
+                for (std::size_t i = 0; i < c.values.size(); ++i)
+                    s.points.push_back({static_cast<long double>(i), c.values[i]});
+                chart.clear();
+                if (from_the_series) chart.fit_from_zero({&s});
+                chart.add_line(s);
+                if (!from_the_series) chart.fit_from_zero();
+                const QValueAxis* y = chart.y_axis();
+                const QString what = QString("%1 .. %2").arg(c.min).arg(c.max);
+                QVERIFY2(y->min() == c.min && y->max() == c.max,
+                         qPrintable(what + QString(": from %1 to %2").arg(y->min()).arg(y->max())));
+                expect_few_ticks(&chart, what);
+            }
+    }
+
     // The graph assistant as the user found it hanging: a series of small values, then one
     // of large values; Plot with nothing checked, then large values.
     void graphAssistantFromSmallToLargeValues() {
@@ -607,6 +662,34 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         test::check(a, item("Total Catch (Wt)"));
         a->plot();
         expect_few_ticks(a->chart(), "nothing, then catch in weight");
+    }
+
+    // A series below 0 is drawn whole: with a negative t0 the first classes of hake have
+    // ages below 0, and the left axis reaches a round value below the lowest of them.
+    void graphAssistantChartsValuesBelowZero() {
+        open_and_run("hake");
+        session->modify([](AssessmentData& d) { d.t0 = -2; });
+        window->run_standard_vpa();
+        QVERIFY(prompter->boxes.empty());
+        GraphAssistant* a = graph(window->open_full_results());
+        QVERIFY(a);
+        QCOMPARE(test::series_list(a)->item(0)->text(), QString("Lower Age"));
+        test::check(a, 0);
+        a->plot();
+        const auto* line = static_cast<QXYSeries*>(a->chart()->chart()->series().at(0));
+        double lowest = 0, highest = 0;
+        for (const QPointF& p : line->points()) {
+            lowest = std::min(lowest, p.y());
+            highest = std::max(highest, p.y());
+        }
+        QVERIFY(lowest < -1);
+        const QValueAxis* y = a->chart()->y_axis();
+        QVERIFY2(y->min() <= lowest && y->min() > lowest - y->tickInterval(),
+                 qPrintable(QString("%1 below %2").arg(y->min()).arg(lowest)));
+        QVERIFY(y->max() >= highest);
+        const double ticks_below_zero = -y->min() / y->tickInterval();
+        QCOMPARE(ticks_below_zero, std::round(ticks_below_zero));
+        expect_few_ticks(a->chart(), "lower ages");
     }
 
     // Both recruitment assistants take any value from 1e-6 to 1e9 in turn, for every item,
@@ -1155,6 +1238,100 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         test::on_next_dialog(print_to_file);
         QVERIFY(!printing.print_picture("Graph Assistant", cancel_late));
         QVERIFY(!QFile::exists(pdf));
+    }
+
+    // The bottom axis of a chart against classes whose lower limits are whole, or against
+    // years, has its ticks and labels on whole numbers only: no class or year lies between
+    // two. The effort factor, and classes whose limits are not whole, keep their round
+    // ticks, whatever the values.
+    void bottomAxisOfWholeValuesHasWholeTicks() {
+        enum class Source { full_results, deterministic, stochastic, ypr };
+        struct Case {
+            const char* what;
+            const char* data;
+            Source source;
+            int count = 0;  // years of a transition, points of a yield per recruit
+            std::function<void(AssessmentData&)> change;  // before the VPA
+            QStringList labels;
+        };
+        const auto classes_from = [](ClassCode code, long double lower, long double width) {
+            return [=](AssessmentData& d) {
+                d.class_code = code;
+                d.lo_limit = lower;
+                d.class_int = width;
+            };
+        };
+        const std::vector<Case> cases = {
+            {"three ages from 0", "three_ages", Source::full_results, 0, {}, {"0", "1", "2"}},
+            {"three ages from 10000",
+             "three_ages",
+             Source::full_results,
+             0,
+             classes_from(kAgeClasses, 10000, 1),
+             {"10000", "10001", "10002"}},
+            {"three 1 cm classes from 10 cm",
+             "three_ages",
+             Source::full_results,
+             0,
+             classes_from(kSizeClasses, 10, 1),
+             {"10", "11", "12"}},
+            {"half-year classes from 1.5",
+             "three_ages",
+             Source::full_results,
+             0,
+             classes_from(kAgeClasses, 1.5L, 0.5L),
+             {"1.6", "1.8", "2", "2.2", "2.4"}},
+            {"14 classes of 6 cm", "hake", Source::full_results, 0, {}, {"20", "40", "60", "80"}},
+            {"2 years", "three_ages", Source::deterministic, 2, {}, {"0", "1", "2"}},
+            {"12 years", "three_ages", Source::deterministic, 12, {}, {"0", "5", "10"}},
+            {"2 years, stochastic", "three_ages", Source::stochastic, 2, {}, {"0", "1", "2"}},
+            {"effort factor at 0, 1 and 2",
+             "three_ages",
+             Source::ypr,
+             2,
+             {},
+             {"0", "0.5", "1", "1.5", "2"}},
+        };
+        QStringList wrong;  // the cases with other labels, and those labels
+        for (const Case& c : cases) {
+            stop();
+            start({1100, 800});
+            QVERIFY(session->open_data_file(test::fixture(QString(c.data) + ".dat")).ok);
+            QVERIFY(session->open_parameter_file(test::fixture(QString(c.data) + ".ini")).ok);
+            if (c.change) session->modify(c.change);
+            window->run_standard_vpa();
+            QVERIFY2(session->has_results(), c.what);
+            QWidget* source = nullptr;
+            if (c.source == Source::full_results) {
+                source = window->open_full_results();
+            } else if (c.source == Source::ypr) {
+                YprOptions points;
+                points.point_count = c.count;
+                points.max_factor = 2;
+                prompter->ypr_options.push_back(points);
+                source = window->open_yield_per_recruit();
+            } else {
+                TransitionWindow* w = open_transition();
+                set_factors(w, {"0.5"});
+                test::years_edit(w)->setText(QString::number(c.count));
+                if (c.source == Source::stochastic) {
+                    test::simulation(w)->button(1)->click();
+                    test::variance_edit(w)->setText("0.3");
+                    test::iterations_edit(w)->setText("3");
+                }
+                w->proceed();
+                source = w;
+            }
+            GraphAssistant* a = source ? graph(source) : nullptr;
+            QVERIFY2(a, c.what);
+            test::check(a, 0);
+            a->plot();
+            QVERIFY2(prompter->boxes.empty(), qPrintable(prompter->texts().join("; ")));
+            const QStringList labels = bottom_labels(a->chart());
+            if (labels != c.labels) wrong << QString("%1: %2").arg(c.what, labels.join(", "));
+            expect_few_ticks(a->chart(), c.what);
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("\n")));
     }
 
     // Yield-per-recruit windows of points, each charted from its own points; the

@@ -149,6 +149,7 @@ void GraphAssistant::plot() {
         if (lines.empty()) {
             chart_->clear();
             legend_of(chart_)->update();
+            chart_->set_x_values(source_.x_values);
             chart_->fit_from_zero();
             nothing = true;
             return;
@@ -165,6 +166,7 @@ void GraphAssistant::plot() {
         next->hide();
         next->resize(chart_->size());
         next->chart()->resize(chart_->chart()->size());
+        next->set_x_values(source_.x_values);
         next->fit_from_zero(lines);
         QPen dashed(kLimitColour);  // of the limits
         dashed.setWidth(1);

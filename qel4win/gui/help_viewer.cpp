@@ -70,6 +70,9 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
 
 HelpViewer::HelpViewer(std::unique_ptr<QHelpEngine> engine) : engine_(std::move(engine)) {
     setWindowTitle(tr("QELwin Help"));
+    // The help serves the main window: it does not keep the program running once that has
+    // closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
     browser_ = new HelpBrowser(engine_.get(), this);
     browser_->setObjectName("browser");
     // The window follows the links itself: those of the help inside, web addresses in the

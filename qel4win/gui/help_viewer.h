@@ -3,7 +3,8 @@
 // a click on a topic opens it; the links of a page open their targets in the window, and
 // only web addresses go to the desktop's browser. There is one for the whole run, created
 // at its first use from the help collection beside the program; when the help files
-// cannot be opened, a warning box says why.
+// cannot be opened, a warning box says why. It does not keep the program running: the
+// program ends when its main window closes, and the help window with it.
 #pragma once
 
 #include <QMainWindow>

@@ -691,20 +691,42 @@ void MainWindow::tile_horizontal() {
 }
 
 void MainWindow::tile(Qt::Orientation direction) {
-    const auto windows = mdi_->subWindowList();
-    if (windows.isEmpty()) return;
+    // Minimised windows stay icons, lined up along the bottom of the frame; the others
+    // share the room above them. The active window keeps the keyboard.
+    QList<QMdiSubWindow*> open;
+    bool icons = false;
+    for (QMdiSubWindow* w : mdi_->subWindowList()) {
+        if (w->isHidden()) continue;
+        if (w->isMinimized())
+            icons = true;
+        else
+            open.append(w);
+    }
+    if (open.isEmpty()) return;
+    QMdiSubWindow* const active = mdi_->activeSubWindow();
+    const QPointer<QWidget> focus = QApplication::focusWidget();
     const QSize area = mdi_->viewport()->size();
+    int room = area.height();
+    if (icons) {
+        arrange_icons();
+        for (QMdiSubWindow* w : mdi_->subWindowList())
+            if (!w->isHidden() && w->isMinimized()) room = std::min(room, w->y());
+        room = std::max(room, 1);
+    }
     const bool side_by_side = direction == Qt::Horizontal;
-    const int step = (side_by_side ? area.width() : area.height()) / windows.size();
+    const int count = static_cast<int>(open.size());
+    const int step = std::max(1, (side_by_side ? area.width() : room) / count);
     int offset = 0;
-    for (QMdiSubWindow* w : windows) {
-        w->showNormal();
+    for (QMdiSubWindow* w : open) {
+        if (w->isMaximized()) w->showNormal();
         if (side_by_side)
-            w->setGeometry(offset, 0, step, area.height());
+            w->setGeometry(offset, 0, step, room);
         else
             w->setGeometry(0, offset, area.width(), step);
         offset += step;
     }
+    if (active && mdi_->activeSubWindow() != active) mdi_->setActiveSubWindow(active);
+    if (focus && focus != QApplication::focusWidget()) focus->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::arrange_icons() {
@@ -748,8 +770,10 @@ void MainWindow::rebuild_window_menu() {
     window_list_.append(window_menu_->addSeparator());
     int number = 1;
     for (QMdiSubWindow* w : windows) {
-        QAction* action =
-            window_menu_->addAction(QString("&%1 %2").arg(number++).arg(w->windowTitle()));
+        // A "&" of the title is shown as it is, not taken as an access key.
+        QString title = w->windowTitle();
+        title.replace(QLatin1Char('&'), QLatin1String("&&"));
+        QAction* action = window_menu_->addAction(QString("&%1 %2").arg(number++).arg(title));
         action->setCheckable(true);
         action->setChecked(w == mdi_->currentSubWindow());
         connect(action, &QAction::triggered, this, [this, w] { mdi_->setActiveSubWindow(w); });

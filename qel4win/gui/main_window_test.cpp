@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -25,6 +26,7 @@
 #include <QTimer>
 #include <QXYSeries>
 #include <QtTest>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -133,6 +135,28 @@ struct BlockedWatch : QObject {
         if (event->type() == QEvent::WindowBlocked) blocked = true;
         if (event->type() == QEvent::WindowUnblocked) blocked = false;
         return false;
+    }
+};
+
+// A menu item's text as the menu shows it: "&&" is one "&", a single "&" marks the access
+// key and is not shown.
+QString shown_text(const QString& text) {
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && ++i == text.size()) break;
+        shown += text[i];
+    }
+    return shown;
+}
+
+// Whether the program was told to end, once the frame is closed: the event that ends it is
+// recorded and kept from ending the tests.
+struct QuitWatch : QObject {
+    bool told = false;
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (object != qApp || event->type() != QEvent::Quit) return false;
+        told = true;
+        return true;
     }
 };
 
@@ -961,6 +985,104 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         test::action(window.get(), "about")->trigger();
         QVERIFY(seen);
         QVERIFY(!test::picture_label(about)->pixmap().isNull());
+    }
+
+    // Tile leaves minimised windows as icons along the bottom of the frame and shares the
+    // room above them among the others; the active window keeps the keyboard.
+    void tileKeepsIconsAndTheActiveWindow() {
+        open_fixture("hake");
+        window->run_standard_vpa();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        const QList<QMdiSubWindow*> subs = {
+            sub_window_of(window->open_general_info()), sub_window_of(window->open_summary()),
+            sub_window_of(window->open_full_results()), sub_window_of(window->open_summary()),
+            sub_window_of(window->open_general_info())};
+        const QList<QMdiSubWindow*> icons = {subs[0], subs[3]};
+        const QList<QMdiSubWindow*> shown = {subs[1], subs[2], subs[4]};
+        for (QMdiSubWindow* icon : icons) icon->showMinimized();
+        mdi_area()->setActiveSubWindow(subs[2]);
+        subs[2]->widget()->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        QWidget* const focus = QApplication::focusWidget();
+        QVERIFY(focus && subs[2]->isAncestorOf(focus));
+
+        struct Case {
+            const char* command;
+            bool maximised;  // the active window, before the command
+        };
+        const Case cases[] = {{"tile_vertical", false},
+                              {"tile_horizontal", false},
+                              {"tile_vertical", true},
+                              {"tile_horizontal", true}};
+        for (const Case& c : cases) {
+            const QString what = QString("%1%2").arg(c.command, c.maximised ? ", maximised" : "");
+            if (c.maximised) subs[2]->showMaximized();
+            focus->setFocus(Qt::OtherFocusReason);
+            QApplication::processEvents();
+            QCOMPARE(QApplication::focusWidget(), focus);
+            test::action(window.get(), c.command)->trigger();
+            QApplication::processEvents();
+            QVERIFY2(mdi_area()->activeSubWindow() == subs[2], qPrintable(what));
+            QVERIFY2(QApplication::focusWidget() == focus, qPrintable(what));
+            for (QMdiSubWindow* icon : icons) QVERIFY2(icon->isMinimized(), qPrintable(what));
+            int above_icons = mdi_area()->viewport()->height();
+            for (QMdiSubWindow* icon : icons) above_icons = std::min(above_icons, icon->y());
+            const QRect room(0, 0, mdi_area()->viewport()->width(), above_icons);
+            QVERIFY2(room.height() > mdi_area()->viewport()->height() / 2, qPrintable(what));
+            int area = 0;
+            for (QMdiSubWindow* w : shown) {
+                QVERIFY2(!w->isMinimized() && room.contains(w->geometry()),
+                         qPrintable(what + QString(" %1").arg(w->windowTitle())));
+                for (QMdiSubWindow* other : shown)
+                    if (other != w) QVERIFY(!w->geometry().intersects(other->geometry()));
+                area += w->width() * w->height();
+            }
+            // Shared whole, but for the rounding of the parts.
+            QVERIFY2(area > room.width() * room.height() * 0.95, qPrintable(what));
+        }
+    }
+
+    // The Window menu lists the windows by their titles as they are, "&" and all.
+    void windowMenuShowsTitlesAsTheyAre() {
+        const QStringList titles = {"a&b.dat", "R&&D", "&", "Catch & effort &", "plain.dat"};
+        for (const QString& title : titles) window->open_general_info()->setWindowTitle(title);
+        QMenu* menu = nullptr;
+        for (QAction* a : window->menuBar()->actions())
+            if (a->text() == "&Window") menu = a->menu();
+        QVERIFY(menu);
+        emit menu->aboutToShow();
+        QStringList listed;
+        for (QAction* a : menu->actions())
+            if (a->isCheckable()) {
+                listed << shown_text(a->text());
+                QCOMPARE(QKeySequence::mnemonic(a->text()),
+                         QKeySequence(Qt::ALT | Qt::Key(Qt::Key_0 + listed.size())));
+            }
+        QStringList expected;
+        for (int i = 0; i < titles.size(); ++i)
+            expected << QString("%1 %2").arg(i + 1).arg(titles[i]);
+        QCOMPARE(listed, expected);
+    }
+
+    // Exit ends the program also when the help window is open beside the frame.
+    void exitEndsTheProgramWithTheHelpOpen() {
+        HelpViewer::set_collection_file(QStringLiteral(QEL_HELP_COLLECTION));
+        test::action(window.get(), "help")->trigger();
+        QVERIFY(test::help_window() && test::help_window()->isVisible());
+        QuitWatch quit;
+        qApp->installEventFilter(&quit);
+        prompter->exit_answer = true;
+        QTimer::singleShot(0, this, [this] {
+            test::action(window.get(), "exit")->trigger();
+            // After whatever the closing has asked for.
+            QMetaObject::invokeMethod(
+                qApp, [] { QCoreApplication::exit(); }, Qt::QueuedConnection);
+        });
+        QApplication::exec();
+        qApp->removeEventFilter(&quit);
+        QVERIFY(!window->isVisible());
+        QVERIFY(quit.told);
     }
 
     void exitAsksFirst() {

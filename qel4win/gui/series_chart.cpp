@@ -25,11 +25,12 @@ QList<QPointF> points_of(const ChartSeries& series) {
     return points;
 }
 
-// How far points reach: x from `low` to `high` (none when low > high), y up to `top`
-// from 0. Only finite values count.
+// How far points reach: x from `low` to `high` (none when low > high), y from `bottom`
+// to `top`, each taken from 0. Only finite values count.
 struct Extent {
     qreal low = std::numeric_limits<qreal>::max();
     qreal high = std::numeric_limits<qreal>::lowest();
+    qreal bottom = 0;
     qreal top = 0;
 
     void take(qreal x, qreal y) {
@@ -37,7 +38,10 @@ struct Extent {
             low = std::min(low, x);
             high = std::max(high, x);
         }
-        if (std::isfinite(y)) top = std::max(top, y);
+        if (std::isfinite(y)) {
+            bottom = std::min(bottom, y);
+            top = std::max(top, y);
+        }
     }
 };
 
@@ -60,6 +64,13 @@ void set_scale(QValueAxis* axis, const AxisScale& scale) {
     axis->setTickInterval(scale.tick_interval);
     axis->setTickType(QValueAxis::TicksDynamic);
 }
+
+// The labels of an axis: 4 significant digits, enough for round ticks; those of whole
+// numbers in full, so that no two of them look alike (10000 and 10001), up to where a
+// label would grow too long for an axis.
+constexpr const char* kLabelFormat = "%.4g";
+constexpr const char* kWholeLabelFormat = "%.0f";
+constexpr double kLongestWholeLabel = 1e9;
 
 // Segments of a solid line drawn at once by paint(): some milliseconds of drawing.
 constexpr qsizetype kSegmentsPerPiece = 4096;
@@ -179,7 +190,7 @@ SeriesChart::SeriesChart(QWidget* parent)
     c->setPlotAreaBackgroundVisible(true);
     c->setMargins(QMargins(4, 4, 4, 4));
     c->legend()->setAlignment(Qt::AlignTop);
-    for (QValueAxis* axis : {x_axis_, y_axis_}) axis->setLabelFormat("%.4g");
+    for (QValueAxis* axis : {x_axis_, y_axis_}) axis->setLabelFormat(kLabelFormat);
     c->addAxis(x_axis_, Qt::AlignBottom);
     c->addAxis(y_axis_, Qt::AlignLeft);
     for (QValueAxis* axis : {x_axis_, y_axis_}) set_scale(axis, axis_over(0, 1));
@@ -233,7 +244,7 @@ void SeriesChart::set_ranges(qreal min, qreal max) {
 
 void SeriesChart::fit_from_zero() {
     const Extent e = extent_of(*chart());
-    fit(e.low, e.high, e.top);
+    fit(e.low, e.high, e.bottom, e.top);
 }
 
 void SeriesChart::fit_from_zero(const std::vector<const ChartSeries*>& series) {
@@ -241,7 +252,7 @@ void SeriesChart::fit_from_zero(const std::vector<const ChartSeries*>& series) {
     for (const ChartSeries* s : series)
         for (const ChartPoint& p : s->points)  // as the chart holds them
             e.take(static_cast<qreal>(p.x), static_cast<qreal>(p.y));
-    fit(e.low, e.high, e.top);
+    fit(e.low, e.high, e.bottom, e.top);
 }
 
 void SeriesChart::set_x_scale(qreal low, qreal high) {
@@ -249,12 +260,16 @@ void SeriesChart::set_x_scale(qreal low, qreal high) {
         low = 0;
         high = 1;
     }
-    set_scale(x_axis_, axis_over(low, high));
+    const AxisScale scale = axis_over(low, high, x_values_);
+    const bool whole = x_values_ == AxisValues::whole &&
+                       std::max(std::fabs(scale.min), std::fabs(scale.max)) < kLongestWholeLabel;
+    x_axis_->setLabelFormat(whole ? kWholeLabelFormat : kLabelFormat);
+    set_scale(x_axis_, scale);
 }
 
-void SeriesChart::fit(qreal low, qreal high, qreal top) {
+void SeriesChart::fit(qreal low, qreal high, qreal bottom, qreal top) {
     set_x_scale(low, high);
-    set_scale(y_axis_, axis_from_zero(top));
+    set_scale(y_axis_, axis_with_zero(bottom, top));
 }
 
 QImage SeriesChart::picture(QSize size) const {

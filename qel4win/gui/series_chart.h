@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analyses/run_progress.h"
+#include "tables/axis_scale.h"
 #include "tables/chart_series.h"
 
 class QAbstractSeries;
@@ -35,12 +36,18 @@ class SeriesChart : public QChartView {
     // Round marks of `size` pixels.
     QScatterSeries* add_points(const ChartSeries& series, const QColor& colour, qreal size);
 
+    // What the points are plotted against (any number at first): over whole numbers the
+    // bottom axis has its ticks on whole numbers only, labelled without decimals, from the
+    // next fit on.
+    void set_x_values(AxisValues values) { x_values_ = values; }
+
     // The left axis from `min` to `max`; the bottom axis over the points of every series.
     // Each axis gets its range and its round ticks together, a few of them whatever the
     // values (see AxisScale).
     void set_ranges(qreal min, qreal max);
-    // The left axis from 0 to a round value above the largest point, the bottom axis over
-    // the points of every series.
+    // The left axis from 0 to a round value above the largest point, and down to a round
+    // value below the lowest point when that is below 0; the bottom axis over the points
+    // of every series.
     void fit_from_zero();
     // The same for the points of `series`, before they are added: a line of many points
     // is laid out once, on the axes it is drawn on.
@@ -60,11 +67,12 @@ class SeriesChart : public QChartView {
     void fit_x();
     // The bottom axis over [low, high] (0 to 1 when empty).
     void set_x_scale(qreal low, qreal high);
-    // The same, and the left axis from 0 to `top`.
-    void fit(qreal low, qreal high, qreal top);
+    // The same, and the left axis over 0 and the values from `bottom` to `top`.
+    void fit(qreal low, qreal high, qreal bottom, qreal top);
 
     QValueAxis* x_axis_;
     QValueAxis* y_axis_;
+    AxisValues x_values_ = AxisValues::any;
 };
 
 }  // namespace qel

@@ -1,6 +1,7 @@
 #include "reports/graph_sources.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,6 +39,12 @@ class ClassSeries {
         const ResultTable& values = table_named(*tables_, kClassValuesTable);
         const int lower = column(values, "lower_limit");
         for (int r = 1; r < values.rows(); ++r) x_->push_back(values.cell(r, lower).number());
+    }
+
+    // Whether every lower limit is a whole number.
+    bool whole() const {
+        return std::all_of(x_->begin(), x_->end(),
+                           [](long double x) { return std::isfinite(x) && x == std::floor(x); });
     }
 
     // Class i (row i + 1) of column `key` of table `name`, made when it is drawn.
@@ -106,6 +113,7 @@ GraphSource full_results_graph_source(std::shared_ptr<const ResultTables> tables
     const ClassSeries s(tables);
     GraphSource source;
     source.prompt = kPlotVsClass;
+    if (s.whole()) source.x_values = AxisValues::whole;
     const auto add = [&](const std::string& text, const char* table, const std::string& key) {
         source.items.push_back(line_item(text, s.points(table, key)));
     };
@@ -178,6 +186,7 @@ GraphSource transition_graph_source(std::shared_ptr<const ResultTable> table) {
     }
     GraphSource source;
     source.prompt = kPlotVsTime;
+    source.x_values = AxisValues::whole;
     const Rows start{1, 1};  // year 0
     bool stochastic = false;
     for (int r = 1; r < t.rows() && !stochastic; ++r)

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tables/axis_scale.h"
 #include "tables/chart_series.h"
 #include "tables/result_table.h"
 
@@ -25,6 +26,9 @@ inline constexpr const char* kNothingToDraw = "Nothing to draw!";
 struct GraphSource {
     std::string prompt;            // above the check list
     std::vector<ChartItem> items;  // in the order of the check list
+    // What the points are plotted against: whole numbers (classes whose lower limits are
+    // all whole, years) or any (the effort factor, other classes).
+    AxisValues x_values = AxisValues::any;
     // When not empty, the assistant cannot chart the window and shows this instead.
     std::string refusal;
 };
@@ -32,6 +36,8 @@ struct GraphSource {
 // The Full Results window, from the tables of full_results_tables(): against the lower
 // limit of each class, the class limits and means, natural mortality, maturity, catch in
 // number and in weight (total and by gear), VPA numbers and biomass, Z, F and F by gear.
+// The lower limits are whole when each of them is (ages or lengths from a whole number by
+// a whole width).
 // Throws std::out_of_range when a table or column is missing.
 GraphSource full_results_graph_source(std::shared_ptr<const ResultTables> tables);
 
@@ -44,10 +50,10 @@ inline constexpr const char* kIndependentGears =
     "Please, export data to another application";
 GraphSource ypr_points_graph_source(std::shared_ptr<const ResultTables> tables);
 
-// A transition window, from its table (transition_table()): against the year, Y/R, B/R,
-// SSB/R and the Y/R of each gear of a deterministic run (years 0..Y); for a stochastic run
-// the means (years 0..Y) and then the modes (years 1..Y), each with its lower and upper
-// 95% limits (years 1..Y).
+// A transition window, from its table (transition_table()): against the year, a whole
+// number, Y/R, B/R, SSB/R and the Y/R of each gear of a deterministic run (years 0..Y);
+// for a stochastic run the means (years 0..Y) and then the modes (years 1..Y), each with
+// its lower and upper 95% limits (years 1..Y).
 GraphSource transition_graph_source(std::shared_ptr<const ResultTable> table);
 
 }  // namespace qel

@@ -33,6 +33,13 @@ double round_interval(double raw) {
     return 10 * magnitude;
 }
 
+// The same, for whole values: at least 1, and 5 in place of 2.5.
+double whole_interval(double raw) {
+    const double interval = round_interval(raw);
+    if (interval < 1) return 1;
+    return interval == 2.5 ? 5 : interval;
+}
+
 AxisScale with_ticks(double low, double high, double interval) {
     AxisScale s;
     s.min = low;
@@ -40,6 +47,7 @@ AxisScale with_ticks(double low, double high, double interval) {
     s.tick_interval = interval;
     s.tick_anchor = std::ceil(low / interval) * interval;
     if (s.tick_anchor < low) s.tick_anchor += interval;
+    if (s.tick_anchor == 0) s.tick_anchor = 0;  // not -0, which a label would show as "-0"
     // Quotients apart, so that no difference overflows.
     s.ticks = s.tick_anchor > high
                   ? 0
@@ -49,10 +57,15 @@ AxisScale with_ticks(double low, double high, double interval) {
 
 }  // namespace
 
-AxisScale axis_over(double low, double high) {
+AxisScale axis_over(double low, double high, AxisValues values) {
     low = finite(low);
     high = finite(high);
     if (low > high) std::swap(low, high);
+    const bool whole = values == AxisValues::whole;
+    if (whole) {
+        low = std::floor(low);
+        high = std::ceil(high);
+    }
     const double magnitude = std::max(std::fabs(low), std::fabs(high));
     // Halves, so that no difference overflows.
     double half_span = high / 2 - low / 2;
@@ -65,7 +78,8 @@ AxisScale axis_over(double low, double high) {
         high = std::min(kLargest, middle + half_span);
         half_span = high / 2 - low / 2;
     }
-    return with_ticks(low, high, round_interval(half_span / (kTicksWanted / 2)));
+    const double raw = half_span / (kTicksWanted / 2);
+    return with_ticks(low, high, whole ? whole_interval(raw) : round_interval(raw));
 }
 
 AxisScale axis_from_zero(double high) {
@@ -76,6 +90,27 @@ AxisScale axis_from_zero(double high) {
     double top = std::ceil(high / interval) * interval;
     if (!(top <= kLargest) || top < high) top = high;
     return with_ticks(0, top, interval);
+}
+
+AxisScale axis_with_zero(double low, double high) {
+    low = finite(low);
+    high = finite(high);
+    if (low > high) std::swap(low, high);
+    if (!(low < 0)) return axis_from_zero(high);
+    high = std::max(high, 0.0);
+    // Halves, so that no difference overflows.
+    const double half_span = std::max(high / 2 - low / 2, kNarrowestSpan / 2);
+    const double interval = round_interval(half_span / (kTicksWanted / 2));
+    // Each end out to a tick, unless that lies beyond the finite values.
+    double bottom = std::floor(low / interval) * interval;
+    if (!(bottom >= -kLargest) || bottom > low) bottom = low;
+    double top = std::ceil(high / interval) * interval;
+    if (!(top <= kLargest) || top < high) top = high;
+    // No narrower than the axis of the smallest values from 0 (its span is then far from
+    // the largest values).
+    if (top - bottom < kNarrowestSpan)
+        bottom = top - std::ceil(kNarrowestSpan / interval) * interval;
+    return with_ticks(bottom, top, interval);
 }
 
 }  // namespace qel

@@ -23,12 +23,25 @@ struct AxisScale {
     friend bool operator==(const AxisScale&, const AxisScale&) = default;
 };
 
-// From `low` to `high` as they are (in either order), widened only when too narrow.
-AxisScale axis_over(double low, double high);
+// What the values along an axis are: any number, or whole numbers by their nature
+// (classes with whole limits, ages, years), between which the axis has nothing to show.
+enum class AxisValues { any, whole };
+
+// From `low` to `high` as they are (in either order), widened only when too narrow. Over
+// whole values `low` is taken down and `high` up to a whole number first, and the ticks
+// lie on whole numbers, at least 1 apart: 1, 2 or 5 times a power of ten, or 2.5 times
+// one from 10 on.
+AxisScale axis_over(double low, double high, AxisValues values = AxisValues::any);
 
 // From 0 to the first tick at or above `high`: the left axis of the graph assistant. A
 // `high` that is not above 0 gives the axis from 0 to 1, one below 1e-10 the axis from 0
 // to 1e-10.
 AxisScale axis_from_zero(double high);
+
+// The left axis of a chart of values from `low` to `high` (in either order): from 0, or
+// from the first tick at or below `low` when that is below 0, to the first tick at or
+// above `high`, or to 0 when every value is below it. Values that are all at or above 0
+// give axis_from_zero(high).
+AxisScale axis_with_zero(double low, double high);
 
 }  // namespace qel
