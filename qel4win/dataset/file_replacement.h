@@ -46,7 +46,7 @@ class FileReplacement {
 
     // The file written, its links followed.
     const std::filesystem::path& file() const { return file_; }
-    // The new file, open for writing while all goes well; -1 otherwise.
+    // The new file, open for reading and writing while all goes well; -1 otherwise.
     int descriptor() const { return descriptor_; }
 
     // Adds `bytes` to the new file; false, and failure() says why, when it cannot.

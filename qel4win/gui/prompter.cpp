@@ -1,11 +1,9 @@
 #include "gui/prompter.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -16,40 +14,15 @@
 #include "gui/file_dialogs.h"
 #include "gui/file_type_chooser.h"
 #include "gui/help_viewer.h"
+#include "gui/printing.h"
 #include "gui/run_progress_dialog.h"
-#include "gui/text_pages.h"
 #include "gui/ypr_options_dialog.h"
 
 namespace qel {
 
 namespace {
 
-// Why a print job could not start: the printer, or the file printed to, by its name.
-QString cannot_print_text(const QPrinter& printer) {
-    const QString where =
-        printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
-    return QString(kCannotPrintTo) + where;
-}
-
 const QString kTitle = QStringLiteral("QELwin");
-
-// A print job that was cancelled: nothing goes to the printer, and a file printed to is
-// not left half written.
-void abandon(QPrinter& printer, QPainter& painter) {
-    printer.abort();
-    if (painter.isActive()) painter.end();
-    if (!printer.outputFileName().isEmpty()) QFile::remove(printer.outputFileName());
-}
-
-// Ends a print job after its last step. A Cancel given while the pages were written out,
-// when the job could no longer stop, still leaves no file printed to; a printer has the
-// job by then. True when the job was printed.
-bool finish(QPrinter& printer, QPainter& painter, RunProgressDialog& progress) {
-    painter.end();
-    if (!progress.cancelled() || printer.outputFileName().isEmpty()) return true;
-    QFile::remove(printer.outputFileName());
-    return false;
-}
 
 }  // namespace
 
@@ -178,27 +151,13 @@ bool WidgetPrompter::print_text(const QString& title, const QString& text) {
     if (dialog.exec() != QDialog::Accepted) return false;
     // A long text (the table of a long transition) takes some seconds: its progress is
     // shown, and Cancel stops it and prints nothing.
-    RunProgressDialog progress(parent_, QObject::tr("Printing..."));
-    const qsizetype lines = text.count('\n') + 1;
-    QPainter painter;
-    try {
-        ProgressSteps steps(&progress, 2 * static_cast<std::int64_t>(lines), 64);
-        const TextPages pages(text, QApplication::font(), &printer,
-                              printer.pageRect(QPrinter::DevicePixel).size(), &steps);
-        if (!painter.begin(&printer)) {
-            error(cannot_print_text(printer), 0, {});
-            return false;
-        }
-        for (int page = 0; page < pages.page_count(); ++page) {
-            if (page > 0) printer.newPage();
-            pages.paint_page(painter, page);
-            steps.step(pages.lines_on_page(page));
-        }
-    } catch (const RunCancelled&) {
-        abandon(printer, painter);
-        return false;
+    Outcome printed;
+    {
+        RunProgressDialog progress(parent_, QObject::tr("Printing..."));
+        printed = qel::print_text(printer, text, QApplication::font(), &progress);
     }
-    return finish(printer, painter, progress);
+    tell(printed);
+    return printed.ok;
 }
 
 bool WidgetPrompter::print_picture(const QString& title, const PicturePaint& paint) {
@@ -208,20 +167,13 @@ bool WidgetPrompter::print_picture(const QString& title, const PicturePaint& pai
     QPrintDialog dialog(&printer, parent_);
     if (dialog.exec() != QDialog::Accepted) return false;
     // A chart of many points takes some seconds: as a long text.
-    RunProgressDialog progress(parent_, QObject::tr("Printing..."));
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        error(cannot_print_text(printer), 0, {});
-        return false;
+    Outcome printed;
+    {
+        RunProgressDialog progress(parent_, QObject::tr("Printing..."));
+        printed = qel::print_picture(printer, paint, &progress);
     }
-    try {
-        paint(painter, QRectF(QPointF(0, 0), printer.pageRect(QPrinter::DevicePixel).size()),
-              &progress);
-    } catch (const RunCancelled&) {
-        abandon(printer, painter);
-        return false;
-    }
-    return finish(printer, painter, progress);
+    tell(printed);
+    return printed.ok;
 }
 
 std::optional<YprOptions> WidgetPrompter::choose_ypr_options(int num_gears) {
