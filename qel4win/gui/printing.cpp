@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QIODevice>
+#include <QPageRanges>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -95,6 +96,36 @@ class PictureDocument : public Document {
     QSizeF page_;
 };
 
+// The pages to print, from 0, in the order they print: those of the range chosen, the
+// first or the last page first, and each copy whole (collated) or each page as often as
+// there are copies, when the copies are made here.
+std::vector<int> pages_to_print(const QPrinter& printer, int page_count, bool copies_made_here) {
+    const QPageRanges ranges = printer.pageRanges();
+    const bool some = printer.printRange() == QPrinter::PageRange && !ranges.isEmpty();
+    std::vector<int> order;
+    for (int page = 1; page <= page_count; ++page)
+        if (!some || ranges.contains(page)) order.push_back(page - 1);
+    if (printer.pageOrder() == QPrinter::LastPageFirst) std::reverse(order.begin(), order.end());
+    const int copies = copies_made_here ? std::max(1, printer.copyCount()) : 1;
+    std::vector<int> sequence;
+    if (printer.collateCopies()) {
+        for (int copy = 0; copy < copies; ++copy)
+            sequence.insert(sequence.end(), order.begin(), order.end());
+    } else {
+        for (int page : order) sequence.insert(sequence.end(), std::size_t(copies), page);
+    }
+    return sequence;
+}
+
+// The pages chosen hold none of the document's `page_count`.
+QString no_pages_text(const QPrinter& printer, int page_count) {
+    const QPageRanges ranges = printer.pageRanges();
+    const bool one = ranges.toRangeList().size() == 1 && ranges.firstPage() == ranges.lastPage();
+    return QObject::tr("%1 %2 cannot be printed: the document has %3.")
+        .arg(one ? QObject::tr("Page") : QObject::tr("Pages"), ranges.toString(),
+             page_count == 1 ? QObject::tr("1 page") : QObject::tr("%1 pages").arg(page_count));
+}
+
 // A reason as a sentence of its own.
 QString sentence(const std::string& reason) {
     QString text = QString::fromStdString(reason);
@@ -164,6 +195,9 @@ class PrintTarget {
     }
     // The print goes to a file, written here.
     bool to_file() const { return file_.has_value(); }
+    // The copies are made here: the file has them all, and a printer makes none itself
+    // where it cannot.
+    bool copies_made_here() const { return to_file() || !printer_.supportsMultipleCopies(); }
     QPagedPaintDevice& device() {
         if (pdf_) return *pdf_;
         return printer_;
@@ -222,8 +256,13 @@ Outcome print_document(QPrinter& printer, const LayOut& lay_out, std::int64_t la
     try {
         PartOfRun laying(progress, 0, layout_steps);
         const std::unique_ptr<Document> document = lay_out(target.device(), target.page(), &laying);
-        std::vector<int> pages;
-        for (int page = 0; page < document->page_count(); ++page) pages.push_back(page);
+        const std::vector<int> pages =
+            pages_to_print(printer, document->page_count(), target.copies_made_here());
+        if (pages.empty()) {
+            target.abandon(painter);
+            const QString none = no_pages_text(printer, document->page_count());
+            return {false, {{Notice::Kind::information, none, 0, {}}}, false};
+        }
         std::int64_t work = 0;
         for (int page : pages) work += document->work(page);
         if (!painter.begin(&target.device())) {

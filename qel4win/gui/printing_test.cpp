@@ -48,6 +48,15 @@ void draw_slowly(QPainter& painter, const QRectF& page, RunProgress* progress) {
     }
 }
 
+// The last line of each page of a printed PDF file: the number at the foot of a page of
+// text, the word of a chart.
+QStringList page_feet(const QString& pdf) {
+    QStringList feet;
+    if (const auto pages = test::pdf_pages(pdf))
+        for (const QStringList& page : *pages) feet << (page.isEmpty() ? QString() : page.last());
+    return feet;
+}
+
 // What a folder holds: each file with its bytes, each link with the name it points to.
 std::map<fs::path, std::string> content(const fs::path& folder) {
     std::map<fs::path, std::string> held;
@@ -89,6 +98,70 @@ class PrintingTest : public QObject {
     void init() {
         errors.texts.clear(), errors.details.clear();
         informations.texts.clear();
+    }
+
+    // Only the pages chosen print, in the order chosen, each copy whole (collated) or each
+    // page as often as copies are asked for; a choice that holds no page says so and
+    // prints nothing.
+    void thePagesAndCopiesChosenPrint() {
+        test_helpers::TempDir dir("qel-print");
+        const QString pdf = text_of(dir / "p.pdf");
+        QVERIFY(print(false, {pdf}));
+        const QStringList all = page_feet(pdf);
+        const int pages = static_cast<int>(all.size());
+        QVERIFY2(pages >= 3, qPrintable(all.join(' ')));
+        QCOMPARE(all.first(), QString("1"));
+        QCOMPARE(all.last(), QString::number(pages));
+        const QString beyond = QString("%1-%2").arg(pages + 1).arg(pages + 2);
+        QStringList twice_last_first;
+        for (int copy = 0; copy < 2; ++copy)
+            for (int page = pages; page >= 1; --page) twice_last_first << QString::number(page);
+        struct Case {
+            const char* what;
+            bool chart;
+            test::PrintChoice choice;
+            QStringList feet;  // of the pages printed; none: nothing printed
+            QString told;      // when nothing was printed
+        };
+        const Case cases[] = {
+            {"pages 2 to 3", false, {pdf, 2, 3}, {"2", "3"}, {}},
+            {"2 to 3, two copies", false, {pdf, 2, 3, 2}, {"2", "3", "2", "3"}, {}},
+            {"2 to 3, two copies uncollated",
+             false,
+             {pdf, 2, 3, 2, false},
+             {"2", "2", "3", "3"},
+             {}},
+            {"2 to 3, last first", false, {pdf, 2, 3, 1, true, true}, {"3", "2"}, {}},
+            {"all, two copies last first", false, {pdf, 0, 0, 2, true, true}, twice_last_first, {}},
+            {"past the end",
+             false,
+             {pdf, pages + 1, pages + 2},
+             {},
+             "Pages " + beyond + " cannot be printed: the document has " + QString::number(pages) +
+                 " pages."},
+            {"chart, three copies", true, {pdf, 0, 0, 3}, {"Chart", "Chart", "Chart"}, {}},
+            {"chart, page 1", true, {pdf, 1, 1}, {"Chart"}, {}},
+            {"chart, page 2",
+             true,
+             {pdf, 2, 2},
+             {},
+             "Page 2 cannot be printed: the document has 1 page."},
+        };
+        for (const Case& c : cases) {
+            QFile::remove(pdf);
+            informations.texts.clear();
+            const QStringList& feet = c.feet;
+            const bool printed = print(c.chart, c.choice);
+            QVERIFY2(printed == !feet.isEmpty(), c.what);
+            if (feet.isEmpty()) {
+                QCOMPARE(informations.texts, QStringList{c.told});
+                QVERIFY2(!QFile::exists(pdf), c.what);
+            } else {
+                QVERIFY2(informations.texts.isEmpty(), c.what);
+                QCOMPARE(page_feet(pdf), feet);
+            }
+        }
+        QVERIFY(errors.texts.isEmpty());
     }
 
     // A print that cannot be made is told with its reason below the program's own text,
