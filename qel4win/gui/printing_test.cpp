@@ -86,6 +86,7 @@ class PrintingTest : public QObject {
     WidgetPrompter prompter{&parent};
     test::MessageBoxes errors{QMessageBox::Critical};
     test::MessageBoxes informations{QMessageBox::Information};
+    test::MessageBoxes warnings{QMessageBox::Warning};  // of the print dialog's checks
 
     // Prints the text (or the chart) with `choice` made in the print dialog.
     bool print(bool chart, const test::PrintChoice& choice) {
@@ -98,7 +99,9 @@ class PrintingTest : public QObject {
     void init() {
         errors.texts.clear(), errors.details.clear();
         informations.texts.clear();
+        warnings.texts.clear();
     }
+    void cleanup() { QVERIFY2(warnings.texts.isEmpty(), qPrintable(warnings.texts.join(' '))); }
 
     // Only the pages chosen print, in the order chosen, each copy whole (collated) or each
     // page as often as copies are asked for; a choice that holds no page says so and
@@ -173,6 +176,7 @@ class PrintingTest : public QObject {
             const char* printed_to;
             QString why;  // "@" stands for the folder
             bool full_disk = false;
+            bool press_print = false;  // through the checks of the dialog's Print button
         };
         const Case cases[] = {
             {"a folder", [](const fs::path& f) { fs::create_directory(f / "x.pdf"); }, "x.pdf",
@@ -189,7 +193,7 @@ class PrintingTest : public QObject {
                  fs::create_symlink("y.pdf", f / "x.pdf");
                  fs::create_symlink("x.pdf", f / "y.pdf");
              },
-             "x.pdf", QString("%1.").arg(std::strerror(ELOOP))},
+             "x.pdf", QString("%1.").arg(std::strerror(ELOOP)), false, true},
             {"a disk that fills up", [](const fs::path& f) { earlier_file(f / "x.pdf"); }, "x.pdf",
              QString("The file was not written whole: %1.").arg(std::strerror(EFBIG)), true},
         };
@@ -205,7 +209,9 @@ class PrintingTest : public QObject {
                 {
                     std::optional<test::FullDisk> full;
                     if (c.full_disk) full.emplace(4000);
-                    printed = print(chart, {target});
+                    test::PrintChoice choice{target};
+                    choice.press_print = c.press_print;
+                    printed = print(chart, choice);
                 }
                 QVERIFY2(!printed, qPrintable(what));
                 QCOMPARE(errors.texts, QStringList{kCannotPrintTo + target});
@@ -267,14 +273,18 @@ class PrintingTest : public QObject {
     }
 
     // A print to a link writes the file it names, made when it does not exist, keeping the
-    // permissions of an earlier one; the link stays.
+    // permissions of an earlier one; the link stays, also through the checks of the dialog's
+    // Print button.
     void aPrintToALinkWritesTheFileItNames() {
         for (bool exists : {true, false}) {
             test_helpers::TempDir dir("qel-print");
             fs::create_directory(dir / "sub");
             if (exists) earlier_file(dir / "sub/t.pdf");
             fs::create_symlink("sub/t.pdf", dir / "x.pdf");
-            QVERIFY2(print(false, {text_of(dir / "x.pdf")}),
+            test::PrintChoice choice{text_of(dir / "x.pdf")};
+            // The dialog asks before it replaces a file: not in this test.
+            choice.press_print = !exists;
+            QVERIFY2(print(false, choice),
                      qPrintable(errors.texts.join(" ") + errors.details.join(" ")));
             QVERIFY(fs::is_symlink(dir / "x.pdf"));
             QCOMPARE(fs::read_symlink(dir / "x.pdf"), fs::path("sub/t.pdf"));

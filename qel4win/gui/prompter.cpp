@@ -1,13 +1,18 @@
 #include "gui/prompter.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QShortcut>
+#include <filesystem>
+#include <system_error>
 
 #include "dataset/messages.h"
 #include "gui/busy_cursor.h"
@@ -23,6 +28,32 @@ namespace qel {
 namespace {
 
 const QString kTitle = QStringLiteral("QELwin");
+
+// Whether `path` is a symbolic link to no file: to one not yet made, or in a ring of links.
+bool link_to_no_file(const QString& path) {
+    namespace fs = std::filesystem;
+    const fs::path p(QFile::encodeName(path).toStdString());
+    std::error_code error;
+    return fs::is_symlink(fs::symlink_status(p, error)) && !fs::exists(fs::status(p, error));
+}
+
+// Qt's print dialog checks a file printed to when Print is pressed: it opens the file and,
+// when it did not exist, removes it again. Through a link to a file not yet made, that
+// removes the link and leaves an empty file where it pointed; a ring of links it calls not
+// writable. For such a name the dialog is accepted without that check: the print follows
+// the links and tells why it cannot.
+void keep_links_through(QPrintDialog& dialog) {
+    auto* buttons = dialog.findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (!buttons || !file || dialog.metaObject()->indexOfSlot("_q_checkFields()") < 0) return;
+    QObject::disconnect(buttons, &QDialogButtonBox::accepted, &dialog, nullptr);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, file] {
+        if (file->isEnabled() && link_to_no_file(file->text()))
+            dialog.accept();
+        else
+            QMetaObject::invokeMethod(&dialog, "_q_checkFields");
+    });
+}
 
 }  // namespace
 
@@ -148,6 +179,7 @@ bool WidgetPrompter::print_text(const QString& title, const QString& text) {
     QPrinter printer;
     printer.setDocName(title);
     QPrintDialog dialog(&printer, parent_);
+    keep_links_through(dialog);
     if (dialog.exec() != QDialog::Accepted) return false;
     // A long text (the table of a long transition) takes some seconds: its progress is
     // shown, and Cancel stops it and prints nothing.
@@ -165,6 +197,7 @@ bool WidgetPrompter::print_picture(const QString& title, const PicturePaint& pai
     printer.setDocName(title);
     printer.setPageOrientation(QPageLayout::Landscape);
     QPrintDialog dialog(&printer, parent_);
+    keep_links_through(dialog);
     if (dialog.exec() != QDialog::Accepted) return false;
     // A chart of many points takes some seconds: as a long text.
     Outcome printed;

@@ -7,8 +7,10 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStringList>
@@ -26,6 +28,10 @@ struct PrintChoice {
     int copies = 1;
     bool collate = true;
     bool last_page_first = false;
+    // Print is pressed as a user does, which runs the dialog's own checks of the file
+    // first (a box they show must be closed by the test); else the dialog is accepted at
+    // once.
+    bool press_print = false;
 };
 
 // A control of Qt's print dialog, by its object name.
@@ -47,7 +53,16 @@ inline void answer_print_dialog(QDialog* dialog, const PrintChoice& choice) {
     print_dialog_control<QSpinBox>(dialog, "copies")->setValue(choice.copies);
     print_dialog_control<QCheckBox>(dialog, "collate")->setChecked(choice.collate);
     print_dialog_control<QCheckBox>(dialog, "reverse")->setChecked(choice.last_page_first);
-    dialog->accept();
+    if (!choice.press_print) {
+        dialog->accept();
+        return;
+    }
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    if (!buttons || !buttons->button(QDialogButtonBox::Ok))
+        qFatal("The print dialog has no Print button");
+    buttons->button(QDialogButtonBox::Ok)->click();
+    // A dialog whose checks refused the file stays open: it is cancelled.
+    if (dialog->isVisible()) dialog->reject();
 }
 
 // The lines of each page of `pdf`, from the top down, each with its runs of blanks made
