@@ -434,10 +434,20 @@ void sensitivity_scan(DataModel& dm, TextOutput& out, Prompts& prompts, const Fi
 void regressions_after_import(DataModel& dm, TextOutput& out) {
     if (!dm.arrays_exist()) return;  // no data set, nothing to regress
     const Bounds series{1, dm.num_surveys};
-    index_age_regressions(dm.survey.section({series, Bounds{dm.model_first_age, dm.model_last_age},
-                                             Bounds{dm.model_first_year, dm.model_last_year}}),
-                          dm.num_ages, dm.num_years, dm.num_surveys, dm.age_regressions.view(),
-                          dm.survey_names.section({series}), dm.model_first_age, out);
+    try {
+        index_age_regressions(
+            dm.survey.section({series, Bounds{dm.model_first_age, dm.model_last_age},
+                               Bounds{dm.model_first_year, dm.model_last_year}}),
+            dm.num_ages, dm.num_years, dm.num_surveys, dm.age_regressions.view(),
+            dm.survey_names.section({series}), dm.model_first_age, out);
+    } catch (const OutputFileError& e) {
+        // The tables and the records are complete; only the message file is not.
+        out.select();
+        out.text("");
+        out.text(e.what());
+        out.text("");
+        throw;
+    }
 }
 
 }  // namespace kovra

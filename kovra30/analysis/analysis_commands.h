@@ -56,7 +56,8 @@ std::string scan_progress_line(int run, int total, int ref_age, double lambda, d
                                int ifail);
 
 // The regressions between ages of the selected series over the model window, printed
-// and kept in age_regressions for the plots.
+// and kept in age_regressions for the plots. A message file that cannot be written is
+// told below their tables, and the OutputFileError goes on to the caller.
 void regressions_after_import(DataModel& dm, TextOutput& out);
 
 }  // namespace kovra

@@ -452,5 +452,23 @@ TEST_F(Commands, RegressionsAfterImport) {
     EXPECT_FALSE(is_missing(dm.age_regressions(1, 3, 1).x_values[0]));
 }
 
+// A message file that cannot be written after the regressions: the text says so below
+// their tables, and the error goes on to the caller.
+TEST_F(Commands, UnwritableMessageFileAfterImportIsToldInTheText) {
+    for (const char* blocked : {"nag_advisory.txt", "nag_error.txt"}) {
+        SCOPED_TRACE(blocked);
+        std::filesystem::create_directory(blocked);
+        out_.lines.clear();
+        DataModel dm = loaded(Shape{}, 3, false);
+        EXPECT_THROW(regressions_after_import(dm, out_), OutputFileError);
+        EXPECT_EQ(count(out_.lines, "Linear regressions between log mean-std indices at age"), 1);
+        EXPECT_EQ(
+            last_lines(out_.lines, 3),
+            (std::vector<std::string>{
+                "", "Error writing file: " + std::string(blocked) + " (Is a directory)", ""}));
+        std::filesystem::remove_all(blocked);
+    }
+}
+
 }  // namespace
 }  // namespace kovra

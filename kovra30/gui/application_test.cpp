@@ -48,12 +48,21 @@ class ApplicationTest : public QObject {
     }
     void cleanupTestCase() { QDir::setCurrent(start_dir_); }
 
-    // Told once after the handler, the text typed in the text window kept, the program not
-    // ended and its commands still served.
+    // Told once after the handler in an error box titled "Error", the text typed in the text
+    // window kept, the program not ended and its commands still served.
     void anExceptionThatEscapesAnEventHandlerIsCaught() {
-        auto& app = *static_cast<kit::Application*>(qApp);
-        QStringList told;
-        app.set_failure_report([&told](const QString& detail) { told << detail; });
+        // The boxes of the last resort, closed as they open.
+        QStringList titles, texts;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                titles << box->windowTitle();
+                texts << box->text();
+                box->accept();
+            }
+        });
+        closer.start(10);
+
         testing::ScriptedDialogs dialogs;
         std::vector<int> exits;
         MainWindow window{{dialogs, kit::local_now, [&exits](int s) { exits.push_back(s); }, ""}};
@@ -77,7 +86,8 @@ class ApplicationTest : public QObject {
             expect_trace();
             QCoreApplication::postEvent(&failing, new QEvent(FailingWidget::failing_type()));
         }
-        QTRY_COMPARE(told, QStringList{"a fault on purpose"});
+        QTRY_COMPARE(texts, QStringList{kit::Application::failure_text("a fault on purpose")});
+        QCOMPARE(titles, QStringList{"Error"});
         QCOMPARE(failing.handled, 2);
         QVERIFY(text->toPlainText().endsWith("typed before the fault"));
         QVERIFY(exits.empty());
@@ -85,24 +95,12 @@ class ApplicationTest : public QObject {
         window.dispatch(menu_id::clear_text_window);
         QVERIFY(!window.findChild<TextOutputWindow*>()->editor()->toPlainText().contains("typed"));
 
-        // By default an error box titled "Error".
-        app.set_failure_report(nullptr);
-        QString box_title, box_text;
-        auto* timer = new QTimer(this);
-        connect(timer, &QTimer::timeout, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                box_title = box->windowTitle();
-                box_text = box->text();
-                box->accept();
-            }
-        });
-        timer->start(10);
+        // A failure after the box was told is told again.
         QEvent fault(FailingWidget::failing_type());
         expect_trace();
         QApplication::sendEvent(&failing, &fault);
-        QTRY_COMPARE(box_title, QString("Error"));
-        delete timer;
-        QCOMPARE(box_text, kit::Application::failure_text("a fault on purpose"));
+        QTRY_COMPARE(texts.size(), 2);
+        QCOMPARE(failing.handled, 3);
         QVERIFY(exits.empty());
     }
 

@@ -94,6 +94,7 @@ class CommandsTest : public QObject {
     void aFailedImportKeepsTheFolderOfTheDataSetLoaded();
     void analysisCommandsFromTheMenu();
     void unwritableResultFileEndsOnlyTheCommand();
+    void unwritableMessageFileAfterAnImportIsToldInTheText();
 
   private:
     test_helpers::TempDir home_{"kovra-home"};
@@ -246,6 +247,29 @@ void CommandsTest::unwritableResultFileEndsOnlyTheCommand() {
     QVERIFY(!lines.contains("Analysis complete."));
     QVERIFY(h.window.menuBar()->isEnabled());
     QVERIFY(QDir(testing::qt_path(home_.path())).rmdir("kovra_sum.dat"));
+}
+
+// A message file of the regressions after an import that cannot be written: an error
+// box, and the text window says so below the regression tables; the data set is loaded.
+void CommandsTest::unwritableMessageFileAfterAnImportIsToldInTheText() {
+    test_helpers::TempCurrentDir start;
+    qputenv("HOME", testing::qt_path(home_.path()).toLocal8Bit());
+    test_helpers::TempDir set("kovra-set");
+    std::filesystem::copy(std::filesystem::path(IMPORT_FIXTURES) / "tiny", set.path(),
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::create_directory(set / "nag_advisory.txt");
+    WindowHarness h;
+    h.dialogs.open_names.push_back(testing::qt_path(set / "index.txt"));
+    press_ok_in_series_dialog();
+    h.window.dispatch(menu_id::lowestoft_files);
+    QCOMPARE(h.dialogs.boxes.size(), std::size_t{1});
+    QVERIFY(h.dialogs.boxes[0].text.startsWith("Error writing file: nag_advisory.txt"));
+    QVERIFY(h.exits.empty());
+    QVERIFY(h.window.command_context().model.data_loaded);
+    const QStringList lines = h.lines();
+    QVERIFY(lines.contains("Linear regressions between log mean-std indices at age"));
+    QCOMPARE(lines.mid(lines.size() - 3),
+             QStringList({"", "Error writing file: nag_advisory.txt (Is a directory)", ""}));
 }
 
 QTEST_MAIN(CommandsTest)

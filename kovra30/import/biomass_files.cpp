@@ -1,5 +1,6 @@
 #include "biomass_files.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -12,12 +13,26 @@
 namespace kovra::lowestoft {
 namespace {
 
+// The first line from index `from` on whose first item is a number, counted from 1, or 0
+// when there is none.
+std::size_t first_line_with_a_number(const TextSource& source, std::size_t from) {
+    for (std::size_t i = from; i < source.line_count(); ++i) {
+        const std::string_view line = source.line(i);
+        const std::size_t start = line.find_first_not_of(" \t\r");
+        if (start == std::string_view::npos) continue;
+        const std::size_t end = std::min(line.find_first_of(" \t\r,/", start), line.size());
+        if (is_real_literal(line.substr(start, end - start))) return i + 1;
+    }
+    return 0;
+}
+
 void read_biomass_file(BiomassSet& set, ImportContext& ctx) {
     const TextSource source = load_source(ctx.folder, set.file_name);
     ListReader r(source);
     set.title = r.text_line();
 
     ValueLine counts = r.value_line();
+    set.counts_line = counts.line_number();
     set.num_series = counts.integer();
     set.num_rows = counts.integer();
     set.skip_column = counts.integer();
@@ -70,6 +85,8 @@ void read_biomass_file(BiomassSet& set, ImportContext& ctx) {
         }
         set.rows.push_back(std::move(data));
     }
+    // Rows beyond the count are not read; the listing names the line where they begin.
+    set.unread_row_line = first_line_with_a_number(source, r.position());
     set.first_year = set.rows.front().year;
     set.last_year = set.rows.back().year;
 
@@ -95,12 +112,10 @@ bool in_window(const DataModel& dm, int year) {
 }  // namespace
 
 void biomass_header_pass(BiomassFiles& files, ImportContext& ctx) {
-    ctx.out.text(files.index.absent()
-                     ? std::string("No biomass tuning file selected.")
-                     : "Biomass tuning file exists:               " + files.index.file_name);
-    ctx.out.text(files.weights.absent()
-                     ? std::string("No biomass index weighting file selected.")
-                     : "Biomass index weighting file exists:      " + files.weights.file_name);
+    announce_optional_file(files.index, "No biomass tuning file selected.",
+                           "Biomass tuning file exists:               ", ctx.out);
+    announce_optional_file(files.weights, "No biomass index weighting file selected.",
+                           "Biomass index weighting file exists:      ", ctx.out);
     if (!files.index.absent()) read_biomass_file(files.index, ctx);
     if (!files.weights.absent()) read_biomass_file(files.weights, ctx);
 }

@@ -164,14 +164,14 @@ void read_cell_factors(const TuningSet& set, const TuningSet& tuning, TuningSet&
 }  // namespace
 
 void announce_fleet_files(const FleetFiles& files, TextOutput& out) {
-    if (files.tuning.absent()) fail_check("No age-structured tuning file selected.", "");
+    if (files.tuning.absent())
+        fail_check("No age-structured tuning file selected.", "",
+                   files.tuning.missing.name.empty() ? std::string() : files.tuning.missing.text());
     out.text("Age-structured tuning file exists:        " + files.tuning.file_name);
-    out.text(files.catchability.absent()
-                 ? std::string("No age-structured catchability file selected.")
-                 : "Age-structured catchability file exists:  " + files.catchability.file_name);
-    out.text(files.weighting.absent()
-                 ? std::string("No age-structured weighting file selected.")
-                 : "Age-structured weighting file exists:     " + files.weighting.file_name);
+    announce_optional_file(files.catchability, "No age-structured catchability file selected.",
+                           "Age-structured catchability file exists:  ", out);
+    announce_optional_file(files.weighting, "No age-structured weighting file selected.",
+                           "Age-structured weighting file exists:     ", out);
 }
 
 void fleet_header_pass(FleetFiles& files, ImportContext& ctx) {

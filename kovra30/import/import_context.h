@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lowestoft_records.h"
 #include "report/text_output.h"
 #include "text_source.h"
 
@@ -59,6 +60,20 @@ struct IndexCell {
 // names `file_name`, the line and the value (`value_name` of `series_name`).
 bool standardise_series(const std::vector<IndexCell>& cells, const std::string& file_name,
                         const std::string& series_name, std::string_view value_name);
+
+// Writes the line of an optional file (a TuningSet or a BiomassSet): `found_label` and its
+// name, or `absent_line` when it is absent, followed by the line that names what the
+// index file gave when nothing exists under that name.
+template <class OptionalSet>
+void announce_optional_file(const OptionalSet& set, std::string_view absent_line,
+                            std::string_view found_label, TextOutput& out) {
+    if (!set.absent()) {
+        out.text(std::string(found_label) + set.file_name);
+        return;
+    }
+    out.text(absent_line);
+    if (!set.missing.name.empty()) out.text(set.missing.text());
+}
 
 // Reads a file named in the index file, or ends the import with a read error.
 TextSource load_source(const std::filesystem::path& folder, const std::string& name);

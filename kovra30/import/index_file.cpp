@@ -1,7 +1,10 @@
 #include "index_file.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <string>
+#include <utility>
 
 #include "import_error.h"
 #include "list_reader.h"
@@ -22,6 +25,15 @@ bool name_on_line(const TextSource& index, int n, std::string& name) {
     return true;
 }
 
+// "None" in any case: the word for an absent file, unless a file of that name exists.
+bool names_no_file(std::string_view name) {
+    constexpr std::string_view kNone = "none";
+    return name.size() == kNone.size() &&
+           std::equal(name.begin(), name.end(), kNone.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == b;
+           });
+}
+
 }  // namespace
 
 void read_index_file(const std::filesystem::path& path, IndexFileRecord& record,
@@ -29,7 +41,7 @@ void read_index_file(const std::filesystem::path& path, IndexFileRecord& record,
                      ImportContext& ctx) {
     TextSource index;
     std::string reason;
-    if (!path_exists(path))
+    if (path_missing(path))
         throw ImportError(kStatusMissingFile, "No index file: " + record.file_name);
     if (!TextSource::load(path, record.file_name, index, reason))
         throw ImportError(kStatusCannotRead, "Error reading file: " + record.file_name,
@@ -54,19 +66,29 @@ void read_index_file(const std::filesystem::path& path, IndexFileRecord& record,
         DataFileHeader& h = catch_headers[k - 1];
         if (!name_on_line(index, kFirstCatchLine + k - 1, h.file_name))
             throw ImportError(kStatusEndOfFile, "End of file encountered: " + record.file_name);
-        if (h.file_name.empty() || !path_exists(resolve_data_file(ctx.folder, h.file_name)))
+        if (h.file_name.empty() || path_missing(resolve_data_file(ctx.folder, h.file_name)))
             throw ImportError(kStatusMissingFile, std::string(kind.missing_text) + h.file_name);
         ctx.out.text(std::string(kind.found_line) + h.file_name);
     }
 
-    const std::array<std::string*, kNumOptionalFiles> optional = {
-        &fleets.tuning.file_name, &fleets.catchability.file_name, &fleets.weighting.file_name,
-        &biomass.index.file_name, &biomass.weights.file_name};
+    const std::array<std::pair<std::string*, MissingFile*>, kNumOptionalFiles> optional = {{
+        {&fleets.tuning.file_name, &fleets.tuning.missing},
+        {&fleets.catchability.file_name, &fleets.catchability.missing},
+        {&fleets.weighting.file_name, &fleets.weighting.missing},
+        {&biomass.index.file_name, &biomass.index.missing},
+        {&biomass.weights.file_name, &biomass.weights.missing},
+    }};
     for (int k = 0; k < kNumOptionalFiles; ++k) {
+        const auto [file_name, missing] = optional[k];
+        const int line = kFirstOptionalLine + k;
         std::string name;
-        const bool present = name_on_line(index, kFirstOptionalLine + k, name) && !name.empty() &&
-                             name[0] != '*' && path_exists(resolve_data_file(ctx.folder, name));
-        *optional[k] = present ? name : kNoFile;
+        *file_name = kNoFile;
+        if (!name_on_line(index, line, name) || name.empty() || name[0] == '*') continue;
+        if (!path_missing(resolve_data_file(ctx.folder, name))) {
+            *file_name = name;
+        } else if (!names_no_file(name)) {
+            *missing = {name, line};
+        }
     }
 }
 

@@ -30,7 +30,8 @@ bool is_integer_literal(std::string_view s) {
     return true;
 }
 
-// [+-](digits[.digits] | .digits)[(E|D)[+-]digits], with E, D in either case.
+}  // namespace
+
 bool is_real_literal(std::string_view s) {
     std::size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
@@ -50,8 +51,6 @@ bool is_real_literal(std::string_view s) {
     }
     return i == s.size();
 }
-
-}  // namespace
 
 bool is_blank_line(std::string_view line) {
     for (char c : line)

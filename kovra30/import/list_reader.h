@@ -120,4 +120,8 @@ class ListReader {
 // True when the line holds nothing but blanks.
 bool is_blank_line(std::string_view line);
 
+// True for a number as the reads take it: [+-](digits[.digits] | .digits)[(E|D)[+-]digits],
+// E and D in either case.
+bool is_real_literal(std::string_view s);
+
 }  // namespace kovra::lowestoft

@@ -53,6 +53,10 @@ void list_biomass_file(const BiomassSet& set, std::string_view title, TextOutput
     for (int k = 0; k < set.num_series; ++k)
         out.text(label(set.series_name[k]) + kDash + kDash + field(set.series_first_year[k]) +
                  field(set.series_last_year[k]));
+    if (set.unread_row_line > 0)
+        out.text("Rows of " + set.file_name + " from line " + std::to_string(set.unread_row_line) +
+                 " on are not read: line " + std::to_string(set.counts_line) + " gives " +
+                 std::to_string(set.num_rows) + (set.num_rows == 1 ? " data row." : " data rows."));
 }
 
 // The model-window part of an age-by-year array, or of one series' rows of it.

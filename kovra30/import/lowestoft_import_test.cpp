@@ -10,6 +10,8 @@
 #include <sstream>
 #include <tuple>
 
+#include <unistd.h>
+
 #include "import_error.h"
 #include "model/missing.h"
 #include "temp_dir.h"
@@ -279,6 +281,49 @@ TEST(LowestoftImport, BiomassRowsArePlacedAtTheirOwnYears) {
     EXPECT_EQ(run.dm.bsurvey_wts(1, 2004), kMissing);
     EXPECT_EQ(run.dm.bsurvey_wts(1, 2005), 1.0);
     EXPECT_EQ(run.dm.array_last_year, 2007);
+}
+
+// Rows of a biomass file beyond the number that its line 2 gives are not read, as ever;
+// the listing says from which line on. What begins with a number is a row, the rest
+// notes.
+TEST(LowestoftImport, BiomassRowsBeyondTheirCountAreNamedInTheListing) {
+    struct Case {
+        std::vector<std::string> rows;  // from line 4 on; line 2 gives 4 rows
+        std::size_t unread;             // the first line of a row not read, 0 for none
+    };
+    const std::vector<std::string> four = {"2003 10 -99 1", "2004 20 5 1", "2005 30 5 1",
+                                           "2006 40 5 1"};
+    auto with = [&](std::vector<std::string> after) {
+        std::vector<std::string> rows = four;
+        rows.insert(rows.end(), after.begin(), after.end());
+        return rows;
+    };
+    const Case cases[] = {
+        {four, 0},
+        {with({"2007 50 5 1"}), 8},
+        {with({"", "Source: made up", "  .2007E4, 50"}), 10},
+        {with({"Source: made up", "NA for 2007", "'2007' 50 5 1"}), 0},
+        // The last row goes on over two lines; the row after it begins on the line after.
+        {{"2003 10 -99 1", "2004 20 5 1", "2005 30 5 1", "2006 40", "5 1", "2007 50 5 1"}, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows.back());
+        DataSetCopy tiny;
+        std::vector<std::string> bio = {"Tiny biomass indices", "2 4 0", "Year BioA BioB Spare"};
+        bio.insert(bio.end(), c.rows.begin(), c.rows.end());
+        tiny.write("bio.dat", bio);
+        ImportRun run(tiny.path("index.txt"));
+        ASSERT_EQ(run.go().status, 0) << run.result.message << " / " << run.result.detail;
+        const long last_series = run.find("BioB                   -         -      2004      2006");
+        ASSERT_NE(last_series, -1);
+        const std::string next = run.out.lines.at(last_series + 1);
+        if (c.unread == 0)
+            EXPECT_EQ(next, "");
+        else
+            EXPECT_EQ(next, "Rows of bio.dat from line " + std::to_string(c.unread) +
+                                " on are not read: line 2 gives 4 data rows.");
+        EXPECT_EQ(run.dm.bsurvey(1, 2007), kMissing);
+    }
 }
 
 // Every cell of an array, with its bounds, for exact comparisons.
@@ -586,7 +631,6 @@ TEST(LowestoftImport, SelectionAndPlusGroups) {
     EXPECT_NE(run.find("No retrospective analyses to be run."), -1);
 }
 
-// Retrospective runs with the fewest model years: five give peel 0 alone, four none.
 // A series name beyond ASCII, in the UTF-8 of the program or in the Windows-1252 of a data
 // set made under Windows: the same name in the data model and in the listing, whose
 // columns stay in line.
@@ -605,6 +649,84 @@ TEST(LowestoftImport, SeriesNamesBeyondAsciiInEitherEncoding) {
     }
 }
 
+// A text of UTF-8 lines ended by LF in another form: other line ends, a byte order mark,
+// UTF-16 in either byte order.
+struct TextForm {
+    const char* name;
+    const char* line_end;
+    enum Encoding { kUtf8, kUtf8Bom, kUtf16Le, kUtf16Be } encoding;
+};
+
+std::string in_form(const std::string& text, const TextForm& form) {
+    std::string lines;
+    for (char c : text) c == '\n' ? lines += form.line_end : lines += c;
+    if (form.encoding == TextForm::kUtf8) return lines;
+    if (form.encoding == TextForm::kUtf8Bom) return "\xEF\xBB\xBF" + lines;
+    std::u16string units = u"\uFEFF";
+    for (std::size_t i = 0; i < lines.size();) {
+        const auto b = static_cast<unsigned char>(lines[i]);
+        const std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        char32_t c = n == 1 ? b : b & (0x7F >> n);
+        for (std::size_t k = 1; k < n; ++k) c = (c << 6) | (lines[i + k] & 0x3F);
+        i += n;
+        if (c >= 0x10000) {
+            units += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            units += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            units += static_cast<char16_t>(c);
+        }
+    }
+    std::string bytes;
+    for (char16_t u : units) {
+        const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+        bytes += form.encoding == TextForm::kUtf16Le ? std::string{lo, hi} : std::string{hi, lo};
+    }
+    return bytes;
+}
+
+// Every file of a data set with the line ends of old Macs (CR), of a copy that added a
+// CR to each CR LF, with a byte order mark, or in UTF-16: read as the same text.
+TEST(LowestoftImport, LineEndsAndEncodingsReadAsTheirText) {
+    DataSetCopy plain;
+    plain.edit("fleet.dat", 3, "Ship surveys \u00d6resund \U0001D11E");
+    plain.edit("bio.dat", 3, "Year Bio\u20ac BioB Spare");
+    ImportRun as_lf(plain.path("index.txt"));
+    ASSERT_EQ(as_lf.go().status, 0) << as_lf.result.detail;
+    ASSERT_NE(as_lf.find("Age-structured index 1: Ship surveys \u00d6resund \U0001D11E"), -1);
+
+    const TextForm forms[] = {
+        {"CR", "\r", TextForm::kUtf8},
+        {"CR CR LF", "\r\r\n", TextForm::kUtf8},
+        {"UTF-8 with BOM", "\r\n", TextForm::kUtf8Bom},
+        {"UTF-16LE with BOM", "\r\n", TextForm::kUtf16Le},
+        {"UTF-16BE with BOM", "\n", TextForm::kUtf16Be},
+        {"UTF-16LE with BOM, CR", "\r", TextForm::kUtf16Le},
+    };
+    for (const TextForm& form : forms) {
+        SCOPED_TRACE(form.name);
+        DataSetCopy copy(plain.path(""));
+        for (const auto& entry : fs::directory_iterator(copy.path(""))) {
+            const std::string text = test_helpers::read_file(entry.path());
+            std::ofstream(entry.path(), std::ios::binary | std::ios::trunc) << in_form(text, form);
+        }
+        ImportRun run(copy.path("index.txt"));
+        if (run.go().status != 0) {
+            ADD_FAILURE() << run.result.message << " / " << run.result.detail;
+            continue;
+        }
+        EXPECT_EQ(run.out.lines, as_lf.out.lines);
+        EXPECT_EQ(run.import.index_file().title, "Tiny data set for the import tests");
+        for (int k = 0; k < kNumCatchFiles; ++k)
+            EXPECT_EQ(run.import.catch_headers()[k].title, as_lf.import.catch_headers()[k].title);
+        EXPECT_EQ(run.import.fleet_files().tuning.title, as_lf.import.fleet_files().tuning.title);
+        EXPECT_EQ(run.import.biomass_files().index.title, as_lf.import.biomass_files().index.title);
+        for (auto table : {&DataModel::catchnum, &DataModel::stockwt, &DataModel::bsurvey})
+            EXPECT_EQ(cells(run.dm.*table), cells(as_lf.dm.*table));
+        EXPECT_EQ(cells(run.dm.survey), cells(as_lf.dm.survey));
+    }
+}
+
+// Retrospective runs with the fewest model years: five give peel 0 alone, four none.
 TEST(LowestoftImport, RetrospectiveRunsNeedFiveModelYears) {
     struct Case {
         const char* years;      // of Survey B, the only series selected
@@ -684,6 +806,119 @@ TEST(LowestoftImport, NamesResolveAgainstTheIndexFolderWithEitherSeparator) {
     run.prompts.index_file = fs::path("..") / "index.txt";
     ASSERT_EQ(run.go().status, 0) << run.result.message << " / " << run.result.detail;
     EXPECT_EQ(fs::current_path(), fs::canonical(tiny.path("")));
+}
+
+// Only a name under which nothing exists is missing. A name that cannot be looked up, or
+// a file that cannot be read, is refused with the system's reason, optional or not.
+TEST(LowestoftImport, FilesThatCannotBeReadAreRefusedWithTheSystemsReason) {
+    struct Case {
+        std::size_t line;  // of the index file
+        const char* name;
+        int status;
+        const char* message;
+        const char* detail;
+    };
+    const std::string loop = "the file cannot be read: Too many levels of symbolic links";
+    const Case cases[] = {
+        {5, "loop.dat", kStatusCannotRead, "Error reading file:              loop.dat",
+         loop.c_str()},
+        {16, "loop.dat", kStatusCannotRead, "Error reading file:              loop.dat",
+         loop.c_str()},
+        {17, "loop.dat/bw.dat", kStatusCannotRead,
+         "Error reading file:              loop.dat/bw.dat", loop.c_str()},
+        // A plain file where a folder should be: no such file.
+        {5, "la.dat/cw.dat", kStatusMissingFile, "No catch weights file: la.dat/cw.dat", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.line) + " " + c.name);
+        DataSetCopy tiny;
+        fs::create_symlink("loop.dat", tiny.path("loop.dat"));
+        tiny.edit("index.txt", c.line, c.name);
+        ImportRun run(tiny.path("index.txt"));
+        const ImportResult& r = run.go();
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.message, c.message);
+        EXPECT_EQ(r.detail, c.detail);
+        EXPECT_FALSE(r.loaded);
+    }
+}
+
+// Permissions bind every user but root, so this is checked only when the tests do not run
+// as root: a file that may not be read, and one in a folder that may not be searched.
+TEST(LowestoftImport, FilesWithoutPermissionAreRefusedWithTheSystemsReason) {
+    if (geteuid() == 0) GTEST_SKIP() << "root may read every file";
+    struct Case {
+        std::size_t line;  // of the index file
+        const char* name;
+    };
+    const Case cases[] = {{4, "cn.dat"}, {5, "locked/cw.dat"}, {16, "locked/bio.dat"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataSetCopy tiny;
+        fs::create_directory(tiny.path("locked"));
+        for (const char* file : {"cw.dat", "bio.dat"})
+            fs::copy_file(tiny.path(file), tiny.path("locked") / file);
+        tiny.edit("index.txt", c.line, c.name);
+        // The file itself may not be read, or the folder that holds it not be searched.
+        const fs::path locked =
+            tiny.path(std::string(c.name).substr(0, std::string(c.name).find('/')));
+        fs::permissions(locked, fs::is_directory(locked)
+                                    ? fs::perms::owner_read | fs::perms::owner_write
+                                    : fs::perms::none);
+        ImportRun run(tiny.path("index.txt"));
+        const ImportResult& r = run.go();
+        fs::permissions(locked, fs::perms::owner_all);
+        EXPECT_EQ(r.status, kStatusCannotRead);
+        EXPECT_EQ(r.message, std::string("Error reading file:              ") + c.name);
+        EXPECT_EQ(r.detail, "the file cannot be read: Permission denied");
+    }
+}
+
+// An optional file named in the index file under which nothing exists counts as absent,
+// and the text says which line of the index file named it.
+TEST(LowestoftImport, OptionalFilesNamedButMissingAreNamed) {
+    struct Case {
+        std::size_t line;  // of the index file
+        const char* name;
+        const char* absent;  // the line that says the file is absent
+    };
+    const Case cases[] = {
+        {14, "qq.dat", "No age-structured catchability file selected."},
+        {15, "wts.dat", "No age-structured weighting file selected."},
+        {16, "bioo.dat", "No biomass tuning file selected."},
+        {16, "la.dat/bio.dat", "No biomass tuning file selected."},
+        {17, "bw.dat", "No biomass index weighting file selected."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataSetCopy tiny;
+        tiny.edit("index.txt", c.line, c.name);
+        ImportRun run(tiny.path("index.txt"));
+        ASSERT_EQ(run.go().status, 0) << run.result.message << " / " << run.result.detail;
+        const long absent = run.find(c.absent);
+        ASSERT_NE(absent, -1);
+        EXPECT_EQ(run.out.lines.at(absent + 1), "Line " + std::to_string(c.line) +
+                                                    " of the index file names a file that does "
+                                                    "not exist: " +
+                                                    c.name);
+    }
+
+    // A tuning file is needed: the import ends, naming the line.
+    DataSetCopy tiny;
+    tiny.edit("index.txt", 13, "fleets.dat");
+    ImportRun run(tiny.path("index.txt"));
+    const ImportResult& r = run.go();
+    EXPECT_EQ(r.status, kStatusCheckFailed);
+    EXPECT_EQ(r.message, "No age-structured tuning file selected.");
+    EXPECT_EQ(r.detail, "Line 13 of the index file names a file that does not exist: fleets.dat");
+
+    // None, a blank line and a line that begins with "*" name no file.
+    for (const char* none : {"None", "", "*bw.dat"}) {
+        tiny.edit("index.txt", 13, "fleet.dat");
+        tiny.edit("index.txt", 17, none);
+        ASSERT_EQ(run.go().status, 0) << run.result.detail;
+        for (const std::string& line : run.out.lines) EXPECT_NE(line.substr(0, 5), "Line ");
+    }
 }
 
 // 30 series of ages 0 to 100 need more room for the regressions between ages than one
@@ -824,6 +1059,9 @@ TEST_F(RealDataSet, HerringIrishSeaWithBiomassIndex) {
     EXPECT_EQ(dm.model_last_year, 2022);
     EXPECT_DOUBLE_EQ(dm.bsurvey(1, 1993) / dm.bsurvey(1, 1994), 38.3 / 71.2);
     EXPECT_EQ(dm.bsurvey(1, 2016), kMissing);  // beyond the 23 rows that line 2 names
+    EXPECT_EQ(run.find("Rows of ssb_o.txt from line 27 on are not read: line 2 gives 23 data "
+                       "rows."),
+              run.find("NINEL                  -         -      1993      2015") + 1);
     EXPECT_EQ(dm.bsurvey_wts(1, 2015), 1.0);
     EXPECT_EQ(dm.landings(1993), 4409.0);
     EXPECT_EQ(dm.catchnum(1, 2022), 13155.0);

@@ -15,6 +15,18 @@ namespace kovra::lowestoft {
 // The name that an optional file of the index file carries when it is absent.
 inline constexpr const char* kNoFile = "None";
 
+// An optional file that the index file names on `index_line` (counted from 1) and under
+// whose name nothing exists: absent, and named in the text.
+struct MissingFile {
+    std::string name;  // as written; empty when the line names no file
+    int index_line = 0;
+
+    std::string text() const {
+        return "Line " + std::to_string(index_line) +
+               " of the index file names a file that does not exist: " + name;
+    }
+};
+
 struct IndexFileRecord {
     int code = 0;           // line 2
     std::string file_name;  // the index file's name without its folder
@@ -57,6 +69,7 @@ struct TuningSet {
     std::vector<FleetSeries> series;  // series i of the file is series[i - 1]
     std::vector<int> selected_index;  // file numbers of the selected series, in order
     std::string file_name;            // as written, or "None"
+    MissingFile missing;              // what the index file names when nothing exists there
     std::string title;
     TextSource source;
 
@@ -83,8 +96,14 @@ struct BiomassSet {
     std::vector<bool> selected;
     std::vector<int> selected_index;
     std::string file_name;  // as written, or "None"
+    MissingFile missing;    // what the index file names when nothing exists there
     std::string title;
     std::vector<BiomassRow> rows;
+    std::size_t counts_line = 0;  // the line of the counts, counted from 1
+    // The first line after the rows read that begins with a number, as a row does
+    // (counted from 1), or 0 when only notes or nothing follow: rows beyond the number
+    // of the counts line are not read.
+    std::size_t unread_row_line = 0;
 
     bool absent() const { return file_name == kNoFile; }
 };

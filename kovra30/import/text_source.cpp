@@ -1,7 +1,9 @@
 #include "text_source.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
 #include <system_error>
 
 namespace kovra::lowestoft {
@@ -63,11 +65,67 @@ void append_utf8(std::string& out, char32_t c) {
     } else if (c < 0x800) {
         out += static_cast<char>(0xC0 | (c >> 6));
         out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
+    } else if (c < 0x10000) {
         out += static_cast<char>(0xE0 | (c >> 12));
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
     }
+}
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
+constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
+constexpr char32_t kReplacement = 0xFFFD;
+
+// UTF-16 after its byte order mark, in UTF-8; a lone surrogate or a last odd byte
+// becomes the replacement character.
+std::string utf16_to_utf8(std::string_view bytes, bool little_endian) {
+    const auto unit = [&](std::size_t i) -> char32_t {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        return little_endian ? char32_t(second) << 8 | first : char32_t(first) << 8 | second;
+    };
+    std::string out;
+    out.reserve(bytes.size() / 2);
+    std::size_t i = 0;
+    for (; i + 1 < bytes.size(); i += 2) {
+        char32_t c = unit(i);
+        if (c >= 0xD800 && c < 0xDC00 && i + 3 < bytes.size()) {
+            const char32_t low = unit(i + 2);
+            if (low >= 0xDC00 && low < 0xE000) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            }
+        }
+        append_utf8(out, c >= 0xD800 && c < 0xE000 ? kReplacement : c);
+    }
+    if (i < bytes.size()) append_utf8(out, kReplacement);
+    return out;
+}
+
+// A file's bytes as the text that the lines are taken from: without a UTF-8 byte order
+// mark, and UTF-16 converted to UTF-8.
+std::string file_text(std::string_view bytes) {
+    if (bytes.starts_with(kUtf8Bom)) return std::string(bytes.substr(kUtf8Bom.size()));
+    if (bytes.starts_with(kUtf16LeBom)) return utf16_to_utf8(bytes.substr(2), true);
+    if (bytes.starts_with(kUtf16BeBom)) return utf16_to_utf8(bytes.substr(2), false);
+    return std::string(bytes);
+}
+
+// Whether a look-up of a path (its status and error) found that nothing exists there.
+bool missing(const fs::file_status& status, const std::error_code& ec) {
+    if (!ec) return status.type() == fs::file_type::not_found;
+    return ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory;
+}
+
+// The system's words for an error number, or `otherwise` when there is none.
+std::string system_reason(int error, const char* otherwise) {
+    return error != 0 ? std::generic_category().message(error) : otherwise;
 }
 
 }  // namespace
@@ -104,9 +162,10 @@ fs::path resolve_data_file(const fs::path& folder, std::string_view name) {
     return p.is_absolute() ? p : folder / p;
 }
 
-bool path_exists(const fs::path& path) {
+bool path_missing(const fs::path& path) {
     std::error_code ec;
-    return fs::exists(path, ec);
+    const fs::file_status status = fs::status(path, ec);
+    return missing(status, ec);
 }
 
 std::string file_name_part(std::string_view path) {
@@ -114,24 +173,33 @@ std::string file_name_part(std::string_view path) {
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-TextSource::TextSource(std::string name, std::string_view text) : name_(std::move(name)) {
+TextSource::TextSource(std::string name, std::string_view bytes) : name_(std::move(name)) {
+    const std::string text = file_text(bytes);
     std::size_t start = 0;
     while (start < text.size()) {
-        auto end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines_.emplace_back(line);
-        start = end + 1;
+        const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+        lines_.emplace_back(std::string_view(text).substr(start, end - start));
+        if (end == text.size()) break;
+        std::size_t next = end + 1;
+        if (text[end] == '\r') {
+            std::size_t after_crs = end;
+            while (after_crs < text.size() && text[after_crs] == '\r') ++after_crs;
+            if (after_crs < text.size() && text[after_crs] == '\n') next = after_crs + 1;
+        }
+        start = next;
     }
 }
 
 bool TextSource::load(const fs::path& path, std::string name, TextSource& out,
                       std::string& reason) {
     std::error_code ec;
-    const auto status = fs::status(path, ec);
-    if (ec || !fs::exists(status)) {
+    const fs::file_status status = fs::status(path, ec);
+    if (missing(status, ec)) {
         reason = "the file does not exist";
+        return false;
+    }
+    if (ec) {
+        reason = ec.message();
         return false;
     }
     if (!fs::is_regular_file(status)) {
@@ -139,28 +207,38 @@ bool TextSource::load(const fs::path& path, std::string name, TextSource& out,
         return false;
     }
     const auto size = fs::file_size(path, ec);
-    if (ec || size > kMaxFileBytes) {
-        reason = "it is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
+    if (ec) {
+        reason = ec.message();
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        reason = "it cannot be opened";
+    const std::string too_large =
+        "it is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
+    if (size > kMaxFileBytes) {
+        reason = too_large;
+        return false;
+    }
+    struct Close {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    errno = 0;
+    const std::unique_ptr<std::FILE, Close> file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        reason = system_reason(errno, "it cannot be opened");
         return false;
     }
     // Read at most one byte more than allowed, in case the file grew since its size was taken.
-    std::string text(static_cast<std::size_t>(size) + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) {
-        reason = "it cannot be read";
+    std::string bytes(static_cast<std::size_t>(size) + 1, '\0');
+    errno = 0;
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
+    if (std::ferror(file.get())) {
+        reason = system_reason(errno, "it cannot be read");
         return false;
     }
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxFileBytes) {
-        reason = "it is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
+    if (bytes.size() > kMaxFileBytes) {
+        reason = too_large;
         return false;
     }
-    out = TextSource(std::move(name), text);
+    out = TextSource(std::move(name), bytes);
     return true;
 }
 

@@ -36,20 +36,29 @@ std::size_t character_count(std::string_view utf8);
 // folder separator, taken relative to `folder` unless it is absolute.
 std::filesystem::path resolve_data_file(const std::filesystem::path& folder, std::string_view name);
 
-// True when something exists under that path (of any kind), as the index file's look-up
-// asks; whether it can be read is decided when it is loaded.
-bool path_exists(const std::filesystem::path& path);
+// True only when nothing exists under that path: the system finds no such file, or a
+// plain file stands where one of its folders should be. A path that cannot be looked up
+// (in a folder that may not be searched, through a loop of links) is not missing: loading
+// it then says why it cannot be read.
+bool path_missing(const std::filesystem::path& path);
 
 // The part of a path after its last '/' or '\'.
 std::string file_name_part(std::string_view path);
 
-// One file's text, split into lines (LF or CR LF; a missing final newline is fine).
+// One file's text, split into lines.
+//
+// The text is taken as UTF-8 or Windows-1252 (see utf8_text), or, after a byte order mark,
+// as UTF-8 or UTF-16 in either byte order, which is converted to UTF-8. A line ends at LF,
+// CR LF or a CR alone (the line ends of old Macs); CRs that stand before an LF are part of
+// that one line end, as in a copy that added a CR to each CR LF. A missing final line end
+// is fine.
 class TextSource {
   public:
     TextSource() = default;
-    TextSource(std::string name, std::string_view text);
+    TextSource(std::string name, std::string_view bytes);
 
-    // Reads `path`; on failure returns false and says why in `reason`.
+    // Reads `path`; on failure returns false and says why in `reason`, in the system's
+    // words where the system gives the reason.
     static bool load(const std::filesystem::path& path, std::string name, TextSource& out,
                      std::string& reason);
 

@@ -175,23 +175,42 @@ SensitivityResult run_sensitivity(AssessmentData& d, const SensitivityOptions& o
                                   RunProgress* progress) {
     const std::string problem = check_sensitivity_options(o, d.num_gears);
     if (!problem.empty()) throw std::invalid_argument(problem);
-    const int count = parameter_count(d.num_gears);
+    // The VPA results of the parameters as they stand, which may have changed since the
+    // last pass: the base line and every case come from the same inputs.
+    AssessmentData base = d;
+    vpa_pass(base);
+    const int count = parameter_count(base.num_gears);
     SensitivityResult result;
-    result.num_gears = d.num_gears;
-    result.lines.push_back(computed_line(d, std::string(count, 'o')));
+    result.num_gears = base.num_gears;
+    result.lines.push_back(computed_line(base, std::string(count, 'o')));
     if (o.mode == SensitivityMode::automatic) {
         ProgressSteps steps(progress, 2 * count);
-        for (int p = 0; p < count; ++p) run_combinations(d, {p}, o.factor, result.lines, steps);
+        for (int p = 0; p < count; ++p) run_combinations(base, {p}, o.factor, result.lines, steps);
     } else {
         std::vector<int> changed;
         for (int p = 0; p < count; ++p)
             if (p < static_cast<int>(o.checked.size()) && o.checked[p]) changed.push_back(p);
         ProgressSteps steps(progress, std::int64_t{1} << changed.size());
-        run_combinations(d, changed, o.factor, result.lines, steps);
+        run_combinations(base, changed, o.factor, result.lines, steps);
     }
-    // The VPA results again for the data set's own parameters.
-    recompute_vpa_results(d);
+    // The cases ran on copies: the data set takes the results of its own parameters.
+    d = std::move(base);
     return result;
+}
+
+std::string failed_cases_text(const SensitivityResult& r) {
+    std::string named;
+    int failed = 0;
+    for (const SensitivityLine& line : r.lines) {
+        if (!line.failed) continue;
+        if (failed < kNamedFailedCases) named += (failed > 0 ? ", '" : "'") + line.pattern + "'";
+        ++failed;
+    }
+    if (failed == 0) return "";
+    if (failed == 1) return "The case " + named + " has no values: its computation failed.";
+    if (failed > kNamedFailedCases)
+        named += " and " + std::to_string(failed - kNamedFailedCases) + " more";
+    return "The cases " + named + " have no values: their computation failed.";
 }
 
 ResultTable sensitivity_table(const SensitivityResult& r) {

@@ -9,9 +9,11 @@
 // gear, labelled by a pattern with one character per parameter: "o" at its base value,
 // "-" lowered, "+" raised.
 //
-// The cases run on a copy of the data set, so the data set's parameters stay exactly as
-// they are. What a run leaves behind is the VPA results of one last pass on the data set's
-// own parameters; when that pass fails the data set keeps the results it had.
+// A run starts with a VPA pass on the data set's parameters as they stand (they may have
+// changed since the last pass), from which its base line comes and its cases start. The
+// cases run on copies, so the data set's parameters stay exactly as they are. What a run
+// leaves behind is the VPA results of that first pass; when that pass fails the run fails
+// and the data set keeps the results it had.
 #pragma once
 
 #include <string>
@@ -74,11 +76,17 @@ struct SensitivityResult {
 
 // Runs the analysis. A case whose computation fails gives a failed line and the run goes
 // on. Throws std::invalid_argument for options that check_sensitivity_options refuses,
-// ComputeError or ArrayError when the last pass with the parameters put back fails, and
+// ComputeError or ArrayError when the pass on the data set's own parameters fails, and
 // RunCancelled when `progress` stops the run (the data set then stays as it was). The
 // steps of the progress are the cases.
 SensitivityResult run_sensitivity(AssessmentData& d, const SensitivityOptions& options,
                                   RunProgress* progress = nullptr);
+
+// What the error box of a run with failed cases says below its text: the cases that have
+// no values, the first kNamedFailedCases of them named and the rest counted, so that the
+// box of a run of a thousand failed cases still fits on the screen; "" when none failed.
+inline constexpr int kNamedFailedCases = 20;
+std::string failed_cases_text(const SensitivityResult& result);
 
 // The result text of the Sensitivity window, as a table: the heading row "Parameters",
 // "Y/R", "Biomass", "SSB", "Y/R G. " and each gear's number, then a row per line labelled

@@ -196,6 +196,44 @@ TEST(Sensitivity, ARunLeavesTheResultsOfTheCurrentInputs) {
     }
 }
 
+// Inputs changed since the last pass (in the parameter editor, or another parameter file
+// opened): the base line is of the inputs as they stand, as every case is, so a factor of
+// 0 gives lines equal to it.
+TEST(Sensitivity, TheBaseLineIsOfTheCurrentInputs) {
+    struct Change {
+        const char* what;
+        void (*change)(AssessmentData&);
+    };
+    const Change changes[] = {
+        {"Fterm and M",
+         [](AssessmentData& d) {
+             d.Fterm *= 1.5L;
+             d.M[3] *= 0.5;
+         }},
+        {"Linf and k",
+         [](AssessmentData& d) {
+             d.Linf *= 1.2L;
+             d.k *= 0.8L;
+         }},
+        {"a raising factor", [](AssessmentData& d) { d.gear_factor[1] *= 2; }},
+    };
+    for (const Change& c : changes) {
+        AssessmentData d = opened("hake_gears");
+        c.change(d);
+        const AssessmentData current = d;
+        const SensitivityResult r = run_sensitivity(d, {SensitivityMode::automatic, 0, {}});
+        ASSERT_EQ(r.lines.size(), 19u) << c.what;
+        expect_line(r.lines[0], expected_line(current, r.lines[0].pattern, 0));
+        for (const SensitivityLine& line : r.lines) {
+            ASSERT_FALSE(line.failed) << c.what << " " << line.pattern;
+            EXPECT_EQ(line.yield, r.lines[0].yield) << c.what << " " << line.pattern;
+            EXPECT_EQ(line.biomass, r.lines[0].biomass) << c.what << " " << line.pattern;
+            EXPECT_EQ(line.ssb, r.lines[0].ssb) << c.what << " " << line.pattern;
+            EXPECT_EQ(line.yield_gear, r.lines[0].yield_gear) << c.what << " " << line.pattern;
+        }
+    }
+}
+
 // The question is asked when the lowered Linf reaches the size limit the VPA needs below
 // Linf: the upper limit of the last class, or the lower limit of a plus class.
 TEST(Sensitivity, LinfQuestionUsesTheVpaLimit) {
@@ -252,7 +290,7 @@ TEST(Sensitivity, FailedCasesAreMarkedAndTheRunGoesOn) {
               "Parameters \tY/R        \tBiomass    \tSSB        \tY/R G.    1\tY/R G.    2");
 
     // Parameters changed after the last pass so that no pass succeeds: the run ends
-    // with the error of its last pass, and the data set is as it was, results included.
+    // with the error of the pass on them, and the data set is as it was, results included.
     AssessmentData broken = after_vpa("fixture_b");
     broken.Linf = 70;
     const AssessmentData broken_before = broken;

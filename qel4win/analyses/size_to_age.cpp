@@ -17,6 +17,10 @@ namespace qel {
 
 namespace {
 
+// Ages that hold all but this part of the catch of the sizes hold all of it: the shares
+// of a class sum to 1 up to rounding, and an age trimmed as empty held less than this.
+constexpr double kWholeCatch = 1e-9;
+
 // An age whose shares sum to less than this (a billionth of a class) lies beyond the last
 // limit or before the first, which fall on a whole age up to rounding: it holds nothing,
 // and an age line without catch cannot be analysed.
@@ -159,6 +163,33 @@ AgeConversion convert_size_to_age(const AssessmentData& data) {
     }
     c.terminal_F = plus ? d.Fterm : terminal_fishing(d, growth, c.last_age);
     return c;
+}
+
+bool CatchInAges::whole() const {
+    return !(sizes > 0) || ages >= sizes * (1 - kWholeCatch);
+}
+
+CatchInAges catch_in_ages(const AssessmentData& d, const AgeConversion& c) {
+    CatchInAges sums;
+    for (int i = 0; i < d.num_classes; ++i)
+        for (int j = 0; j < d.num_gears; ++j) sums.sizes += d.frequency.at(i, j);
+    for (int a = 0; a < c.age_catch.rows(); ++a)
+        for (int j = 0; j < c.num_gears; ++j) sums.ages += c.age_catch.at(a, j);
+    return sums;
+}
+
+std::string catch_in_ages_note(const AgeConversion& c, const CatchInAges& in_ages,
+                               const std::string& decimal_point) {
+    if (in_ages.whole()) return "";
+    // A part left out never shows as 100.0 %.
+    const long double percent =
+        std::min(std::round(1000 * in_ages.ages / in_ages.sizes) / 10, 99.9L);
+    const Growth growth{c.Linf, c.k, c.t0};
+    const long double first_length = growth.length(c.first_age);
+    return "The age classes hold " + localise(fixed_text(percent, 15, 1), decimal_point, "") +
+           " % of the catch: the rest lies at lengths below " +
+           localise(fixed_text(first_length, 15, 2), decimal_point, "") + ", where age " +
+           std::to_string(c.first_age) + " begins";
 }
 
 std::string format_age_data_file(const AgeConversion& c) {

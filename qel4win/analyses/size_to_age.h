@@ -51,6 +51,24 @@ ConversionCheck check_size_to_age(const AssessmentData& d);
 // ages than a data set can hold, a value beyond the range of a double).
 AgeConversion convert_size_to_age(const AssessmentData& d);
 
+// The catch as entered, of all gears: of the size classes, and the part of it that the
+// ages of `c` hold. Each size class gives its catch to the ages in proportion to its
+// lengths between the lengths at two whole ages, so the lengths below the length at the
+// first age give theirs to none: the first age is the age at the first limit with its
+// fraction dropped, which for a negative age (a negative t0) lies above that limit.
+struct CatchInAges {
+    long double sizes = 0;
+    long double ages = 0;
+    // Whether the ages hold all of it, up to the rounding of the shares.
+    bool whole() const;
+};
+CatchInAges catch_in_ages(const AssessmentData& d, const AgeConversion& c);
+// What the user is told when the ages do not hold all the catch ("" when they do): the
+// percentage that they hold, one decimal (99.9 at most), and the length below which the
+// rest lies, with `decimal_point` as the decimal mark.
+std::string catch_in_ages_note(const AgeConversion& c, const CatchInAges& in_ages,
+                               const std::string& decimal_point);
+
 // Texts of the age-class data file and parameter file. The data file's header holds
 // plain integers: ages, gears, 1 (age classes), first age, 1 (width), plus_class. The
 // parameter file's third line asks for one M per age, its fifth gives no total catch,

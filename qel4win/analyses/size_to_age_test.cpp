@@ -230,6 +230,28 @@ TEST(SizeToAge, LimitsOnWholeAgesLeaveNoEmptyAge) {
     EXPECT_NEAR(c.terminal_F, vpa.F[2] * vpa.duration[2], 1e-12);
 }
 
+// Hake's catch is 59908. With t0 at −3, τ(6) is −2.53 and the first age −2, which begins
+// at ℓ(−2) = 130·(1 − e^(−0.1)) = 12.371 cm: the 6-12 cm class and the part of the 12-18
+// cm class below 12.371 cm give their catch to no age.
+TEST(SizeToAge, TheCatchThatTheAgesHold) {
+    const long double l = 130 * (1 - std::exp(-0.1L));
+    struct Case {
+        long double t0;
+        long double left_out;
+    };
+    const Case cases[] = {{0, 0}, {-3, 1823 + 14463 * (l - 12) / 6}};
+    for (const Case& c : cases) {
+        AssessmentData d = test::load_fixture("hake");
+        d.t0 = c.t0;
+        const AgeConversion conversion = convert_size_to_age(d);
+        const CatchInAges in_ages = catch_in_ages(d, conversion);
+        EXPECT_EQ(in_ages.sizes, 59908) << double(c.t0);
+        EXPECT_NEAR(in_ages.ages, 59908 - c.left_out, 1e-9) << double(c.t0);
+        EXPECT_EQ(in_ages.whole(), c.left_out == 0) << double(c.t0);
+        EXPECT_EQ(catch_in_ages_note(conversion, in_ages, ",").empty(), in_ages.whole());
+    }
+}
+
 TEST(SizeToAge, DataSetsThatCannotBeConvertedAreRefused) {
     struct Case {
         std::string what;

@@ -362,6 +362,7 @@ PreparedTransition prepare_transition(const AssessmentData& d, const TransitionS
     }
     p.changes = std::move(file.changes);
     p.missing_file_values = file.missing_values;
+    p.first_file_value_not_read = file.first_value_not_read;
     return p;
 }
 

@@ -81,6 +81,8 @@ struct PreparedTransition {
     TransitionSettings settings;
     TransitionChanges changes;    // from the transition file
     int missing_file_values = 0;  // needed values past the end of the file, taken as 0
+    // The first of the file's values that the run has no room for.
+    std::optional<SkippedValue> first_file_value_not_read;
 };
 
 // The layout of the transition file that the settings call for, on the data set's classes

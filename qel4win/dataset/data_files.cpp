@@ -133,8 +133,10 @@ FileResult parse_data_file(std::string_view text, AssessmentData& d, const std::
         return erroneous_data_file(e.describe(file_name));
     }
     d.data_loaded = true;
+    in.skip_rest_of_text();
     FileResult read;
     read.missing_values = in.missing();
+    read.first_value_not_read = in.first_value_not_read();
     return read;
 }
 
@@ -188,8 +190,10 @@ FileResult parse_parameter_file(std::string_view text, AssessmentData& d,
         return erroneous_parameter_file(
             file_name + ": the numbers of classes and gears do not match the data set's arrays");
     }
+    in.skip_rest_of_text();
     FileResult read;
     read.missing_values = in.missing();
+    read.first_value_not_read = in.first_value_not_read();
     return read;
 }
 

@@ -4,15 +4,18 @@
 // lines ended by CR LF when written and by LF or CR LF when read.
 //
 // Reading follows the rules of TextReader (a Pascal text read); after the numbers of a
-// line the rest of that line is skipped. A value too large for the double arrays of the
-// data set is an error too.
+// line the rest of that line is skipped, and so are the lines after the last one the data
+// set has room for. A value too large for the double arrays of the data set is an error
+// too.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "dataset/assessment_data.h"
+#include "dataset/text_reader.h"
 
 namespace qel {
 
@@ -27,9 +30,12 @@ struct FileResult {
     // Numbers asked for past the end of the file, read as 0 as a short file's last lines
     // are; the user is told.
     int missing_values = 0;
+    // The first of the values that the data set had no room for, skipped with the rest of
+    // their lines (notes after the values are none); the user is told.
+    std::optional<SkippedValue> first_value_not_read;
 
     static FileResult failure(std::string message, int help_context = 0, std::string detail = {}) {
-        return {false, std::move(message), help_context, std::move(detail), 0};
+        return {false, std::move(message), help_context, std::move(detail), 0, std::nullopt};
     }
 };
 

@@ -14,6 +14,8 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <optional>
+#include <ostream>
 
 #include "dataset/messages.h"
 #include "dataset/number_format.h"
@@ -21,6 +23,11 @@
 #include "testing/fixtures.h"
 
 namespace qel {
+
+void PrintTo(const SkippedValue& v, std::ostream* os) {
+    *os << "line " << v.line << ": \"" << v.token << "\"";
+}
+
 namespace {
 
 TEST(DataFile, ShortLinesCarryOverAndTheEndOfFileReadsAsZero) {
@@ -35,6 +42,45 @@ TEST(DataFile, ShortLinesCarryOverAndTheEndOfFileReadsAsZero) {
     EXPECT_EQ(d.frequency.at(0, 2), 3);  // from the next line, whose rest is skipped
     for (int j = 0; j < 3; ++j) EXPECT_EQ(d.frequency.at(1, j), 0);
     EXPECT_EQ(d.length_limit.at(2), 20);
+}
+
+// What a file holds beyond the values read is skipped: where it begins with a number it
+// holds values not read, the first of which is kept to be told; anything else is a note.
+TEST(DataFile, TheFirstValueNotReadAndNotes) {
+    struct Case {
+        std::string text;
+        std::optional<SkippedValue> not_read;
+    };
+    const std::string header = "t\n2 1 2 10 5 1\n";
+    const std::string digits(70, '9');
+    const Case cases[] = {
+        {header + "5\n6\n", std::nullopt},
+        // as Save writes it
+        {"t\r\n2 1 2  10.00000  5.00000 1\r\n 5.00000000000000E+0000 \r\n 6.0E+0000 \r\n",
+         std::nullopt},
+        // notes after the values of a line and after the last line; "nan" and "inf" are no
+        // numbers to the reader
+        {"t\n2 1 2 10 5 1 size classes\n5 ! 7\n6\tnan 8\n\nEnd, 2019\n", std::nullopt},
+        {"t\n2 1 2 10 5 1\n5 inf\n6 -\n", std::nullopt},
+        {"t\n2 1 2 10 5 1 3\n5\n6\n", SkippedValue{2, "3"}},
+        {header + "5\t7\n6\n", SkippedValue{3, "7"}},
+        {header + "5 1e400\n6\n", SkippedValue{3, "1e400"}},
+        {header + "5 +" + digits + "\n6\n", SkippedValue{3, "+" + digits.substr(0, 63) + "..."}},
+        {header + "5\n6 x\nnote\n\n  -7 more\n8\n", SkippedValue{7, "-7"}},
+        // the third catch of the first class from the next line, whose rest is skipped
+        {"t\n2 3 2 10 5 1\n1 2\n3 4\n", SkippedValue{4, "4"}},
+    };
+    for (const Case& c : cases) {
+        AssessmentData d;
+        const FileResult r = parse_data_file(c.text, d, "d.dat");
+        ASSERT_TRUE(r.ok) << c.text << r.detail;
+        EXPECT_EQ(d.title, "t") << c.text;
+        EXPECT_EQ(r.first_value_not_read, c.not_read) << c.text;
+        if (d.num_gears == 1) {
+            EXPECT_EQ(d.frequency.at(0, 0), 5) << c.text;
+            EXPECT_EQ(d.frequency.at(1, 0), 6) << c.text;
+        }
+    }
 }
 
 TEST(DataFile, ErrorsInTheHeaderAndInTheFrequencies) {
@@ -60,8 +106,9 @@ TEST(DataFile, ErrorsInTheHeaderAndInTheFrequencies) {
          "d.dat, line 2: 2000000000 classes and 1 gears: the program takes up to 10000 "
          "classes and 1000 gears"},
         {"", false, "d.dat: the file is empty"},
-        {" \r\n\t\r\n", false, "d.dat: the file is empty"},  // blanks and line ends only
-        {"t\n", false,                                       // a title and nothing more
+        {" \r\n\t\r\n", false, "d.dat: the file is empty"},       // blanks and line ends only
+        {"\xEF\xBB\xBF\r\n", false, "d.dat: the file is empty"},  // and a byte-order mark
+        {"t\n", false,                                            // a title and nothing more
          "d.dat, line 2: 0 classes and 0 gears: a data file holds at least one class and one "
          "gear"},
         {"t\n3 0 2 6 2 1\n", false,
@@ -163,6 +210,19 @@ TEST(DataFile, TitlesOfWindowsFilesShowTheirCharacters) {
     EXPECT_EQ(format_data_file(d).substr(0, 18), "Merlu du S\xe9n\xe9gal\r\n");
 }
 
+// A byte-order mark of UTF-8 at the start of a file is no part of its title or its first
+// number.
+TEST(Files, AByteOrderMarkIsSkipped) {
+    AssessmentData d;
+    ASSERT_TRUE(parse_data_file("\xEF\xBB\xBFHake\r\n1 1 2 10 5 1\r\n100\r\n", d).ok);
+    EXPECT_EQ(d.title, "Hake");
+    EXPECT_EQ(d.frequency.at(0, 0), 100);
+    const auto r = parse_parameter_file("\xEF\xBB\xBF 130 0.1 0\n1e-5 3\n0.2\n0.5\n0\n1\n0.3\n", d);
+    ASSERT_TRUE(r.ok) << r.detail;
+    EXPECT_EQ(d.Linf, 130);
+    EXPECT_EQ(d.maturity.at(0), 0.3);
+}
+
 TEST(DataFile, WrittenLayout) {
     AssessmentData d;
     d.title = "One class";
@@ -220,7 +280,7 @@ TEST(ParameterFile, BeforeAnyDataSetKeepsTheScalarsAndFails) {
 }
 
 TEST(ParameterFile, AnEmptyFileIsRefusedAndChangesNothing) {
-    for (const char* text : {"", "\r\n  \r\n"}) {
+    for (const char* text : {"", "\r\n  \r\n", "\xEF\xBB\xBF"}) {
         AssessmentData d = test::load_fixture("fixture_c");
         const AssessmentData before = d;
         const auto r = parse_parameter_file(text, d, "p.ini");

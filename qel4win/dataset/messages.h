@@ -51,6 +51,16 @@ inline std::string values_past_the_end(int count, const std::string& file_name) 
                             " and were taken as 0";
 }
 
+// A file holding values that were not read, the first of them `value` on line `line`:
+// `why` says why ("the data set has no room for them").
+inline std::string values_not_read(const std::string& file_name, const std::string& why, int line,
+                                   const std::string& value) {
+    return "Not every value of " + file_name + " was read: " + why +
+           ". The first value not read is \"" + value + "\", on line " + std::to_string(line) + ".";
+}
+inline constexpr const char* kNoRoomInTheDataSet = "the data set has no room for them";
+inline constexpr const char* kTheRunNeedsFewer = "the run needs fewer";
+
 // The editors.
 inline constexpr const char* kEnterANumber = "Please, enter a numerical value";
 inline constexpr const char* kVectorIllDefined = "Vector ill-defined";

@@ -19,7 +19,34 @@ bool is_blank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// The text after its byte-order mark of UTF-8, which some editors put at the start of a
+// file.
+std::string_view without_byte_order_mark(std::string_view text) {
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    if (text.substr(0, kMark.size()) == kMark) text.remove_prefix(kMark.size());
+    return text;
+}
+
+// A token as it is told: cut short when longer than any number read.
+std::string shown_token(std::string_view token) {
+    if (token.size() > kMaxRealToken) return std::string(token.substr(0, kMaxRealToken)) + "...";
+    return std::string(token);
+}
+
+// Whether `token` is a number, as read_real() takes it or refuses it as out of range.
+bool is_number(std::string_view token) {
+    if (token.size() > 1 && token[0] == '+' && token[1] != '-') token.remove_prefix(1);
+    if (token.empty()) return false;
+    long double v = 0;
+    const auto r =
+        std::from_chars(token.data(), token.data() + token.size(), v, std::chars_format::general);
+    if (r.ptr != token.data() + token.size()) return false;
+    return r.ec == std::errc::result_out_of_range || (r.ec == std::errc() && std::isfinite(v));
+}
+
 }  // namespace
+
+TextReader::TextReader(std::string_view text) : text_(without_byte_order_mark(text)) {}
 
 std::string TextReadError::describe(const std::string& file_name) const {
     return file_name + ", line " + std::to_string(line) + ": \"" + token + "\" " + reason;
@@ -40,12 +67,26 @@ std::string TextReader::read_line() {
 
 void TextReader::skip_rest_of_line() {
     const auto end = text_.find('\n', pos_);
+    if (!not_read_) {
+        const std::string_view rest =
+            text_.substr(pos_, end == std::string_view::npos ? end : end - pos_);
+        std::size_t start = 0;
+        while (start < rest.size() && is_blank(rest[start])) ++start;
+        std::size_t stop = start;
+        while (stop < rest.size() && !is_blank(rest[stop])) ++stop;
+        const std::string_view first = rest.substr(start, stop - start);
+        if (is_number(first)) not_read_ = SkippedValue{line_, shown_token(first)};
+    }
     if (end == std::string_view::npos) {
         pos_ = text_.size();
     } else {
         pos_ = end + 1;
         ++line_;
     }
+}
+
+void TextReader::skip_rest_of_text() {
+    while (pos_ < text_.size()) skip_rest_of_line();
 }
 
 std::string_view TextReader::next_token(std::size_t max_length, std::string& shown) {
@@ -109,7 +150,7 @@ int TextReader::read_integer() {
 }
 
 bool is_blank_text(std::string_view text) {
-    for (char c : text)
+    for (char c : without_byte_order_mark(text))
         if (!is_blank(c)) return false;
     return true;
 }

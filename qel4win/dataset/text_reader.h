@@ -3,10 +3,17 @@
 // the numbers of a line may continue on the following lines; a number is the run of
 // characters up to the next blank, tab or line end, with "." as decimal mark whatever
 // the user's locale; reading at the end of the text gives 0; a token that is not a
-// number is an error. Lines end with LF or CR LF.
+// number is an error. Lines end with LF or CR LF. A byte-order mark of UTF-8 at the start
+// of a text is no part of it.
+//
+// What a file holds beyond the numbers read is skipped: the rest of a line after its
+// numbers, and the lines after the last one read. Where that rest begins with a number,
+// it holds values not read, and the reader keeps the first of them to be told; where it
+// begins with anything else, it is a note.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,14 +30,27 @@ struct TextReadError {
     std::string describe(const std::string& file_name) const;
 };
 
+// A value that was not read: the line it stands on (from 1) and the value as it stands
+// (cut short when too long).
+struct SkippedValue {
+    int line = 0;
+    std::string token;
+
+    friend bool operator==(const SkippedValue&, const SkippedValue&) = default;
+};
+
 class TextReader {
   public:
-    explicit TextReader(std::string_view text) : text_(text) {}
+    explicit TextReader(std::string_view text);
 
     // The rest of the current line, its line end dropped.
     std::string read_line();
     // Skips what is left of the current line, its line end included.
     void skip_rest_of_line();
+    // Skips the lines left, each as skip_rest_of_line() does.
+    void skip_rest_of_text();
+    // The first value that was skipped, if any.
+    const std::optional<SkippedValue>& first_value_not_read() const { return not_read_; }
 
     // The next number (a leading "+" allowed); 0 at the end of the text. Throw
     // TextReadError for a token that is not one.
@@ -55,10 +75,12 @@ class TextReader {
     std::size_t pos_ = 0;
     int line_ = 1;
     int missing_ = 0;
+    std::optional<SkippedValue> not_read_;
 };
 
-// Whether `text` holds nothing but blanks, tabs and line ends, as an empty file does: the
-// readers refuse such a file as empty rather than read zeros from it.
+// Whether `text` holds nothing but blanks, tabs and line ends (after a byte-order mark),
+// as an empty file does: the readers refuse such a file as empty rather than read zeros
+// from it.
 bool is_blank_text(std::string_view text);
 // What a reader says of such a file: "<file_name>: the file is empty".
 std::string empty_file_detail(const std::string& file_name);

@@ -56,7 +56,9 @@ TransitionFileResult parse_transition_file(std::string_view text, const std::str
     } catch (const TextReadError& e) {
         return failure(e.describe(file_name));
     }
+    in.skip_rest_of_text();
     result.missing_values = in.missing();
+    result.first_value_not_read = in.first_value_not_read();
     return result;
 }
 

@@ -9,20 +9,23 @@
 //     class by gear;
 //   modify, each year: for each simulated year in order, n such lines.
 // After the numbers a line must give, the rest of the line is skipped, so the numbers of
-// a line may also continue on the following lines; past the end of the file a missing
-// number reads as 0, but an empty file is refused as empty. A token that is not a number, or one
-// beyond the range of a double, is an error.
+// a line may also continue on the following lines, and so are the lines after the last
+// one the run needs; past the end of the file a missing number reads as 0, but an empty
+// file is refused as empty. A token that is not a number, or one beyond the range of a
+// double, is an error.
 //
 // The whole file is read before the run starts, so a damaged file is reported once and
 // the run does not begin.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dataset/checked_array.h"
 #include "dataset/data_files.h"
+#include "dataset/text_reader.h"
 
 namespace qel {
 
@@ -59,6 +62,9 @@ struct TransitionFileResult {
     TransitionChanges changes;
     // Values the run needed that lay past the end of the file and were taken as 0.
     int missing_values = 0;
+    // The first of the values that the run had no room for, skipped with the rest of
+    // their lines (notes after the values are none).
+    std::optional<SkippedValue> first_value_not_read;
 };
 
 // Reads the changes that `layout` calls for from the text of a file named `file_name`

@@ -31,7 +31,22 @@ TEST(TransitionFile, FactorsForEachYear) {
     expect_row(r.changes.factors, 2, {0.8, 1.2});
     expect_row(r.changes.factors, 3, {0, 0});
     EXPECT_EQ(r.missing_values, 2);
+    EXPECT_FALSE(r.first_value_not_read);
     EXPECT_TRUE(r.changes.mortalities.empty());
+    // Two years leave the factors of the third not read: the first of them is kept.
+    const auto two =
+        read_transition_file(data_path("transition_factors.dat"),
+                             layout(FChange::multiply, ChangeYears::each_year, 2, 9, 2));
+    ASSERT_TRUE(two.status.ok) << two.status.detail;
+    expect_row(two.changes.factors, 1, {1, 1});
+    EXPECT_EQ(two.first_value_not_read, (SkippedValue{3, "0.8"}));
+    // A byte-order mark before the first factor is no part of it.
+    const auto marked = parse_transition_file(
+        "\xEF\xBB\xBF"
+        "0.5 2\n",
+        "t.dat", layout(FChange::multiply, ChangeYears::each_year, 1, 9, 2));
+    ASSERT_TRUE(marked.status.ok) << marked.status.detail;
+    expect_row(marked.changes.factors, 0, {0.5, 2});
 }
 
 TEST(TransitionFile, MortalitiesByClassAndGear) {

@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGroupBox>
@@ -362,6 +363,34 @@ class AnalysisWindowsTest : public QObject, test::MainWindowHarness {
         QCOMPARE(text->toPlainText(), last);
     }
 
+    // Parameters changed after the window opened, here by another parameter file: a run's
+    // base line is of the parameters as they stand, as its cases are, so a factor of 0
+    // gives lines equal to it.
+    void sensitivityRunsOnTheParametersAsTheyStand() {
+        test_helpers::TempDir dir("qel-sensitivity");
+        open_and_run("hake");
+        auto* sensitivity = qobject_cast<SensitivityWindow*>(window->open_sensitivity());
+        QVERIFY(sensitivity);
+        QFile hake(fixture("hake.ini"));
+        QVERIFY(hake.open(QIODevice::ReadOnly));
+        QByteArray parameters = hake.readAll();
+        QVERIFY(parameters.contains("\n 0.50000"));  // the terminal F
+        parameters.replace("\n 0.50000", "\n 0.80000");
+        const QString other = QString::fromStdString((dir / "other.ini").string());
+        QFile file(other);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(parameters);
+        file.close();
+        QVERIFY(session->open_parameter_file(other).ok);
+
+        test::factor_edit(sensitivity)->setText("0");
+        sensitivity->proceed();
+        const QStringList lines = test::result_text(sensitivity)->toPlainText().split('\n');
+        QCOMPARE(lines.size(), 18);
+        for (const QString& line : lines.mid(2))
+            QCOMPARE(line.section('\t', 1), lines[1].section('\t', 1));
+    }
+
     // On paper the columns of a text copy line up: each run of tab-separated lines is a
     // table. Any other line is a paragraph, wrapped to the page. A long text runs over
     // pages, each holding what fits; a table wider than the page sets the whole text
@@ -543,6 +572,22 @@ class AnalysisWindowsTest : public QObject, test::MainWindowHarness {
         QCOMPARE(ages.data().class_code, kAgeClasses);
         QCOMPARE(ages.data().num_classes, 11);
         QVERIFY(ages.run_vpa(VpaMethod::standard).ok);
+
+        // With t0 at −3 the sizes below age −2 fall in no age: the user is told how much of
+        // the catch the ages hold, and both files are saved all the same.
+        session->modify([](AssessmentData& d) { d.t0 = -3; });
+        prompter->files = {path("young.dat"), path("young.ini")};
+        prompter->save_titles.clear();
+        test::action(window.get(), "size_to_age")->trigger();
+        QCOMPARE(prompter->boxes.size(), size_t(1));
+        QCOMPARE(prompter->boxes[0].kind, QString("information"));
+        QVERIFY2(prompter->boxes[0].text.startsWith("The age classes hold 95"),
+                 qPrintable(prompter->boxes[0].text));
+        QCOMPARE(prompter->save_titles, (QStringList{"Save data file", "Save parameter file"}));
+        QVERIFY(std::filesystem::exists(dir / "young.dat"));
+        QVERIFY(std::filesystem::exists(dir / "young.ini"));
+        prompter->boxes.clear();
+        session->modify([&before](AssessmentData& d) { d.t0 = before.t0; });
 
         // A cancelled dialog writes nothing; the second is shown all the same.
         std::filesystem::remove(dir / "age.dat");

@@ -342,7 +342,12 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         QVERIFY(!test::factor_grid(w)->isVisibleTo(w));
         prompter->boxes.clear();
         w->proceed();
-        QCOMPARE(prompter->boxes.size(), size_t(0));
+        // The four classes of fixture A take the file's first four lines of mortalities; the
+        // user is told that the lines after them were not read.
+        QCOMPARE(prompter->texts(),
+                 QStringList{"Not every value of transition_mortalities.dat was read: the run "
+                             "needs fewer. The first value not read is \"0.60\", on line 6."});
+        QCOMPARE(prompter->boxes.front().kind, QString("information"));
         // Fishing with the file's mortalities from year 1 on.
         QVERIFY(test::grid_text(test::results_grid(w), 2, 1) !=
                 test::grid_text(test::results_grid(w), 1, 1));
@@ -930,6 +935,52 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         QApplication::processEvents();
         QVERIFY(!QApplication::activeModalWidget());
         QCOMPARE(test::results_grid(w), earlier);
+    }
+
+    // A run that fails, or is refused once the edits are read, leaves no rows: those of the
+    // run before are not the results of its settings, and Copy, Print and Graph have
+    // nothing to take.
+    void aFailedRunLeavesNoRows() {
+        open_and_run("fixture_a");
+        TransitionWindow* w = open_transition();
+        struct Case {
+            const char* what;
+            std::function<void()> change;
+            QString message;
+        };
+        const std::vector<Case> cases = {
+            {"a computing error",
+             [&] {
+                 test::model(w)->button(int(RecruitModel::ricker))->click();
+                 test::b_edit(w)->setText("-1000000");
+             },
+             kComputingErrors},
+            {"a factor not a number",
+             [&] {
+                 set_factors(w, {"1", "x"});
+             },
+             kIncorrectFactors},
+        };
+        for (const Case& c : cases) {
+            test::model(w)->button(int(RecruitModel::constant))->click();
+            test::b_edit(w)->setText("0");
+            set_factors(w, {"0.5", "1"});
+            test::years_edit(w)->setText("5");
+            w->proceed();
+            QVERIFY(test::results_grid(w));
+            QVERIFY(test::action(window.get(), "tool_copy")->isEnabled());
+
+            c.change();
+            prompter->boxes.clear();
+            w->proceed();
+            QCOMPARE(prompter->texts(), QStringList{c.message});
+            QVERIFY2(!test::results_grid(w), c.what);
+            QVERIFY2(w->text_copy().isEmpty(), c.what);
+            QVERIFY2(!test::action(window.get(), "tool_copy")->isEnabled(), c.what);
+            QVERIFY2(!test::action(window.get(), "tool_print")->isEnabled(), c.what);
+            QVERIFY2(!graph(w), c.what);
+            QCOMPARE(prompter->last(), QString(kNoGraphSource));
+        }
     }
 
     // Keys and clicks that come after Cancel, while the run is still ending, are not taken

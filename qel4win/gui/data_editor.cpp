@@ -60,7 +60,9 @@ void DataEditor::build() {
     for (int i = 0; i < 5; ++i) {
         auto* edit = edits[i] = new QLineEdit;
         edit->setObjectName(kFieldNames[i]);
-        if (i > 0) edit->setMaximumWidth(120);
+        // The counts are whole numbers of a few digits; the limits show whole.
+        if (i == 1 || i == 2) edit->setMaximumWidth(120);
+        if (i > 2) show_whole(edit, 120);
         form->addRow(labels[i], edit);
         connect(edit, &QLineEdit::textEdited, this, [this, i, edit] {
             if (read_only_ || filling_) return;
@@ -187,8 +189,9 @@ void DataEditor::header_typed() {
     const QString title = field("ETitle")->text();
     const auto classes = user_integer(field("Enum_classes")->text());
     const auto gears = user_integer(field("Enum_gears")->text());
-    const auto lo_limit = user_number(field("Elo_limit")->text());
-    const auto class_int = user_number(field("Eclass_int")->text());
+    // A number field left as it was shown keeps the value it shows, to all its digits.
+    const auto lo_limit = field_number(field("Elo_limit"));
+    const auto class_int = field_number(field("Eclass_int"));
     change([&](AssessmentData& d) {
         // A title as read keeps the bytes of its file until it is typed.
         if (title != shown_title(d)) d.title = title.toStdString();
@@ -237,8 +240,8 @@ bool DataEditor::header_acceptable() {
     };
     const int classes = *user_count(field("Enum_classes")->text());
     const int gears = *user_count(field("Enum_gears")->text());
-    const long double lower = *user_number(field("Elo_limit")->text());
-    const long double width = *user_number(field("Eclass_int")->text());
+    const long double lower = *field_number(field("Elo_limit"));
+    const long double width = *field_number(field("Eclass_int"));
     // The limits of the classes are kept as 64-bit numbers, added up from the first.
     const auto representable = [](long double v) {
         return std::fabs(v) <= std::numeric_limits<double>::max();

@@ -16,13 +16,24 @@
 
 namespace qel {
 
+namespace {
+
+// Pages that the scroll area around them does not squeeze below the size their layouts
+// ask for, also once a field in them has widened: the area scrolls instead.
+class Pages : public QTabWidget {
+  public:
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+}  // namespace
+
 DataSetEditor::DataSetEditor(Session& session, Prompter& prompter, const QString& caption,
                              QWidget* parent)
     : QWidget(parent),
       session_(session),
       prompter_(prompter),
       checks_(new FieldChecks(prompter, this)),
-      pages_(new QTabWidget) {
+      pages_(new Pages) {
     setWindowTitle(caption);
 }
 
@@ -41,7 +52,6 @@ void DataSetEditor::place_pages() {
     scroll->setWidget(pages_);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    pages_->setMinimumSize(pages_->sizeHint());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
@@ -67,7 +77,8 @@ bool DataSetEditor::fit_arrays_to_counts() {
 void DataSetEditor::edit_cells(NumberGrid* grid, CellValue value, EmptyCell empty,
                                std::function<void()> stored) {
     // The number a cell's text stands for, if any.
-    const auto number = [empty](const QString& text) -> std::optional<double> {
+    const auto number = [this, empty](const QString& text) -> std::optional<double> {
+        if (text == text_before_edit_) return cell_before_edit_;
         if (!is_partial_number(text)) return cell_number(text);
         if (empty == EmptyCell::is_zero) return 0.0;
         return std::nullopt;
@@ -93,8 +104,11 @@ void DataSetEditor::edit_cells(NumberGrid* grid, CellValue value, EmptyCell empt
         const double before = cell_before_edit_;
         change([&](AssessmentData& d) { value(d, row, column) = before; });
     };
-    connect(grid, &NumberGrid::edit_started, this, [this, value, held](int row, int column) {
-        if (held(row, column)) cell_before_edit_ = value(session_.data(), row, column);
+    connect(grid, &NumberGrid::edit_started, this, [this, grid, value, held](int row, int column) {
+        text_before_edit_.reset();
+        if (!held(row, column)) return;
+        cell_before_edit_ = value(session_.data(), row, column);
+        text_before_edit_ = grid->text(row, column);
     });
     connect(grid, &NumberGrid::text_typed, this,
             [this, number, value, stored, held](int row, int column, const QString& text) {
@@ -166,6 +180,19 @@ void DataSetEditor::show_number(QLineEdit* field, long double value) {
     const auto shown = user_number(field->text());
     const QString text = editor_number_text(value);
     if (!shown || editor_number_text(*shown) != text) field->setText(text);
+    shown_numbers_[field] = {field->text(), value};
+}
+
+std::optional<long double> DataSetEditor::field_number(const QLineEdit* field) const {
+    const auto shown = shown_numbers_.constFind(field);
+    if (shown != shown_numbers_.cend() && shown->text == field->text()) return shown->value;
+    return user_number(field->text());
+}
+
+void DataSetEditor::show_whole(QLineEdit* field, int width) {
+    const auto fit = [field, width] { field->setFixedWidth(whole_text_width(field, width)); };
+    connect(field, &QLineEdit::textChanged, this, fit);
+    fit();
 }
 
 bool DataSetEditor::is_partial_number(const QString& text) {

@@ -5,6 +5,7 @@
 // data set when something else changes it.
 #pragma once
 
+#include <QHash>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -51,7 +52,8 @@ class DataSetEditor : public QWidget {
     enum class EmptyCell { keeps_value, is_zero };
     // Ties the cells of `grid` to the values of the data set, which they show (a cell
     // that the arrays of the data set do not hold shows nothing): a number typed goes in
-    // as it is typed (then `stored` runs); editing that ends without a number, or is
+    // as it is typed (then `stored` runs), and while the text is the one the cell showed,
+    // the value it held, to all its digits; editing that ends without a number, or is
     // cancelled, puts back the value the cell had, a text that is no number with
     // "Please, enter a numerical value", a number that a cell cannot hold with its range.
     // A cell that the arrays of the data set no longer hold (the grid is not yet laid out
@@ -72,7 +74,12 @@ class DataSetEditor : public QWidget {
     // plus class.
     static QStringList class_headings(const AssessmentData& d, int classes);
     // Shows `value` in `field` unless the field already reads that value.
-    static void show_number(QLineEdit* field, long double value);
+    void show_number(QLineEdit* field, long double value);
+    // The number in a field: while its text is the one show_number() left there, the
+    // value shown, to all its digits; else the number typed, if the text is one.
+    std::optional<long double> field_number(const QLineEdit* field) const;
+    // Keeps `field` as wide as its whole text needs, and no narrower than `width`.
+    void show_whole(QLineEdit* field, int width);
     // An empty text or a lone minus sign: a number not typed yet.
     static bool is_partial_number(const QString& text);
 
@@ -84,7 +91,15 @@ class DataSetEditor : public QWidget {
 
   private:
     bool changing_ = false;  // while this editor changes the data set
+    // The value of the cell being edited and the text it showed when its editing began.
     double cell_before_edit_ = 0;
+    std::optional<QString> text_before_edit_;
+    // What show_number() left in each field: its text and the value it stands for.
+    struct ShownNumber {
+        QString text;
+        long double value = 0;
+    };
+    QHash<const QLineEdit*, ShownNumber> shown_numbers_;
 };
 
 }  // namespace qel

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QStyle>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -22,6 +23,16 @@ namespace qel {
 
 QString editor_number_text(long double value) {
     return number_text(value, general_format(15, 0));
+}
+
+int whole_text_width(const QLineEdit* field, int width) {
+    const QFontMetrics metrics = field->fontMetrics();
+    const int text = std::min(metrics.horizontalAdvance(field->text()),
+                              metrics.horizontalAdvance(QString(32, QLatin1Char('8'))));
+    const QMargins margins = field->textMargins() + field->contentsMargins();
+    // The frame, and the field's own margin of 2 pixels, on both sides; the cursor.
+    const int frame = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field);
+    return std::max(width, text + margins.left() + margins.right() + 2 * (frame + 2) + 2);
 }
 
 // The cells of a grid: its headings, and the texts of the values it reads, made for the

@@ -19,6 +19,10 @@ class Prompter;
 // A number shown in an editor: up to 15 significant digits, the system's decimal mark.
 QString editor_number_text(long double value);
 
+// The width in which `field` shows the whole of its text, and no less than `width`; a text
+// wider than 32 digits, which no number shown is, scrolls in its field as it is typed.
+int whole_text_width(const QLineEdit* field, int width);
+
 // The grid of an editor: numbers in cells under headings that stay in view, the corner
 // naming the rows. Rows and columns count the cells below and beside the headings from
 // 0. The cells show values read where they are kept, each formatted when it is shown, so

@@ -268,6 +268,103 @@ class EditorsTest : public QObject {
         }
     }
 
+    // A cell or a field whose text is left as it was shown, opened for editing and closed,
+    // or changed and changed back, keeps the value it held to its last digit, the largest
+    // numbers too; a long number shows whole in its field.
+    void valuesLeftAsShownKeepTheirDigits() {
+        constexpr double kLargest = std::numeric_limits<double>::max();
+        const double cells[] = {0.1 + 0.2, 1.0 / 3, kLargest, -kLargest, 7.123456789012345e-300};
+        // Opens the editing of a cell; `touch` types a digit at its end and takes it back.
+        const auto leave_as_shown = [](NumberGrid* grid, int row, int column, bool touch) {
+            grid->setFocus();
+            grid->setCurrentCell(row, column);
+            grid->edit(grid->model()->index(row, column));
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            QVERIFY(editor);
+            if (touch) {
+                QTest::keyClick(editor, Qt::Key_End);
+                QTest::keyClick(editor, Qt::Key_5);
+                QTest::keyClick(editor, Qt::Key_Backspace);
+            }
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTest::qWait(10);
+        };
+        // The same for a field.
+        const auto touch_field = [](QLineEdit* field) {
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_End);
+            QTest::keyClick(field, Qt::Key_5);
+            QTest::keyClick(field, Qt::Key_Backspace);
+        };
+        const auto shows_whole = [](QLineEdit* field) {
+            QApplication::processEvents();
+            const int text_width = field->fontMetrics().horizontalAdvance(field->text());
+            return field->contentsRect().width() > text_width;
+        };
+
+        // The catch, and the header of a data set being typed.
+        auto data = new_data_editor("2", "3", "2", false);
+        data->pages()->setCurrentIndex(1);
+        session->modify([&](AssessmentData& d) {
+            for (int k = 0; k < 5; ++k) d.frequency.at(k / 3, k % 3) = cells[k];
+        });
+        NumberGrid* grid = test::grid(data.get());
+        for (const bool touch : {false, true})
+            for (int k = 0; k < 5; ++k) {
+                leave_as_shown(grid, k / 3, k % 3, touch);
+                QVERIFY(session->data().frequency.at(k / 3, k % 3) == cells[k]);
+            }
+        data->pages()->setCurrentIndex(0);
+        const long double lower = -kLargest, width = 1.0L / 3;
+        session->modify([&](AssessmentData& d) { d.lo_limit = lower, d.class_int = width; });
+        for (const char* name : {"Elo_limit", "Eclass_int"}) touch_field(data->field(name));
+        type_into(data->field("ETitle"), "Typed again");
+        data->pages()->setCurrentIndex(1);
+        QCOMPARE(data->pages()->currentIndex(), 1);
+        QVERIFY(session->data().lo_limit == lower);
+        QVERIFY(session->data().class_int == width);
+        QVERIFY(shows_whole(data->field("Elo_limit")));
+        QVERIFY2(prompter->boxes.empty(), qPrintable(prompter->texts().join("|")));
+        data.reset();
+
+        // The parameters: the fields, the gear values and the values by class.
+        init();
+        QVERIFY(session->open_data_file(fixture("fixture_a.dat")).ok);
+        QVERIFY(session->open_parameter_file(fixture("fixture_a.ini")).ok);
+        const long double fields[] = {-kLargest,    1.0L / 3,    -1.0L / 7, 2.0L / 3,
+                                      1 + 1.0L / 3, 0.1L + 0.2L, kLargest};
+        const char* const names[] = {"ELinf", "Ek", "Et0", "Ea", "Eb", "EFterm", "Ebiomassa_total"};
+        session->modify([&](AssessmentData& d) {
+            d.Linf = fields[0], d.k = fields[1], d.t0 = fields[2], d.a = fields[3];
+            d.b = fields[4], d.Fterm = fields[5], d.total_catch = fields[6];
+            d.gear_percent.at(0) = cells[0], d.gear_percent.at(1) = cells[2];
+            for (int i = 0; i < 4; ++i) d.maturity.at(i) = cells[i], d.M.at(i) = cells[i + 1];
+        });
+        auto parameters = open_editor<ParameterEditor>();
+        for (int f = 0; f < 7; ++f) {
+            QLineEdit* field = parameters->field(names[f]);
+            touch_field(field);
+            QVERIFY2(shows_whole(field), names[f]);
+        }
+        const AssessmentData& d = session->data();
+        const long double kept[] = {d.Linf, d.k, d.t0, d.a, d.b, d.Fterm, d.total_catch};
+        for (int f = 0; f < 7; ++f) QVERIFY2(kept[f] == fields[f], names[f]);
+        for (const bool touch : {false, true}) {
+            for (int j = 0; j < 2; ++j)
+                leave_as_shown(test::gear_grid(parameters.get()), j, 0, touch);
+            for (int i = 0; i < 4; ++i)
+                for (int column = 0; column < 2; ++column)
+                    leave_as_shown(test::class_grid(parameters.get()), i, column, touch);
+        }
+        QVERIFY(d.gear_percent.at(0) == cells[0]);
+        QVERIFY(d.gear_percent.at(1) == cells[2]);
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY(d.maturity.at(i) == cells[i]);
+            QVERIFY(d.M.at(i) == cells[i + 1]);
+        }
+        QVERIFY2(prompter->boxes.empty(), qPrintable(prompter->texts().join("|")));
+    }
+
     // The header must give at least one class and one gear and a width above 0; every
     // count and number must be one. (Counts below 0 or beyond their limits are refused as
     // they are typed: header_counts_test.)

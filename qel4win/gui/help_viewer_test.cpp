@@ -192,6 +192,8 @@ class HelpViewerTest : public QObject {
             {"014sensitivity.htm", "the list enabled", nullptr},
             {"018messages.htm", "values lay past the end of", "read as 0 without a message"},
             {"006file_formats.htm", "a message then says how many", "without a message"},
+            {"006file_formats.htm", "a message names the first value not read", nullptr},
+            {"018messages.htm", "Not every value of ... was read", nullptr},
             {"017graph_assistant.htm", "At each Plot the assistant charts the series",
              "takes the series of its source window when it opens"},
             {"010result_windows.htm", "Results of an earlier data set", "refreshed every time"},

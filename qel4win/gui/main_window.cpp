@@ -608,10 +608,9 @@ void MainWindow::convert_size_to_age() {
     BusyCursor busy;
     const Outcome converted = session_.convert_size_to_age(conversion);
     busy.release();
-    if (!converted.ok) {
-        prompter_->tell(converted);
-        return;
-    }
+    // What the ages hold is told before the files are saved.
+    prompter_->tell(converted);
+    if (!converted.ok) return;
     // Both dialogs are shown; a cancelled one writes nothing.
     const QString data_path =
         prompter_->save_file_name_as(tr("Save data file"), kSaveDataFilter, "dat");

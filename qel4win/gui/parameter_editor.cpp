@@ -66,7 +66,7 @@ void ParameterEditor::build() {
 QLineEdit* ParameterEditor::new_field(const char* name) {
     auto* edit = new QLineEdit;
     edit->setObjectName(name);
-    edit->setFixedWidth(90);
+    show_whole(edit, 90);
     connect(edit, &QLineEdit::textEdited, this, [this, edit] { field_typed(edit); });
     checks_->add(edit, [](const QString& t) { return user_number(t).has_value(); });
     return edit;
@@ -270,7 +270,8 @@ void ParameterEditor::field_typed(QLineEdit* edit) {
             emit modified();
             return;
         }
-        auto value = user_number(text);
+        // A field left as it was shown keeps the value it shows, to all its digits.
+        auto value = field_number(edit);
         if (!value && f.value == &AssessmentData::total_catch && text.trimmed().isEmpty())
             value = 0.0L;
         if (!value) return;

@@ -137,7 +137,8 @@ void SensitivityWindow::proceed() {
     // One run at a time: a run takes the events of the windows while it goes on.
     if (running_) return;
     // The parameters and gears listed are those of the data set the window was opened
-    // for, and the base line is that of its last VPA run.
+    // for, which a VPA run has taken; the run's base line is of its parameters as they
+    // stand now.
     if (!session_.has_results() || session_.data().num_gears != num_gears_) {
         prompter_.information(tr(kSensitivityDataSetChanged));
         return;

@@ -385,8 +385,10 @@ void TransitionWindow::proceed() {
         RunProgressDialog progress(this, tr("Running the transition analysis..."));
         outcome = run_transition(session_, *s, clock_, result, &progress);
     }
-    // A cancelled run leaves the window as it was.
+    // A cancelled run leaves the window as it was; one that failed leaves no rows, as the
+    // rows of the run before are not those of the settings it ran with.
     if (outcome.cancelled) return;
+    if (!outcome.ok) clear_results();
     prompter_.tell(outcome);
     if (!outcome.ok) {
         if (!outcome.notices.empty() && outcome.notices.front().text == kIncorrectFactors)
@@ -420,6 +422,18 @@ void TransitionWindow::show_results(const TransitionResult& result) {
     results_layout_->addWidget(grid_, 0, Qt::AlignLeft | Qt::AlignTop);
     notes_->setText(notes.join("\n"));
     notes_->setVisible(!notes.isEmpty());
+    emit results_replaced();
+}
+
+void TransitionWindow::clear_results() {
+    if (tables().empty()) return;
+    delete grid_;
+    grid_ = nullptr;
+    set_tables({});
+    notes_->clear();
+    notes_->hide();
+    // No results, so none of an earlier data set.
+    set_origin(session_.data_set_origin().serial);
     emit results_replaced();
 }
 

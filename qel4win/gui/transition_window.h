@@ -45,7 +45,8 @@ class TransitionWindow : public ResultWindow {
     // named after its table.
 
     // Commands of the buttons. Proceed shows the progress of a long run, which the user can
-    // cancel; a cancelled run leaves the window and the data set as they were.
+    // cancel; a cancelled run leaves the window and the data set as they were. A run that
+    // fails or is refused once the edits are read clears the rows of the run before.
     void proceed();
     void open_parameters_assistant();
     void open_variance_assistant();
@@ -73,6 +74,8 @@ class TransitionWindow : public ResultWindow {
     // One row for each gear that the arrays of the data set hold.
     void fit_factor_grid();
     void show_results(const TransitionResult& result);
+    // The window as before its first run: no rows, nothing to copy, print or chart.
+    void clear_results();
     RecruitModel chosen_model() const;
     bool stochastic() const;
     // The number in `edit`; nothing, after telling why and giving it the focus, otherwise.

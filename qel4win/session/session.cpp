@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringList>
 #include <tuple>
 
 #include "dataset/data_files.h"
@@ -34,6 +33,13 @@ Notice error(const QString& text, int help_context) {
 Notice short_file_notice(const QString& path, const FileResult& result) {
     const std::string name = QFileInfo(path).fileName().toStdString();
     return information(QString::fromStdString(values_past_the_end(result.missing_values, name)));
+}
+
+// The values of a file that the data set had no room for, named by the file's name.
+Notice not_read_notice(const QString& path, const SkippedValue& first) {
+    const std::string name = QFileInfo(path).fileName().toStdString();
+    return information(QString::fromStdString(
+        values_not_read(name, kNoRoomInTheDataSet, first.line, first.token)));
 }
 
 Outcome failed(Notice notice) {
@@ -170,6 +176,8 @@ Outcome Session::open_data_file(const QString& path) {
         if (!result.ok) return file_failure(result);
         data_.vpa_precision = kDefaultVpaPrecision;
         Outcome ok;
+        if (const auto& first = result.first_value_not_read)
+            ok.notices.push_back(not_read_notice(path, *first));
         if (result.missing_values > 0) ok.notices.push_back(short_file_notice(path, result));
         if (data_.has_plus_class()) ok.notices.push_back(information(kPlusClassHint));
         return ok;
@@ -185,6 +193,8 @@ Outcome Session::open_parameter_file(const QString& path) {
         const FileResult result = read_parameter_file(local_path(path), data_);
         if (!result.ok) return file_failure(result);
         Outcome ok;
+        if (const auto& first = result.first_value_not_read)
+            ok.notices.push_back(not_read_notice(path, *first));
         if (result.missing_values > 0) ok.notices.push_back(short_file_notice(path, result));
         return ok;
     });
@@ -353,14 +363,9 @@ Outcome Session::run_sensitivity(const SensitivityOptions& options, ResultTables
         const SensitivityResult result = qel::run_sensitivity(data_, options, progress);
         tables = {sensitivity_table(result)};
         Outcome outcome;
-        if (result.any_failed()) {
-            QStringList cases;
-            for (const SensitivityLine& line : result.lines)
-                if (line.failed) cases << "'" + QString::fromStdString(line.pattern) + "'";
+        if (result.any_failed())
             outcome.notices.push_back({Notice::Kind::error, kComputingErrors, kHelpDataSet,
-                                       tr("The cases %1 have no values: their computation failed.")
-                                           .arg(cases.join(", "))});
-        }
+                                       QString::fromStdString(failed_cases_text(result))});
         return outcome;
     });
 }
@@ -374,7 +379,12 @@ Outcome Session::convert_size_to_age(AgeConversion& conversion) const {
             return failed(check.help_context ? error(text, check.help_context) : information(text));
         }
         conversion = qel::convert_size_to_age(data_);
-        return {};
+        // Lengths below the first whole age give their catch to no age: the user is told.
+        Outcome outcome;
+        const std::string note = catch_in_ages_note(conversion, catch_in_ages(data_, conversion),
+                                                    user_number_conventions().decimal_point);
+        if (!note.empty()) outcome.notices.push_back(information(QString::fromStdString(note)));
+        return outcome;
     });
 }
 

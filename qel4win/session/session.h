@@ -168,6 +168,7 @@ class Session : public QObject {
                             RunProgress* progress = nullptr);
 
     // The data set of size classes converted to whole ages; the data set is not changed.
+    // When the ages do not hold all the catch the outcome tells how much they hold.
     Outcome convert_size_to_age(AgeConversion& conversion) const;
     // The age-class data file and parameter file of a conversion.
     Outcome save_age_data_file(const QString& path, const AgeConversion& conversion) const;

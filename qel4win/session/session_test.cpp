@@ -14,6 +14,7 @@
 #include "dataset/data_files.h"
 #include "dataset/messages.h"
 #include "reports/result_reports.h"
+#include "session/number_text.h"
 #include "temp_dir.h"
 #include "testing/fixtures.h"
 #include "testing/recording_progress.h"
@@ -86,6 +87,83 @@ TEST(Session, ShortFilesAreReadAndSaidSo) {
     EXPECT_EQ(texts(no_parameters), QStringList{kErroneousParameterFile});
     EXPECT_EQ(no_parameters.notices.at(0).detail, empty_parameters + ": the file is empty");
     EXPECT_EQ(s.data().Linf, 50);  // of short.ini
+}
+
+// A file that holds values the data set has no room for is read as it was, and the user is
+// told where the first value not read stands; notes after the values are no values.
+TEST(Session, ValuesWithNoRoomAreNamed) {
+    test_helpers::TempDir dir("qel-session");
+    const auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return QString::fromStdString((dir / name).string());
+    };
+    const auto not_read = [](const char* file, const char* value, int line) {
+        return QString(
+                   "Not every value of %1 was read: the data set has no room for them. The "
+                   "first value not read is \"%2\", on line %3.")
+            .arg(file, value)
+            .arg(line);
+    };
+    Session one_gear, as_before;
+    ASSERT_TRUE(one_gear.open_data_file(fixture("hake.dat")).ok);
+    ASSERT_TRUE(as_before.open_data_file(fixture("hake.dat")).ok);
+    ASSERT_TRUE(as_before.open_parameter_file(fixture("hake.ini")).ok);
+    // Parameters of two gears over a data set of one.
+    const Outcome gears = one_gear.open_parameter_file(fixture("hake_gears.ini"));
+    EXPECT_TRUE(gears.ok);
+    EXPECT_EQ(texts(gears).join('|').toStdString(),
+              not_read("hake_gears.ini", "1.00000000000000E+0000", 6).toStdString());
+    for (const Notice& n : gears.notices) EXPECT_EQ(n.kind, Notice::Kind::information);
+    for (int i = 0; i < 14; ++i) {
+        EXPECT_EQ(one_gear.data().M.at(i), as_before.data().M.at(i));
+        EXPECT_EQ(one_gear.data().maturity.at(i), as_before.data().maturity.at(i));
+    }
+    EXPECT_EQ(one_gear.data().gear_factor.at(0), 1);
+
+    struct Case {
+        const char* name;
+        std::string text;
+        QStringList told;
+    };
+    const Case cases[] = {
+        // a catch line with a value for a gear the header does not give
+        {"gear.dat", "t\n2 1 2 10 5 1\n5 class one\n6 7\n", {not_read("gear.dat", "7", 4)}},
+        // a class line more than the header gives, after a blank line
+        {"class.dat",
+         "t\r\n2 1 2 10 5 1\r\n5\r\n6\r\n\r\n+8 x\r\n",
+         {not_read("class.dat", "+8", 6)}},
+        // notes after the values of a line and after the last line
+        {"notes.dat", "t\n2 1 2 10 5 1 sampled\n5 class one\n6\nLanded in 2019: 12 t\n", {}},
+    };
+    for (const Case& c : cases) {
+        Session s;
+        const Outcome o = s.open_data_file(write(c.name, c.text));
+        EXPECT_TRUE(o.ok) << c.name;
+        EXPECT_EQ(texts(o).join('|').toStdString(), c.told.join('|').toStdString()) << c.name;
+        EXPECT_EQ(s.data().title, "t") << c.name;
+        EXPECT_EQ(s.data().frequency.at(0, 0), 5) << c.name;
+        EXPECT_EQ(s.data().frequency.at(1, 0), 6) << c.name;
+    }
+    const Case parameter_cases[] = {
+        {"classes.ini",
+         "50 0.2 -0.5\n0.01 3\n-1\n0.4\n0\n1\n0.5 0.2\n0.6 0.2\n0.7 0.4\n",
+         {not_read("classes.ini", "0.7", 9)}},
+        // one natural mortality for every class: a class line gives its maturity only
+        {"one_m.ini",
+         "50 0.2 -0.5\n0.01 3\n0.2\n0.4\n0\n1\n0.5 0.2\n0.6 0.2\n",
+         {not_read("one_m.ini", "0.2", 7)}},
+        {"notes.ini", "50 0.2 -0.5 growth\n0.01 3\n-1\n0.4\n0\n1 gear\n0.5 0.2\n0.6 0.2 +\n", {}},
+    };
+    for (const Case& c : parameter_cases) {
+        Session s;
+        ASSERT_TRUE(s.open_data_file(write("two.dat", "t\n2 1 2 10 5 1\n5\n6\n")).ok);
+        const Outcome o = s.open_parameter_file(write(c.name, c.text));
+        EXPECT_TRUE(o.ok) << c.name;
+        EXPECT_EQ(texts(o).join('|').toStdString(), c.told.join('|').toStdString()) << c.name;
+        EXPECT_EQ(s.data().Linf, 50) << c.name;
+        EXPECT_EQ(s.data().maturity.at(1), 0.6) << c.name;
+        EXPECT_EQ(s.data().M.at(1), 0.2) << c.name;
+    }
 }
 
 TEST(Session, OpenRunAndSignal) {
@@ -872,6 +950,80 @@ TEST(Session, SensitivityOfArraysMadeForOtherCountsFails) {
     ASSERT_EQ(o.notices.size(), 1u);
     EXPECT_EQ(o.notices[0].text, kComputingErrors);
     EXPECT_TRUE(o.notices[0].detail.contains("20 classes")) << o.notices[0].detail.toStdString();
+}
+
+// The error box of the failed cases of a run names them, the first twenty of many, and
+// counts the rest: a box of hundreds of names would not fit on the screen.
+TEST(Session, FailedSensitivityCasesAreNamedUpToTwenty) {
+    Session s;
+    ASSERT_TRUE(s.open_data_file(fixture("hake.dat")).ok);
+    ASSERT_TRUE(s.open_parameter_file(fixture("hake.ini")).ok);
+    ASSERT_TRUE(s.run_vpa(VpaMethod::standard).ok);
+    // Linf lowered by 40% lies below the last class: the cases that lower it fail.
+    const SensitivityOptions automatic{SensitivityMode::automatic, 0.4L, {}};
+    const SensitivityOptions combined{SensitivityMode::combination, 0.4L,
+                                      std::vector<bool>(8, true)};
+    for (const SensitivityOptions& options : {automatic, combined}) {
+        ResultTables tables;
+        const Outcome o = s.run_sensitivity(options, tables);
+        ASSERT_EQ(o.notices.size(), 1u);
+        ASSERT_EQ(tables.size(), 1u);
+        // The labels of the lines without values, from the result text.
+        QStringList failed;
+        for (const std::string& line : tables[0].copy_texts()) {
+            const QStringList cells = QString::fromStdString(line).split('\t');
+            if (cells[0].startsWith('\'') && cells[1].isEmpty()) failed << cells[0];
+        }
+        QString expected;
+        if (failed.size() == 1) {
+            expected = "The case " + failed[0] + " has no values: its computation failed.";
+        } else {
+            ASSERT_GT(failed.size(), 20);
+            expected = "The cases " + failed.mid(0, 20).join(", ") +
+                       QString(" and %1 more").arg(failed.size() - 20) +
+                       " have no values: their computation failed.";
+        }
+        EXPECT_EQ(o.notices[0].detail.toStdString(), expected.toStdString());
+    }
+}
+
+// Sizes below the length at the first whole age (a negative t0 can put that age above the
+// lower limit of the first class) give their catch to no age: the conversion tells how
+// much of the catch the ages hold, and nothing when they hold it all.
+TEST(Session, SizeToAgeTellsTheCatchThatTheAgesHold) {
+    const QString point = QString::fromStdString(user_number_conventions().decimal_point);
+    const auto told = [&](const QString& percent, const QString& length, int age) {
+        return QString(
+                   "The age classes hold %1 % of the catch: the rest lies at lengths below "
+                   "%2, where age %3 begins")
+            .arg(QString(percent).replace('.', point), QString(length).replace('.', point))
+            .arg(age);
+    };
+    struct Case {
+        long double t0;
+        QStringList texts;
+    };
+    // hake: 6 cm classes from 6 cm, Linf 130, k 0.1. t0 −0.5 puts age 0 at 6.34 cm, t0 −3
+    // age −2 at 12.37 cm, τ(6) being −2.53.
+    const Case cases[] = {
+        {0, {}},
+        {-0.3L, {}},
+        {-0.5L, {told("99.8", "6.34", 0)}},
+        {-3, {told("95.5", "12.37", -2)}},
+    };
+    for (const Case& c : cases) {
+        Session s;
+        ASSERT_TRUE(s.open_data_file(fixture("hake.dat")).ok);
+        ASSERT_TRUE(s.open_parameter_file(fixture("hake.ini")).ok);
+        s.modify([&c](AssessmentData& d) { d.t0 = c.t0; });
+        AgeConversion conversion;
+        const Outcome o = s.convert_size_to_age(conversion);
+        EXPECT_TRUE(o.ok) << double(c.t0);
+        EXPECT_EQ(texts(o).join('\n').toStdString(), c.texts.join('\n').toStdString())
+            << double(c.t0);
+        for (const Notice& n : o.notices) EXPECT_EQ(n.kind, Notice::Kind::information);
+        EXPECT_GT(conversion.num_ages(), 0) << double(c.t0);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "session/transition_commands.h"
 
+#include <QFile>
+#include <QFileInfo>
+
+#include "dataset/messages.h"
 #include "session/number_text.h"
 
 namespace qel {
@@ -43,8 +47,19 @@ Outcome run_transition(Session& session, const TransitionSettings& settings, con
         return refused({Notice::Kind::error, text, refusal->help_context,
                         QString::fromStdString(refusal->detail)});
     }
-    return guarded(QObject::tr("the transition analysis"),
-                   [&] { result = qel::run_transition(d, prepared, clock, progress); });
+    Outcome ran = guarded(QObject::tr("the transition analysis"),
+                          [&] { result = qel::run_transition(d, prepared, clock, progress); });
+    if (const auto& first = prepared.first_file_value_not_read; first && ran.ok) {
+        const QString file =
+            QFileInfo(QFile::decodeName(settings.transition_file.c_str())).fileName();
+        ran.notices.push_back(
+            {Notice::Kind::information,
+             QString::fromStdString(
+                 values_not_read(file.toStdString(), kTheRunNeedsFewer, first->line, first->token)),
+             0,
+             {}});
+    }
+    return ran;
 }
 
 Outcome parameters_assistant_setup(const Session& session, RecruitModel model,

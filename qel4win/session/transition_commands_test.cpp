@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "dataset/messages.h"
+#include "temp_dir.h"
 #include "testing/analysis_support.h"
 #include "testing/recording_progress.h"
 
@@ -78,6 +81,77 @@ TEST(TransitionCommands, RefusalsFailuresAndTheDataSet) {
     EXPECT_EQ(result.seed, transition_seed(before.N[0], FixedClock().now()));
     EXPECT_EQ(result.year_values.size(), 5u);
     test::expect_same_data_set(s.data(), before, "after a run");
+
+    // A transition file with values that the run has no room for runs as one without them,
+    // and the first of them is named.
+    test_helpers::TempDir dir("qel-transition");
+    const auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return (dir / name).string();
+    };
+    const auto not_read = [](const char* file, const char* value, int line) {
+        return QString(
+                   "Not every value of %1 was read: the run needs fewer. The first value "
+                   "not read is \"%2\", on line %3.")
+            .arg(file, value)
+            .arg(line);
+    };
+    struct Case {
+        FChange f_change;
+        ChangeYears apply;
+        int years;
+        std::string file;
+        std::string same_as;  // a file the run reads the same values from
+        QStringList told;
+    };
+    const Case cases[] = {
+        {FChange::modify,
+         ChangeYears::first_year,
+         3,
+         test::data_path("transition_mortalities.dat"),
+         write("four.dat", "0.10 0.05\n0.30 0.20\n0.40 0.25\n0.20 0.00\n"),
+         {not_read("transition_mortalities.dat", "0.60", 6)}},
+        {FChange::multiply,
+         ChangeYears::each_year,
+         2,
+         test::data_path("transition_factors.dat"),
+         write("two.dat", "1 0.5\n1 1\n"),
+         {not_read("transition_factors.dat", "0.8", 3)}},
+        {FChange::multiply,
+         ChangeYears::each_year,
+         2,
+         write("gears.dat", "1 0.5 0.7\n1 1 x\n"),
+         write("two.dat", "1 0.5\n1 1\n"),
+         {not_read("gears.dat", "0.7", 1)}},
+        // notes after the factors, and a third year that runs over two lines
+        {FChange::multiply,
+         ChangeYears::each_year,
+         3,
+         test::data_path("transition_factors.dat"),
+         write("three.dat", "1 0.5\n1 1\n0.8 1.2\n"),
+         {}},
+    };
+    for (const Case& c : cases) {
+        TransitionSettings t = settings_for(s, c.years);
+        t.f_change = c.f_change;
+        t.apply = c.apply;
+        t.transition_file = c.file;
+        const Outcome o = run_transition(s, t, FixedClock(), result);
+        EXPECT_TRUE(o.ok) << c.file;
+        QStringList told;
+        for (const Notice& n : o.notices) {
+            EXPECT_EQ(n.kind, Notice::Kind::information) << c.file;
+            told << n.text;
+        }
+        EXPECT_EQ(told.join('|').toStdString(), c.told.join('|').toStdString()) << c.file;
+        TransitionResult same;
+        t.transition_file = c.same_as;
+        ASSERT_TRUE(run_transition(s, t, FixedClock(), same).ok) << c.same_as;
+        ASSERT_EQ(result.year_values.size(), same.year_values.size()) << c.file;
+        for (std::size_t y = 0; y < same.year_values.size(); ++y)
+            EXPECT_EQ(result.year_values[y].yield, same.year_values[y].yield) << c.file;
+    }
+    test::expect_same_data_set(s.data(), before, "after the runs from files");
 
     ParametersAssistantSetup setup;
     EXPECT_TRUE(parameters_assistant_setup(s, RecruitModel::ricker, setup).ok);

@@ -44,7 +44,7 @@ struct ObjectName {
 
 }  // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv), report_(error_box) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 QString Application::failure_text(const QString& detail) {
     return QStringLiteral("An internal error stopped the last action before its end:\n") + detail +
@@ -74,10 +74,6 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     return false;
 }
 
-void Application::set_failure_report(FailureReport report) {
-    report_ = report ? std::move(report) : error_box;
-}
-
 void Application::report_later(const QString& detail) {
     if (report_pending_) return;
     report_pending_ = true;
@@ -86,7 +82,7 @@ void Application::report_later(const QString& detail) {
             bool& pending;
             ~Told() { pending = false; }
         } told{report_pending_};
-        report_(detail);
+        error_box(detail);
     });
 }
 

@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QString>
-#include <functional>
 
 namespace kovra::kit {
 
@@ -18,11 +17,6 @@ class Application : public QApplication {
 
     bool notify(QObject* receiver, QEvent* event) override;
 
-    // What is done with such an exception, given what failed; by default (and when
-    // `report` is empty) the error box over the active window.
-    using FailureReport = std::function<void(const QString& detail)>;
-    void set_failure_report(FailureReport report);
-
     // The text of the error box for `detail`.
     static QString failure_text(const QString& detail);
 
@@ -31,7 +25,6 @@ class Application : public QApplication {
     // may be painting. Further failures until then are not told again.
     void report_later(const QString& detail);
 
-    FailureReport report_;
     bool report_pending_ = false;
 };
 
