@@ -33,6 +33,24 @@ bool parameters_fit_counts(const AssessmentData& d) {
            fits(d.gear_factor, d.num_gears) && fits(d.gear_percent, d.num_gears);
 }
 
+std::optional<ArrayCounts> catch_counts(const AssessmentData& d) {
+    const Matrix& m = d.frequency;
+    if (!m.created() || m.rows() == 0) return std::nullopt;
+    const int gears = m.row(0).size();
+    for (int i = 1; i < m.rows(); ++i)
+        if (m.row(i).size() != gears) return std::nullopt;
+    return ArrayCounts{m.rows(), gears};
+}
+
+std::optional<ArrayCounts> parameter_counts(const AssessmentData& d) {
+    for (const Vector* v : {&d.M, &d.maturity, &d.gear_factor, &d.gear_percent})
+        if (!v->created()) return std::nullopt;
+    if (d.M.size() == 0 || d.maturity.size() != d.M.size() ||
+        d.gear_percent.size() != d.gear_factor.size())
+        return std::nullopt;
+    return ArrayCounts{d.M.size(), d.gear_factor.size()};
+}
+
 namespace {
 
 int elements_held(const Vector& v) {

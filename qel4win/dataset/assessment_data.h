@@ -7,6 +7,7 @@
 // by create_data_structure(). n stands for num_classes and g for num_gears.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "dataset/checked_array.h"
@@ -110,6 +111,17 @@ bool catch_fits_counts(const AssessmentData& d);
 // Whether M and maturity exist with num_classes values and the raising factors and gear
 // percentages with num_gears.
 bool parameters_fit_counts(const AssessmentData& d);
+
+// The numbers of classes and gears that arrays of the data set were made for: those of the
+// catch table (its rows, and the values of each), or those of the class and gear vectors
+// of the parameters (M and maturity, raising factors and percentages). Nothing when the
+// arrays do not exist, hold no class, or differ among themselves.
+struct ArrayCounts {
+    int classes = 0;
+    int gears = 0;
+};
+std::optional<ArrayCounts> catch_counts(const AssessmentData& d);
+std::optional<ArrayCounts> parameter_counts(const AssessmentData& d);
 
 // The classes and the gears that the arrays of the data set hold: the numbers of the
 // header as far as the arrays reach, which is less when the header has changed since the

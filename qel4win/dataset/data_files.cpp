@@ -2,12 +2,11 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <ostream>
-#include <random>
+#include <string_view>
 #include <system_error>
 
+#include "dataset/file_replacement.h"
 #include "dataset/messages.h"
 #include "dataset/number_format.h"
 #include "dataset/text_reader.h"
@@ -21,6 +20,8 @@ namespace {
 constexpr std::uintmax_t kMaxDataFileBytes = std::uintmax_t{kMaxClasses} * kMaxGears * 48;
 // Parameter files are a few kilobytes, or half a megabyte for the most classes and gears.
 constexpr std::uintmax_t kMaxParameterFileBytes = 64u * 1024u * 1024u;
+// A file is written in pieces of this size.
+constexpr std::size_t kWrittenPieceBytes = 64u * 1024u;
 // Third line of every parameter file written: a negative switch, so that each class
 // line carries its own natural mortality.
 constexpr const char* kPerClassMortalitySwitch = "  -0.150";
@@ -268,54 +269,41 @@ std::string format_parameter_file(const AssessmentData& d) {
 
 namespace {
 
-// Writes what `write` puts out to `path` through a temporary file in the same folder. An
-// exception from `write` leaves no file behind and goes on.
-FileResult write_through_temporary(const std::string& path,
-                                   const std::function<void(std::ostream&)>& write) {
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    std::random_device rd;
-    const fs::path temp =
-        target.parent_path() / ("." + target.filename().string() + ".tmp" + std::to_string(rd()));
-    const auto fail = [&](const std::string& why) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        return FileResult::failure("Cannot write the file " + path + ": " + why);
+// Writes what `write` puts out to `path` whole or not at all (FileReplacement), in pieces
+// of some kilobytes. An exception from `write` leaves no file behind and goes on.
+FileResult write_whole_file(
+    const std::string& path,
+    const std::function<void(const std::function<void(std::string_view)>& put)>& write) {
+    FileReplacement file(path);
+    std::string pending;
+    const auto send = [&file, &pending] {
+        file.write(pending);
+        pending.clear();
     };
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return fail("it cannot be created");
-        try {
-            write(out);
-        } catch (...) {
-            out.close();
-            std::error_code ignored;
-            fs::remove(temp, ignored);
-            throw;
-        }
-        out.flush();
-        if (!out) return fail("writing failed");
-    }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) return fail(ec.message());
+    write([&](std::string_view bytes) {
+        pending += bytes;
+        if (pending.size() >= kWrittenPieceBytes) send();
+    });
+    send();
+    if (!file.commit())
+        return FileResult::failure("Cannot write the file " + path + ": " + file.failure());
     return {};
 }
 
 }  // namespace
 
 FileResult write_text_file(const std::string& path, const std::string& content) {
-    return write_through_temporary(path, [&content](std::ostream& out) { out << content; });
+    return write_whole_file(path, [&content](const auto& put) { put(content); });
 }
 
 FileResult write_data_file(const std::string& path, const AssessmentData& d,
                            const std::function<void()>& line_written) {
     // The header, then the catch line by line: the file of the largest data set takes
     // some 230 MB, which are not held in memory at once.
-    return write_through_temporary(path, [&](std::ostream& out) {
-        out << data_file_header(d);
+    return write_whole_file(path, [&](const auto& put) {
+        put(data_file_header(d));
         for (int i = 0; i < d.num_classes; ++i) {
-            out << catch_line(d.frequency, i, d.num_gears);
+            put(catch_line(d.frequency, i, d.num_gears));
             if (line_written) line_written();
         }
     });

@@ -92,8 +92,9 @@ struct ParameterFileValues {
 };
 std::string format_parameter_text(const ParameterFileValues& v);
 
-// Writes `content` to `path` through a temporary file in the same folder, so that a
-// failed write never leaves a half-written file in place of the old one.
+// Writes `content` to `path` whole or not at all (FileReplacement): through the links of
+// `path`, keeping the permissions of the file it replaces. A file that cannot be written
+// fails with "Cannot write the file <path>: <reason>" and is left as it was.
 FileResult write_text_file(const std::string& path, const std::string& content);
 // Writes the data file of `d` (format_data_file()) to `path` in the same way, one catch
 // line at a time, calling `line_written` after each: an exception from it leaves no file

@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <optional>
 #include <ostream>
 
@@ -379,6 +386,169 @@ TEST(Files, ExtremeValuesReadBack) {
         EXPECT_EQ(test_helpers::read_file(file("y.dat")), test_helpers::read_file(file("x.dat")));
         EXPECT_EQ(test_helpers::read_file(file("y.ini")), test_helpers::read_file(file("x.ini")));
     }
+}
+
+// Save over a file, a link or where no file can be made: a link stays and the file it names
+// (made when it does not exist) is written, keeping its permissions; a file that cannot be
+// written is refused with the reason, left as it was, and no other file is left behind.
+TEST(Files, SaveFollowsLinksKeepsPermissionsAndTellsWhyItCannotWrite) {
+    namespace fs = std::filesystem;
+    const AssessmentData d = test::load_fixture("fixture_c");
+    const std::string text = format_data_file(d);
+    using Writer = std::function<FileResult(const std::string&)>;
+    const Writer writers[] = {
+        [&](const std::string& path) { return write_text_file(path, text); },
+        [&](const std::string& path) { return write_data_file(path, d); },
+    };
+    const auto mode = [](const fs::path& p) {
+        return fs::status(p).permissions() & fs::perms::all;
+    };
+    // What a folder holds: each file with its bytes, each link with the name it points to.
+    const auto held = [](const fs::path& folder) {
+        std::map<fs::path, std::string> content;
+        for (const auto& e : fs::recursive_directory_iterator(folder))
+            content[e.path()] = e.is_symlink()     ? "-> " + fs::read_symlink(e.path()).string()
+                                : e.is_directory() ? "folder"
+                                                   : test_helpers::read_file(e.path());
+        return content;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;  // the folder's content before the save
+        const char* saved;                          // the name given to Save
+        const char* written;                        // the file then written, or none
+        fs::perms mode;                             // its permissions after the save
+        std::string reason;  // why the save is refused ("@" stands for the folder)
+    };
+    const auto file = [](const fs::path& p, fs::perms m) {
+        std::ofstream(p) << "earlier";
+        fs::permissions(p, m);
+    };
+    const auto owner_rw = fs::perms::owner_read | fs::perms::owner_write;
+    // A new file: read and write for all, less what the umask takes away.
+    const mode_t umask = ::umask(0);
+    ::umask(umask);
+    const fs::perms fresh =
+        (fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+         fs::perms::group_write | fs::perms::others_read | fs::perms::others_write) &
+        ~fs::perms(umask);
+    const auto all_r = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const Case cases[] = {
+        {"a new file", [](const fs::path&) {}, "x.dat", "x.dat", fresh, ""},
+        {"a file of the owner only",
+         [&](const fs::path& f) { file(f / "x.dat", owner_rw | fs::perms::group_read); }, "x.dat",
+         "x.dat", owner_rw | fs::perms::group_read, ""},
+        {"a link to a file in a folder below",
+         [&](const fs::path& f) {
+             fs::create_directory(f / "sub");
+             file(f / "sub/t.dat", owner_rw);
+             fs::create_symlink("sub/t.dat", f / "x.dat");
+         },
+         "x.dat", "sub/t.dat", owner_rw, ""},
+        {"a link to a link to a file",
+         [&](const fs::path& f) {
+             file(f / "t.dat", owner_rw);
+             fs::create_symlink(f / "t.dat", f / "l.dat");
+             fs::create_symlink("l.dat", f / "x.dat");
+         },
+         "x.dat", "t.dat", owner_rw, ""},
+        {"a link to a file not yet made",
+         [](const fs::path& f) { fs::create_symlink("new.dat", f / "x.dat"); }, "x.dat", "new.dat",
+         fresh, ""},
+        {"a ring of links",
+         [](const fs::path& f) {
+             fs::create_symlink("y.dat", f / "x.dat");
+             fs::create_symlink("x.dat", f / "y.dat");
+         },
+         "x.dat",
+         nullptr,
+         {},
+         std::strerror(ELOOP)},
+        {"a file no one may write",
+         [&](const fs::path& f) { file(f / "x.dat", all_r); },
+         "x.dat",
+         nullptr,
+         {},
+         "it is read-only"},
+        {"a link to a file no one may write",
+         [&](const fs::path& f) {
+             file(f / "t.dat", all_r);
+             fs::create_symlink("t.dat", f / "x.dat");
+         },
+         "x.dat",
+         nullptr,
+         {},
+         "it is read-only"},
+        {"a folder",
+         [](const fs::path& f) { fs::create_directory(f / "x.dat"); },
+         "x.dat",
+         nullptr,
+         {},
+         "it is a folder"},
+        {"a folder that does not exist",
+         [](const fs::path&) {},
+         "no/x.dat",
+         nullptr,
+         {},
+         "no file can be made in the folder @/no: " + std::string(std::strerror(ENOENT))},
+        {"a link into a folder that does not exist",
+         [](const fs::path& f) { fs::create_symlink("no/x.dat", f / "x.dat"); },
+         "x.dat",
+         nullptr,
+         {},
+         "no file can be made in the folder @/no: " + std::string(std::strerror(ENOENT))},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t w = 0; w < std::size(writers); ++w) {
+            SCOPED_TRACE(std::string(c.what) + (w == 0 ? ", text" : ", data file"));
+            test_helpers::TempDir folder("qel-save");
+            const fs::path& f = folder.path();
+            c.make(f);
+            const auto before = held(f);
+            const FileResult r = writers[w]((f / c.saved).string());
+            if (c.written) {
+                ASSERT_TRUE(r.ok) << r.message;
+                EXPECT_EQ(test_helpers::read_file(f / c.written), text);
+                EXPECT_EQ(mode(f / c.written), c.mode);
+                if (fs::path(c.saved) != c.written) {
+                    EXPECT_TRUE(fs::is_symlink(f / c.saved));
+                }
+            } else {
+                std::string reason = c.reason;
+                if (const auto at = reason.find('@'); at != std::string::npos)
+                    reason.replace(at, 1, f.string());
+                EXPECT_FALSE(r.ok);
+                EXPECT_EQ(r.message,
+                          "Cannot write the file " + (f / c.saved).string() + ": " + reason);
+                EXPECT_EQ(held(f), before);  // nothing changed, nothing added
+            }
+        }
+    }
+}
+
+// A file the user may not write, or a folder where the user may make no file, is refused
+// with the system's reason. Root may write both: the case needs another user.
+TEST(Files, SaveWhereTheUserMayNotWriteGivesTheSystemsReason) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+    namespace fs = std::filesystem;
+    test_helpers::TempDir folder("qel-save");
+    const fs::path& f = folder.path();
+    fs::create_directory(f / "closed");
+    fs::permissions(f / "closed", fs::perms::owner_read | fs::perms::owner_exec);
+    const FileResult in_closed = write_text_file((f / "closed/x.dat").string(), "x");
+    fs::permissions(f / "closed", fs::perms::owner_all);
+    // Its group may write it, its owner not.
+    std::ofstream(f / "x.dat") << "earlier";
+    fs::permissions(f / "x.dat", fs::perms::owner_read | fs::perms::group_read |
+                                     fs::perms::group_write | fs::perms::others_read);
+    const FileResult not_mine = write_text_file((f / "x.dat").string(), "x");
+    EXPECT_EQ(not_mine.message,
+              "Cannot write the file " + (f / "x.dat").string() + ": " + std::strerror(EACCES));
+    EXPECT_EQ(test_helpers::read_file(f / "x.dat"), "earlier");
+    EXPECT_EQ(in_closed.message, "Cannot write the file " + (f / "closed/x.dat").string() +
+                                     ": no file can be made in the folder " +
+                                     (f / "closed").string() + ": " + std::strerror(EACCES));
+    EXPECT_FALSE(fs::exists(f / "closed/x.dat"));
 }
 
 TEST(Files, FailedWriteLeavesNoFileAndParametersNeedArrays) {

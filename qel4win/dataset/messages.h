@@ -32,6 +32,18 @@ inline constexpr const char* kNoGraphSource =
     "A form containing the data to be graphed must be active!";
 inline constexpr const char* kNoDataStructure =
     "A data structure does not exist: create or open a data file";
+// Save while the numbers of classes and gears of the header differ from those that the
+// arrays were made for (typed in the data editor, before Create data).
+inline std::string header_unlike_arrays(int array_classes, int array_gears, int classes,
+                                        int gears) {
+    const auto counted = [](int n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    return "The arrays of the data set hold " + counted(array_classes, "class", "classes") +
+           " and " + counted(array_gears, "gear", "gears") + ", its header " +
+           counted(classes, "class", "classes") + " and " + counted(gears, "gear", "gears") +
+           ": Create data makes the arrays for the new numbers.";
+}
 // A file that ends before all its values: how many were read as 0.
 inline std::string values_past_the_end(int count, const std::string& file_name) {
     return count == 1 ? "1 value lay past the end of " + file_name + " and was taken as 0"

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -524,6 +525,16 @@ class AnalysisWindowsTest : public QObject, test::MainWindowHarness {
         test::on_next_dialog(print_to_file);
         QVERIFY(prompter.print_text("Transition", text.left(2000)));
         QVERIFY(QFileInfo(pdf).size() > 0);
+
+        // Cancelled over the file printed before, it leaves that file as it was.
+        const std::string earlier = test_helpers::read_file(pdf.toStdString());
+        test::on_next_dialog([&](QDialog* dialog) {
+            print_to_file(dialog);
+            test::on_next_dialog([](QDialog* progress) { progress->reject(); });
+        });
+        QVERIFY(!prompter.print_text("Transition", text));
+        QCOMPARE(test_helpers::read_file(pdf.toStdString()), earlier);
+        QCOMPARE(QDir(QString::fromStdString(dir.path().string())).count(), 3u);  // ., .., pdf
 
         // A file that cannot be written is told, not passed over.
         const QString folder =

@@ -1,54 +1,58 @@
 #include "gui/prompter.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QShortcut>
+#include <filesystem>
+#include <system_error>
 
 #include "dataset/messages.h"
 #include "gui/busy_cursor.h"
 #include "gui/file_dialogs.h"
 #include "gui/file_type_chooser.h"
 #include "gui/help_viewer.h"
+#include "gui/printing.h"
 #include "gui/run_progress_dialog.h"
-#include "gui/text_pages.h"
 #include "gui/ypr_options_dialog.h"
 
 namespace qel {
 
 namespace {
 
-// Why a print job could not start: the printer, or the file printed to, by its name.
-QString cannot_print_text(const QPrinter& printer) {
-    const QString where =
-        printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
-    return QString(kCannotPrintTo) + where;
-}
-
 const QString kTitle = QStringLiteral("QELwin");
 
-// A print job that was cancelled: nothing goes to the printer, and a file printed to is
-// not left half written.
-void abandon(QPrinter& printer, QPainter& painter) {
-    printer.abort();
-    if (painter.isActive()) painter.end();
-    if (!printer.outputFileName().isEmpty()) QFile::remove(printer.outputFileName());
+// Whether `path` is a symbolic link to no file: to one not yet made, or in a ring of links.
+bool link_to_no_file(const QString& path) {
+    namespace fs = std::filesystem;
+    const fs::path p(QFile::encodeName(path).toStdString());
+    std::error_code error;
+    return fs::is_symlink(fs::symlink_status(p, error)) && !fs::exists(fs::status(p, error));
 }
 
-// Ends a print job after its last step. A Cancel given while the pages were written out,
-// when the job could no longer stop, still leaves no file printed to; a printer has the
-// job by then. True when the job was printed.
-bool finish(QPrinter& printer, QPainter& painter, RunProgressDialog& progress) {
-    painter.end();
-    if (!progress.cancelled() || printer.outputFileName().isEmpty()) return true;
-    QFile::remove(printer.outputFileName());
-    return false;
+// Qt's print dialog checks a file printed to when Print is pressed: it opens the file and,
+// when it did not exist, removes it again. Through a link to a file not yet made, that
+// removes the link and leaves an empty file where it pointed; a ring of links it calls not
+// writable. For such a name the dialog is accepted without that check: the print follows
+// the links and tells why it cannot.
+void keep_links_through(QPrintDialog& dialog) {
+    auto* buttons = dialog.findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (!buttons || !file || dialog.metaObject()->indexOfSlot("_q_checkFields()") < 0) return;
+    QObject::disconnect(buttons, &QDialogButtonBox::accepted, &dialog, nullptr);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, file] {
+        if (file->isEnabled() && link_to_no_file(file->text()))
+            dialog.accept();
+        else
+            QMetaObject::invokeMethod(&dialog, "_q_checkFields");
+    });
 }
 
 }  // namespace
@@ -175,30 +179,17 @@ bool WidgetPrompter::print_text(const QString& title, const QString& text) {
     QPrinter printer;
     printer.setDocName(title);
     QPrintDialog dialog(&printer, parent_);
+    keep_links_through(dialog);
     if (dialog.exec() != QDialog::Accepted) return false;
     // A long text (the table of a long transition) takes some seconds: its progress is
     // shown, and Cancel stops it and prints nothing.
-    RunProgressDialog progress(parent_, QObject::tr("Printing..."));
-    const qsizetype lines = text.count('\n') + 1;
-    QPainter painter;
-    try {
-        ProgressSteps steps(&progress, 2 * static_cast<std::int64_t>(lines), 64);
-        const TextPages pages(text, QApplication::font(), &printer,
-                              printer.pageRect(QPrinter::DevicePixel).size(), &steps);
-        if (!painter.begin(&printer)) {
-            error(cannot_print_text(printer), 0, {});
-            return false;
-        }
-        for (int page = 0; page < pages.page_count(); ++page) {
-            if (page > 0) printer.newPage();
-            pages.paint_page(painter, page);
-            steps.step(pages.lines_on_page(page));
-        }
-    } catch (const RunCancelled&) {
-        abandon(printer, painter);
-        return false;
+    Outcome printed;
+    {
+        RunProgressDialog progress(parent_, QObject::tr("Printing..."));
+        printed = qel::print_text(printer, text, QApplication::font(), &progress);
     }
-    return finish(printer, painter, progress);
+    tell(printed);
+    return printed.ok;
 }
 
 bool WidgetPrompter::print_picture(const QString& title, const PicturePaint& paint) {
@@ -206,22 +197,16 @@ bool WidgetPrompter::print_picture(const QString& title, const PicturePaint& pai
     printer.setDocName(title);
     printer.setPageOrientation(QPageLayout::Landscape);
     QPrintDialog dialog(&printer, parent_);
+    keep_links_through(dialog);
     if (dialog.exec() != QDialog::Accepted) return false;
     // A chart of many points takes some seconds: as a long text.
-    RunProgressDialog progress(parent_, QObject::tr("Printing..."));
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        error(cannot_print_text(printer), 0, {});
-        return false;
+    Outcome printed;
+    {
+        RunProgressDialog progress(parent_, QObject::tr("Printing..."));
+        printed = qel::print_picture(printer, paint, &progress);
     }
-    try {
-        paint(painter, QRectF(QPointF(0, 0), printer.pageRect(QPrinter::DevicePixel).size()),
-              &progress);
-    } catch (const RunCancelled&) {
-        abandon(printer, painter);
-        return false;
-    }
-    return finish(printer, painter, progress);
+    tell(printed);
+    return printed.ok;
 }
 
 std::optional<YprOptions> WidgetPrompter::choose_ypr_options(int num_gears) {

@@ -47,12 +47,13 @@ class Prompter {
     // `default_value`.
     virtual int ask_count(const QString& prompt, int default_value, int maximum) = 0;
     // Prints `text` as one document titled `title` after the print dialog, laid out as
-    // TextPages; false when the dialog or the printing was cancelled.
+    // TextPages (see printing.h); false when nothing was printed: the dialog or the print
+    // was cancelled, or the print could not be made, which the user is told with its reason.
     virtual bool print_text(const QString& title, const QString& text) = 0;
     // Prints a picture as one document titled `title` after the print dialog: `paint`
     // draws it into the rectangle it is given on the page, telling its progress to the
     // RunProgress it is given, which stops it with RunCancelled when the user cancels. False
-    // when the dialog or the printing was cancelled.
+    // when nothing was printed, as for print_text().
     virtual bool print_picture(const QString& title, const PicturePaint& paint) = 0;
 
     // Questions of the analyses.

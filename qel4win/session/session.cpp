@@ -46,6 +46,16 @@ Outcome failed(Notice notice) {
     return {false, {std::move(notice)}, false};
 }
 
+// Why a file of the data set cannot be saved while the arrays that it is written from
+// (`arrays`) do not fit the header: how they differ, or that there are none.
+Outcome arrays_unlike_header(const std::optional<ArrayCounts>& arrays, const AssessmentData& d,
+                             int help_context) {
+    if (!arrays) return failed(error(kNoDataStructure, help_context));
+    return failed(error(QString::fromStdString(header_unlike_arrays(arrays->classes, arrays->gears,
+                                                                    d.num_classes, d.num_gears)),
+                        help_context));
+}
+
 Outcome file_failure(const FileResult& result) {
     Notice notice = error(QString::fromStdString(result.message), result.help_context);
     notice.detail = QString::fromStdString(result.detail);
@@ -195,7 +205,8 @@ Outcome Session::open_parameter_file(const QString& path) {
 Outcome Session::save_data_file(const QString& path, RunProgress* progress) {
     if (path.isEmpty()) return {false, {}, false};
     return guarded(tr("saving the data file"), [&]() -> Outcome {
-        if (!catch_fits_counts(data_)) return failed(error(kNoDataStructure, kHelpDataFile));
+        if (!catch_fits_counts(data_))
+            return arrays_unlike_header(catch_counts(data_), data_, kHelpDataFile);
         ProgressSteps steps(progress, data_.num_classes, 16);
         const FileResult result =
             write_data_file(local_path(path), data_, [&steps] { steps.step(); });
@@ -210,7 +221,7 @@ Outcome Session::save_parameter_file(const QString& path) {
     if (path.isEmpty()) return {false, {}, false};
     return guarded(tr("saving the parameter file"), [&]() -> Outcome {
         if (!parameters_fit_counts(data_))
-            return failed(error(kNoDataStructure, kHelpParameterFile));
+            return arrays_unlike_header(parameter_counts(data_), data_, kHelpParameterFile);
         const FileResult result = write_text_file(local_path(path), format_parameter_file(data_));
         if (!result.ok)
             return failed(error(QString::fromStdString(result.message), kHelpParameterFile));

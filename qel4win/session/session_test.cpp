@@ -521,6 +521,45 @@ TEST(Session, ResultsBelongToTheHeaderTheyWereMadeFor) {
     }
 }
 
+// Save with a header whose numbers of classes or gears differ from the arrays (typed in the
+// data editor, before Create data) says both and what makes the arrays anew; it writes
+// nothing.
+TEST(Session, SaveOfAHeaderUnlikeTheArraysSaysWhatDiffers) {
+    struct Case {
+        int classes, gears;
+        const char* told;
+    };
+    const Case cases[] = {
+        {20, 5,
+         "The arrays of the data set hold 14 classes and 2 gears, its header 20 classes "
+         "and 5 gears: Create data makes the arrays for the new numbers."},
+        {3, 2,
+         "The arrays of the data set hold 14 classes and 2 gears, its header 3 classes "
+         "and 2 gears: Create data makes the arrays for the new numbers."},
+        {1, 1,
+         "The arrays of the data set hold 14 classes and 2 gears, its header 1 class "
+         "and 1 gear: Create data makes the arrays for the new numbers."},
+    };
+    test_helpers::TempDir dir("qel-session");
+    const QString dat = QString::fromStdString((dir / "x.dat").string());
+    const QString ini = QString::fromStdString((dir / "x.ini").string());
+    for (const Case& c : cases) {
+        Watched w;
+        Session& s = w.session;
+        w.open("hake_gears");
+        s.modify([&c](AssessmentData& d) {
+            d.num_classes = c.classes;
+            d.num_gears = c.gears;
+        });
+        EXPECT_EQ(s.save_data_file(dat).notices,
+                  (std::vector{Notice{Notice::Kind::error, c.told, kHelpDataFile, {}}}));
+        EXPECT_EQ(s.save_parameter_file(ini).notices,
+                  (std::vector{Notice{Notice::Kind::error, c.told, kHelpParameterFile, {}}}));
+        EXPECT_FALSE(std::filesystem::exists(dir / "x.dat"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "x.ini"));
+    }
+}
+
 // The arrays made from the editors' header: anew, or keeping what still fits.
 TEST(Session, MakeArrays) {
     Watched w;
