@@ -360,6 +360,13 @@ void MainWindow::save_file() {
     const auto kind = prompter_->choose_file_type(tr("Save"));
     if (!kind) return;
     const bool is_data = *kind == FileKind::data;
+    // A data set that cannot be written says so before the user names a file.
+    if (Outcome refused =
+            is_data ? session_.data_file_savable() : session_.parameter_file_savable();
+        !refused.ok) {
+        prompter_->tell(refused);
+        return;
+    }
     const QString path = is_data ? prompter_->save_file_name(kSaveDataFilter, "dat")
                                  : prompter_->save_file_name(kSaveParameterFilter, "ini");
     Outcome outcome;

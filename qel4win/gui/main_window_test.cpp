@@ -654,6 +654,27 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         QCOMPARE(reread.data().frequency.at(3, 1), session->data().frequency.at(3, 1));
     }
 
+    // Save of a data set whose header no longer fits its arrays (numbers retyped before
+    // Create data) says so before any file is named, and writes nothing.
+    void saveOfAHeaderUnlikeTheArraysAsksForNoFile() {
+        open_fixture("fixture_a");
+        session->modify([](AssessmentData& d) { d.num_classes += 3; });
+        test_helpers::TempDir dir("qel-main-window");
+        const QString dat = QString::fromStdString((dir / "x.dat").string());
+        const QString ini = QString::fromStdString((dir / "x.ini").string());
+        prompter->boxes.clear();
+        prompter->kinds = {FileKind::data, FileKind::parameters};
+        prompter->files = {dat, ini};
+        window->save_file();
+        window->save_file();
+        QCOMPARE(prompter->files.size(), size_t(2));
+        QCOMPARE(prompter->boxes.size(), size_t(2));
+        for (const auto& box : prompter->boxes)
+            QVERIFY2(box.kind == "error" && box.text.startsWith("The arrays of the data set hold"),
+                     qPrintable(box.text));
+        QVERIFY(!QFile::exists(dat) && !QFile::exists(ini));
+    }
+
     // A folder too long for its panel of the status bar shows its start and its end, and
     // whole in the panel's tool tip.
     void aLongFolderShowsItsEnds() {

@@ -205,8 +205,7 @@ Outcome Session::open_parameter_file(const QString& path) {
 Outcome Session::save_data_file(const QString& path, RunProgress* progress) {
     if (path.isEmpty()) return {false, {}, false};
     return guarded(tr("saving the data file"), [&]() -> Outcome {
-        if (!catch_fits_counts(data_))
-            return arrays_unlike_header(catch_counts(data_), data_, kHelpDataFile);
+        if (Outcome refused = data_file_savable(); !refused.ok) return refused;
         ProgressSteps steps(progress, data_.num_classes, 16);
         const FileResult result =
             write_data_file(local_path(path), data_, [&steps] { steps.step(); });
@@ -220,13 +219,24 @@ Outcome Session::save_data_file(const QString& path, RunProgress* progress) {
 Outcome Session::save_parameter_file(const QString& path) {
     if (path.isEmpty()) return {false, {}, false};
     return guarded(tr("saving the parameter file"), [&]() -> Outcome {
-        if (!parameters_fit_counts(data_))
-            return arrays_unlike_header(parameter_counts(data_), data_, kHelpParameterFile);
+        if (Outcome refused = parameter_file_savable(); !refused.ok) return refused;
         const FileResult result = write_text_file(local_path(path), format_parameter_file(data_));
         if (!result.ok)
             return failed(error(QString::fromStdString(result.message), kHelpParameterFile));
         return {};
     });
+}
+
+Outcome Session::data_file_savable() const {
+    if (!catch_fits_counts(data_))
+        return arrays_unlike_header(catch_counts(data_), data_, kHelpDataFile);
+    return {};
+}
+
+Outcome Session::parameter_file_savable() const {
+    if (!parameters_fit_counts(data_))
+        return arrays_unlike_header(parameter_counts(data_), data_, kHelpParameterFile);
+    return {};
 }
 
 Outcome Session::make_arrays(bool keep_values) {

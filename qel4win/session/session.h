@@ -126,6 +126,10 @@ class Session : public QObject {
     // `progress`, when given, and a save told to stop writes nothing.
     Outcome save_data_file(const QString& path, RunProgress* progress = nullptr);
     Outcome save_parameter_file(const QString& path);
+    // Whether the data set can be written as a data or a parameter file: its refusal when
+    // the arrays are not those of its header, asked before the user names a file.
+    Outcome data_file_savable() const;
+    Outcome parameter_file_savable() const;
 
     // Makes the arrays of the data set for its numbers of classes and gears, as the
     // editors do once the header is known, and discards the results of the last run.
