@@ -18,7 +18,9 @@
 #include <utility>
 
 #include "find_dialog.h"
+#include "gui/kit/print_target.h"
 #include "gui/kit/progress_dialog.h"
+#include "gui/kit/save_file.h"
 #include "shell_texts.h"
 #include "text_pages.h"
 
@@ -293,9 +295,11 @@ bool TextOutputWindow::write_file(const QString& path) {
     QString text = editor_->toPlainText();
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+    QString why;
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0;
+    if (!written || !kit::commit_whole(file, &why)) {
         show_message(QStringLiteral("Cannot save %1:\n%2")
-                         .arg(QDir::toNativeSeparators(path), file.errorString()),
+                         .arg(QDir::toNativeSeparators(path), written ? why : file.errorString()),
                      kit::Icon::stop);
         return false;
     }
@@ -340,24 +344,12 @@ void TextOutputWindow::print(bool selection_only) {
         case PrintOutcome::cancelled:
             return;
         case PrintOutcome::no_pages:
-            show_message(QStringLiteral("Pages %1 to %2 cannot be printed: the text fills %3.")
-                             .arg(printer.fromPage())
-                             .arg(printer.toPage())
-                             .arg(outcome.page_count == 1
-                                      ? QStringLiteral("1 page")
-                                      : QStringLiteral("%1 pages").arg(outcome.page_count)),
+            show_message(kit::pages_outside_document(printer, outcome.page_count,
+                                                     QStringLiteral("the text")),
                          kit::Icon::information);
             return;
         case PrintOutcome::failed:
-            if (printer.outputFormat() == QPrinter::PdfFormat)
-                show_message(QStringLiteral("Cannot print to the file ") +
-                                 QDir::toNativeSeparators(printer.outputFileName()) +
-                                 QStringLiteral("."),
-                             kit::Icon::stop);
-            else
-                show_message(QStringLiteral("Cannot print on the printer ") +
-                                 printer.printerName() + QStringLiteral("."),
-                             kit::Icon::stop);
+            show_message(kit::print_failure(printer), kit::Icon::stop);
             return;
     }
 }

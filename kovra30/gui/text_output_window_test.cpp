@@ -1,5 +1,7 @@
 #include "text_output_window.h"
 
+#include <sys/resource.h>
+
 #include <QClipboard>
 #include <QDir>
 #include <QImage>
@@ -9,6 +11,7 @@
 #include <QProgressDialog>
 #include <QTextBlock>
 #include <QtTest>
+#include <csignal>
 #include <functional>
 
 #include "gui/kit/editor_output.h"
@@ -139,6 +142,8 @@ class TextOutputWindowTest : public QObject {
     void printsThePagesCopiesAndOrientationChosen_data();
     void printsThePagesCopiesAndOrientationChosen();
     void cancelledPrintLeavesNoFile();
+    void aFileCutShortKeepsTheOlderFileAndIsTold_data();
+    void aFileCutShortKeepsTheOlderFileAndIsTold();
 
   private:
     testing::ScriptedDialogs dialogs_;
@@ -595,6 +600,49 @@ void TextOutputWindowTest::cancelledPrintLeavesNoFile() {
             QVERIFY(old.remove());
         }
     }
+}
+
+void TextOutputWindowTest::aFileCutShortKeepsTheOlderFileAndIsTold_data() {
+    QTest::addColumn<bool>("print");
+    QTest::newRow("save") << false;
+    QTest::newRow("print to a PDF file") << true;
+}
+
+// A save or a print to a PDF file that fails part-way (here at the file size limit, as a
+// disk that fills) says so and leaves the older file of that name as it was.
+void TextOutputWindowTest::aFileCutShortKeepsTheOlderFileAndIsTold() {
+    QFETCH(bool, print);
+    TextOutputWindow w("caption", QIcon(), dialogs_, nullptr);
+    QStringList lines;
+    for (int i = 1; i <= 100; ++i) lines << QStringLiteral("1975      0.80    427.00 %1").arg(i);
+    w.editor()->setPlainText(lines.join('\n'));  // some 3,000 bytes, more as a PDF file
+    const test_helpers::TempDir dir("kovra-cut-short");
+    const QString file = testing::qt_path(dir / (print ? "report.pdf" : "report.txt"));
+    test_helpers::write_file(dir / (print ? "report.pdf" : "report.txt"), "older");
+    dialogs_.print_to_pdf = file;
+    dialogs_.save_names = {file};
+
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    if (print)
+        w.print(false);
+    else
+        QVERIFY(!w.save());
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, old_handler);
+
+    QCOMPARE(dialogs_.boxes.size(), std::size_t{1});
+    QCOMPARE(dialogs_.boxes[0].text, print ? "Cannot print to the file " + file + "."
+                                           : "Cannot save " + file + ":\nFile too large");
+    QCOMPARE(dialogs_.boxes[0].icon, kit::Icon::stop);
+    QCOMPARE(QDir(testing::qt_path(dir.path())).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QFileInfo(file).fileName()});
+    QCOMPARE(test_helpers::read_file(dir / (print ? "report.pdf" : "report.txt")),
+             std::string("older"));
 }
 
 QTEST_MAIN(TextOutputWindowTest)

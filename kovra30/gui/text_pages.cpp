@@ -3,12 +3,10 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <algorithm>
-#include <optional>
 
+#include "gui/kit/print_target.h"
 #include "gui/kit/progress_dialog.h"
 
 namespace kovra {
@@ -105,69 +103,37 @@ void TextPages::paint_page(QPainter& painter, int page) const {
 PrintOutcome print_text(QPrinter& printer, const QStringList& lines, const QFont& font,
                         kit::ProgressDialog& progress) {
     PrintOutcome outcome;
-    // A PDF file is written through a save file, which replaces the file only once the
-    // print is whole.
-    const bool to_file = printer.outputFormat() == QPrinter::PdfFormat;
-    std::optional<QSaveFile> file;
-    std::optional<QPdfWriter> pdf;
-    QPagedPaintDevice* device = &printer;
-    if (to_file) {
-        file.emplace(printer.outputFileName());
-        if (!file->open(QIODevice::WriteOnly)) return {PrintOutcome::failed};
-        pdf.emplace(&*file);
-        pdf->setResolution(printer.resolution());
-        pdf->setPageLayout(printer.pageLayout());
-        pdf->setTitle(printer.docName());
-        pdf->setCreator(printer.creator());
-        pdf->setPdfVersion(printer.pdfVersion());
-        device = &*pdf;
-    }
+    kit::PrintTarget target(printer);
+    if (!target.is_open()) return {PrintOutcome::failed};
+    QPagedPaintDevice& device = target.device();
 
     progress.set_steps(2 * lines.size());
-    const TextPages pages(lines, font, *device, QSizeF(device->width(), device->height()),
+    const TextPages pages(lines, font, device, QSizeF(device.width(), device.height()),
                           [&] { return progress.step(); });
     if (progress.cancelled()) return {PrintOutcome::cancelled};
     outcome.page_count = static_cast<int>(pages.pages().size());
 
-    // The pages to print, by the dialog's range, order and copies.
-    int from = 1, to = outcome.page_count;
-    if (printer.printRange() == QPrinter::PageRange) {
-        from = std::max(from, printer.fromPage());
-        if (printer.toPage() > 0) to = std::min(to, printer.toPage());
-    }
-    if (from > to) return {PrintOutcome::no_pages, outcome.page_count};
-    std::vector<int> order;
-    for (int p = from; p <= to; ++p) order.push_back(p - 1);
-    if (printer.pageOrder() == QPrinter::LastPageFirst) std::reverse(order.begin(), order.end());
-    const int copies =
-        to_file || !printer.supportsMultipleCopies() ? std::max(1, printer.copyCount()) : 1;
-    std::vector<int> sequence;
-    if (printer.collateCopies()) {
-        for (int c = 0; c < copies; ++c)
-            sequence.insert(sequence.end(), order.begin(), order.end());
-    } else {
-        for (int p : order) sequence.insert(sequence.end(), static_cast<std::size_t>(copies), p);
-    }
+    const std::vector<int> sequence = kit::printed_pages(printer, outcome.page_count);
+    if (sequence.empty()) return {PrintOutcome::no_pages, outcome.page_count};
     qint64 painted = 0;
     for (int p : sequence) painted += pages.pages()[static_cast<std::size_t>(p)].count + 1;
     progress.set_steps(lines.size() + painted);
 
     QPainter painter;
-    if (!painter.begin(device)) return {PrintOutcome::failed, outcome.page_count};
+    if (!painter.begin(&device)) return {PrintOutcome::failed, outcome.page_count};
     for (std::size_t k = 0; k < sequence.size(); ++k) {
-        if (k > 0 && !device->newPage()) {
+        if (k > 0 && !device.newPage()) {
             painter.end();
             return {PrintOutcome::failed, outcome.page_count};
         }
         pages.paint_page(painter, sequence[k]);
         if (!progress.step(pages.pages()[static_cast<std::size_t>(sequence[k])].count + 1)) {
-            if (!to_file) printer.abort();
+            target.abort();
             painter.end();
             return {PrintOutcome::cancelled, outcome.page_count};
         }
     }
-    if (!painter.end() || (file && !file->commit()))
-        return {PrintOutcome::failed, outcome.page_count};
+    if (!painter.end() || !target.commit()) return {PrintOutcome::failed, outcome.page_count};
     return outcome;
 }
 
