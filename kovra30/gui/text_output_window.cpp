@@ -42,6 +42,25 @@ QString with_filter_extension(const QString& chosen, const QString& filter) {
            (name.endsWith(QLatin1Char('.')) ? QStringLiteral("txt") : QStringLiteral(".txt"));
 }
 
+// The text as it was typed and written, lines ending in line feeds. The document's plain
+// text would have its no-break spaces made plain spaces.
+QString typed_text(const QTextDocument& document) {
+    QString text = document.toRawText();
+    for (QChar& c : text) {
+        switch (c.unicode()) {
+            case QChar::ParagraphSeparator:
+            case QChar::LineSeparator:
+            case 0xFDD0:  // the beginning and the end of a frame
+            case 0xFDD1:
+                c = QLatin1Char('\n');
+                break;
+            default:
+                break;
+        }
+    }
+    return text;
+}
+
 // How often the lock keys are read while the window is shown.
 constexpr int kLockKeyIntervalMs = 500;
 
@@ -292,7 +311,7 @@ void TextOutputWindow::show_message(const QString& text, kit::Icon icon) {
 
 bool TextOutputWindow::write_file(const QString& path) {
     // Lines end in CR LF, as in the program's result files.
-    QString text = editor_->toPlainText();
+    QString text = typed_text(*editor_->document());
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     QSaveFile file(path);
     QString why;
@@ -332,7 +351,7 @@ void TextOutputWindow::print(bool selection_only) {
     // The dialog may have turned Print Selection into a print of all or some pages.
     const QString text = printer.printRange() == QPrinter::Selection && !selected.isEmpty()
                              ? selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'))
-                             : editor_->toPlainText();
+                             : typed_text(*editor_->document());
     const QStringList lines = text.split(QLatin1Char('\n'));
     PrintOutcome outcome;
     {

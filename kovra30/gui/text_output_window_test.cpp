@@ -142,6 +142,7 @@ class TextOutputWindowTest : public QObject {
     void printsThePagesCopiesAndOrientationChosen_data();
     void printsThePagesCopiesAndOrientationChosen();
     void cancelledPrintLeavesNoFile();
+    void noBreakSpacesAreSavedAndPrintedAsTyped();
     void aFileCutShortKeepsTheOlderFileAndIsTold_data();
     void aFileCutShortKeepsTheOlderFileAndIsTold();
 
@@ -600,6 +601,33 @@ void TextOutputWindowTest::cancelledPrintLeavesNoFile() {
             QVERIFY(old.remove());
         }
     }
+}
+
+// No-break spaces typed into the window stay no-break spaces in the saved file and on
+// paper, as do those of the program's own lines.
+void TextOutputWindowTest::noBreakSpacesAreSavedAndPrintedAsTyped() {
+    TextOutputWindow w("caption", QIcon(), dialogs_, nullptr);
+    kit::append_program_line(*w.editor(), "Stock\u00A0summary");
+    w.editor()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(w.editor(), QStringLiteral("SSB 1\u00A0200 t\u00A0"));
+    const QString typed = QStringLiteral("SSB 1\u00A0200 t\u00A0");
+    QCOMPARE(w.editor()->document()->toRawText(), "Stock\u00A0summary\u2029" + typed);
+
+    const QString saved = testing::qt_path(dir_ / "nbsp.txt");
+    dialogs_.save_names = {saved};
+    QVERIFY(w.save());
+    QFile file(saved);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()), "Stock\u00A0summary\r\n" + typed);
+
+    const QString pdf = testing::qt_path(dir_ / "nbsp.pdf");
+    dialogs_.print_to_pdf = pdf;
+    w.print(false);
+    QVERIFY(dialogs_.boxes.empty());
+    const std::optional<QString> printed = testing::ghostscript_text(pdf);
+    QVERIFY(printed);
+    QVERIFY2(printed->contains(QStringLiteral("Stock\u00A0summary")), qPrintable(*printed));
+    QVERIFY2(printed->contains(QStringLiteral("1\u00A0200")), qPrintable(*printed));
 }
 
 void TextOutputWindowTest::aFileCutShortKeepsTheOlderFileAndIsTold_data() {

@@ -17,6 +17,12 @@ constexpr qsizetype kTabColumns = 8;
 // The lines above a wide line that go with it to a new page as its heading.
 constexpr qsizetype kMostHeadingLines = 3;
 
+// A blank at the end of a line, which printing leaves out. A no-break space was typed to
+// stay: it is kept.
+bool trailing_blank(QChar c) {
+    return c.isSpace() && c != QChar::Nbsp && c != QChar(0x2007) && c != QChar(0x202F);
+}
+
 // A line as it prints: tabs expanded, without trailing blanks.
 QString printed(const QString& line) {
     QString out;
@@ -28,7 +34,7 @@ QString printed(const QString& line) {
             out += c;
     }
     qsizetype end = out.size();
-    while (end > 0 && out.at(end - 1).isSpace()) --end;
+    while (end > 0 && trailing_blank(out.at(end - 1))) --end;
     out.truncate(end);
     return out;
 }

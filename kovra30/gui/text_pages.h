@@ -39,7 +39,8 @@ class TextPages {
               const QSizeF& area, const std::function<bool()>& step = {});
 
     const std::vector<Page>& pages() const { return pages_; }
-    // A line as printed: without its trailing blanks, tabs expanded to every eighth column.
+    // A line as printed: without its trailing blanks (a no-break space is no blank), tabs
+    // expanded to every eighth column.
     const QString& printed_line(qsizetype line) const { return lines_.at(line); }
     // The width of a line as printed, at the font's own size.
     qreal line_width(qsizetype line) const { return widths_.at(static_cast<std::size_t>(line)); }

@@ -99,11 +99,14 @@ void TextPagesTest::everyLineWholeAndAsLargeAsItsPageAllows() {
 void TextPagesTest::linesPrintWithoutTrailingBlanksAndWithTabsExpanded() {
     QBuffer buffer;
     QPdfWriter paper(&buffer);
-    const TextPages pages({"a\tbc\td  ", "12345678\tx", "   "}, text_window_font(), paper,
-                          QSizeF(paper.width(), paper.height()));
+    const TextPages pages({"a\tbc\td  ", "12345678\tx", "   ", "1 000\u00A0\u00A0 ", "\u00A0"},
+                          text_window_font(), paper, QSizeF(paper.width(), paper.height()));
     QCOMPARE(pages.printed_line(0), QString("a       bc      d"));
     QCOMPARE(pages.printed_line(1), QString("12345678        x"));
     QCOMPARE(pages.printed_line(2), QString());
+    // No-break spaces stay as they were typed.
+    QCOMPARE(pages.printed_line(3), QString("1 000\u00A0\u00A0"));
+    QCOMPARE(pages.printed_line(4), QString("\u00A0"));
 }
 
 QTEST_MAIN(TextPagesTest)
