@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMimeData>
@@ -158,6 +159,9 @@ TextOutputWindow::TextOutputWindow(const QString& caption, const QIcon& icon, ki
     setWindowIcon(icon);
 
     editor_->setFont(text_window_font());
+    // The font is fixed-pitch: tabs stop at every eighth column, as on paper.
+    editor_->setTabStopDistance(QFontMetricsF(editor_->font()).horizontalAdvance(QLatin1Char(' ')) *
+                                kTabColumns);
     editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
     editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -143,6 +143,8 @@ class TextOutputWindowTest : public QObject {
     void printsThePagesCopiesAndOrientationChosen();
     void cancelledPrintLeavesNoFile();
     void noBreakSpacesAreSavedAndPrintedAsTyped();
+    void tabsStopAtEveryEighthColumn_data();
+    void tabsStopAtEveryEighthColumn();
     void aFileCutShortKeepsTheOlderFileAndIsTold_data();
     void aFileCutShortKeepsTheOlderFileAndIsTold();
 
@@ -628,6 +630,38 @@ void TextOutputWindowTest::noBreakSpacesAreSavedAndPrintedAsTyped() {
     QVERIFY(printed);
     QVERIFY2(printed->contains(QStringLiteral("Stock\u00A0summary")), qPrintable(*printed));
     QVERIFY2(printed->contains(QStringLiteral("1\u00A0200")), qPrintable(*printed));
+}
+
+void TextOutputWindowTest::tabsStopAtEveryEighthColumn_data() {
+    QTest::addColumn<QString>("tabbed");
+    QTest::addColumn<QString>("blanks");  // the same line with its tabs as blanks
+    QTest::newRow("first tab") << "\tx"
+                               << "        x";
+    QTest::newRow("after a word") << "ssb\tx"
+                                  << "ssb     x";
+    QTest::newRow("seven columns") << "1234567\tx"
+                                   << "1234567 x";
+    QTest::newRow("eight columns") << "12345678\tx"
+                                   << "12345678        x";
+    QTest::newRow("two tabs") << "a\tbc\tx"
+                              << "a       bc      x";
+}
+
+// Tabs stop where they stop on paper: at every eighth column of the fixed-pitch font.
+void TextOutputWindowTest::tabsStopAtEveryEighthColumn() {
+    QFETCH(QString, tabbed);
+    QFETCH(QString, blanks);
+    TextOutputWindow w("caption", QIcon(), dialogs_, nullptr);
+    w.resize(800, 300);
+    w.editor()->setPlainText(tabbed + "\n" + blanks);
+    // Where the x of each line stands.
+    auto x_of = [&](int line) {
+        QTextCursor cursor(w.editor()->document()->findBlockByNumber(line));
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.movePosition(QTextCursor::Left);
+        return w.editor()->cursorRect(cursor).left();
+    };
+    QCOMPARE(x_of(0), x_of(1));
 }
 
 void TextOutputWindowTest::aFileCutShortKeepsTheOlderFileAndIsTold_data() {

@@ -13,7 +13,6 @@ namespace kovra {
 
 namespace {
 
-constexpr qsizetype kTabColumns = 8;
 // The lines above a wide line that go with it to a new page as its heading.
 constexpr qsizetype kMostHeadingLines = 3;
 

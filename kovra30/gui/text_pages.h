@@ -24,6 +24,9 @@ namespace kit {
 class ProgressDialog;
 }
 
+// The columns from one tab stop to the next, in the window and on paper.
+inline constexpr int kTabColumns = 8;
+
 class TextPages {
   public:
     struct Page {
