@@ -145,6 +145,7 @@ class TextOutputWindowTest : public QObject {
     void noBreakSpacesAreSavedAndPrintedAsTyped();
     void tabsStopAtEveryEighthColumn_data();
     void tabsStopAtEveryEighthColumn();
+    void aVeryWideLineIsSetSmallerAloneInPrint();
     void aFileCutShortKeepsTheOlderFileAndIsTold_data();
     void aFileCutShortKeepsTheOlderFileAndIsTold();
 
@@ -662,6 +663,37 @@ void TextOutputWindowTest::tabsStopAtEveryEighthColumn() {
         return w.editor()->cursorRect(cursor).left();
     };
     QCOMPARE(x_of(0), x_of(1));
+}
+
+// A line far wider than the page is set small enough to fit; the lines before and after
+// it keep the size they have on a page without it.
+void TextOutputWindowTest::aVeryWideLineIsSetSmallerAloneInPrint() {
+    const QString wide = QString(1500, QLatin1Char('9')).replace(700, 5, QStringLiteral(" mid "));
+    TextOutputWindow w("caption", QIcon(), dialogs_, nullptr);
+    auto words_printed = [&](const QString& text) {
+        w.editor()->setPlainText(text);
+        const QString pdf = testing::qt_path(dir_ / "wide.pdf");
+        dialogs_.print_to_pdf = pdf;
+        w.print(false);
+        const auto pages = testing::pdf_words(pdf);
+        if (!pages) QTest::qFail("pdftotext cannot read the print", __FILE__, __LINE__);
+        return pages ? *pages : std::vector<std::vector<testing::PdfWord>>{};
+    };
+    auto height_of = [](const std::vector<testing::PdfWord>& page, const QString& word) {
+        for (const testing::PdfWord& w : page)
+            if (w.text == word) return w.box.height();
+        return 0.0;
+    };
+    const auto plain = words_printed("Stock summary\nIFAIL 0 (Good solution)");
+    const auto with_wide = words_printed("Stock summary\n" + wide + "\nIFAIL 0 (Good solution)");
+    QCOMPARE(plain.size(), std::size_t{1});
+    QCOMPARE(with_wide.size(), std::size_t{1});
+    for (const char* word : {"Stock", "IFAIL"}) {
+        QVERIFY(height_of(plain[0], word) > 0);
+        QCOMPARE(height_of(with_wide[0], word), height_of(plain[0], word));
+    }
+    QVERIFY(height_of(with_wide[0], "mid") > 0);
+    QVERIFY(height_of(with_wide[0], "mid") < height_of(plain[0], "Stock") / 5);
 }
 
 void TextOutputWindowTest::aFileCutShortKeepsTheOlderFileAndIsTold_data() {

@@ -13,9 +13,6 @@ namespace kovra {
 
 namespace {
 
-// The lines above a wide line that go with it to a new page as its heading.
-constexpr qsizetype kMostHeadingLines = 3;
-
 // A blank at the end of a line, which printing leaves out. A no-break space was typed to
 // stay: it is kept.
 bool trailing_blank(QChar c) {
@@ -49,41 +46,42 @@ TextPages::TextPages(const QStringList& lines, const QFont& font, const QPaintDe
     // Two lines at the foot of each page for its number.
     body_ = std::max(line_, area_.height() - 2 * line_);
     const qreal width = area_.width();
-    auto scale_of = [&](qsizetype first, qsizetype count) {
-        qreal widest = 0;
-        for (qsizetype i = first; i < first + count; ++i)
-            widest = std::max(widest, widths_[static_cast<std::size_t>(i)]);
-        return widest > width ? width / widest : 1.0;
-    };
 
     lines_.reserve(lines.size());
     widths_.reserve(static_cast<std::size_t>(lines.size()));
-    Page page;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        lines_.push_back(printed(lines[i]));
-        const qreal w = lines_.back().isEmpty() ? 0 : metrics.horizontalAdvance(lines_.back());
-        widths_.push_back(w);
-        const qreal scale = w > width ? width / w : 1.0;
-        if (page.count > 0 && scale < page.scale) {
-            // A few lines right above go with the wide line as its heading, but not the
-            // empty lines before them.
-            qsizetype heading = std::min(kMostHeadingLines, page.count);
-            while (heading > 0 && lines_[i - heading].isEmpty()) --heading;
-            // A page that is all heading shrinks with the wide line instead.
-            if (heading < page.count) {
-                page.count -= heading;
-                page.scale = scale_of(page.first, page.count);
-                pages_.push_back(page);
-                page = {i - heading, heading, scale_of(i - heading, heading)};
-            }
-        } else if (page.count > 0 &&
-                   (page.count + 1) * line_ * std::min(page.scale, scale) > body_) {
-            pages_.push_back(page);
-            page = {i, 0, 1.0};
-        }
-        page.scale = std::min(page.scale, scale);
-        ++page.count;
+    for (const QString& line : lines) {
+        lines_.push_back(printed(line));
+        widths_.push_back(lines_.back().isEmpty() ? 0 : metrics.horizontalAdvance(lines_.back()));
         if (step && !step()) break;
+    }
+
+    // Each run of lines too wide for the page is set at the size of its widest line.
+    const std::size_t n = widths_.size();
+    scales_.assign(n, 1.0);
+    for (std::size_t i = 0; i < n;) {
+        if (widths_[i] <= width) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        qreal widest = 0;
+        for (; end < n && widths_[end] > width; ++end) widest = std::max(widest, widths_[end]);
+        std::fill(scales_.begin() + static_cast<std::ptrdiff_t>(i),
+                  scales_.begin() + static_cast<std::ptrdiff_t>(end), width / widest);
+        i = end;
+    }
+
+    Page page;
+    qreal used = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const qreal height = line_ * scales_[i];
+        if (page.count > 0 && used + height > body_) {
+            pages_.push_back(page);
+            page = {static_cast<qsizetype>(i), 0};
+            used = 0;
+        }
+        used += height;
+        ++page.count;
     }
     pages_.push_back(page);
 }
@@ -93,13 +91,19 @@ void TextPages::paint_page(QPainter& painter, int page) const {
     painter.save();
     painter.setFont(font_);
     painter.setPen(Qt::black);
-    painter.save();
-    painter.scale(p.scale, p.scale);
-    for (qsizetype k = 0; k < p.count; ++k) {
-        const QString& text = lines_.at(p.first + k);
-        if (!text.isEmpty()) painter.drawText(QPointF(0, k * line_ + ascent_), text);
+    qreal top = 0;
+    for (qsizetype line = p.first; line < p.first + p.count; ++line) {
+        const QString& text = lines_.at(line);
+        const qreal scale = line_scale(line);
+        if (!text.isEmpty()) {
+            painter.save();
+            painter.translate(0, top);
+            painter.scale(scale, scale);
+            painter.drawText(QPointF(0, ascent_), text);
+            painter.restore();
+        }
+        top += line_ * scale;
     }
-    painter.restore();
     painter.drawText(QRectF(0, body_, area_.width(), area_.height() - body_), Qt::AlignCenter,
                      QString::number(page + 1));
     painter.restore();

@@ -1,10 +1,13 @@
 // For tests of the windows' prints: what a printed PDF file shows, page by page, as
-// Poppler's pdftotext reads it (scripts/setup.sh installs poppler-utils): its lines and
-// its text as it stands; and its characters as Ghostscript reads them.
+// Poppler's pdftotext reads it (scripts/setup.sh installs poppler-utils): its lines, its
+// text as it stands, and its words with the boxes they take; and its characters as
+// Ghostscript reads them.
 #pragma once
 
 #include <QProcess>
+#include <QRectF>
 #include <QStringList>
+#include <QXmlStreamReader>
 #include <optional>
 #include <vector>
 
@@ -40,6 +43,32 @@ inline std::optional<QString> ghostscript_text(const QString& pdf) {
         reader.exitCode() != 0)
         return std::nullopt;
     return QString::fromUtf8(reader.readAllStandardOutput());
+}
+
+// A word of a page and the box it takes, in points from the page's top left corner.
+struct PdfWord {
+    QString text;
+    QRectF box;
+};
+
+// The words of each page of `pdf`; nothing when pdftotext cannot read the file.
+inline std::optional<std::vector<std::vector<PdfWord>>> pdf_words(const QString& pdf) {
+    const std::optional<QString> xhtml = pdftotext(pdf, {QStringLiteral("-bbox")});
+    if (!xhtml) return std::nullopt;
+    std::vector<std::vector<PdfWord>> pages;
+    QXmlStreamReader xml(*xhtml);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        if (xml.name() == QStringLiteral("page")) pages.emplace_back();
+        if (xml.name() != QStringLiteral("word") || pages.empty()) continue;
+        const auto at = [&](const char* name) {
+            return xml.attributes().value(QLatin1String(name)).toDouble();
+        };
+        const QRectF box(QPointF(at("xMin"), at("yMin")), QPointF(at("xMax"), at("yMax")));
+        pages.back().push_back({xml.readElementText(), box});
+    }
+    if (xml.hasError()) return std::nullopt;
+    return pages;
 }
 
 // The lines of each page of `pdf`, from the top down, each with its runs of blanks made
