@@ -1,11 +1,12 @@
-// For tests of both programs: temporary folders that clean up after themselves, and small
-// file readers.
+// For tests of both programs: temporary folders that clean up after themselves, copies
+// of data to edit, and small file readers and writers.
 #pragma once
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,34 @@ class TempCurrentDir {
     std::filesystem::path previous_;
     TempDir dir_;  // destroyed after the current directory has moved away from it
 };
+
+// Copies a file, or a folder with everything in it, to `to` as std::filesystem::copy does
+// (into `to` when it is a folder already), and lets the owner write every copy: the copy
+// of a read-only data set can then be edited, and its folders written into, by any user,
+// not only by root.
+inline void copy_writable(const std::filesystem::path& from, const std::filesystem::path& to) {
+    namespace fs = std::filesystem;
+    constexpr auto writable = fs::perms::owner_read | fs::perms::owner_write;
+    if (fs::is_directory(from)) {
+        fs::create_directories(to);
+        fs::permissions(to, writable | fs::perms::owner_exec, fs::perm_options::add);
+        for (const auto& entry : fs::directory_iterator(from))
+            copy_writable(entry.path(), to / entry.path().filename());
+        return;
+    }
+    const fs::path file = fs::is_directory(to) ? to / from.filename() : to;
+    fs::copy_file(from, file);
+    fs::permissions(file, writable, fs::perm_options::add);
+}
+
+// Writes `content` as the whole of `file`. Throws when the file cannot be written, so that
+// a test whose edit of its data failed stops there instead of reading the file unedited.
+inline void write_file(const std::filesystem::path& file, const std::string& content) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << content;
+    out.close();
+    if (!out) throw std::runtime_error("cannot write the file " + file.string());
+}
 
 // The whole content of a file, bytes as they are ("" when it cannot be read).
 inline std::string read_file(const std::filesystem::path& file) {

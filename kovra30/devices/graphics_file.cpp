@@ -34,6 +34,25 @@ int create_temporary(const std::filesystem::path& file, std::filesystem::path& t
     return -1;
 }
 
+// The file that `file` names: itself, or where its symbolic links lead, link after link
+// (a link's relative target counts from the link's folder). The last one need not exist
+// yet. Fails with ELOOP for a chain of links that does not end.
+bool final_file(const std::filesystem::path& file, std::filesystem::path& target) {
+    target = file;
+    for (int links = 0; links < 40; ++links) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(target, ec))) return true;
+        const std::filesystem::path next = std::filesystem::read_symlink(target, ec);
+        if (ec) {
+            errno = ec.value();
+            return false;
+        }
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    errno = ELOOP;
+    return false;
+}
+
 }  // namespace
 
 GraphicsFileError::GraphicsFileError(const std::filesystem::path& file, const std::string& reason)
@@ -41,16 +60,19 @@ GraphicsFileError::GraphicsFileError(const std::filesystem::path& file, const st
 
 void write_graphics_file(const std::filesystem::path& file, std::string_view bytes) {
     if (!file.has_filename()) throw GraphicsFileError(file, "no file name given");
+    // Renaming over a symbolic link would put a plain file in its place.
+    std::filesystem::path target;
+    if (!final_file(file, target)) throw GraphicsFileError(file, system_reason(errno));
 
     struct stat existing {};
-    const bool replaces = ::stat(file.c_str(), &existing) == 0;
+    const bool replaces = ::stat(target.c_str(), &existing) == 0;
     if (replaces && S_ISDIR(existing.st_mode)) throw GraphicsFileError(file, "it is a folder");
-    if (replaces && ::access(file.c_str(), W_OK) != 0) {
+    if (replaces && ::access(target.c_str(), W_OK) != 0) {
         throw GraphicsFileError(file, system_reason(errno));
     }
 
     std::filesystem::path temporary;
-    const int fd = create_temporary(file, temporary);
+    const int fd = create_temporary(target, temporary);
     if (fd < 0) throw GraphicsFileError(file, system_reason(errno));
 
     auto fail = [&](int error, bool open) {
@@ -71,7 +93,7 @@ void write_graphics_file(const std::filesystem::path& file, std::string_view byt
     if (replaces && ::fchmod(fd, existing.st_mode & 07777) != 0) fail(errno, true);
     if (::fsync(fd) != 0) fail(errno, true);
     if (::close(fd) != 0) fail(errno, false);
-    if (::rename(temporary.c_str(), file.c_str()) != 0) fail(errno, false);
+    if (::rename(temporary.c_str(), target.c_str()) != 0) fail(errno, false);
 }
 
 }  // namespace kovra::devices

@@ -1,7 +1,8 @@
 // Writing a finished graphics file under the name the user chose. The bytes go first to a
 // temporary file in the same folder, which takes the chosen name only once it is complete:
 // a write that fails leaves neither a half-written file under that name nor a damaged older
-// file, and the temporary file is removed.
+// file, and the temporary file is removed. A name that is a symbolic link stays one: the
+// file it leads to is written, in its own folder.
 #pragma once
 
 #include <filesystem>
@@ -19,7 +20,8 @@ class GraphicsFileError : public std::runtime_error {
 };
 
 // Writes `bytes` as the whole content of `file`, replacing a file of that name (whose
-// permissions the new file keeps). Throws GraphicsFileError when it cannot.
+// permissions the new file keeps), or of the file that a symbolic link of that name leads
+// to. Throws GraphicsFileError, naming `file`, when it cannot.
 void write_graphics_file(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace kovra::devices

@@ -37,6 +37,52 @@ TEST(GraphicsFile, ReplacesAnOlderFileWholeKeepingItsPermissions) {
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"year effects.wmf"});
 }
 
+// A name that is a symbolic link stays a link; the file it leads to takes the bytes and
+// keeps its permissions, wherever it lies and however many links lead there.
+TEST(GraphicsFile, ASymbolicLinkStaysAndTheFileItNamesIsWritten) {
+    test_helpers::TempDir dir("graphics-file");
+    fs::create_directory(dir / "plots");
+    fs::create_directory(dir / "elsewhere");
+    const struct {
+        const char* link;
+        fs::path to;       // as the link holds it
+        const char* file;  // the file it leads to, from the folder
+        bool file_exists;
+    } cases[] = {
+        {"plots/ssb.wmf", "ssb-2024.wmf", "plots/ssb-2024.wmf", true},
+        {"plots/tsb.ps", dir / "elsewhere" / "tsb.ps", "elsewhere/tsb.ps", true},
+        {"plots/cohorts.svg", "../elsewhere/cohorts.svg", "elsewhere/cohorts.svg", true},
+        {"plots/chain.cgm", "ssb.wmf", "plots/ssb-2024.wmf", true},  // a link to a link
+        {"plots/new.dxf", "new-target.dxf", "plots/new-target.dxf", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        const fs::path link = dir / c.link, file = dir / c.file;
+        if (c.file_exists && !fs::exists(file)) {
+            test_helpers::write_file(file, "older plot");
+            ::chmod(file.c_str(), 0640);
+        }
+        fs::create_symlink(c.to, link);
+        write_graphics_file(link, c.link);
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+        EXPECT_EQ(test_helpers::read_file(file), c.link);
+        if (c.file_exists) {
+            EXPECT_EQ(fs::status(file).permissions(),
+                      fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        }
+    }
+    EXPECT_EQ(names_in(dir / "plots"),
+              (std::vector<std::string>{"chain.cgm", "cohorts.svg", "new-target.dxf", "new.dxf",
+                                        "ssb-2024.wmf", "ssb.wmf", "tsb.ps"}));
+    EXPECT_EQ(names_in(dir / "elsewhere"), (std::vector<std::string>{"cohorts.svg", "tsb.ps"}));
+
+    // Links that lead round in a circle: said so, and nothing is written.
+    fs::create_symlink("loop-b.bmp", dir / "plots" / "loop-a.bmp");
+    fs::create_symlink("loop-a.bmp", dir / "plots" / "loop-b.bmp");
+    EXPECT_THROW(write_graphics_file(dir / "plots" / "loop-a.bmp", "x"), GraphicsFileError);
+    EXPECT_EQ(names_in(dir / "plots").size(), 9u);
+}
+
 TEST(GraphicsFile, AFailedWriteSaysWhichFileAndWhyAndLeavesNothingBehind) {
     test_helpers::TempDir dir("graphics-file");
     const fs::path missing_folder = dir / "no such folder" / "plot.ps";

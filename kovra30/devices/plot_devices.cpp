@@ -93,13 +93,19 @@ std::string plot_file_bytes(PlotFileFormat format, const picture::Picture& pictu
     return vector_file_bytes(format, picture, page);
 }
 
+void paint_page(QPainter& painter, const QPagedPaintDevice& device, const picture::Picture& picture,
+                const PageOptions& page) {
+    fit_extent(page.aspect, 1.0);  // refuses a shape out of range
+    const QRectF room(0, 0, device.width(), device.height());
+    paint_picture(painter, picture, fit_rect(room, page.aspect));
+}
+
 bool paint_on_page(QPagedPaintDevice& device, const picture::Picture& picture,
                    const PageOptions& page) {
     fit_extent(page.aspect, 1.0);  // refuses a shape out of range
     QPainter painter;
     if (!painter.begin(&device)) return false;
-    const QRectF room(0, 0, device.width(), device.height());
-    paint_picture(painter, picture, fit_rect(room, page.aspect));
+    paint_page(painter, device, picture, page);
     return painter.end();
 }
 

@@ -16,6 +16,7 @@
 #include "picture/picture.h"
 
 class QPagedPaintDevice;
+class QPainter;
 
 namespace kovra::devices {
 
@@ -53,9 +54,14 @@ std::string svg_document(const picture::Picture& picture, const PageOptions& pag
 std::string plot_file_bytes(PlotFileFormat format, const picture::Picture& picture,
                             const PageOptions& page = {});
 
-// Paints the picture on the device's page, as large as it fits keeping its shape, centred.
-// False when the device cannot be opened (an output file that cannot be written, a printer
-// that is not there) or fails to finish.
+// Paints the picture on the page of `device` that `painter` paints, as large as it fits
+// keeping its shape, centred. Throws std::invalid_argument for a shape out of range.
+void paint_page(QPainter& painter, const QPagedPaintDevice& device, const picture::Picture& picture,
+                const PageOptions& page = {});
+
+// Paints the picture on the device's page as paint_page does, from beginning the device to
+// ending it. False when the device cannot be opened (an output file that cannot be
+// written, a printer that is not there) or fails to finish.
 bool paint_on_page(QPagedPaintDevice& device, const picture::Picture& picture,
                    const PageOptions& page = {});
 

@@ -131,8 +131,7 @@ void CommandsTest::onlyACompleteImportEnablesAnalysisAndPlot() {
 
 void CommandsTest::importOfLowestoftFilesThroughItsDialogs() {
     test_helpers::TempCurrentDir dir;
-    std::filesystem::copy(std::filesystem::path(IMPORT_FIXTURES) / "tiny", dir.path(),
-                          std::filesystem::copy_options::recursive);
+    test_helpers::copy_writable(std::filesystem::path(IMPORT_FIXTURES) / "tiny", dir.path());
     const QString index = QString::fromStdString((dir.path() / "index.txt").string());
     Fixture f;
 
@@ -172,8 +171,7 @@ void CommandsTest::aFailedImportKeepsTheFolderOfTheDataSetLoaded() {
     test_helpers::TempCurrentDir start;
     test_helpers::TempDir loaded("kovra-loaded"), failed("kovra-failed");
     for (const auto* dir : {&loaded, &failed})
-        std::filesystem::copy(std::filesystem::path(IMPORT_FIXTURES) / "tiny", dir->path(),
-                              std::filesystem::copy_options::recursive);
+        test_helpers::copy_writable(std::filesystem::path(IMPORT_FIXTURES) / "tiny", dir->path());
     std::filesystem::resize_file(failed.path() / "cn.dat", 23);  // title and codes only
     Fixture f;
     QString index_folder;

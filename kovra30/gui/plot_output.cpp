@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QPainter>
 #include <QPrinter>
 #include <filesystem>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include "devices/graphics_file.h"
 #include "devices/plot_devices.h"
 #include "devices/plot_file_types.h"
+#include "gui/kit/print_target.h"
 
 namespace kovra::gui {
 
@@ -39,6 +41,24 @@ devices::PlotFileFormat format_of_filter(const QString& filter) {
     for (const auto& type : devices::plot_file_types)
         if (filter == QString::fromStdString(devices::dialog_filter(type))) return type.format;
     return devices::plot_file_types.front().format;
+}
+
+// The picture on `copies` pages of the print; false when the print did not reach its
+// printer or file whole.
+bool print_copies(kit::PrintTarget& target, const picture::Picture& picture, std::size_t copies) {
+    if (!target.is_open()) return false;
+    QPagedPaintDevice& device = target.device();
+    QPainter painter;
+    if (!painter.begin(&device)) return false;
+    for (std::size_t k = 0; k < copies; ++k) {
+        if (k > 0 && !device.newPage()) {
+            target.abort();
+            painter.end();
+            return false;
+        }
+        devices::paint_page(painter, device, picture);
+    }
+    return painter.end() && target.commit();
 }
 
 }  // namespace
@@ -93,18 +113,16 @@ void DialogPlotOutput::print(QWidget* parent, std::string_view plot_name,
     // The print job is named after the plot, which also names the file of a print to PDF.
     printer.setDocName(qs(plot_name));
     if (!dialogs_.setup_printer(parent, printer, false)) return;
-    if (devices::paint_on_page(printer, picture)) return;
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        report(parent,
-               QStringLiteral("Cannot print to the file ") + printer.outputFileName() +
-                   QStringLiteral("."),
-               kit::Icon::stop);
-    } else {
-        report(parent,
-               QStringLiteral("Cannot print on the printer ") + printer.printerName() +
-                   QStringLiteral("."),
-               kit::Icon::stop);
+    // The plot is one page: each copy of it that the printer does not make itself.
+    const std::vector<int> pages = kit::printed_pages(printer, 1);
+    if (pages.empty()) {
+        report(parent, kit::pages_outside_document(printer, 1, QStringLiteral("the plot")),
+               kit::Icon::information);
+        return;
     }
+    kit::PrintTarget target(printer);
+    if (!print_copies(target, picture, pages.size()))
+        report(parent, kit::print_failure(printer), kit::Icon::stop);
 }
 
 void DialogPlotOutput::copy(QWidget*, std::string_view plot_name, const picture::Picture& picture) {

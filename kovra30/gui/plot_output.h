@@ -33,7 +33,9 @@ class PlotOutput {
 //   the filter (whose extension a name without one gets), and writes the whole file or
 //   nothing, saying why when it cannot;
 // - print asks for a printer in the print dialog and prints the picture on one page,
-//   landscape unless the user turns it, as large as it fits;
+//   landscape unless the user turns it, as large as it fits, in as many copies as asked
+//   for; a page range without that page prints nothing and says so, and a print to a PDF
+//   file writes the file whole or not at all;
 // - copy puts the picture on the clipboard as an image, an SVG document and a Windows
 //   Metafile.
 class DialogPlotOutput : public PlotOutput {

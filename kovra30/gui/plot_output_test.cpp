@@ -6,6 +6,7 @@
 #include "gui/plot_output.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -15,7 +16,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QXmlStreamReader>
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "analysis/analysis_commands.h"
@@ -27,10 +30,12 @@
 #include "testing/cgm_reader.h"
 #include "testing/device_output.h"
 #include "testing/dxf_reader.h"
+#include "testing/gui/pdf_pages.h"
 #include "testing/gui/plot_window_controls.h"
 #include "testing/gui/qt_paths.h"
 #include "testing/gui/scripted_dialogs.h"
 #include "testing/real_data.h"
+#include "testing/test_picture.h"
 
 namespace kovra::gui {
 namespace {
@@ -372,6 +377,84 @@ TEST_F(PlotOutputTest, PrintPutsThePageOnALandscapePageThatGhostscriptReads) {
     EXPECT_EQ(dialogs_.boxes[0].text, "Cannot print to the file " +
                                           testing::qt_path(out_ / "missing" / "summary.pdf") + ".");
     EXPECT_EQ(files_in(out_.path()), std::vector<fs::path>{out_ / "summary.pdf"});
+}
+
+// Print: every copy the dialog asks for on a page of its own; a page range without the
+// plot's one page prints nothing, and the user is told.
+TEST(PlotPrint, TheCopiesAskedForAndNothingForARangeWithoutItsPage) {
+    using Settings = std::function<void(QPrinter&)>;
+    const auto range = [](int from, int to, int copies, bool collate) {
+        return Settings([=](QPrinter& printer) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(from, to);
+            printer.setCopyCount(copies);
+            printer.setCollateCopies(collate);
+        });
+    };
+    const struct {
+        const char* what;
+        Settings settings;
+        std::size_t pages;
+        const char* box;
+    } cases[] = {
+        {"all pages", {}, 1, nullptr},
+        {"three copies", [](QPrinter& p) { p.setCopyCount(3); }, 3, nullptr},
+        {"page 1, two copies", range(1, 1, 2, false), 2, nullptr},
+        {"pages 1 to 4, two copies", range(1, 4, 2, true), 2, nullptr},
+        {"pages 2 to 3", range(2, 3, 1, true), 0,
+         "Pages 2 to 3 cannot be printed: the plot fills 1 page."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const test_helpers::TempDir dir("plot-print");
+        const QString pdf = testing::qt_path(dir / "ssb.pdf");
+        testing::ScriptedDialogs dialogs;
+        dialogs.print_to_pdf = pdf;
+        dialogs.print_settings = c.settings;
+        DialogPlotOutput(dialogs, QStringLiteral("3.0 ")).print(nullptr, "ssb", fixture_picture());
+        if (!c.box) {
+            EXPECT_TRUE(dialogs.boxes.empty());
+            const auto pages = testing::pdf_pages(pdf);
+            ASSERT_TRUE(pages);
+            ASSERT_EQ(pages->size(), c.pages);
+            for (const QStringList& page : *pages)
+                EXPECT_TRUE(
+                    page.join(QLatin1Char(' ')).contains(QString::fromUtf8(testing::title)));
+            continue;
+        }
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_EQ(dialogs.boxes[0].text, c.box);
+        EXPECT_EQ(dialogs.boxes[0].title, "KOVRA 3.0 ");
+        EXPECT_EQ(dialogs.boxes[0].icon, kit::Icon::information);
+        EXPECT_TRUE(files_in(dir.path()).empty());
+    }
+}
+
+// A print to a PDF file that fails part-way (here at the file size limit) is told, and
+// leaves the older file of that name as it was, with nothing beside it.
+TEST(PlotPrint, AFailedPrintToAFileKeepsTheOlderFileAndIsTold) {
+    const test_helpers::TempDir dir("plot-print");
+    const fs::path file = dir / "summary.pdf";
+    test_helpers::write_file(file, "an earlier print");
+    testing::ScriptedDialogs dialogs;
+    dialogs.print_to_pdf = testing::qt_path(file);
+    DialogPlotOutput output(dialogs, QStringLiteral("3.0 "));
+
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 2048;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    output.print(nullptr, "summary", fixture_picture());
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, old_handler);
+
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].text, "Cannot print to the file " + testing::qt_path(file) + ".");
+    EXPECT_EQ(dialogs.boxes[0].icon, kit::Icon::stop);
+    EXPECT_EQ(test_helpers::read_file(file), "an earlier print");
+    EXPECT_EQ(files_in(dir.path()), std::vector<fs::path>{file});
 }
 
 TEST_F(PlotOutputTest, CopyPutsAnImageAnSvgDocumentAndAWindowsMetafileOnTheClipboard) {

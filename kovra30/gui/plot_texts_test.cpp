@@ -17,6 +17,7 @@
 #include "devices/plot_file_types.h"
 #include "devices/postscript_writer.h"
 #include "plot/pages.h"
+#include "plot/rules.h"
 #include "temp_dir.h"
 #include "testing/answer_no.h"
 #include "testing/device_output.h"
@@ -112,7 +113,8 @@ TEST_P(PlotTexts, EveryTextLiesInsideItsPictureInTheWindow) {
 }
 
 // The Regressions page of every series: numbers at least 10 pixels high (digits of 7), the
-// axis titles at least 8; no text covers another, and none crosses a panel's frame.
+// axis titles at least 8; no text covers another, and none crosses a panel's frame or
+// stands in it but the notice of a panel with no values.
 TEST_P(PlotTexts, TheRegressionsPageHasLegibleNumbersClearOfTitlesAndFrames) {
     const QRegularExpression number(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
     int pages = 0;
@@ -146,8 +148,11 @@ TEST_P(PlotTexts, TheRegressionsPageHasLegibleNumbersClearOfTitlesAndFrames) {
                 EXPECT_FALSE(overlap(boxes[i].second, boxes[k].second))
                     << drawn.what << ": " << describe(*boxes[i].first, boxes[i].second)
                     << " covers " << describe(*boxes[k].first, boxes[k].second);
+            // Inside a frame stands only the notice of a panel with no values.
             for (const QRectF& frame : frames)
-                EXPECT_FALSE(overlap(boxes[i].second, frame))
+                EXPECT_FALSE(
+                    overlap(boxes[i].second, frame) &&
+                    !(frame.contains(boxes[i].second) && boxes[i].first->text == plot::kNoValues))
                     << drawn.what << ": " << describe(*boxes[i].first, boxes[i].second)
                     << " on a frame";
         }

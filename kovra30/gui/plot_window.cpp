@@ -12,6 +12,7 @@
 #include <exception>
 
 #include "devices/picture_painter.h"
+#include "devices/plot_devices.h"
 #include "gui/kit/dialog_layout.h"
 #include "gui/kit/placement.h"
 
@@ -42,7 +43,9 @@ void PlotPicture::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Qt::white);
     try {
         const picture::Picture picture = plot::draw_page(page_, data_, index_choice_);
-        devices::paint_picture(painter, picture, QRectF(rect()));
+        // The page keeps the shape it is drawn for, as large as the field allows, centred.
+        devices::paint_picture(painter, picture,
+                               devices::fit_rect(QRectF(rect()), picture::kPictureAspect));
         failing_ = false;
     } catch (const std::exception& e) {
         // The page stays blank. A box inside a paint would be painted over and over: the

@@ -22,7 +22,8 @@ class QTabWidget;
 
 namespace kovra::gui {
 
-// The picture field of one page.
+// The picture field of one page: the page's picture in its own shape, as large as the
+// field allows, centred on white.
 class PlotPicture : public QWidget {
     Q_OBJECT
 

@@ -123,6 +123,54 @@ class PlotWindowTest : public QObject {
                  QStringList{"Model not yet fitted."});
     }
 
+    // However the window is shaped, the page keeps its own shape: as large as the field
+    // allows, centred, its frame and title neither stretched nor squeezed.
+    void thePageKeepsItsShapeCentredInAFieldOfAnyShape() {
+        Window f;
+        const int first_series = 1;
+        PlotPicture field(plot::plot_pages().front(), f.data, first_series);
+        auto frame_and_title = [&](QSize size) {
+            field.resize(size);
+            const testing::Drawing d = testing::drawing_of(field);
+            QRectF frame, title;
+            for (const QPolygonF& p : d.polylines)
+                if (p.size() == 5 && p.first() == p.last()) frame = p.boundingRect();
+            for (const auto& t : d.texts)
+                if (t.text == "First survey") title = t.ink;
+            return std::pair{frame, title};
+        };
+        // The page's own shape, 1.49 wide to 1 high.
+        const auto [frame, title] = frame_and_title(QSize(745, 500));
+        QVERIFY(!frame.isEmpty() && !title.isEmpty());
+        const struct {
+            QSize size;
+            qreal scale;
+            QPointF offset;
+        } cases[] = {
+            {{1490, 500}, 1.0, {372.5, 0}},  // wide
+            {{745, 1000}, 1.0, {0, 250}},    // tall
+            {{1490, 1000}, 2.0, {0, 0}},
+            {{2235, 1000}, 2.0, {372.5, 0}},
+        };
+        auto near = [](const QRectF& a, const QRectF& b, qreal tolerance) {
+            return std::abs(a.left() - b.left()) <= tolerance &&
+                   std::abs(a.top() - b.top()) <= tolerance &&
+                   std::abs(a.right() - b.right()) <= tolerance &&
+                   std::abs(a.bottom() - b.bottom()) <= tolerance;
+        };
+        for (const auto& c : cases) {
+            const auto [shown_frame, shown_title] = frame_and_title(c.size);
+            const QRectF expected(frame.topLeft() * c.scale + c.offset, frame.size() * c.scale);
+            QVERIFY2(
+                near(shown_frame, expected, 1.0),
+                qPrintable(QStringLiteral("%1 x %2").arg(c.size.width()).arg(c.size.height())));
+            // The title's ink keeps its proportions, whatever hinting does to a pixel.
+            QVERIFY(std::abs(shown_title.width() / shown_title.height() -
+                             title.width() / title.height()) <
+                    0.1 * title.width() / title.height());
+        }
+    }
+
     void everyTabShowsThePageThatOutputNames() {
         Window f;
         PlotWindow& w = f.w;

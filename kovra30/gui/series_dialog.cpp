@@ -34,15 +34,18 @@ QSpinBox* spin(QWidget* parent, int id, const QRect& geometry, IntRange range, i
     return box;
 }
 
-// The check box of a series: its name, or "No series" and disabled where there is no
-// series for the box.
+// The check box of a series: its name as it stands in the file, or "No series" and
+// disabled where there is no series for the box.
 QCheckBox* series_box(QWidget* parent, int id, const QRect& geometry, const std::string* name,
                       bool selected) {
     auto* box = place(new QCheckBox(parent), id, geometry);
-    box->setText(name ? QString::fromStdString(*name) : QStringLiteral("No series"));
+    const QString text = name ? QString::fromStdString(*name) : QStringLiteral("No series");
+    // A "&" in a name is part of it, not the mark of an access key.
+    QString shown = text;
+    box->setText(shown.replace(QLatin1Char('&'), QStringLiteral("&&")));
     box->setChecked(name && selected);
     box->setEnabled(name != nullptr);
-    box->setToolTip(box->text());
+    box->setToolTip(text);
     return box;
 }
 

@@ -7,6 +7,7 @@
 #include <QSpinBox>
 #include <QtTest>
 
+#include "testing/gui/drawing.h"
 #include "testing/gui/widgets.h"
 
 namespace kovra::lowestoft {
@@ -67,6 +68,28 @@ class SeriesDialogTest : public QObject {
         QVERIFY(child<QCheckBox>(d, 1177)->isChecked());
         QVERIFY(child<QCheckBox>(d, 1019)->isChecked());
         QCOMPARE(child<QLabel>(d, 1065)->text(), QStringLiteral("Uppper age for catch data"));
+    }
+
+    // Names with "&" in them show as they are written, and none gives its box an access
+    // key.
+    void namesWithAmpersandsShowAsWritten() {
+        const QStringList names = {"Cod & Haddock", "R&D survey", "Q1&&Q4", "&First", "Last&"};
+        SeriesDialogSetup s = setup();
+        for (int i = 0; i < names.size(); ++i) s.tuning[i].name = names[i].toStdString();
+        s.biomass[0].name = "Eggs & larvae";
+        SeriesDialog d(s);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        const auto check = [](QCheckBox* box, const QString& name) {
+            QCOMPARE(testing::drawing_of(*box).text_list().join(QString()), name);
+            QVERIFY(QKeySequence::mnemonic(box->text()).isEmpty());
+            QCOMPARE(box->toolTip(), name);
+        };
+        for (int i = 0; i < names.size(); ++i) check(child<QCheckBox>(d, 1113 + i), names[i]);
+        check(child<QCheckBox>(d, 1002), QStringLiteral("Eggs & larvae"));
+        // Alt with the letter after a "&" leaves the box as it was.
+        QTest::keyClick(&d, Qt::Key_D, Qt::AltModifier);
+        QVERIFY(child<QCheckBox>(d, 1114)->isChecked());
     }
 
     void escapeAndCloseLeaveItOpen() {

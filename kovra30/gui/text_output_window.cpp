@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMimeData>
@@ -18,7 +19,9 @@
 #include <utility>
 
 #include "find_dialog.h"
+#include "gui/kit/print_target.h"
 #include "gui/kit/progress_dialog.h"
+#include "gui/kit/save_file.h"
 #include "shell_texts.h"
 #include "text_pages.h"
 
@@ -38,6 +41,25 @@ QString with_filter_extension(const QString& chosen, const QString& filter) {
     if (name.isEmpty() || !info.suffix().isEmpty()) return chosen;
     return chosen +
            (name.endsWith(QLatin1Char('.')) ? QStringLiteral("txt") : QStringLiteral(".txt"));
+}
+
+// The text as it was typed and written, lines ending in line feeds. The document's plain
+// text would have its no-break spaces made plain spaces.
+QString typed_text(const QTextDocument& document) {
+    QString text = document.toRawText();
+    for (QChar& c : text) {
+        switch (c.unicode()) {
+            case QChar::ParagraphSeparator:
+            case QChar::LineSeparator:
+            case 0xFDD0:  // the beginning and the end of a frame
+            case 0xFDD1:
+                c = QLatin1Char('\n');
+                break;
+            default:
+                break;
+        }
+    }
+    return text;
 }
 
 // How often the lock keys are read while the window is shown.
@@ -137,6 +159,9 @@ TextOutputWindow::TextOutputWindow(const QString& caption, const QIcon& icon, ki
     setWindowIcon(icon);
 
     editor_->setFont(text_window_font());
+    // The font is fixed-pitch: tabs stop at every eighth column, as on paper.
+    editor_->setTabStopDistance(QFontMetricsF(editor_->font()).horizontalAdvance(QLatin1Char(' ')) *
+                                kTabColumns);
     editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
     editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -290,12 +315,14 @@ void TextOutputWindow::show_message(const QString& text, kit::Icon icon) {
 
 bool TextOutputWindow::write_file(const QString& path) {
     // Lines end in CR LF, as in the program's result files.
-    QString text = editor_->toPlainText();
+    QString text = typed_text(*editor_->document());
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+    QString why;
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0;
+    if (!written || !kit::commit_whole(file, &why)) {
         show_message(QStringLiteral("Cannot save %1:\n%2")
-                         .arg(QDir::toNativeSeparators(path), file.errorString()),
+                         .arg(QDir::toNativeSeparators(path), written ? why : file.errorString()),
                      kit::Icon::stop);
         return false;
     }
@@ -328,7 +355,7 @@ void TextOutputWindow::print(bool selection_only) {
     // The dialog may have turned Print Selection into a print of all or some pages.
     const QString text = printer.printRange() == QPrinter::Selection && !selected.isEmpty()
                              ? selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'))
-                             : editor_->toPlainText();
+                             : typed_text(*editor_->document());
     const QStringList lines = text.split(QLatin1Char('\n'));
     PrintOutcome outcome;
     {
@@ -340,24 +367,12 @@ void TextOutputWindow::print(bool selection_only) {
         case PrintOutcome::cancelled:
             return;
         case PrintOutcome::no_pages:
-            show_message(QStringLiteral("Pages %1 to %2 cannot be printed: the text fills %3.")
-                             .arg(printer.fromPage())
-                             .arg(printer.toPage())
-                             .arg(outcome.page_count == 1
-                                      ? QStringLiteral("1 page")
-                                      : QStringLiteral("%1 pages").arg(outcome.page_count)),
+            show_message(kit::pages_outside_document(printer, outcome.page_count,
+                                                     QStringLiteral("the text")),
                          kit::Icon::information);
             return;
         case PrintOutcome::failed:
-            if (printer.outputFormat() == QPrinter::PdfFormat)
-                show_message(QStringLiteral("Cannot print to the file ") +
-                                 QDir::toNativeSeparators(printer.outputFileName()) +
-                                 QStringLiteral("."),
-                             kit::Icon::stop);
-            else
-                show_message(QStringLiteral("Cannot print on the printer ") +
-                                 printer.printerName() + QStringLiteral("."),
-                             kit::Icon::stop);
+            show_message(kit::print_failure(printer), kit::Icon::stop);
             return;
     }
 }

@@ -1,5 +1,7 @@
 #include "text_output_window.h"
 
+#include <sys/resource.h>
+
 #include <QClipboard>
 #include <QDir>
 #include <QImage>
@@ -9,6 +11,7 @@
 #include <QProgressDialog>
 #include <QTextBlock>
 #include <QtTest>
+#include <csignal>
 #include <functional>
 
 #include "gui/kit/editor_output.h"
@@ -139,6 +142,12 @@ class TextOutputWindowTest : public QObject {
     void printsThePagesCopiesAndOrientationChosen_data();
     void printsThePagesCopiesAndOrientationChosen();
     void cancelledPrintLeavesNoFile();
+    void noBreakSpacesAreSavedAndPrintedAsTyped();
+    void tabsStopAtEveryEighthColumn_data();
+    void tabsStopAtEveryEighthColumn();
+    void aVeryWideLineIsSetSmallerAloneInPrint();
+    void aFileCutShortKeepsTheOlderFileAndIsTold_data();
+    void aFileCutShortKeepsTheOlderFileAndIsTold();
 
   private:
     testing::ScriptedDialogs dialogs_;
@@ -595,6 +604,139 @@ void TextOutputWindowTest::cancelledPrintLeavesNoFile() {
             QVERIFY(old.remove());
         }
     }
+}
+
+// No-break spaces typed into the window stay no-break spaces in the saved file and on
+// paper, as do those of the program's own lines.
+void TextOutputWindowTest::noBreakSpacesAreSavedAndPrintedAsTyped() {
+    TextOutputWindow w("caption", QIcon(), dialogs_, nullptr);
+    kit::append_program_line(*w.editor(), "Stock\u00A0summary");
+    w.editor()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(w.editor(), QStringLiteral("SSB 1\u00A0200 t\u00A0"));
+    const QString typed = QStringLiteral("SSB 1\u00A0200 t\u00A0");
+    QCOMPARE(w.editor()->document()->toRawText(), "Stock\u00A0summary\u2029" + typed);
+
+    const QString saved = testing::qt_path(dir_ / "nbsp.txt");
+    dialogs_.save_names = {saved};
+    QVERIFY(w.save());
+    QFile file(saved);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()), "Stock\u00A0summary\r\n" + typed);
+
+    const QString pdf = testing::qt_path(dir_ / "nbsp.pdf");
+    dialogs_.print_to_pdf = pdf;
+    w.print(false);
+    QVERIFY(dialogs_.boxes.empty());
+    const std::optional<QString> printed = testing::ghostscript_text(pdf);
+    QVERIFY(printed);
+    QVERIFY2(printed->contains(QStringLiteral("Stock\u00A0summary")), qPrintable(*printed));
+    QVERIFY2(printed->contains(QStringLiteral("1\u00A0200")), qPrintable(*printed));
+}
+
+void TextOutputWindowTest::tabsStopAtEveryEighthColumn_data() {
+    QTest::addColumn<QString>("tabbed");
+    QTest::addColumn<QString>("blanks");  // the same line with its tabs as blanks
+    QTest::newRow("first tab") << "\tx"
+                               << "        x";
+    QTest::newRow("after a word") << "ssb\tx"
+                                  << "ssb     x";
+    QTest::newRow("seven columns") << "1234567\tx"
+                                   << "1234567 x";
+    QTest::newRow("eight columns") << "12345678\tx"
+                                   << "12345678        x";
+    QTest::newRow("two tabs") << "a\tbc\tx"
+                              << "a       bc      x";
+}
+
+// Tabs stop where they stop on paper: at every eighth column of the fixed-pitch font.
+void TextOutputWindowTest::tabsStopAtEveryEighthColumn() {
+    QFETCH(QString, tabbed);
+    QFETCH(QString, blanks);
+    TextOutputWindow w("caption", QIcon(), dialogs_, nullptr);
+    w.resize(800, 300);
+    w.editor()->setPlainText(tabbed + "\n" + blanks);
+    // Where the x of each line stands.
+    auto x_of = [&](int line) {
+        QTextCursor cursor(w.editor()->document()->findBlockByNumber(line));
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.movePosition(QTextCursor::Left);
+        return w.editor()->cursorRect(cursor).left();
+    };
+    QCOMPARE(x_of(0), x_of(1));
+}
+
+// A line far wider than the page is set small enough to fit; the lines before and after
+// it keep the size they have on a page without it.
+void TextOutputWindowTest::aVeryWideLineIsSetSmallerAloneInPrint() {
+    const QString wide = QString(1500, QLatin1Char('9')).replace(700, 5, QStringLiteral(" mid "));
+    TextOutputWindow w("caption", QIcon(), dialogs_, nullptr);
+    auto words_printed = [&](const QString& text) {
+        w.editor()->setPlainText(text);
+        const QString pdf = testing::qt_path(dir_ / "wide.pdf");
+        dialogs_.print_to_pdf = pdf;
+        w.print(false);
+        const auto pages = testing::pdf_words(pdf);
+        if (!pages) QTest::qFail("pdftotext cannot read the print", __FILE__, __LINE__);
+        return pages ? *pages : std::vector<std::vector<testing::PdfWord>>{};
+    };
+    auto height_of = [](const std::vector<testing::PdfWord>& page, const QString& word) {
+        for (const testing::PdfWord& w : page)
+            if (w.text == word) return w.box.height();
+        return 0.0;
+    };
+    const auto plain = words_printed("Stock summary\nIFAIL 0 (Good solution)");
+    const auto with_wide = words_printed("Stock summary\n" + wide + "\nIFAIL 0 (Good solution)");
+    QCOMPARE(plain.size(), std::size_t{1});
+    QCOMPARE(with_wide.size(), std::size_t{1});
+    for (const char* word : {"Stock", "IFAIL"}) {
+        QVERIFY(height_of(plain[0], word) > 0);
+        QCOMPARE(height_of(with_wide[0], word), height_of(plain[0], word));
+    }
+    QVERIFY(height_of(with_wide[0], "mid") > 0);
+    QVERIFY(height_of(with_wide[0], "mid") < height_of(plain[0], "Stock") / 5);
+}
+
+void TextOutputWindowTest::aFileCutShortKeepsTheOlderFileAndIsTold_data() {
+    QTest::addColumn<bool>("print");
+    QTest::newRow("save") << false;
+    QTest::newRow("print to a PDF file") << true;
+}
+
+// A save or a print to a PDF file that fails part-way (here at the file size limit, as a
+// disk that fills) says so and leaves the older file of that name as it was.
+void TextOutputWindowTest::aFileCutShortKeepsTheOlderFileAndIsTold() {
+    QFETCH(bool, print);
+    TextOutputWindow w("caption", QIcon(), dialogs_, nullptr);
+    QStringList lines;
+    for (int i = 1; i <= 100; ++i) lines << QStringLiteral("1975      0.80    427.00 %1").arg(i);
+    w.editor()->setPlainText(lines.join('\n'));  // some 3,000 bytes, more as a PDF file
+    const test_helpers::TempDir dir("kovra-cut-short");
+    const QString file = testing::qt_path(dir / (print ? "report.pdf" : "report.txt"));
+    test_helpers::write_file(dir / (print ? "report.pdf" : "report.txt"), "older");
+    dialogs_.print_to_pdf = file;
+    dialogs_.save_names = {file};
+
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    if (print)
+        w.print(false);
+    else
+        QVERIFY(!w.save());
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, old_handler);
+
+    QCOMPARE(dialogs_.boxes.size(), std::size_t{1});
+    QCOMPARE(dialogs_.boxes[0].text, print ? "Cannot print to the file " + file + "."
+                                           : "Cannot save " + file + ":\nFile too large");
+    QCOMPARE(dialogs_.boxes[0].icon, kit::Icon::stop);
+    QCOMPARE(QDir(testing::qt_path(dir.path())).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QFileInfo(file).fileName()});
+    QCOMPARE(test_helpers::read_file(dir / (print ? "report.pdf" : "report.txt")),
+             std::string("older"));
 }
 
 QTEST_MAIN(TextOutputWindowTest)

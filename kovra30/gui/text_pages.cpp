@@ -3,21 +3,21 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <algorithm>
-#include <optional>
 
+#include "gui/kit/print_target.h"
 #include "gui/kit/progress_dialog.h"
 
 namespace kovra {
 
 namespace {
 
-constexpr qsizetype kTabColumns = 8;
-// The lines above a wide line that go with it to a new page as its heading.
-constexpr qsizetype kMostHeadingLines = 3;
+// A blank at the end of a line, which printing leaves out. A no-break space was typed to
+// stay: it is kept.
+bool trailing_blank(QChar c) {
+    return c.isSpace() && c != QChar::Nbsp && c != QChar(0x2007) && c != QChar(0x202F);
+}
 
 // A line as it prints: tabs expanded, without trailing blanks.
 QString printed(const QString& line) {
@@ -30,7 +30,7 @@ QString printed(const QString& line) {
             out += c;
     }
     qsizetype end = out.size();
-    while (end > 0 && out.at(end - 1).isSpace()) --end;
+    while (end > 0 && trailing_blank(out.at(end - 1))) --end;
     out.truncate(end);
     return out;
 }
@@ -46,41 +46,42 @@ TextPages::TextPages(const QStringList& lines, const QFont& font, const QPaintDe
     // Two lines at the foot of each page for its number.
     body_ = std::max(line_, area_.height() - 2 * line_);
     const qreal width = area_.width();
-    auto scale_of = [&](qsizetype first, qsizetype count) {
-        qreal widest = 0;
-        for (qsizetype i = first; i < first + count; ++i)
-            widest = std::max(widest, widths_[static_cast<std::size_t>(i)]);
-        return widest > width ? width / widest : 1.0;
-    };
 
     lines_.reserve(lines.size());
     widths_.reserve(static_cast<std::size_t>(lines.size()));
-    Page page;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        lines_.push_back(printed(lines[i]));
-        const qreal w = lines_.back().isEmpty() ? 0 : metrics.horizontalAdvance(lines_.back());
-        widths_.push_back(w);
-        const qreal scale = w > width ? width / w : 1.0;
-        if (page.count > 0 && scale < page.scale) {
-            // A few lines right above go with the wide line as its heading, but not the
-            // empty lines before them.
-            qsizetype heading = std::min(kMostHeadingLines, page.count);
-            while (heading > 0 && lines_[i - heading].isEmpty()) --heading;
-            // A page that is all heading shrinks with the wide line instead.
-            if (heading < page.count) {
-                page.count -= heading;
-                page.scale = scale_of(page.first, page.count);
-                pages_.push_back(page);
-                page = {i - heading, heading, scale_of(i - heading, heading)};
-            }
-        } else if (page.count > 0 &&
-                   (page.count + 1) * line_ * std::min(page.scale, scale) > body_) {
-            pages_.push_back(page);
-            page = {i, 0, 1.0};
-        }
-        page.scale = std::min(page.scale, scale);
-        ++page.count;
+    for (const QString& line : lines) {
+        lines_.push_back(printed(line));
+        widths_.push_back(lines_.back().isEmpty() ? 0 : metrics.horizontalAdvance(lines_.back()));
         if (step && !step()) break;
+    }
+
+    // Each run of lines too wide for the page is set at the size of its widest line.
+    const std::size_t n = widths_.size();
+    scales_.assign(n, 1.0);
+    for (std::size_t i = 0; i < n;) {
+        if (widths_[i] <= width) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        qreal widest = 0;
+        for (; end < n && widths_[end] > width; ++end) widest = std::max(widest, widths_[end]);
+        std::fill(scales_.begin() + static_cast<std::ptrdiff_t>(i),
+                  scales_.begin() + static_cast<std::ptrdiff_t>(end), width / widest);
+        i = end;
+    }
+
+    Page page;
+    qreal used = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const qreal height = line_ * scales_[i];
+        if (page.count > 0 && used + height > body_) {
+            pages_.push_back(page);
+            page = {static_cast<qsizetype>(i), 0};
+            used = 0;
+        }
+        used += height;
+        ++page.count;
     }
     pages_.push_back(page);
 }
@@ -90,13 +91,19 @@ void TextPages::paint_page(QPainter& painter, int page) const {
     painter.save();
     painter.setFont(font_);
     painter.setPen(Qt::black);
-    painter.save();
-    painter.scale(p.scale, p.scale);
-    for (qsizetype k = 0; k < p.count; ++k) {
-        const QString& text = lines_.at(p.first + k);
-        if (!text.isEmpty()) painter.drawText(QPointF(0, k * line_ + ascent_), text);
+    qreal top = 0;
+    for (qsizetype line = p.first; line < p.first + p.count; ++line) {
+        const QString& text = lines_.at(line);
+        const qreal scale = line_scale(line);
+        if (!text.isEmpty()) {
+            painter.save();
+            painter.translate(0, top);
+            painter.scale(scale, scale);
+            painter.drawText(QPointF(0, ascent_), text);
+            painter.restore();
+        }
+        top += line_ * scale;
     }
-    painter.restore();
     painter.drawText(QRectF(0, body_, area_.width(), area_.height() - body_), Qt::AlignCenter,
                      QString::number(page + 1));
     painter.restore();
@@ -105,69 +112,37 @@ void TextPages::paint_page(QPainter& painter, int page) const {
 PrintOutcome print_text(QPrinter& printer, const QStringList& lines, const QFont& font,
                         kit::ProgressDialog& progress) {
     PrintOutcome outcome;
-    // A PDF file is written through a save file, which replaces the file only once the
-    // print is whole.
-    const bool to_file = printer.outputFormat() == QPrinter::PdfFormat;
-    std::optional<QSaveFile> file;
-    std::optional<QPdfWriter> pdf;
-    QPagedPaintDevice* device = &printer;
-    if (to_file) {
-        file.emplace(printer.outputFileName());
-        if (!file->open(QIODevice::WriteOnly)) return {PrintOutcome::failed};
-        pdf.emplace(&*file);
-        pdf->setResolution(printer.resolution());
-        pdf->setPageLayout(printer.pageLayout());
-        pdf->setTitle(printer.docName());
-        pdf->setCreator(printer.creator());
-        pdf->setPdfVersion(printer.pdfVersion());
-        device = &*pdf;
-    }
+    kit::PrintTarget target(printer);
+    if (!target.is_open()) return {PrintOutcome::failed};
+    QPagedPaintDevice& device = target.device();
 
     progress.set_steps(2 * lines.size());
-    const TextPages pages(lines, font, *device, QSizeF(device->width(), device->height()),
+    const TextPages pages(lines, font, device, QSizeF(device.width(), device.height()),
                           [&] { return progress.step(); });
     if (progress.cancelled()) return {PrintOutcome::cancelled};
     outcome.page_count = static_cast<int>(pages.pages().size());
 
-    // The pages to print, by the dialog's range, order and copies.
-    int from = 1, to = outcome.page_count;
-    if (printer.printRange() == QPrinter::PageRange) {
-        from = std::max(from, printer.fromPage());
-        if (printer.toPage() > 0) to = std::min(to, printer.toPage());
-    }
-    if (from > to) return {PrintOutcome::no_pages, outcome.page_count};
-    std::vector<int> order;
-    for (int p = from; p <= to; ++p) order.push_back(p - 1);
-    if (printer.pageOrder() == QPrinter::LastPageFirst) std::reverse(order.begin(), order.end());
-    const int copies =
-        to_file || !printer.supportsMultipleCopies() ? std::max(1, printer.copyCount()) : 1;
-    std::vector<int> sequence;
-    if (printer.collateCopies()) {
-        for (int c = 0; c < copies; ++c)
-            sequence.insert(sequence.end(), order.begin(), order.end());
-    } else {
-        for (int p : order) sequence.insert(sequence.end(), static_cast<std::size_t>(copies), p);
-    }
+    const std::vector<int> sequence = kit::printed_pages(printer, outcome.page_count);
+    if (sequence.empty()) return {PrintOutcome::no_pages, outcome.page_count};
     qint64 painted = 0;
     for (int p : sequence) painted += pages.pages()[static_cast<std::size_t>(p)].count + 1;
     progress.set_steps(lines.size() + painted);
 
     QPainter painter;
-    if (!painter.begin(device)) return {PrintOutcome::failed, outcome.page_count};
+    if (!painter.begin(&device)) return {PrintOutcome::failed, outcome.page_count};
     for (std::size_t k = 0; k < sequence.size(); ++k) {
-        if (k > 0 && !device->newPage()) {
+        if (k > 0 && !device.newPage()) {
             painter.end();
             return {PrintOutcome::failed, outcome.page_count};
         }
         pages.paint_page(painter, sequence[k]);
         if (!progress.step(pages.pages()[static_cast<std::size_t>(sequence[k])].count + 1)) {
-            if (!to_file) printer.abort();
+            target.abort();
             painter.end();
             return {PrintOutcome::cancelled, outcome.page_count};
         }
     }
-    if (!painter.end() || (file && !file->commit()))
-        return {PrintOutcome::failed, outcome.page_count};
+    if (!painter.end() || !target.commit()) return {PrintOutcome::failed, outcome.page_count};
     return outcome;
 }
 

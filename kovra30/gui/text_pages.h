@@ -1,11 +1,10 @@
 // The text window's text on paper, and its print.
 //
 // Every line is printed whole on one line of its page, as the window shows it: never
-// wrapped. A page that holds a line wider than the page is set smaller, just enough for
-// its widest line; a line that needs a smaller setting than the lines above it on their
-// page begins a new page, together with up to three lines right above it (its heading),
-// so that a wide table keeps its heading and the text before it keeps its size. Each
-// page is numbered at its foot.
+// wrapped. A line wider than the page is set smaller, just enough to fit; the lines of a
+// run of such lines (a wide table) are set alike, at the size its widest line needs, so
+// that their columns stay in line. The lines around it keep their size. Each page is
+// numbered at its foot.
 #pragma once
 
 #include <QFont>
@@ -24,12 +23,14 @@ namespace kit {
 class ProgressDialog;
 }
 
+// The columns from one tab stop to the next, in the window and on paper.
+inline constexpr int kTabColumns = 8;
+
 class TextPages {
   public:
     struct Page {
         qsizetype first = 0;  // its first line
         qsizetype count = 0;  // its number of lines
-        qreal scale = 1;      // its text's size against the font's own
     };
 
     // Lays `lines` out with `font` as measured on `device`, on pages whose printable area
@@ -39,10 +40,14 @@ class TextPages {
               const QSizeF& area, const std::function<bool()>& step = {});
 
     const std::vector<Page>& pages() const { return pages_; }
-    // A line as printed: without its trailing blanks, tabs expanded to every eighth column.
+    // A line as printed: without its trailing blanks (a no-break space is no blank), tabs
+    // expanded to every eighth column.
     const QString& printed_line(qsizetype line) const { return lines_.at(line); }
     // The width of a line as printed, at the font's own size.
     qreal line_width(qsizetype line) const { return widths_.at(static_cast<std::size_t>(line)); }
+    // The size a line is set at against the font's own: 1, or less for a line of a run of
+    // lines too wide for the page.
+    qreal line_scale(qsizetype line) const { return scales_.at(static_cast<std::size_t>(line)); }
     qreal line_spacing() const { return line_; }
     // The height on a page that its lines may take, at the font's own size; the rest, at
     // its foot, holds its number.
@@ -60,6 +65,7 @@ class TextPages {
     qreal body_ = 0;
     QStringList lines_;
     std::vector<qreal> widths_;
+    std::vector<qreal> scales_;
     std::vector<Page> pages_;
 };
 

@@ -46,11 +46,12 @@ class ScriptedPrompts : public ImportPrompts {
 };
 
 // A copy of a fixture folder in a fresh temporary folder, to edit and to import from;
-// the import's change of the current directory is undone afterwards.
+// the import's change of the current directory is undone afterwards. The copy is
+// writable, read-only as the folder copied may be, and an edit that fails stops the test.
 class DataSetCopy {
   public:
     explicit DataSetCopy(const fs::path& from = fs::path(IMPORT_FIXTURES) / "tiny") {
-        fs::copy(from, dir_.path(), fs::copy_options::recursive);
+        test_helpers::copy_writable(from, dir_.path());
     }
     ~DataSetCopy() { fs::current_path(start_); }
     fs::path path(const std::string& name) const { return dir_ / name; }
@@ -62,8 +63,9 @@ class DataSetCopy {
         return out;
     }
     void write(const std::string& file, const std::vector<std::string>& lines) const {
-        std::ofstream out(path(file), std::ios::trunc);
-        for (const auto& l : lines) out << l << '\n';
+        std::string text;
+        for (const auto& l : lines) text += l + '\n';
+        test_helpers::write_file(path(file), text);
     }
     // Replaces line n (from 1) of a file; an empty optional cuts the file before it.
     void edit(const std::string& file, std::size_t n,
@@ -783,9 +785,9 @@ TEST(LowestoftImport, NamesResolveAgainstTheIndexFolderWithEitherSeparator) {
     auto lines = tiny.lines("index.txt");
     lines[1] = "12";  // only the first character is the code
     lines[3] = "data\\cn.dat";
-    std::ofstream crlf(tiny.path("index.txt"), std::ios::binary | std::ios::trunc);
-    for (const auto& l : lines) crlf << l << "  \r\n";
-    crlf.close();
+    std::string crlf;
+    for (const auto& l : lines) crlf += l + "  \r\n";
+    test_helpers::write_file(tiny.path("index.txt"), crlf);
     ImportRun run(tiny.path("index.txt"));
     ASSERT_EQ(run.go().status, 0) << run.result.message;
     EXPECT_NE(run.find("Catch numbers file exists:          data\\cn.dat"), -1);

@@ -381,8 +381,11 @@ void Kit::y_axis_title(std::string_view text) {
     // Left of the scale numbers.
     const double half_height = y_title_half_width();
     const double numbers_left = f.x1 - kYNumbersGap * uw - widest_y_number_;
-    const double x = std::max(numbers_left - kYTitleGap * uw - half_height,
-                              units_.x1 + kYTitleEdge * uw + half_height);
+    double x = std::max(numbers_left - kYTitleGap * uw - half_height,
+                        units_.x1 + kYTitleEdge * uw + half_height);
+    // No numbers in the room that fit_margins planned for them: the title keeps the place
+    // the plan gave it, a hundredth of the area from its left edge, clear of the x title.
+    if (fitted_number_offset_ && widest_y_number_ == 0.0) x = units_.x1 + 0.01 * uw + half_height;
     const double y = (f.y1 + f.y2) / 2;
     put_text(x, y, std::string(text), 90.0, HAlign::centre, VAlign::middle, Units::graphics,
              {x, y});
@@ -600,6 +603,17 @@ void Kit::symbol(double gx, double gy, int symbol) {
 void Kit::text(double gx, double gy, std::string_view text) {
     put_text(gx, gy, std::string(text), 0.0, HAlign::centre, VAlign::middle, Units::graphics,
              {gx, gy});
+}
+
+void Kit::frame_text(std::string_view text) {
+    const Rect f = frame_graphics();
+    const Point low = graphics_to_surface(f.x1, f.y1), high = graphics_to_surface(f.x2, f.y2);
+    // A twentieth of the frame's width free on either side, clear of its lines whatever
+    // the font that sets the text.
+    const double free = 0.05 * (high.x - low.x);
+    const double gx = (f.x1 + f.x2) / 2, gy = (f.y1 + f.y2) / 2;
+    put_text(gx, gy, std::string(text), 0.0, HAlign::centre, VAlign::middle, Units::graphics,
+             {gx, gy}, Rect{low.x + free, low.y, high.x - free, high.y});
 }
 
 namespace {

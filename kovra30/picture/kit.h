@@ -105,8 +105,9 @@ class Kit {
     // Frame, titles and scales of a plot. The frame is drawn at the plot margins; where
     // the numbers of the y scale (at the text size in force, for the data ranges set) and
     // a y title left of them would not fit in the left margin, it is widened first, unless
-    // fit_margins planned the margins. The y title stands left of the y numbers, and a
-    // plot title drawn after it keeps clear of it.
+    // fit_margins planned the margins. The y title stands left of the y numbers (where
+    // fit_margins planned room for numbers that are not drawn, where they would leave it),
+    // and a plot title drawn after it keeps clear of it.
     void plot_frame();
     void plot_title(std::string_view text);
     void x_axis_title(std::string_view text);
@@ -133,6 +134,8 @@ class Kit {
     void polyline(const std::vector<Point>& points);         // graphics units
     void symbol(double gx, double gy, int symbol);           // graphics units
     void text(double gx, double gy, std::string_view text);  // graphics units, centred
+    // A text centred in the frame, set smaller where the frame is too narrow for it.
+    void frame_text(std::string_view text);
     void integer_text(double gx, double gy, int value, int digits);
     // A marker or an integer label at a point given in data units; skipped when the point
     // lies outside the frame.

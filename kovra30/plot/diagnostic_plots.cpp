@@ -57,16 +57,30 @@ void regression_panel(Kit& kit, const PlotData& d, const std::vector<std::vector
     // frame drawn in where they leave room, so that none of them covers another.
     const TextSize numbers = legible(kStandardText, kit.current_area(), 0.12);
     const TextSize titles = legible(kRegressionPanelText, kit.current_area(), 0.13);
+    bool points = false;
+    for (int k = 1; k <= d.num_years - lag; ++k)
+        points = points || (present(L[ax - 1][k - 1]) && present(L[ay - 1][k + lag - 1]));
+    bool line = false;
+    for (int k = 0; k < kRegressionPoints; ++k) line = line || present(reg.x_values[k]);
+    const bool values = points || line;
     kit.fit_margins(numbers, titles);
     kit.plot_frame();
     kit.text_font(numbers);
-    kit.x_axis_scale(picture::Scale::numbers);
-    kit.y_axis_scale(picture::Scale::numbers);
+    if (values) {
+        kit.x_axis_scale(picture::Scale::numbers);
+        kit.y_axis_scale(picture::Scale::numbers);
+    }
     kit.colour("Black");
     kit.line_type(picture::kSolid);
     kit.text_font(titles);
     kit.x_axis_title(age_axis_title(d.model_first_age + ax - 1));
     kit.y_axis_title(age_axis_title(d.model_first_age + ay - 1));
+    if (!values) {
+        kit.text_font(numbers);
+        no_values(kit);
+        kit.text_font(kStandardText);
+        return;
+    }
     kit.text_font(kStandardText);
     for (int k = 1; k <= d.num_years - lag; ++k) {
         const double x = L[ax - 1][k - 1], y = L[ay - 1][k + lag - 1];
@@ -111,9 +125,18 @@ void residual_rows(Kit& kit, const PlotData& d, int s) {
     kit.colour("Black");
 }
 
-void residual_titles(Kit& kit, const std::string& name) {
+// The residuals of series s in the model window.
+std::vector<double> series_residuals(const PlotData& d, int s) {
+    std::vector<double> r;
+    for (int a = 1; a <= d.num_ages; ++a)
+        for (int y = 1; y <= d.num_years; ++y) r.push_back(d.residuals(s, a, y));
+    return r;
+}
+
+// The titles, with the numbers of the y axis where there are values.
+void residual_titles(Kit& kit, const std::string& name, bool values) {
     kit.x_axis_title("Year");
-    kit.y_axis_scale(picture::Scale::ticks_and_numbers);
+    if (values) kit.y_axis_scale(picture::Scale::ticks_and_numbers);
     kit.y_axis_title("Log residual");
     kit.plot_title(name);
 }
@@ -190,8 +213,11 @@ void plot_residuals(Kit& kit, const PlotData& d, int index_choice) {
             multi_plot_settings(kit, grid, d.num_surveys, s);
             kit.text_font(kPanelText);
             kit.plot_frame();
-            residual_titles(kit, d.name(s));
+            const bool values = any_present(series_residuals(d, s));
+            residual_titles(kit, d.name(s), values);
+            if (!values) no_values(kit);
             kit.text_font(kStandardText);
+            if (!values) continue;
             residual_rows(kit, d, s);
             x_axis_ticks(kit, d.num_years, d.model_first_year);
             kit.line(x.lo, 0.0, x.hi, 0.0);
@@ -204,7 +230,12 @@ void plot_residuals(Kit& kit, const PlotData& d, int index_choice) {
     const Range x{double(fy - 1), double(fy + ny)};
     kit.data_area(x.lo, y.lo, x.hi, y.hi);
     kit.plot_frame();
-    residual_titles(kit, d.name(s));
+    const bool values = any_present(series_residuals(d, s));
+    residual_titles(kit, d.name(s), values);
+    if (!values) {
+        no_values(kit);
+        return;
+    }
     kit.text_font(kPointLabelText);
     residual_rows(kit, d, s);
     kit.text_font(kStandardText);

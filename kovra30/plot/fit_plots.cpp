@@ -44,18 +44,21 @@ struct Titles {
     std::string x, y, plot;
 };
 
-void set_up(Kit& kit, const XAxis& xa, const Range& y, const Titles& t) {
+// The frame and titles, with the numbers of the axes where there are `values`; without
+// them, the frame says so.
+void set_up(Kit& kit, const XAxis& xa, const Range& y, const Titles& t, bool values) {
     kit.data_area(xa.range.lo, y.lo, xa.range.hi, y.hi);
     kit.plot_frame();
     kit.x_axis_title(t.x);
-    if (xa.kind == XKind::age) {
+    if (xa.kind == XKind::age && values) {
         kit.tick_positions(xa.x);
         kit.x_axis_scale(picture::Scale::ticks_and_numbers);
     }
-    kit.y_axis_scale(picture::Scale::ticks_and_numbers);
+    if (values) kit.y_axis_scale(picture::Scale::ticks_and_numbers);
     kit.y_axis_title(t.y);
     kit.plot_title(t.plot);
     kit.colour("Black");
+    if (!values) no_values(kit);
 }
 
 // Year labels, the first model year class in blue on a cohort axis, the zero line.
@@ -145,8 +148,10 @@ void effect_plot(Kit& kit, const PlotData& d, const Effect& e) {
     }
     Range y;
     y.add(upper), y.add(lower), y.add(est);
+    const bool values = !y.empty();
     y = finish_range(y, LowerEnd::zero_or_padded);
-    set_up(kit, xa, y, e.titles);
+    set_up(kit, xa, y, e.titles, values);
+    if (!values) return;
     draw_values(kit, xa, est, upper, lower);
     finish(kit, d, xa, y);
 }
@@ -162,8 +167,10 @@ void retro_effect_plot(Kit& kit, const PlotData& d, const Effect& e) {
         rows.push_back(row(e.est_retro, r, e.n));
         y.add(rows.back());
     }
+    const bool values = !y.empty();
     y = finish_range(y, LowerEnd::zero_or_padded);
-    set_up(kit, xa, y, e.titles);
+    set_up(kit, xa, y, e.titles, values);
+    if (!values) return;
     draw_peels(kit, xa, rows);
     finish(kit, d, xa, y);
 }
@@ -264,8 +271,10 @@ void summary_plot(Kit& kit, const PlotData& d, const Summary& summary, bool summ
     }
     Range y;
     y.add(v), y.add(upper), y.add(lower);
+    const bool values = !y.empty();
     y = finish_range(y, LowerEnd::zero_or_padded);
-    set_up(kit, xa, y, summary.titles);
+    set_up(kit, xa, y, summary.titles, values);
+    if (!values) return;
     draw_values(kit, xa, v, upper, lower);
     finish(kit, d, xa, y);
 }
@@ -292,8 +301,10 @@ void retro_summary_plot(Kit& kit, const PlotData& d, Summary summary, bool summa
     Range y;
     for (const auto& r : rows) y.add(r);
     y.add(upper), y.add(lower);
+    const bool values = !y.empty();
     y = finish_range(y, LowerEnd::zero_or_padded);
-    set_up(kit, xa, y, summary.titles);
+    set_up(kit, xa, y, summary.titles, values);
+    if (!values) return;
     draw_peels(kit, xa, rows);
     draw_bounds(kit, xa.x, upper, lower);
     finish(kit, d, xa, y);

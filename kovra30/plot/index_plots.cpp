@@ -114,9 +114,17 @@ void age_rows(Kit& kit, const PlotData& d, const Table& t, Axis axis) {
     }
 }
 
-void titles(Kit& kit, const char* x_title, const char* y_title, const std::string& title) {
+bool has_values(const Table& t) {
+    for (const auto& row : t)
+        if (any_present(row)) return true;
+    return false;
+}
+
+// The titles, with the numbers of the y axis where there are values.
+void titles(Kit& kit, const char* x_title, const char* y_title, const std::string& title,
+            bool values) {
     kit.x_axis_title(x_title);
-    kit.y_axis_scale(picture::Scale::ticks_and_numbers);
+    if (values) kit.y_axis_scale(picture::Scale::ticks_and_numbers);
     kit.y_axis_title(y_title);
     kit.plot_title(title);
 }
@@ -145,8 +153,11 @@ void time_series(Kit& kit, const PlotData& d, int index_choice, const TimeSeries
             multi_plot_settings(kit, grid, d.num_surveys, s);
             kit.text_font(kPanelText);
             kit.plot_frame();
-            titles(kit, kind.x_title, kind.y_title, d.name(s));
+            const bool values = has_values(tables[s - 1]);
+            titles(kit, kind.x_title, kind.y_title, d.name(s), values);
+            if (!values) no_values(kit);
             kit.text_font(kStandardText);
+            if (!values) continue;
             age_rows(kit, d, tables[s - 1], kind.axis);
             x_axis_ticks(kit, x.ticks_n, x.ticks_first);
         }
@@ -155,7 +166,12 @@ void time_series(Kit& kit, const PlotData& d, int index_choice, const TimeSeries
     const XAxis x = time_series_x_axis(d, kind.axis, index_choice, false);
     kit.data_area(x.range.lo, y.lo, x.range.hi, y.hi);
     kit.plot_frame();
-    titles(kit, kind.x_title, kind.y_title, d.name(index_choice));
+    const bool values = has_values(tables[0]);
+    titles(kit, kind.x_title, kind.y_title, d.name(index_choice), values);
+    if (!values) {
+        no_values(kit);
+        return;
+    }
     kit.text_font(kPointLabelText);
     age_rows(kit, d, tables[0], kind.axis);
     kit.text_font(kStandardText);
@@ -196,13 +212,20 @@ Cohorts cohorts(const PlotData& d, int s) {
 }
 
 void draw_cohorts(Kit& kit, const PlotData& d, int s, const Cohorts& t) {
+    const bool values = any_present(t.log_index);
     kit.plot_frame();
     kit.x_axis_title("Year");
-    kit.x_axis_scale(picture::Scale::numbers, picture::Steps::whole);
-    kit.y_axis_scale(picture::Scale::ticks_and_numbers);
+    if (values) {
+        kit.x_axis_scale(picture::Scale::numbers, picture::Steps::whole);
+        kit.y_axis_scale(picture::Scale::ticks_and_numbers);
+    }
     kit.y_axis_title("Log index");
     kit.plot_title(d.name(s) + ": log cohort abundance");
     kit.colour("Black");
+    if (!values) {
+        no_values(kit);
+        return;
+    }
     const TextSize titles_size = kit.text_size();
     kit.text_font(kPointLabelText);
     const int na = t.num_ages, nc = t.num_cohorts;

@@ -131,6 +131,74 @@ TEST(Notices, StandInForPlotsThatCannotBeDrawn) {
               std::vector<std::string>{std::string(kRetroNotRun)});
 }
 
+// A plot or a panel with no value to draw (a fit that gave none, a series whose values
+// are all missing, ages with no cohort in common) says so in the middle of its frame,
+// with its titles but without numbers on its axes; panels with values keep theirs.
+TEST(Notices, APlotOrPanelWithNoValuesSaysSoInItsFrame) {
+    struct Case {
+        const char* page;
+        int index;
+        int notices;
+        bool numbers;  // other panels of the page have values
+    };
+    // Fitted, but no effect, summary or residual has a value.
+    Fixture fitted;
+    fitted.fitted();
+    const Case no_fit_values[] = {
+        {"year effects", 1, 1, false},      {"age effects", 1, 1, false},
+        {"cohort effects", 1, 1, false},    {"mean z", 1, 1, false},
+        {"summary", 1, 4, false},           {"retro year effects", 1, 1, false},
+        {"retro recruitment", 1, 1, false}, {"retro summary", 1, 4, false},
+        {"residuals", 1, 1, false},         {"residuals", 3, 2, false},
+    };
+    // Series 2 has no index values; series 1 none at ages 3 and 4.
+    Fixture gaps;
+    for (int y = 2000; y <= 2005; ++y) {
+        for (int a = 1; a <= 4; ++a) gaps.dm.survey(2, a, y) = kMissing;
+        for (int a = 3; a <= 4; ++a) gaps.dm.survey(1, a, y) = kMissing;
+    }
+    const Case no_index_values[] = {
+        {"time series year", 2, 1, false},
+        {"log time series yearclass", 3, 1, true},
+        {"cohorts", 2, 1, false},
+        {"cohorts", 3, 1, true},
+        {"age regressions", 2, 6, false},
+        {"age regressions", 1, 5, true},  // only ages 1 and 2 have points in common
+    };
+    auto is_number = [](const std::string& t) {
+        return !t.empty() && t.find_first_of("0123456789") != std::string::npos &&
+               t.find_first_not_of("0123456789.-+eE ") == std::string::npos;
+    };
+    auto check = [&](const PlotData& d, const Case& c) {
+        SCOPED_TRACE(std::string(c.page) + ", index " + std::to_string(c.index));
+        const Picture p = draw_page(page_named(c.page), d, c.index);
+        int notices = 0, numbers = 0;
+        const auto frames = testing::frame_rects(p);
+        for (const auto& t : all<Text>(p)) {
+            if (t.units == Units::graphics && is_number(t.text)) ++numbers;
+            if (t.text != kNoValues) continue;
+            ++notices;
+            EXPECT_EQ(t.colour, (picture::Colour{0, 0, 0}));
+            // In the middle of a frame, and inside it.
+            const picture::Rect box = testing::text_box(t);
+            EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [&](const picture::Rect& f) {
+                return near(t.at, {(f.x1 + f.x2) / 2, (f.y1 + f.y2) / 2}) && box.x1 > f.x1 &&
+                       box.x2 < f.x2 && box.y1 > f.y1 && box.y2 < f.y2;
+            }));
+        }
+        EXPECT_EQ(notices, c.notices);
+        EXPECT_EQ(numbers > 0, c.numbers);
+    };
+    for (const Case& c : no_fit_values) check(fitted.data(), c);
+    for (const Case& c : no_index_values) check(gaps.data(), c);
+    // With values, no notice.
+    Fixture whole;
+    for (const char* page : {"time series year", "cohorts", "age regressions"}) {
+        const auto t = testing::texts(draw_page(page_named(page), whole.data(), 1));
+        EXPECT_EQ(std::count(t.begin(), t.end(), std::string(kNoValues)), 0) << page;
+    }
+}
+
 TEST(TimeSeries, EachAgeOverItsMeanAgainstYearOrYearClass) {
     Fixture f;
     f.dm.survey(1, 2, 2003) = kMissing;  // a gap in age 2

@@ -20,6 +20,17 @@ void notice(Kit& kit, std::string_view text) {
     kit.text(50.0, 50.0, text);
 }
 
+void no_values(Kit& kit) {
+    kit.colour("Black");
+    kit.frame_text(kNoValues);
+}
+
+bool any_present(const std::vector<double>& values) {
+    for (double v : values)
+        if (present(v)) return true;
+    return false;
+}
+
 bool fit_notice(Kit& kit, const PlotData& d, bool retrospective) {
     if (!d.model_fitted) {
         notice(kit, kModelNotFitted);

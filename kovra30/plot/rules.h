@@ -18,6 +18,7 @@ using picture::Kit;
 inline constexpr std::string_view kModelNotFitted = "Model not yet fitted.";
 inline constexpr std::string_view kRetroNotRun = "Retrospective analyses not run.";
 inline constexpr std::string_view kNotForAllSurveys = "Plot not suitable for multiple surveys";
+inline constexpr std::string_view kNoValues = "No values to plot.";
 
 inline bool present(double v) {
     return !is_missing(v);
@@ -43,6 +44,13 @@ void notice(Kit& kit, std::string_view text);
 // analyses not run." when none were run. Written into the current area; true when the
 // plot is not to be drawn.
 bool fit_notice(Kit& kit, const PlotData& d, bool retrospective);
+
+// What a plot or a panel with no value to draw shows in the middle of its frame, which
+// stands with its titles but without numbers on its axes: "No values to plot." in black.
+void no_values(Kit& kit);
+
+// Whether any of the values is present.
+bool any_present(const std::vector<double>& values);
 
 // How the lower end of a data range is padded.
 enum class LowerEnd {

@@ -1,7 +1,8 @@
 // Result files are written whole into the current directory, one record per line
 // ending in CR LF. A file that cannot be created or written raises OutputFileError,
 // which ends the command that wrote it; the program and the text already shown are
-// kept.
+// kept. Its message names the file, the folder it was to be written in and why:
+// "Error writing file: kovra_sum.dat in the folder /home/ann/turbot (Permission denied)".
 #pragma once
 
 #include <fstream>

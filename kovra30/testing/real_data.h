@@ -57,12 +57,13 @@ class DefaultImportAnswers : public lowestoft::DefaultAnswers {
 };
 
 // A data set's folder copied into a fresh temporary folder, the current directory for
-// the scope; `import_data` reads its index file "index-kovra.txt" into a data model,
-// with the dialog's defaults or the user's choices.
+// the scope, every copy writable (the shared data sets are read-only); `import_data` reads
+// its index file "index-kovra.txt" into a data model, with the dialog's defaults or the
+// user's choices.
 class RealDataCopy {
   public:
     explicit RealDataCopy(const std::filesystem::path& folder) {
-        std::filesystem::copy(folder, dir_.path(), std::filesystem::copy_options::recursive);
+        test_helpers::copy_writable(folder, dir_.path());
     }
     const std::filesystem::path& dir() const { return dir_.path(); }
 

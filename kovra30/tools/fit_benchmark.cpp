@@ -152,7 +152,7 @@ bool import_turbot(kovra::DataModel& dm, std::optional<test_helpers::TempCurrent
     const fs::path from = fs::path(SHARED_DATA_DIR) / "lowestoft" / "tur.27.4_IBP2018";
     if (!fs::exists(from)) return false;
     copy.emplace("kovra-turbot");
-    fs::copy(from, copy->path(), fs::copy_options::recursive);
+    test_helpers::copy_writable(from, copy->path());
     kovra::lowestoft::DefaultAnswers answers(copy->path() / "index-kovra.txt");
     kovra::LineBuffer out;
     if (!kovra::lowestoft::LowestoftImport().run(dm, answers, out).loaded) return false;

@@ -110,7 +110,7 @@ int run(int argc, char** argv) {
     // The import runs on a copy in a temporary folder, where the analysis then writes
     // its result files.
     const test_helpers::TempCurrentDir dir("kovra-text-benchmark");
-    std::filesystem::copy(data, dir.path(), std::filesystem::copy_options::recursive);
+    test_helpers::copy_writable(data, dir.path());
     lowestoft::DefaultAnswers answers(dir.path() / "index-kovra.txt");
     testing::AnswerNo prompts;
     TextWindow window;
