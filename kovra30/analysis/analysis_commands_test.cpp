@@ -462,10 +462,12 @@ TEST_F(Commands, UnwritableMessageFileAfterImportIsToldInTheText) {
         DataModel dm = loaded(Shape{}, 3, false);
         EXPECT_THROW(regressions_after_import(dm, out_), OutputFileError);
         EXPECT_EQ(count(out_.lines, "Linear regressions between log mean-std indices at age"), 1);
-        EXPECT_EQ(
-            last_lines(out_.lines, 3),
-            (std::vector<std::string>{
-                "", "Error writing file: " + std::string(blocked) + " (Is a directory)", ""}));
+        EXPECT_EQ(last_lines(out_.lines, 3),
+                  (std::vector<std::string>{
+                      "",
+                      "Error writing file: " + std::string(blocked) + " in the folder " +
+                          std::filesystem::current_path().string() + " (Is a directory)",
+                      ""}));
         std::filesystem::remove_all(blocked);
     }
 }

@@ -253,8 +253,7 @@ void CommandsTest::unwritableMessageFileAfterAnImportIsToldInTheText() {
     test_helpers::TempCurrentDir start;
     qputenv("HOME", testing::qt_path(home_.path()).toLocal8Bit());
     test_helpers::TempDir set("kovra-set");
-    std::filesystem::copy(std::filesystem::path(IMPORT_FIXTURES) / "tiny", set.path(),
-                          std::filesystem::copy_options::recursive);
+    test_helpers::copy_writable(std::filesystem::path(IMPORT_FIXTURES) / "tiny", set.path());
     std::filesystem::create_directory(set / "nag_advisory.txt");
     WindowHarness h;
     h.dialogs.open_names.push_back(testing::qt_path(set / "index.txt"));
@@ -267,7 +266,10 @@ void CommandsTest::unwritableMessageFileAfterAnImportIsToldInTheText() {
     const QStringList lines = h.lines();
     QVERIFY(lines.contains("Linear regressions between log mean-std indices at age"));
     QCOMPARE(lines.mid(lines.size() - 3),
-             QStringList({"", "Error writing file: nag_advisory.txt (Is a directory)", ""}));
+             QStringList({"",
+                          "Error writing file: nag_advisory.txt in the folder " +
+                              QDir::currentPath() + " (Is a directory)",
+                          ""}));
 }
 
 QTEST_MAIN(CommandsTest)
