@@ -1,12 +1,11 @@
 #include "graphics_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <filesystem>
 
+#include "full_disk.h"
 #include "plot_file_types.h"
 #include "temp_dir.h"
 #include "text_encoding.h"
@@ -100,20 +99,15 @@ TEST(GraphicsFile, AFailedWriteSaysWhichFileAndWhyAndLeavesNothingBehind) {
     // A write cut short (here by the file size limit) keeps the older file as it was.
     const fs::path file = dir / "plot.dxf";
     write_graphics_file(file, "older drawing");
-    rlimit saved{};
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ::setrlimit(RLIMIT_FSIZE, &small);
     std::string message;
-    try {
-        write_graphics_file(file, std::string(100000, 'x'));
-    } catch (const GraphicsFileError& e) {
-        message = e.what();
+    {
+        const test_helpers::FullDisk full(4096);
+        try {
+            write_graphics_file(file, std::string(100000, 'x'));
+        } catch (const GraphicsFileError& e) {
+            message = e.what();
+        }
     }
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, old_handler);
     EXPECT_EQ(message, "Cannot write the file " + file.string() + ": File too large");
     EXPECT_EQ(test_helpers::read_file(file), "older drawing");
     EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"plot.cgm", "plot.dxf"}));

@@ -6,7 +6,6 @@
 #include "gui/plot_output.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,7 +15,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QXmlStreamReader>
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -24,6 +22,7 @@
 #include "analysis/analysis_commands.h"
 #include "devices/plot_devices.h"
 #include "devices/text_encoding.h"
+#include "full_disk.h"
 #include "gui/plot_window.h"
 #include "temp_dir.h"
 #include "testing/answer_no.h"
@@ -440,15 +439,10 @@ TEST(PlotPrint, AFailedPrintToAFileKeepsTheOlderFileAndIsTold) {
     dialogs.print_to_pdf = testing::qt_path(file);
     DialogPlotOutput output(dialogs, QStringLiteral("3.0 "));
 
-    rlimit saved{};
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 2048;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    output.print(nullptr, "summary", fixture_picture());
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, old_handler);
+    {
+        const test_helpers::FullDisk full(2048);
+        output.print(nullptr, "summary", fixture_picture());
+    }
 
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].text, "Cannot print to the file " + testing::qt_path(file) + ".");

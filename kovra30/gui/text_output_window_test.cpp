@@ -1,7 +1,5 @@
 #include "text_output_window.h"
 
-#include <sys/resource.h>
-
 #include <QClipboard>
 #include <QDir>
 #include <QImage>
@@ -11,9 +9,9 @@
 #include <QProgressDialog>
 #include <QTextBlock>
 #include <QtTest>
-#include <csignal>
 #include <functional>
 
+#include "full_disk.h"
 #include "gui/kit/editor_output.h"
 #include "temp_dir.h"
 #include "testing/gui/pdf_pages.h"
@@ -716,18 +714,13 @@ void TextOutputWindowTest::aFileCutShortKeepsTheOlderFileAndIsTold() {
     dialogs_.print_to_pdf = file;
     dialogs_.save_names = {file};
 
-    rlimit saved{};
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 1024;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    if (print)
-        w.print(false);
-    else
-        QVERIFY(!w.save());
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, old_handler);
+    {
+        const test_helpers::FullDisk full(1024);
+        if (print)
+            w.print(false);
+        else
+            QVERIFY(!w.save());
+    }
 
     QCOMPARE(dialogs_.boxes.size(), std::size_t{1});
     QCOMPARE(dialogs_.boxes[0].text, print ? "Cannot print to the file " + file + "."

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "dataset/messages.h"
+#include "full_disk.h"
 #include "gui/prompter.h"
 #include "temp_dir.h"
 #include "testing/modal_dialogs.h"
@@ -207,7 +208,7 @@ class PrintingTest : public QObject {
                 errors.texts.clear(), errors.details.clear();
                 bool printed = true;
                 {
-                    std::optional<test::FullDisk> full;
+                    std::optional<test_helpers::FullDisk> full;
                     if (c.full_disk) full.emplace(4000);
                     test::PrintChoice choice{target};
                     choice.press_print = c.press_print;

@@ -1,9 +1,7 @@
 // Prints to a PDF file in the window tests: the answer given to the print dialog (the file,
-// the pages, the copies), the pages of the printed file as Poppler's pdftotext reads them
-// (scripts/setup.sh installs poppler-utils), and a disk that fills up part-way through.
+// the pages, the copies), and the pages of the printed file as Poppler's pdftotext reads
+// them (scripts/setup.sh installs poppler-utils).
 #pragma once
-
-#include <sys/resource.h>
 
 #include <QCheckBox>
 #include <QDialog>
@@ -14,7 +12,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStringList>
-#include <csignal>
 #include <optional>
 #include <vector>
 
@@ -88,28 +85,5 @@ inline std::optional<std::vector<QStringList>> pdf_pages(const QString& pdf) {
     }
     return pages;
 }
-
-// While it lives, no file of the process grows beyond `bytes`: a write past that fails
-// (with EFBIG) as on a disk that is full, and the process goes on.
-class FullDisk {
-  public:
-    explicit FullDisk(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &before_);
-        ignored_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = before_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FullDisk() {
-        setrlimit(RLIMIT_FSIZE, &before_);
-        std::signal(SIGXFSZ, ignored_);
-    }
-    FullDisk(const FullDisk&) = delete;
-    FullDisk& operator=(const FullDisk&) = delete;
-
-  private:
-    rlimit before_{};
-    void (*ignored_)(int) = nullptr;
-};
 
 }  // namespace qel::test
