@@ -117,6 +117,24 @@ TEST(DataFile, ErrorsInTheHeaderAndInTheFrequencies) {
          "d.dat, line 2: 3 classes and 0 gears: a data file holds at least one class and one "
          "gear"},
         {"t\n1 1 2 nan 2 1\n", false, "d.dat, line 2: \"nan\" is not a number"},
+        // codes of the class type and the plus class that the program does not know
+        {"t\n3 1 3 0 1 1\n1000\n500\n200\n", false,
+         "d.dat, line 2: \"3\" is not a class type: 1 for age classes, 2 for size classes"},
+        {"t\n3 1 0 0 1 1\n1000\n500\n200\n", false,
+         "d.dat, line 2: \"0\" is not a class type: 1 for age classes, 2 for size classes"},
+        {"t\n3 1 1 0 1 7\n1000\n500\n200\n", false,
+         "d.dat, line 2: \"7\" is not a plus-class code: 1 for no plus class, 2 for a plus "
+         "class"},
+        {"t\n3 1 1 0 1 0\n1000\n500\n200\n", false,
+         "d.dat, line 2: \"0\" is not a plus-class code: 1 for no plus class, 2 for a plus "
+         "class"},
+        {"t\n3 1 -2 0 1 -1\n1000\n500\n200\n", false,  // the first field at fault
+         "d.dat, line 2: \"-2\" is not a class type: 1 for age classes, 2 for size classes"},
+        // a header without its plus-class code, which would take the first catch
+        {"t\n3 1 1 0 1\n1000\n500\n200\n", false,
+         "d.dat, line 3: \"1000\" is not a plus-class code: 1 for no plus class, 2 for a plus "
+         "class (line 2 ends before its plus-class code)"},
+        {"t\r\n3 1 1 0 1\r\n", false, "d.dat: the file ends before the plus-class code of line 2"},
         {"t\n1 1 2 1e9999 2 1\n", false, "d.dat, line 2: \"1e9999\" is out of range"},
         // bad frequency: arrays made, data not loaded
         {"t\n2 1 2 6 2 1\n5\nabc\n", true, "d.dat, line 4: \"abc\" is not a number"},

@@ -64,6 +64,8 @@ class TextReader {
 
     // Numbers asked for at the end of the text, read as 0.
     int missing() const { return missing_; }
+    // The line (from 1) that the reader is in: after a read, the line of the number read.
+    int line() const { return line_; }
 
   private:
     // read_real(), keeping the token as it stands in `shown`.
