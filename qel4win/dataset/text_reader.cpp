@@ -142,9 +142,20 @@ long double TextReader::read_real(std::string& shown) {
 
 double TextReader::read_double() {
     std::string shown;
+    return read_double(shown);
+}
+
+double TextReader::read_double(std::string& shown) {
     const double stored = static_cast<double>(read_real(shown));
     if (!std::isfinite(stored)) throw TextReadError{line_, shown, "is out of range"};
     return stored;
+}
+
+double TextReader::read_non_negative_double(const std::string& negative_reason) {
+    std::string shown;
+    const double v = read_double(shown);
+    if (v < 0) throw TextReadError{line_, shown, negative_reason};
+    return v;
 }
 
 int TextReader::read_integer() {

@@ -58,6 +58,9 @@ class TextReader {
     long double read_real();
     // A number to be kept in a double: one beyond a double's range is refused too.
     double read_double();
+    // The same for a number that cannot be negative: one below 0 is refused with
+    // `negative_reason` ("is a negative factor").
+    double read_non_negative_double(const std::string& negative_reason);
     // A whole number that an int holds; one beyond that range is refused as too large (or
     // too small), naming the largest (or smallest) whole number.
     int read_integer();
@@ -68,8 +71,9 @@ class TextReader {
     int line() const { return line_; }
 
   private:
-    // read_real(), keeping the token as it stands in `shown`.
+    // read_real() and read_double(), keeping the token as it stands in `shown`.
     long double read_real(std::string& shown);
+    double read_double(std::string& shown);
     // The next run of non-blank characters, the leading "+" of a number dropped; empty
     // at the end of the text.
     std::string_view next_token(std::size_t max_length, std::string& shown);

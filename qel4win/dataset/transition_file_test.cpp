@@ -129,6 +129,9 @@ TEST(TransitionFile, OneErrorNamingTheFileTheLineAndTheValue) {
         {"1 1e400\n", "t.dat, line 1: \"1e400\" is out of range"},  // beyond a double
         {"1 1e99999\n", "t.dat, line 1: \"1e99999\" is out of range"},
         {"1 0.5.1\n", "t.dat, line 1: \"0.5.1\" is not a number"},
+        // a factor below 0 makes no fishing mortality
+        {"1 1\n1 -1\n", "t.dat, line 2: \"-1\" is a negative factor"},
+        {"-1e-300 1\n", "t.dat, line 1: \"-1e-300\" is a negative factor"},
     };
     for (const auto& c : cases) {
         const auto e = parse_transition_file(
@@ -140,13 +143,22 @@ TEST(TransitionFile, OneErrorNamingTheFileTheLineAndTheValue) {
                                          layout(FChange::modify, ChangeYears::first_year, 1, 1, 2));
     EXPECT_EQ(e.status.detail,
               "t.dat, line 1: \"" + long_token.substr(0, 64) + "...\" is too long for a number");
+    // Nor is a fishing mortality below 0 one, in either apply mode.
+    for (const ChangeYears apply : {ChangeYears::first_year, ChangeYears::each_year}) {
+        const auto negative = parse_transition_file("0.1 0.2\n0.3 -0.2\n", "t.dat",
+                                                    layout(FChange::modify, apply, 2, 2, 2));
+        EXPECT_FALSE(negative.status.ok);
+        EXPECT_EQ(negative.status.message, kErroneousTransitionFile);
+        EXPECT_EQ(negative.status.detail,
+                  "t.dat, line 2: \"-0.2\" is a negative fishing mortality");
+    }
 }
 
 TEST(TransitionFile, SignsAndExponents) {
-    const auto r = parse_transition_file("+0.5 -1e-1\t2.5E+1 trailing words\n", "t.dat",
-                                         layout(FChange::modify, ChangeYears::first_year, 1, 1, 3));
+    const auto r = parse_transition_file("+0.5 1e-1\t2.5E+1 -0E+0 trailing words\n", "t.dat",
+                                         layout(FChange::modify, ChangeYears::first_year, 1, 1, 4));
     ASSERT_TRUE(r.status.ok) << r.status.detail;
-    expect_row(r.changes.mortalities[0], 0, {0.5, -0.1, 25});
+    expect_row(r.changes.mortalities[0], 0, {0.5, 0.1, 25, 0});
 }
 
 TEST(TransitionFile, NoFileOrNoFileNeeded) {
