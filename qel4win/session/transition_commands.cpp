@@ -38,14 +38,16 @@ Outcome run_transition(Session& session, const TransitionSettings& settings, con
     if (!session.has_results()) return no_results();
     AssessmentData& d = session.data();
     PreparedTransition prepared;
-    const Outcome preparation = guarded(QObject::tr("the transition analysis"),
-                                        [&] { prepared = prepare_transition(d, settings); });
+    const Outcome preparation = guarded(QObject::tr("the transition analysis"), [&] {
+        prepared = prepare_transition(d, settings, user_number_conventions().decimal_point);
+    });
     if (!preparation.ok) return preparation;
     if (const auto& refusal = prepared.refusal) {
         const QString text = QString::fromStdString(refusal->message);
-        if (refusal->help_context == 0) return refused({Notice::Kind::information, text, 0, {}});
-        return refused({Notice::Kind::error, text, refusal->help_context,
-                        QString::fromStdString(refusal->detail)});
+        const QString detail = QString::fromStdString(refusal->detail);
+        if (refusal->help_context == 0)
+            return refused({Notice::Kind::information, text, 0, detail});
+        return refused({Notice::Kind::error, text, refusal->help_context, detail});
     }
     Outcome ran = guarded(QObject::tr("the transition analysis"),
                           [&] { result = qel::run_transition(d, prepared, clock, progress); });
