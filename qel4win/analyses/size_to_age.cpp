@@ -81,11 +81,11 @@ long double terminal_fishing(const AssessmentData& d, const Growth& growth, int 
 
 }  // namespace
 
-ConversionCheck check_size_to_age(const AssessmentData& d) {
+ConversionCheck check_size_to_age(const AssessmentData& d, const std::string& decimal_point) {
     if (!d.structure_exists) return {kNoDataStructure, kHelpDataSet};
     if (d.class_code != kSizeClasses) return {kSizeToAgeNeedsSizeClasses, kHelpDataSet};
     const Validation v = validate_data_set(d);
-    if (v.code > 0) return {v.message, v.help_context};
+    if (v.code > 0) return {v.message, v.help_context, validation_detail(d, v, decimal_point)};
     AssessmentData copy = d;
     try {
         if (check_before_run(copy).linf_too_small)

@@ -38,13 +38,15 @@ struct AgeConversion {
     int num_ages() const { return last_age - first_age + 1; }
 };
 
-// Why the data set cannot be converted, with the help context of its error box; an
-// empty message when it can.
+// Why the data set cannot be converted, with the help context of its error box and what
+// it says below its text (the class and the value that the check of the data set refuses,
+// written with `decimal_point`); an empty message when it can.
 struct ConversionCheck {
     std::string message;
     int help_context = 0;
+    std::string detail = {};
 };
-ConversionCheck check_size_to_age(const AssessmentData& d);
+ConversionCheck check_size_to_age(const AssessmentData& d, const std::string& decimal_point = ".");
 
 // Throws std::invalid_argument with the message of check_size_to_age, and ComputeError
 // when the VPA or the conversion's own arithmetic fails (no age receives any class, more

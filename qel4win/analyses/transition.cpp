@@ -25,7 +25,8 @@ TransitionRefusal refusal(std::string message) {
 }
 
 std::optional<TransitionRefusal> check_settings(const AssessmentData& d,
-                                                const TransitionSettings& s) {
+                                                const TransitionSettings& s,
+                                                const std::string& decimal_point = ".") {
     if (d.class_code != kAgeClasses || !(d.class_int > 0) || d.num_classes < 1 || d.num_gears < 1)
         return refusal(kTransitionNeedsAgeClasses);
     if (s.years < 2) return refusal(kYearsLargerThanOne);
@@ -43,8 +44,17 @@ std::optional<TransitionRefusal> check_settings(const AssessmentData& d,
     if (s.stochastic && s.V < 0) return refusal(kNegativeVariance);
     if (!needs_transition_file(s.f_change, s.apply)) {
         if (static_cast<int>(s.factors.size()) != d.num_gears) return refusal(kIncorrectFactors);
-        for (long double f : s.factors)
+        // The first factor at fault, in gear order, decides; a negative one makes no
+        // fishing mortality, and the user is told which it is.
+        for (std::size_t j = 0; j < s.factors.size(); ++j) {
+            const long double f = s.factors[j];
             if (!is_number(f)) return refusal(kIncorrectFactors);
+            if (f < 0)
+                return TransitionRefusal{kIncorrectFactors, 0,
+                                         "Gear " + std::to_string(j + 1) + ": the factor " +
+                                             localise(general_text(f, 15, 0), decimal_point, "") +
+                                             " is negative"};
+        }
     }
     return std::nullopt;
 }
@@ -348,10 +358,11 @@ TransitionFileLayout transition_file_layout(const AssessmentData& d, const Trans
     return {s.f_change, s.apply, s.years, d.num_classes, d.num_gears};
 }
 
-PreparedTransition prepare_transition(const AssessmentData& d, const TransitionSettings& s) {
+PreparedTransition prepare_transition(const AssessmentData& d, const TransitionSettings& s,
+                                      const std::string& decimal_point) {
     PreparedTransition p;
     p.settings = s;
-    p.refusal = check_settings(d, s);
+    p.refusal = check_settings(d, s, decimal_point);
     if (p.refusal || !needs_transition_file(s.f_change, s.apply)) return p;
     TransitionFileResult file =
         read_transition_file(s.transition_file, transition_file_layout(d, s));

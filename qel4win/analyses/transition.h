@@ -62,7 +62,7 @@ struct TransitionSettings {
     bool stochastic = false;
     int iterations = 30;  // I of a stochastic run; a deterministic run has one
     // Multiply with all changes in the first year: the factor of each gear, in gear
-    // order; NaN stands for a cell that does not hold a number.
+    // order; NaN stands for a cell that does not hold a number. None may be negative.
     std::vector<long double> factors;
     // The other combinations: the transition file chosen in the open dialog.
     std::string transition_file;
@@ -72,7 +72,9 @@ struct TransitionSettings {
 struct TransitionRefusal {
     std::string message;
     int help_context = 0;  // 0 for a plain information box
-    std::string detail;    // for the transition file: the file, the line and the value
+    // For the transition file: the file, the line and the value; for a negative factor:
+    // the gear and the factor.
+    std::string detail;
 };
 
 // The settings checked and the transition file read whole, before anything runs.
@@ -90,8 +92,11 @@ struct PreparedTransition {
 TransitionFileLayout transition_file_layout(const AssessmentData& d, const TransitionSettings& s);
 
 // Checks the settings against the data set and reads the transition file they need; a
-// refusal names the first problem found.
-PreparedTransition prepare_transition(const AssessmentData& d, const TransitionSettings& s);
+// refusal names the first problem found. A factor that is not a number or is negative is
+// refused with kIncorrectFactors, a negative one with the gear and the factor as its
+// detail, the factor written with `decimal_point`.
+PreparedTransition prepare_transition(const AssessmentData& d, const TransitionSettings& s,
+                                      const std::string& decimal_point = ".");
 
 struct TransitionResult {
     int num_gears = 0;

@@ -434,6 +434,7 @@ TEST(Transition, SettingsAndFilesAreCheckedBeforeTheRun) {
         {"a factor cell not a number", with([&](auto& s) { s.factors[1] = nan; }),
          kIncorrectFactors, 0},
         {"a factor missing", with([](auto& s) { s.factors.pop_back(); }), kIncorrectFactors, 0},
+        {"a negative factor", with([](auto& s) { s.factors[1] = -0.25L; }), kIncorrectFactors, 0},
         {"no file chosen", with([](auto& s) { s.f_change = FChange::modify; }),
          kErroneousTransitionFile, kHelpTransitionFile},
         {"a file with decimal commas", with([](auto& s) {
@@ -452,8 +453,12 @@ TEST(Transition, SettingsAndFilesAreCheckedBeforeTheRun) {
         EXPECT_THROW(run_transition_from_seed(d, p, 1), std::invalid_argument) << c.what;
         expect_same_data_set(d, a, c.what);
     }
-    const PreparedTransition comma = prepare_transition(a, cases[8].settings);
+    const PreparedTransition comma = prepare_transition(a, cases[9].settings);
     EXPECT_NE(comma.refusal->detail.find("line 4"), std::string::npos) << comma.refusal->detail;
+    // A negative factor is named with its gear, in the user's decimal mark.
+    EXPECT_EQ(prepare_transition(a, cases[7].settings, ",").refusal->detail,
+              "Gear 2: the factor -0,25 is negative");
+    EXPECT_EQ(prepare_transition(a, cases[5].settings).refusal->detail, "");
     // A stochastic run may have no variance; a deterministic one ignores it.
     EXPECT_FALSE(prepare_transition(a, with([](auto& s) { s.stochastic = true; })).refusal);
     EXPECT_FALSE(prepare_transition(a, with([](auto& s) { s.V = -5; })).refusal);

@@ -1,8 +1,10 @@
 #include "dataset/data_files.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <string_view>
 #include <system_error>
 
@@ -84,6 +86,39 @@ FileResult erroneous_data_file(std::string detail) {
     return FileResult::failure(kErroneousDataFile, kHelpDataFile, std::move(detail));
 }
 
+// The header of a data file is its line 2.
+constexpr int kHeaderLine = 2;
+
+// A code of the header as read: its value, the line it stands on, and whether the file
+// ended before it (the value then reads as 0).
+struct HeaderCode {
+    int value = 0;
+    int line = 0;
+    bool missing = false;
+};
+
+HeaderCode read_code(TextReader& in) {
+    const int missing = in.missing();
+    const int value = in.read_integer();
+    return {value, in.line(), in.missing() > missing};
+}
+
+// What is wrong with the header field `what` holding `code`, when it is none of the codes
+// `known` (whose meaning `meaning` tells); empty when it is one of them.
+std::string code_problem(const HeaderCode& code, const std::string& file_name,
+                         const std::string& what, const std::string& meaning,
+                         std::initializer_list<int> known) {
+    if (code.missing)
+        return file_name + ": the file ends before the " + what + " of line " +
+               std::to_string(kHeaderLine);
+    if (std::find(known.begin(), known.end(), code.value) != known.end()) return {};
+    std::string reason = "is not a " + what + ": " + meaning;
+    // A header line cut short takes the code from a line after it.
+    if (code.line > kHeaderLine)
+        reason += " (line " + std::to_string(kHeaderLine) + " ends before its " + what + ")";
+    return TextReadError{code.line, std::to_string(code.value), reason}.describe(file_name);
+}
+
 FileResult erroneous_parameter_file(std::string detail) {
     return FileResult::failure(kErroneousParameterFile, kHelpParameterFile, std::move(detail));
 }
@@ -97,10 +132,10 @@ FileResult parse_data_file(std::string_view text, AssessmentData& d, const std::
         std::string title = in.read_line();
         const int n = in.read_integer();
         const int g = in.read_integer();
-        const int class_code = in.read_integer();
+        const HeaderCode class_code = read_code(in);
         const long double lo_limit = in.read_real();
         const long double class_int = in.read_real();
-        const int plus_class = in.read_integer();
+        const HeaderCode plus_class = read_code(in);
         in.skip_rest_of_line();
         if (n < 0 || g < 0 || n > kMaxClasses || g > kMaxGears)
             return erroneous_data_file(
@@ -112,13 +147,22 @@ FileResult parse_data_file(std::string_view text, AssessmentData& d, const std::
                                        " classes and " + std::to_string(g) +
                                        " gears: a data file holds at least one class and one "
                                        "gear");
+        // Codes that the program does not know would make a data set that it cannot
+        // analyse: without class limits, or taken as having no plus class.
+        for (const std::string& problem :
+             {code_problem(class_code, file_name, "class type",
+                           "1 for age classes, 2 for size classes", {kAgeClasses, kSizeClasses}),
+              code_problem(plus_class, file_name, "plus-class code",
+                           "1 for no plus class, 2 for a plus class",
+                           {kNoPlusClass, kWithPlusClass})})
+            if (!problem.empty()) return erroneous_data_file(problem);
         d.title = std::move(title);
         d.num_classes = n;
         d.num_gears = g;
-        d.class_code = static_cast<ClassCode>(class_code);
+        d.class_code = static_cast<ClassCode>(class_code.value);
         d.lo_limit = lo_limit;
         d.class_int = class_int;
-        d.plus_class = static_cast<PlusClass>(plus_class);
+        d.plus_class = static_cast<PlusClass>(plus_class.value);
     } catch (const TextReadError& e) {
         return erroneous_data_file(e.describe(file_name));
     }

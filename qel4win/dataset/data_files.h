@@ -1,7 +1,7 @@
 // The data file (title, header, catch by class and gear) and the parameter file
 // (growth, length-weight, mortality, total catch, gear values, maturity and natural
 // mortality by class): plain text with "." as decimal mark whatever the user's locale,
-// lines ended by CR LF when written and by LF or CR LF when read.
+// lines ended by CR LF when written and by LF, CR LF or a CR alone when read.
 //
 // Reading follows the rules of TextReader (a Pascal text read); after the numbers of a
 // line the rest of that line is skipped, and so are the lines after the last one the data

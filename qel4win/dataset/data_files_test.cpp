@@ -16,11 +16,13 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <tuple>
 
 #include "dataset/messages.h"
 #include "dataset/number_format.h"
 #include "temp_dir.h"
 #include "testing/fixtures.h"
+#include "testing/same_bits.h"
 
 namespace qel {
 
@@ -115,6 +117,24 @@ TEST(DataFile, ErrorsInTheHeaderAndInTheFrequencies) {
          "d.dat, line 2: 3 classes and 0 gears: a data file holds at least one class and one "
          "gear"},
         {"t\n1 1 2 nan 2 1\n", false, "d.dat, line 2: \"nan\" is not a number"},
+        // codes of the class type and the plus class that the program does not know
+        {"t\n3 1 3 0 1 1\n1000\n500\n200\n", false,
+         "d.dat, line 2: \"3\" is not a class type: 1 for age classes, 2 for size classes"},
+        {"t\n3 1 0 0 1 1\n1000\n500\n200\n", false,
+         "d.dat, line 2: \"0\" is not a class type: 1 for age classes, 2 for size classes"},
+        {"t\n3 1 1 0 1 7\n1000\n500\n200\n", false,
+         "d.dat, line 2: \"7\" is not a plus-class code: 1 for no plus class, 2 for a plus "
+         "class"},
+        {"t\n3 1 1 0 1 0\n1000\n500\n200\n", false,
+         "d.dat, line 2: \"0\" is not a plus-class code: 1 for no plus class, 2 for a plus "
+         "class"},
+        {"t\n3 1 -2 0 1 -1\n1000\n500\n200\n", false,  // the first field at fault
+         "d.dat, line 2: \"-2\" is not a class type: 1 for age classes, 2 for size classes"},
+        // a header without its plus-class code, which would take the first catch
+        {"t\n3 1 1 0 1\n1000\n500\n200\n", false,
+         "d.dat, line 3: \"1000\" is not a plus-class code: 1 for no plus class, 2 for a plus "
+         "class (line 2 ends before its plus-class code)"},
+        {"t\r\n3 1 1 0 1\r\n", false, "d.dat: the file ends before the plus-class code of line 2"},
         {"t\n1 1 2 1e9999 2 1\n", false, "d.dat, line 2: \"1e9999\" is out of range"},
         // bad frequency: arrays made, data not loaded
         {"t\n2 1 2 6 2 1\n5\nabc\n", true, "d.dat, line 4: \"abc\" is not a number"},
@@ -221,6 +241,81 @@ TEST(Files, AByteOrderMarkIsSkipped) {
     ASSERT_TRUE(r.ok) << r.detail;
     EXPECT_EQ(d.Linf, 130);
     EXPECT_EQ(d.maturity.at(0), 0.3);
+}
+
+// `text` with every line end made `line_end`.
+std::string with_line_ends(const std::string& text, const std::string& line_end) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '\n')
+            out += line_end;
+        else if (c != '\r')
+            out += c;
+    }
+    return out;
+}
+
+// A line ends with LF, CR LF or a CR alone; CRs before an LF end one line. A file reads
+// the same whichever it has, and an error names the same line.
+TEST(Files, LinesEndWithLfCrLfOrACrAlone) {
+    for (const std::string name : {"hake", "hake_gears", "fixture_a"}) {
+        const std::string data =
+            with_line_ends(test_helpers::read_file(test::data_path(name + ".dat")), "\n");
+        const std::string parameters =
+            with_line_ends(test_helpers::read_file(test::data_path(name + ".ini")), "\n");
+        AssessmentData lf;
+        ASSERT_TRUE(parse_data_file(data, lf).ok) << name;
+        ASSERT_TRUE(parse_parameter_file(parameters, lf).ok) << name;
+        for (const std::string end : {"\r\n", "\r", "\r\r\n"}) {
+            const std::string context = name + " with " +
+                                        (end == "\r"     ? "CR"
+                                         : end == "\r\n" ? "CR LF"
+                                                         : "CR CR LF");
+            AssessmentData d;
+            const FileResult read = parse_data_file(with_line_ends(data, end), d);
+            ASSERT_TRUE(read.ok) << context << ": " << read.detail;
+            const FileResult params = parse_parameter_file(with_line_ends(parameters, end), d);
+            ASSERT_TRUE(params.ok) << context << ": " << params.detail;
+            EXPECT_EQ(read.missing_values + params.missing_values, 0) << context;
+            EXPECT_FALSE(read.first_value_not_read || params.first_value_not_read) << context;
+            EXPECT_EQ(d.title, lf.title) << context;
+            EXPECT_EQ(std::tie(d.num_classes, d.num_gears, d.class_code, d.plus_class),
+                      std::tie(lf.num_classes, lf.num_gears, lf.class_code, lf.plus_class))
+                << context;
+            EXPECT_EQ(std::tie(d.lo_limit, d.class_int, d.Linf, d.k, d.t0, d.a, d.b, d.Fterm,
+                               d.total_catch),
+                      std::tie(lf.lo_limit, lf.class_int, lf.Linf, lf.k, lf.t0, lf.a, lf.b,
+                               lf.Fterm, lf.total_catch))
+                << context;
+            EXPECT_TRUE(test::same_bits(d.frequency, lf.frequency)) << context;
+            EXPECT_TRUE(test::same_bits(d.M, lf.M)) << context;
+            EXPECT_TRUE(test::same_bits(d.maturity, lf.maturity)) << context;
+            EXPECT_TRUE(test::same_bits(d.gear_factor, lf.gear_factor)) << context;
+            EXPECT_TRUE(test::same_bits(d.gear_percent, lf.gear_percent)) << context;
+        }
+    }
+    struct Case {
+        const char* text;
+        const char* detail;
+    };
+    const Case cases[] = {
+        {"t\r2 1 2 6 2 1\r5\rabc\r", "d.dat, line 4: \"abc\" is not a number"},
+        {"t\r\r\n2 1 2 6 2 1\r\r\n5\r\r\nabc\r\r\n", "d.dat, line 4: \"abc\" is not a number"},
+        {"t\r\n2 1 2 6 2 1\n5\rabc\r\n", "d.dat, line 4: \"abc\" is not a number"},
+        // CR CR ends two lines: an empty one lies between
+        {"t\r\r2 1 2 6 2 1\r5\r\rabc", "d.dat, line 6: \"abc\" is not a number"},
+    };
+    for (const Case& c : cases) {
+        AssessmentData d;
+        EXPECT_EQ(parse_data_file(c.text, d, "d.dat").detail, c.detail) << c.text;
+        EXPECT_EQ(d.title, "t") << c.text;
+    }
+    // The first value not read is named by its line, too.
+    AssessmentData d;
+    const FileResult r = parse_data_file("t\r2 1 2 6 2 1\r5\r\r6 7\r", d, "d.dat");
+    ASSERT_TRUE(r.ok) << r.detail;
+    EXPECT_EQ(d.frequency.at(1, 0), 6);
+    EXPECT_EQ(r.first_value_not_read, (SkippedValue{5, "7"}));
 }
 
 TEST(DataFile, WrittenLayout) {

@@ -15,8 +15,14 @@ namespace {
 constexpr std::size_t kMaxRealToken = 64;
 constexpr std::size_t kMaxIntegerToken = 32;
 
+constexpr const char* kLineEndCharacters = "\r\n";
+
+bool is_line_end(char c) {
+    return c == '\r' || c == '\n';
+}
+
 bool is_blank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    return c == ' ' || c == '\t' || is_line_end(c);
 }
 
 // The text after its byte-order mark of UTF-8, which some editors put at the start of a
@@ -52,21 +58,34 @@ std::string TextReadError::describe(const std::string& file_name) const {
     return file_name + ", line " + std::to_string(line) + ": \"" + token + "\" " + reason;
 }
 
-std::string TextReader::read_line() {
-    const auto end = text_.find('\n', pos_);
-    std::string line(text_.substr(pos_, end == std::string_view::npos ? end : end - pos_));
-    if (end == std::string_view::npos) {
+std::size_t TextReader::line_end_length(std::size_t at) {
+    if (text_[at] == '\n' || at < lone_crs_end_) return 1;
+    std::size_t end = at;
+    while (end < text_.size() && text_[end] == '\r') ++end;
+    if (end < text_.size() && text_[end] == '\n') return end + 1 - at;
+    // Every CR of this run ends a line of its own; the run is not looked through again.
+    lone_crs_end_ = end;
+    return 1;
+}
+
+void TextReader::pass_line_end(std::size_t at) {
+    if (at == std::string_view::npos) {
         pos_ = text_.size();
     } else {
-        pos_ = end + 1;
+        pos_ = at + line_end_length(at);
         ++line_;
     }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+}
+
+std::string TextReader::read_line() {
+    const auto end = text_.find_first_of(kLineEndCharacters, pos_);
+    std::string line(text_.substr(pos_, end == std::string_view::npos ? end : end - pos_));
+    pass_line_end(end);
     return line;
 }
 
 void TextReader::skip_rest_of_line() {
-    const auto end = text_.find('\n', pos_);
+    const auto end = text_.find_first_of(kLineEndCharacters, pos_);
     if (!not_read_) {
         const std::string_view rest =
             text_.substr(pos_, end == std::string_view::npos ? end : end - pos_);
@@ -77,12 +96,7 @@ void TextReader::skip_rest_of_line() {
         const std::string_view first = rest.substr(start, stop - start);
         if (is_number(first)) not_read_ = SkippedValue{line_, shown_token(first)};
     }
-    if (end == std::string_view::npos) {
-        pos_ = text_.size();
-    } else {
-        pos_ = end + 1;
-        ++line_;
-    }
+    pass_line_end(end);
 }
 
 void TextReader::skip_rest_of_text() {
@@ -91,8 +105,10 @@ void TextReader::skip_rest_of_text() {
 
 std::string_view TextReader::next_token(std::size_t max_length, std::string& shown) {
     while (pos_ < text_.size() && is_blank(text_[pos_])) {
-        if (text_[pos_] == '\n') ++line_;
-        ++pos_;
+        if (is_line_end(text_[pos_]))
+            pass_line_end(pos_);
+        else
+            ++pos_;
     }
     const std::size_t start = pos_;
     while (pos_ < text_.size() && !is_blank(text_[pos_])) ++pos_;
@@ -126,9 +142,20 @@ long double TextReader::read_real(std::string& shown) {
 
 double TextReader::read_double() {
     std::string shown;
+    return read_double(shown);
+}
+
+double TextReader::read_double(std::string& shown) {
     const double stored = static_cast<double>(read_real(shown));
     if (!std::isfinite(stored)) throw TextReadError{line_, shown, "is out of range"};
     return stored;
+}
+
+double TextReader::read_non_negative_double(const std::string& negative_reason) {
+    std::string shown;
+    const double v = read_double(shown);
+    if (v < 0) throw TextReadError{line_, shown, negative_reason};
+    return v;
 }
 
 int TextReader::read_integer() {

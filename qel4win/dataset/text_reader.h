@@ -3,8 +3,9 @@
 // the numbers of a line may continue on the following lines; a number is the run of
 // characters up to the next blank, tab or line end, with "." as decimal mark whatever
 // the user's locale; reading at the end of the text gives 0; a token that is not a
-// number is an error. Lines end with LF or CR LF. A byte-order mark of UTF-8 at the start
-// of a text is no part of it.
+// number is an error. A line ends with LF, CR LF or a CR alone (the text files of old
+// Macs); CRs before an LF make one line end with it, so CR CR LF ends one line. A
+// byte-order mark of UTF-8 at the start of a text is no part of it.
 //
 // What a file holds beyond the numbers read is skipped: the rest of a line after its
 // numbers, and the lines after the last one read. Where that rest begins with a number,
@@ -57,25 +58,37 @@ class TextReader {
     long double read_real();
     // A number to be kept in a double: one beyond a double's range is refused too.
     double read_double();
+    // The same for a number that cannot be negative: one below 0 is refused with
+    // `negative_reason` ("is a negative factor").
+    double read_non_negative_double(const std::string& negative_reason);
     // A whole number that an int holds; one beyond that range is refused as too large (or
     // too small), naming the largest (or smallest) whole number.
     int read_integer();
 
     // Numbers asked for at the end of the text, read as 0.
     int missing() const { return missing_; }
+    // The line (from 1) that the reader is in: after a read, the line of the number read.
+    int line() const { return line_; }
 
   private:
-    // read_real(), keeping the token as it stands in `shown`.
+    // read_real() and read_double(), keeping the token as it stands in `shown`.
     long double read_real(std::string& shown);
+    double read_double(std::string& shown);
     // The next run of non-blank characters, the leading "+" of a number dropped; empty
     // at the end of the text.
     std::string_view next_token(std::size_t max_length, std::string& shown);
+    // The length of the line end that begins at `at` (a CR or an LF).
+    std::size_t line_end_length(std::size_t at);
+    // Moves past the line end at `at` into the next line; npos: to the end of the text.
+    void pass_line_end(std::size_t at);
 
     std::string_view text_;
     std::size_t pos_ = 0;
     int line_ = 1;
     int missing_ = 0;
     std::optional<SkippedValue> not_read_;
+    // The CRs before this position that line_end_length() found to end a line each.
+    std::size_t lone_crs_end_ = 0;
 };
 
 // Whether `text` holds nothing but blanks, tabs and line ends (after a byte-order mark),

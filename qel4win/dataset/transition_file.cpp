@@ -20,10 +20,12 @@ TransitionFileResult failure(std::string detail) {
     return r;
 }
 
-// One row of g numbers per line, `rows` lines, into m.
-void read_rows(TextReader& in, Matrix& m, int rows, int gears) {
+// One row of g numbers per line, `rows` lines, into m. The numbers are factors or
+// fishing mortalities, none of which is below 0: such a number is refused with
+// `negative_reason`.
+void read_rows(TextReader& in, Matrix& m, int rows, int gears, const std::string& negative_reason) {
     for (int i = 0; i < rows; ++i) {
-        for (int j = 0; j < gears; ++j) m.at(i, j) = in.read_double();
+        for (int j = 0; j < gears; ++j) m.at(i, j) = in.read_non_negative_double(negative_reason);
         in.skip_rest_of_line();
     }
 }
@@ -44,12 +46,13 @@ TransitionFileResult parse_transition_file(std::string_view text, const std::str
     try {
         if (layout.f_change == FChange::multiply) {
             changes.factors = Matrix(layout.years, layout.gears);
-            read_rows(in, changes.factors, layout.years, layout.gears);
+            read_rows(in, changes.factors, layout.years, layout.gears, "is a negative factor");
         } else {
             const int blocks = layout.apply == ChangeYears::each_year ? layout.years : 1;
             for (int b = 0; b < blocks; ++b) {
                 Matrix block(layout.classes, layout.gears);
-                read_rows(in, block, layout.classes, layout.gears);
+                read_rows(in, block, layout.classes, layout.gears,
+                          "is a negative fishing mortality");
                 changes.mortalities.push_back(std::move(block));
             }
         }

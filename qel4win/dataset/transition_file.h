@@ -12,7 +12,7 @@
 // a line may also continue on the following lines, and so are the lines after the last
 // one the run needs; past the end of the file a missing number reads as 0, but an empty
 // file is refused as empty. A token that is not a number, or one beyond the range of a
-// double, is an error.
+// double, is an error, and so is a negative factor or fishing mortality.
 //
 // The whole file is read before the run starts, so a damaged file is reported once and
 // the run does not begin.

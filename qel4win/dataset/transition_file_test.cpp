@@ -69,6 +69,43 @@ TEST(TransitionFile, MortalitiesByClassAndGear) {
     expect_row(first.changes.mortalities[0], 1, {0.30, 0.20});
 }
 
+// A line ends with LF, CR LF or a CR alone; CRs before an LF end one line.
+TEST(TransitionFile, LinesEndWithLfCrLfOrACrAlone) {
+    const std::string years = "1 0.5 year 1\n1 1\n\n0.8\n1.2\n";
+    const std::string blocks =
+        "0.10 0.05\n0.30 0.20 note\n0.40 0.25\n\n0.20 0.00\n0.60\n0.00\n0.80 0\n";
+    for (const char* end : {"\n", "\r\n", "\r", "\r\r\n"}) {
+        const auto ended = [end](std::string text) {
+            std::string out;
+            for (const char c : text) out += c == '\n' ? std::string(end) : std::string(1, c);
+            return out;
+        };
+        const auto factors = parse_transition_file(
+            ended(years), "t.dat", layout(FChange::multiply, ChangeYears::each_year, 3, 9, 2));
+        ASSERT_TRUE(factors.status.ok) << factors.status.detail;
+        expect_row(factors.changes.factors, 0, {1, 0.5});
+        expect_row(factors.changes.factors, 1, {1, 1});
+        expect_row(factors.changes.factors, 2, {0.8, 1.2});
+        EXPECT_EQ(factors.missing_values, 0);
+        EXPECT_FALSE(factors.first_value_not_read);
+        const auto mortalities = parse_transition_file(
+            ended(blocks), "t.dat", layout(FChange::modify, ChangeYears::each_year, 2, 3, 2));
+        ASSERT_TRUE(mortalities.status.ok) << mortalities.status.detail;
+        expect_row(mortalities.changes.mortalities[0], 1, {0.30, 0.20});
+        expect_row(mortalities.changes.mortalities[1], 1, {0.60, 0.00});
+        expect_row(mortalities.changes.mortalities[1], 2, {0.80, 0.00});
+        EXPECT_EQ(mortalities.missing_values, 0);
+        EXPECT_FALSE(mortalities.first_value_not_read);
+        const auto two = parse_transition_file(
+            ended(years), "t.dat", layout(FChange::multiply, ChangeYears::each_year, 2, 9, 2));
+        EXPECT_EQ(two.first_value_not_read, (SkippedValue{4, "0.8"}));
+        const auto bad =
+            parse_transition_file(ended("1 1\n\n1 x\n"), "t.dat",
+                                  layout(FChange::multiply, ChangeYears::each_year, 2, 9, 2));
+        EXPECT_EQ(bad.status.detail, "t.dat, line 3: \"x\" is not a number");
+    }
+}
+
 TEST(TransitionFile, OneErrorNamingTheFileTheLineAndTheValue) {
     // A file written with decimal commas, read for a run of 20 years: one failure, at the
     // first value that is not a number.
@@ -92,6 +129,9 @@ TEST(TransitionFile, OneErrorNamingTheFileTheLineAndTheValue) {
         {"1 1e400\n", "t.dat, line 1: \"1e400\" is out of range"},  // beyond a double
         {"1 1e99999\n", "t.dat, line 1: \"1e99999\" is out of range"},
         {"1 0.5.1\n", "t.dat, line 1: \"0.5.1\" is not a number"},
+        // a factor below 0 makes no fishing mortality
+        {"1 1\n1 -1\n", "t.dat, line 2: \"-1\" is a negative factor"},
+        {"-1e-300 1\n", "t.dat, line 1: \"-1e-300\" is a negative factor"},
     };
     for (const auto& c : cases) {
         const auto e = parse_transition_file(
@@ -103,13 +143,22 @@ TEST(TransitionFile, OneErrorNamingTheFileTheLineAndTheValue) {
                                          layout(FChange::modify, ChangeYears::first_year, 1, 1, 2));
     EXPECT_EQ(e.status.detail,
               "t.dat, line 1: \"" + long_token.substr(0, 64) + "...\" is too long for a number");
+    // Nor is a fishing mortality below 0 one, in either apply mode.
+    for (const ChangeYears apply : {ChangeYears::first_year, ChangeYears::each_year}) {
+        const auto negative = parse_transition_file("0.1 0.2\n0.3 -0.2\n", "t.dat",
+                                                    layout(FChange::modify, apply, 2, 2, 2));
+        EXPECT_FALSE(negative.status.ok);
+        EXPECT_EQ(negative.status.message, kErroneousTransitionFile);
+        EXPECT_EQ(negative.status.detail,
+                  "t.dat, line 2: \"-0.2\" is a negative fishing mortality");
+    }
 }
 
 TEST(TransitionFile, SignsAndExponents) {
-    const auto r = parse_transition_file("+0.5 -1e-1\t2.5E+1 trailing words\n", "t.dat",
-                                         layout(FChange::modify, ChangeYears::first_year, 1, 1, 3));
+    const auto r = parse_transition_file("+0.5 1e-1\t2.5E+1 -0E+0 trailing words\n", "t.dat",
+                                         layout(FChange::modify, ChangeYears::first_year, 1, 1, 4));
     ASSERT_TRUE(r.status.ok) << r.status.detail;
-    expect_row(r.changes.mortalities[0], 0, {0.5, -0.1, 25});
+    expect_row(r.changes.mortalities[0], 0, {0.5, 0.1, 25, 0});
 }
 
 TEST(TransitionFile, NoFileOrNoFileNeeded) {

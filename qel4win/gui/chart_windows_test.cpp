@@ -256,6 +256,11 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
                  set_factors(w, {"1", "x"});
              },
              kIncorrectFactors, 0},
+            {"a negative factor",
+             [&] {
+                 set_factors(w, {"-1", "1"});
+             },
+             kIncorrectFactors, 0},
             {"one year", [&] { test::years_edit(w)->setText("1"); }, kYearsLargerThanOne, 0},
             {"years not a number", [&] { test::years_edit(w)->setText("2.5"); }, kEnterANumber, 0},
             {"years beyond an int", [&] { test::years_edit(w)->setText("9999999999"); },
@@ -314,6 +319,24 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         w->proceed();
         QApplication::processEvents();
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(test::factor_grid(w)));
+        // So does a negative one, at its cell; the box says which gear it is and its factor.
+        test::factor_grid(w)->setCurrentCell(1, 1);
+        set_factors(w, {"1", "-0.5"});
+        prompter->boxes.clear();
+        w->proceed();
+        QApplication::processEvents();
+        QCOMPARE(prompter->boxes.size(), size_t(1));
+        QCOMPARE(prompter->boxes.back().kind, QString("information"));
+        QCOMPARE(prompter->boxes.back().text, QString(kIncorrectFactors));
+        QCOMPARE(prompter->boxes.back().detail,
+                 "Gear 2: the factor " +
+                     QString::fromStdString(
+                         localise("-0.5", user_number_conventions().decimal_point, "")) +
+                     " is negative");
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(test::factor_grid(w)));
+        QCOMPARE(test::factor_grid(w)->currentRow(), 2);
+        QVERIFY(!test::results_grid(w));
+        QCOMPARE(fingerprint(session->data()), before);
 
         // A run that fails is a computing error, and changes nothing.
         set_factors(w, {"1", "1"});

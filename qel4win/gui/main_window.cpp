@@ -571,6 +571,8 @@ QWidget* MainWindow::open_full_results() {
 }
 
 QWidget* MainWindow::open_yield_per_recruit() {
+    // A data set that the check refuses is told before its options are asked for.
+    if (!validate()) return nullptr;
     const std::optional<YprOptions> options =
         prompter_->choose_ypr_options(session_.data().num_gears);
     if (!options) return nullptr;

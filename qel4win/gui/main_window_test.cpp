@@ -31,9 +31,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "analyses/yield_per_recruit.h"
 #include "dataset/messages.h"
+#include "dataset/number_format.h"
 #include "gui/about_box.h"
 #include "gui/data_editor.h"
 #include "gui/file_type_chooser.h"
@@ -46,6 +49,7 @@
 #include "gui/result_grid.h"
 #include "gui/series_chart.h"
 #include "gui/summary_window.h"
+#include "gui/transition_window.h"
 #include "gui/vpa_options_dialog.h"
 #include "reports/result_reports.h"
 #include "session/number_text.h"
@@ -577,6 +581,51 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         window->vpa_button();
         QCOMPARE(prompter->boxes.back().kind, QString("internal error"));
         QVERIFY(!results_enabled(*window));
+    }
+
+    // Every command that runs a VPA or an analysis refuses a data set that the check
+    // refuses, in the check's box, which names the class and the value: no options are
+    // asked for, no window opens and nothing runs.
+    void analysesRefuseWhatTheCheckRefuses() {
+        open_and_run("hake_age");
+        session->modify([](AssessmentData& d) { d.M.at(0) = -0.5; });
+        const auto transition = [&] {
+            auto* w = qobject_cast<TransitionWindow*>(window->open_transition());
+            QVERIFY(w);
+            for (int k = 1; k < test::factor_grid(w)->rowCount(); ++k)
+                test::factor_grid(w)->item(k, 1)->setText("1");
+            prompter->boxes.clear();
+            w->proceed();
+            QVERIFY(!test::results_grid(w));
+            w->parentWidget()->close();
+        };
+        const std::vector<std::pair<const char*, std::function<void()>>> commands = {
+            {"Run VPA menu", [&] { window->run_vpa_menu_opened(); }},
+            {"Standard VPA", [&] { window->run_standard_vpa(); }},
+            {"Cohort Analysis", [&] { window->run_cohort_analysis(); }},
+            {"VPA button", [&] { window->vpa_button(); }},
+            {"Yield per Recruit", [&] { QVERIFY(!window->open_yield_per_recruit()); }},
+            {"Sensitivity", [&] { QVERIFY(!window->open_sensitivity()); }},
+            {"Transition", transition},
+        };
+        for (const auto& [what, command] : commands) {
+            prompter->boxes.clear();
+            prompter->ypr_options = {YprOptions{}};
+            command();
+            QApplication::processEvents();
+            QVERIFY2(prompter->boxes.size() == 1, what);
+            QCOMPARE(prompter->boxes[0].kind, QString("error"));
+            QCOMPARE(prompter->boxes[0].text, QString(kIncorrectNaturalMortality));
+            QCOMPARE(prompter->boxes[0].help_context, int(kHelpParameters));
+            QCOMPARE(prompter->boxes[0].detail,
+                     "Class 1: the natural mortality is " +
+                         QString::fromStdString(
+                             localise("-0.5", user_number_conventions().decimal_point, "")) +
+                         "; it must not be negative");
+            QVERIFY2(prompter->ypr_options.size() == 1, what);  // not asked for
+            QVERIFY2(mdi_area()->subWindowList().isEmpty(), what);
+            QVERIFY2(session->has_results(), what);
+        }
     }
 
     void graphNeedsAFullResultsWindow() {

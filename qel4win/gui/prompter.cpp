@@ -64,7 +64,7 @@ void Prompter::tell(const Outcome& outcome) {
                 beep();
                 break;
             case Notice::Kind::information:
-                information(n.text);
+                information(n.text, n.detail);
                 break;
             case Notice::Kind::error:
                 error(n.text, n.help_context, n.detail);
@@ -129,8 +129,14 @@ void WidgetPrompter::internal_error(const QString& text, const QString& detail) 
     box.exec();
 }
 
-void WidgetPrompter::information(const QString& text) {
-    QMessageBox::information(parent_, kTitle, text);
+void WidgetPrompter::information(const QString& text, const QString& detail) {
+    if (detail.isEmpty()) {
+        QMessageBox::information(parent_, kTitle, text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Information, kTitle, text, QMessageBox::Ok, parent_);
+    box.setInformativeText(detail);
+    box.exec();
 }
 
 bool WidgetPrompter::confirm_exit() {

@@ -34,7 +34,9 @@ class Prompter {
     virtual void error(const QString& text, int help_context, const QString& detail) = 0;
     // A fault of the program: an error box that says what failed.
     virtual void internal_error(const QString& text, const QString& detail) = 0;
-    virtual void information(const QString& text) = 0;
+    // Information box with OK; `detail`, when not empty, stands below the text.
+    virtual void information(const QString& text, const QString& detail) = 0;
+    void information(const QString& text) { information(text, QString()); }
     // "Do you want to exit the program?" with Yes, No and Cancel; true for Yes.
     virtual bool confirm_exit() = 0;
     virtual void beep() = 0;
@@ -75,9 +77,10 @@ class WidgetPrompter : public Prompter {
   public:
     explicit WidgetPrompter(QWidget* parent) : parent_(parent) {}
 
+    using Prompter::information;
     void error(const QString& text, int help_context, const QString& detail) override;
     void internal_error(const QString& text, const QString& detail) override;
-    void information(const QString& text) override;
+    void information(const QString& text, const QString& detail) override;
     bool confirm_exit() override;
     void beep() override;
     std::optional<FileKind> choose_file_type(const QString& caption) override;

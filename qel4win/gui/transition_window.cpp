@@ -392,10 +392,22 @@ void TransitionWindow::proceed() {
     prompter_.tell(outcome);
     if (!outcome.ok) {
         if (!outcome.notices.empty() && outcome.notices.front().text == kIncorrectFactors)
-            factors_->setFocus();
+            focus_incorrect_factor();
         return;
     }
     show_results(result);
+}
+
+void TransitionWindow::focus_incorrect_factor() {
+    factors_->setFocus();
+    for (int k = 1; k < factors_->rowCount(); ++k) {
+        const QTableWidgetItem* cell = factors_->item(k, 1);
+        const std::optional<long double> v = user_number(cell ? cell->text() : QString());
+        if (!v || *v < 0) {
+            factors_->setCurrentCell(k, 1);
+            return;
+        }
+    }
 }
 
 void TransitionWindow::show_results(const TransitionResult& result) {

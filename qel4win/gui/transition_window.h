@@ -70,6 +70,9 @@ class TransitionWindow : public ResultWindow {
     // The open dialog: true when a transition file was chosen.
     bool choose_file();
     void show_factor_grid(bool shown);
+    // The factor grid takes the keyboard at the first factor that is not a number or is
+    // negative.
+    void focus_incorrect_factor();
     void set_heading(int row, int column, const QString& text);
     // One row for each gear that the arrays of the data set hold.
     void fit_factor_grid();

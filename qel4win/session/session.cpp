@@ -261,7 +261,10 @@ Outcome Session::validate() const {
     if (v.beep) outcome.notices.push_back({Notice::Kind::beep, {}, 0, {}});
     if (!passed(v)) {
         outcome.ok = false;
-        outcome.notices.push_back(error(v.message, v.help_context));
+        Notice refused = error(v.message, v.help_context);
+        refused.detail = QString::fromStdString(
+            validation_detail(data_, v, user_number_conventions().decimal_point));
+        outcome.notices.push_back(std::move(refused));
     }
     return outcome;
 }
@@ -336,6 +339,7 @@ Outcome Session::full_results_tables(ResultTables& tables) const {
 Outcome Session::yield_per_recruit_tables(const YprOptions& options, ResultTables& tables,
                                           RunProgress* progress) {
     tables.clear();
+    if (Outcome refused = validate(); !refused.ok) return refused;
     const std::string problem = check_ypr_options(options, data_.num_gears);
     if (!problem.empty()) return failed(information(QString::fromStdString(problem)));
     return guarded(tr("the yield per recruit analysis"), [&]() -> Outcome {
@@ -348,6 +352,7 @@ Outcome Session::yield_per_recruit_tables(const YprOptions& options, ResultTable
 }
 
 Outcome Session::sensitivity_opening_pass() {
+    if (Outcome refused = validate(); !refused.ok) return refused;
     return guarded(tr("the sensitivity analysis"), [&]() -> Outcome {
         qel::sensitivity_opening_pass(data_);
         return {};
@@ -355,8 +360,9 @@ Outcome Session::sensitivity_opening_pass() {
 }
 
 bool Session::sensitivity_asks_about_linf(const SensitivityOptions& options) const {
-    // Limits that the check cannot read (arrays made for other numbers of classes) ask
-    // nothing: the run then says what fails.
+    // A data set that the check refuses, and limits that the check cannot read (arrays
+    // made for other numbers of classes), ask nothing: the run then says what fails.
+    if (!passed(validate_data_set(data_))) return false;
     try {
         return qel::sensitivity_asks_about_linf(data_, options);
     } catch (const std::exception&) {
@@ -367,6 +373,7 @@ bool Session::sensitivity_asks_about_linf(const SensitivityOptions& options) con
 Outcome Session::run_sensitivity(const SensitivityOptions& options, ResultTables& tables,
                                  RunProgress* progress) {
     tables.clear();
+    if (Outcome refused = validate(); !refused.ok) return refused;
     const std::string problem = check_sensitivity_options(options, data_.num_gears);
     if (!problem.empty()) return failed(information(QString::fromStdString(problem)));
     return guarded(tr("the sensitivity analysis"), [&]() -> Outcome {
@@ -383,10 +390,14 @@ Outcome Session::run_sensitivity(const SensitivityOptions& options, ResultTables
 Outcome Session::convert_size_to_age(AgeConversion& conversion) const {
     // The check reads the data set as the VPA would, so it can fail like a run.
     return guarded(tr("the size to age conversion"), [&]() -> Outcome {
-        const ConversionCheck check = check_size_to_age(data_);
+        const ConversionCheck check =
+            check_size_to_age(data_, user_number_conventions().decimal_point);
         if (!check.message.empty()) {
             const QString text = QString::fromStdString(check.message);
-            return failed(check.help_context ? error(text, check.help_context) : information(text));
+            if (!check.help_context) return failed(information(text));
+            Notice refused = error(text, check.help_context);
+            refused.detail = QString::fromStdString(check.detail);
+            return failed(std::move(refused));
         }
         conversion = qel::convert_size_to_age(data_);
         // Lengths below the first whole age give their catch to no age: the user is told.

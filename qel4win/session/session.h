@@ -138,7 +138,9 @@ class Session : public QObject {
     // starts at zero.
     Outcome make_arrays(bool keep_values);
 
-    // The check made before every analysis; refuses with a beep and an error box.
+    // The check made before every analysis; refuses with a beep and an error box, whose
+    // detail names the class and the value of a maturity ratio or natural mortality out of
+    // its range.
     Outcome validate() const;
     // Checks the data set, makes `method` the method in force and runs the VPA and the
     // global statistics. A refused command keeps the method in force. When the F solver
@@ -150,8 +152,10 @@ class Session : public QObject {
     Outcome summary_tables(ResultTables& tables) const;
     Outcome full_results_tables(ResultTables& tables) const;
 
-    // Analyses of the last run. Each runs on a copy of the data set, so the data set keeps
-    // its VPA results whether the analysis succeeds or fails, and takes from a run that
+    // Analyses of the last run. Each first checks the data set as the VPA commands do
+    // (validate()), since its parameters may have changed since the run, and is refused
+    // with the same box. Each runs on a copy of the data set, so the data set keeps its
+    // VPA results whether the analysis succeeds or fails, and takes from a run that
     // succeeds only what the analysis leaves behind (see the analyses); options that make
     // no analysis are refused with their reason.
 
@@ -163,7 +167,7 @@ class Session : public QObject {
     // as they stand before the window opens.
     Outcome sensitivity_opening_pass();
     // Whether a sensitivity run with `options` is to ask first whether to go on with a
-    // Linf that the VPA cannot take.
+    // Linf that the VPA cannot take; not for a data set that the check refuses.
     bool sensitivity_asks_about_linf(const SensitivityOptions& options) const;
     // A sensitivity run; its lines go to `tables` (one table). Cases that lead to
     // computing errors keep their line without values and are named in an error box.

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <functional>
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "dataset/checked_array.h"
@@ -15,9 +17,11 @@
 #include "dataset/messages.h"
 #include "reports/result_reports.h"
 #include "session/number_text.h"
+#include "session/transition_commands.h"
 #include "temp_dir.h"
 #include "testing/fixtures.h"
 #include "testing/recording_progress.h"
+#include "testing/same_bits.h"
 #include "vpa/qmath.h"
 
 namespace qel {
@@ -934,22 +938,131 @@ TEST(Session, SizeToAgeOfACatchBeyondTheRangeOfNumbersFails) {
     EXPECT_EQ(conversion.age_catch.rows(), 0);
 }
 
-// Numbers of classes typed after the arrays were made: the sensitivity run asks nothing
-// about Linf from limits it cannot read, and fails like the VPA would.
+// Every command that runs a VPA or an analysis checks the data set first, as the VPA
+// commands do: a maturity ratio outside 0 to 1, or a negative natural mortality, is refused
+// in the check's box, which names the class and the value; nothing runs, and the data set
+// keeps the results of its last run. Parameter files with such values open: they are
+// refused when analysed.
+TEST(Session, EveryAnalysisChecksTheDataSetFirst) {
+    class FixedClock : public Clock {
+      public:
+        TimeOfDay now() const override { return {10, 20, 30, 400}; }
+    };
+    test_helpers::TempDir dir("qel-session");
+    struct Case {
+        const char* what;
+        int line;  // of the parameter file, made `text`
+        const char* text;
+        Notice told;
+    };
+    const Case cases[] = {
+        {"a negative M in class 1",
+         7,
+         "0 -0.5",
+         {Notice::Kind::error, kIncorrectNaturalMortality, kHelpParameters,
+          "Class 1: the natural mortality is -0.5; it must not be negative"}},
+        {"maturity 5 in class 5",
+         11,
+         "5 0.28",
+         {Notice::Kind::error, kIncorrectFecundity, kHelpParameters,
+          "Class 5: the maturity ratio is 5; it must be from 0 to 1"}},
+    };
+    for (const Case& c : cases) {
+        for (const std::string name : {"hake_age", "hake"}) {
+            const std::string context = name + ", " + c.what;
+            std::vector<std::string> lines;
+            std::ifstream in(test::data_path(name + ".ini"));
+            for (std::string line; std::getline(in, line);) lines.push_back(line);
+            lines.at(c.line - 1) = c.text;
+            const std::string path = (dir / (name + ".ini")).string();
+            {
+                std::ofstream out(path, std::ios::binary);
+                for (const std::string& line : lines) out << line << "\n";
+            }
+            Session s;
+            ASSERT_TRUE(s.open_data_file(fixture(name + ".dat")).ok);
+            ASSERT_TRUE(s.open_parameter_file(fixture(name + ".ini")).ok);
+            ASSERT_TRUE(s.run_vpa(VpaMethod::standard).ok);
+            const Outcome opened = s.open_parameter_file(QString::fromStdString(path));
+            EXPECT_TRUE(opened.ok) << context;
+            EXPECT_TRUE(opened.notices.empty()) << context;
+            const AssessmentData before = s.data();
+            ResultTables tables;
+            TransitionResult transition;
+            ParametersAssistantSetup setup;
+            long double S = 0;
+            AgeConversion conversion;
+            const std::pair<const char*, std::function<Outcome()>> commands[] = {
+                {"check", [&] { return s.validate(); }},
+                {"VPA", [&] { return s.run_vpa(VpaMethod::standard); }},
+                {"cohort analysis", [&] { return s.run_vpa(VpaMethod::cohort); }},
+                {"yield per recruit", [&] { return s.yield_per_recruit_tables({}, tables); }},
+                {"sensitivity window", [&] { return s.sensitivity_opening_pass(); }},
+                {"sensitivity",
+                 [&] {
+                     return s.run_sensitivity({SensitivityMode::automatic, 0.1L, {}}, tables);
+                 }},
+                {"transition",
+                 [&] {
+                     TransitionSettings t;
+                     t.factors.assign(static_cast<std::size_t>(s.data().num_gears), 1);
+                     return run_transition(s, t, FixedClock(), transition);
+                 }},
+                {"parameters assistant",
+                 [&] { return parameters_assistant_setup(s, RecruitModel::ricker, setup); }},
+                {"variance assistant",
+                 [&] { return variance_assistant_S(s, RecruitModel::beverton_holt, S); }},
+                {"size to age", [&] { return s.convert_size_to_age(conversion); }},
+            };
+            for (const auto& [command, run] : commands) {
+                // Size to age takes size classes only, and says so first.
+                if (name == "hake_age" && std::string(command) == "size to age") continue;
+                const Outcome o = run();
+                EXPECT_FALSE(o.ok) << context << ", " << command;
+                EXPECT_EQ(o.notices, std::vector<Notice>{c.told})
+                    << context << ", " << command << ": " << texts(o).join(" | ").toStdString();
+                EXPECT_TRUE(s.has_results()) << context << ", " << command;
+                EXPECT_TRUE(tables.empty()) << context << ", " << command;
+                EXPECT_TRUE(test::same_bits(s.data().N, before.N)) << context << ", " << command;
+                EXPECT_EQ(s.data().M.at(0), before.M.at(0)) << context << ", " << command;
+            }
+            EXPECT_FALSE(s.sensitivity_asks_about_linf({SensitivityMode::automatic, 0.4L, {}}))
+                << context;
+        }
+    }
+}
+
+// Numbers of classes or gears typed after the arrays were made: the sensitivity run asks
+// nothing about Linf from limits it cannot read, and is refused like the VPA would be: by
+// the check of the data set when the class vectors do not fit, else as a computing error.
 TEST(Session, SensitivityOfArraysMadeForOtherCountsFails) {
-    Session s;
-    ASSERT_TRUE(s.open_data_file(fixture("hake.dat")).ok);
-    ASSERT_TRUE(s.open_parameter_file(fixture("hake.ini")).ok);
-    ASSERT_TRUE(s.run_vpa(VpaMethod::standard).ok);
-    s.modify([](AssessmentData& d) { d.num_classes = 20; });
-    const SensitivityOptions options{SensitivityMode::automatic, 0.4L, {}};
-    EXPECT_FALSE(s.sensitivity_asks_about_linf(options));
-    ResultTables tables;
-    const Outcome o = s.run_sensitivity(options, tables);
-    EXPECT_FALSE(o.ok);
-    ASSERT_EQ(o.notices.size(), 1u);
-    EXPECT_EQ(o.notices[0].text, kComputingErrors);
-    EXPECT_TRUE(o.notices[0].detail.contains("20 classes")) << o.notices[0].detail.toStdString();
+    struct Case {
+        int classes, gears;
+        const char* text;
+        const char* detail;
+    };
+    const Case cases[] = {
+        {20, 1, kIncorrectNaturalMortality, ""},
+        {14, 2, kComputingErrors, "14 classes and 2 gears"},
+    };
+    for (const Case& c : cases) {
+        Session s;
+        ASSERT_TRUE(s.open_data_file(fixture("hake.dat")).ok);
+        ASSERT_TRUE(s.open_parameter_file(fixture("hake.ini")).ok);
+        ASSERT_TRUE(s.run_vpa(VpaMethod::standard).ok);
+        s.modify([&](AssessmentData& d) { d.num_classes = c.classes, d.num_gears = c.gears; });
+        const SensitivityOptions options{SensitivityMode::automatic, 0.4L, {}};
+        if (c.classes != 14) {
+            EXPECT_FALSE(s.sensitivity_asks_about_linf(options));
+        }
+        ResultTables tables;
+        const Outcome o = s.run_sensitivity(options, tables);
+        EXPECT_FALSE(o.ok);
+        ASSERT_EQ(o.notices.size(), 1u);
+        EXPECT_EQ(o.notices[0].text, c.text);
+        EXPECT_TRUE(o.notices[0].detail.contains(c.detail)) << o.notices[0].detail.toStdString();
+        EXPECT_EQ(o.notices[0].text, s.run_vpa(VpaMethod::standard).notices.back().text);
+    }
 }
 
 // The error box of the failed cases of a run names them, the first twenty of many, and

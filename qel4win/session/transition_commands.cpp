@@ -36,16 +36,19 @@ Outcome guarded(const QString& name, const std::function<void()>& command) {
 Outcome run_transition(Session& session, const TransitionSettings& settings, const Clock& clock,
                        TransitionResult& result, RunProgress* progress) {
     if (!session.has_results()) return no_results();
+    if (Outcome refused = session.validate(); !refused.ok) return refused;
     AssessmentData& d = session.data();
     PreparedTransition prepared;
-    const Outcome preparation = guarded(QObject::tr("the transition analysis"),
-                                        [&] { prepared = prepare_transition(d, settings); });
+    const Outcome preparation = guarded(QObject::tr("the transition analysis"), [&] {
+        prepared = prepare_transition(d, settings, user_number_conventions().decimal_point);
+    });
     if (!preparation.ok) return preparation;
     if (const auto& refusal = prepared.refusal) {
         const QString text = QString::fromStdString(refusal->message);
-        if (refusal->help_context == 0) return refused({Notice::Kind::information, text, 0, {}});
-        return refused({Notice::Kind::error, text, refusal->help_context,
-                        QString::fromStdString(refusal->detail)});
+        const QString detail = QString::fromStdString(refusal->detail);
+        if (refusal->help_context == 0)
+            return refused({Notice::Kind::information, text, 0, detail});
+        return refused({Notice::Kind::error, text, refusal->help_context, detail});
     }
     Outcome ran = guarded(QObject::tr("the transition analysis"),
                           [&] { result = qel::run_transition(d, prepared, clock, progress); });
@@ -65,6 +68,7 @@ Outcome run_transition(Session& session, const TransitionSettings& settings, con
 Outcome parameters_assistant_setup(const Session& session, RecruitModel model,
                                    ParametersAssistantSetup& setup) {
     if (!session.has_results()) return no_results();
+    if (Outcome refused = session.validate(); !refused.ok) return refused;
     return guarded(QObject::tr("the parameters assistant"), [&] {
         setup = qel::parameters_assistant_setup(session.data(), model,
                                                 user_number_conventions().decimal_point);
@@ -72,7 +76,10 @@ Outcome parameters_assistant_setup(const Session& session, RecruitModel model,
 }
 
 Outcome variance_assistant_S(const Session& session, RecruitModel model, long double& S_star) {
-    if (!session.has_results() && model != RecruitModel::constant) return no_results();
+    if (model != RecruitModel::constant) {
+        if (!session.has_results()) return no_results();
+        if (Outcome refused = session.validate(); !refused.ok) return refused;
+    }
     return guarded(QObject::tr("the variance assistant"),
                    [&] { S_star = qel::variance_assistant_S(session.data(), model); });
 }

@@ -16,7 +16,8 @@ inline constexpr const char* kNoVpaResults =
     "There are no VPA results to start from: run a VPA on the data set first";
 
 // A transition run with the random generator seeded from the VPA's recruits and `clock`.
-// Settings that make no run are refused with their message, in an information box, or
+// A data set that the check before every analysis refuses is refused as a VPA run would
+// be. Settings that make no run are refused with their message, in an information box, or
 // for the transition file in an error box that says what could not be read; nothing then
 // runs. A computation that fails is told as a computing error. `progress`, if any, follows
 // the run and may stop it (the outcome then says it was cancelled).
@@ -24,11 +25,12 @@ Outcome run_transition(Session& session, const TransitionSettings& settings, con
                        TransitionResult& result, RunProgress* progress = nullptr);
 
 // What the parameters assistant of `model` shows when it opens; a failure (no results, a
-// computation of S* that fails) says why.
+// data set that the check refuses, a computation of S* that fails) says why.
 Outcome parameters_assistant_setup(const Session& session, RecruitModel model,
                                    ParametersAssistantSetup& setup);
 
-// S* of the variance assistant for `model`.
+// S* of the variance assistant for `model`; refused, as the parameters assistant is, for a
+// model of the stock's spawning biomass.
 Outcome variance_assistant_S(const Session& session, RecruitModel model, long double& S_star);
 
 }  // namespace qel

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
 
 #include "dataset/messages.h"
 #include "temp_dir.h"
@@ -160,6 +163,84 @@ TEST(TransitionCommands, RefusalsFailuresAndTheDataSet) {
     EXPECT_TRUE(variance_assistant_S(s, RecruitModel::beverton_holt, S).ok);
     EXPECT_EQ(S, setup.S_star);
     test::expect_same_data_set(s.data(), before, "after the assistants");
+}
+
+// A negative factor or fishing mortality makes no run: the factor of the window is refused
+// as a factor cell that is not a number is, naming the gear and the factor, and a
+// transition file that holds one as an erroneous transition file, naming the file, the
+// line and the value. Neither ends as a computing error, and the data set stays as it was.
+TEST(TransitionCommands, NegativeChangesAreRefusedBeforeTheRun) {
+    Session s;
+    ASSERT_TRUE(s.open_data_file(fixture("fixture_a.dat")).ok);
+    ASSERT_TRUE(s.open_parameter_file(fixture("fixture_a.ini")).ok);
+    ASSERT_TRUE(s.run_vpa(VpaMethod::standard).ok);
+    const AssessmentData before = s.data();
+    test_helpers::TempDir dir("qel-transition");
+    const auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return (dir / name).string();
+    };
+    struct Case {
+        const char* what;
+        FChange f_change;
+        ChangeYears apply;
+        std::vector<long double> factors;
+        std::string file;
+        Notice told;
+    };
+    const std::string factors = write("factors.dat", "1 1\n1 -1\n");
+    const std::string mortalities = write("mortalities.dat", "0.1 0.2\n0.3 0\n0.1 -0.5\n0 0\n");
+    const Case cases[] = {
+        {"a negative factor",
+         FChange::multiply,
+         ChangeYears::first_year,
+         {1, -1},
+         "",
+         {Notice::Kind::information, kIncorrectFactors, 0, "Gear 2: the factor -1 is negative"}},
+        {"a negative factor after one that is no number",
+         FChange::multiply,
+         ChangeYears::first_year,
+         {std::numeric_limits<long double>::quiet_NaN(), -0.5L},
+         "",
+         {Notice::Kind::information, kIncorrectFactors, 0, ""}},
+        {"a negative factor in a file",
+         FChange::multiply,
+         ChangeYears::each_year,
+         {},
+         factors,
+         {Notice::Kind::error, kErroneousTransitionFile, kHelpTransitionFile,
+          QString::fromStdString(factors) + ", line 2: \"-1\" is a negative factor"}},
+        {"a negative F in a file",
+         FChange::modify,
+         ChangeYears::first_year,
+         {},
+         mortalities,
+         {Notice::Kind::error, kErroneousTransitionFile, kHelpTransitionFile,
+          QString::fromStdString(mortalities) +
+              ", line 3: \"-0.5\" is a negative fishing mortality"}},
+    };
+    for (const Case& c : cases) {
+        TransitionSettings t = settings_for(s);
+        t.f_change = c.f_change;
+        t.apply = c.apply;
+        if (!c.factors.empty()) t.factors = c.factors;
+        t.transition_file = c.file;
+        TransitionResult result;
+        const Outcome o = run_transition(s, t, FixedClock(), result);
+        EXPECT_FALSE(o.ok) << c.what;
+        EXPECT_EQ(o.notices, std::vector<Notice>{c.told})
+            << c.what << ": "
+            << (o.notices.empty() ? std::string() : o.notices[0].detail.toStdString());
+        EXPECT_TRUE(result.year_values.empty()) << c.what;
+        test::expect_same_data_set(s.data(), before, c.what);
+    }
+    // A factor of 0 closes the gear; a negative zero is a zero.
+    TransitionSettings closed = settings_for(s);
+    closed.factors = {1, -0.0L};
+    TransitionResult result;
+    const Outcome ran = run_transition(s, closed, FixedClock(), result);
+    EXPECT_TRUE(ran.ok) << (ran.notices.empty() ? "" : ran.notices[0].detail.toStdString());
+    EXPECT_EQ(result.year_values.back().gear_yield.at(1), 0);
 }
 
 }  // namespace

@@ -48,8 +48,9 @@ class RecordingPrompter : public Prompter {
     void internal_error(const QString& text, const QString& detail) override {
         boxes.push_back({"internal error", text, 0, detail});
     }
-    void information(const QString& text) override {
-        boxes.push_back({"information", text, 0, {}});
+    using Prompter::information;
+    void information(const QString& text, const QString& detail) override {
+        boxes.push_back({"information", text, 0, detail});
     }
     bool confirm_exit() override { return exit_answer; }
     void beep() override { ++beeps; }

@@ -1,6 +1,8 @@
 // The check made before every analysis of the data set.
 #pragma once
 
+#include <string>
+
 #include "dataset/assessment_data.h"
 
 namespace qel {
@@ -12,8 +14,8 @@ enum ValidationCode : int {
     kBadFrequencies = 1,       // the catch table does not have a row per class
     kGrowthUndefined = 2,      // Linf, k, a or b below 0
     kFtermUndefined = 3,       // terminal F below 0
-    kBadMaturity = 4,          // not one maturity ratio per class
-    kBadNaturalMortality = 5,  // not one natural mortality per class
+    kBadMaturity = 4,          // not one maturity ratio per class, or one outside 0..1
+    kBadNaturalMortality = 5,  // not one natural mortality per class, or a negative one
     kNoDataSet = 9,            // no classes or no gears
 };
 
@@ -27,9 +29,19 @@ struct Validation {
     bool beep = false;
     const char* message = nullptr;  // error box text, null for code 0
     int help_context = 0;
+    // For a maturity ratio or natural mortality out of its range: the first class (from 0)
+    // whose value is, and the value; -1 when the check failed for another reason.
+    int fault_class = -1;
+    double fault_value = 0;
 };
 
 Validation validate_data_set(const AssessmentData& d);
+
+// What the error box of `v` says below its text: the class and the value at fault
+// ("Class 5: the maturity ratio is 1.5; it must be from 0 to 1"), the value written with
+// `decimal_point`. Empty when the check names no class.
+std::string validation_detail(const AssessmentData& d, const Validation& v,
+                              const std::string& decimal_point);
 
 inline bool passed(const Validation& v) {
     return v.code == kValid;

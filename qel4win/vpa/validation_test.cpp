@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "dataset/messages.h"
 
@@ -23,6 +24,7 @@ TEST(ValidateDataSet, TheLastFailingCheckDecides) {
         ValidationCode code;
         const char* message;
         int help_context;
+        std::string detail = {};  // the class and the value at fault
     };
     const Case cases[] = {
         {"all zero passes", [](AssessmentData&) {}, kValid, nullptr, 0},
@@ -50,6 +52,47 @@ TEST(ValidateDataSet, TheLastFailingCheckDecides) {
              d.Linf = -5;
          },
          kGrowthUndefined, kGrowthNotDefined, 5},
+        // maturity ratios from 0 to 1 and natural mortalities from 0 pass
+        {"ranges' ends",
+         [](AssessmentData& d) {
+             d.maturity[0] = 1, d.maturity[2] = 1;
+             d.M[1] = 2.5;
+         },
+         kValid, nullptr, 0},
+        {"maturity above 1", [](AssessmentData& d) { d.maturity[2] = 5, d.maturity[1] = 1.5; },
+         kBadMaturity, kIncorrectFecundity, 5,
+         "Class 2: the maturity ratio is 1.5; it must be from 0 to 1"},
+        {"maturity below 0", [](AssessmentData& d) { d.maturity[0] = -0.25; }, kBadMaturity,
+         kIncorrectFecundity, 5, "Class 1: the maturity ratio is -0.25; it must be from 0 to 1"},
+        {"negative M", [](AssessmentData& d) { d.M[0] = -0.5; }, kBadNaturalMortality,
+         kIncorrectNaturalMortality, 5,
+         "Class 1: the natural mortality is -0.5; it must not be negative"},
+        {"maturity and M",
+         [](AssessmentData& d) {
+             d.maturity[2] = 5;
+             d.M[1] = -0.001;
+         },
+         kBadNaturalMortality, kIncorrectNaturalMortality, 5,
+         "Class 2: the natural mortality is -0.001; it must not be negative"},
+        {"rows and maturity",
+         [](AssessmentData& d) {
+             d.frequency = Matrix(2, 1);
+             d.maturity[2] = 2;
+         },
+         kBadMaturity, kIncorrectFecundity, 5,
+         "Class 3: the maturity ratio is 2; it must be from 0 to 1"},
+        {"M and Fterm",
+         [](AssessmentData& d) {
+             d.M[2] = -0.2;
+             d.Fterm = -1;
+         },
+         kFtermUndefined, kFtermNotDefined, 5},
+        {"maturity and growth",
+         [](AssessmentData& d) {
+             d.maturity[0] = 2;
+             d.k = -1;
+         },
+         kGrowthUndefined, kGrowthNotDefined, 5},
     };
     for (const auto& c : cases) {
         AssessmentData d = three_classes();
@@ -62,7 +105,14 @@ TEST(ValidateDataSet, TheLastFailingCheckDecides) {
             EXPECT_STREQ(v.message, c.message) << c.name;
         else
             EXPECT_EQ(v.message, nullptr) << c.name;
+        EXPECT_EQ(validation_detail(d, v, "."), c.detail) << c.name;
     }
+    // The value in the user's decimal mark; the plus class by its label.
+    AssessmentData d = three_classes();
+    d.plus_class = kWithPlusClass;
+    d.maturity[2] = 1.25;
+    EXPECT_EQ(validation_detail(d, validate_data_set(d), ","),
+              "Class +: the maturity ratio is 1,25; it must be from 0 to 1");
 }
 
 TEST(ValidateDataSet, MissingArraysStopTheChecksWithABeep) {
