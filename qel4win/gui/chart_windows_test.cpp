@@ -508,6 +508,13 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
             test::value_edit(a)->setText("x");
             a->try_value();
             QCOMPARE(prompter->last(), QString(kEnterNumericValue));
+            // A spawning biomass below 0 is refused, and the edit keeps the keyboard.
+            test::items(a)->button(0)->click();
+            test::value_edit(a)->setText("-0.1");
+            a->try_value();
+            QCOMPARE(prompter->last(), QString(kEnterPositiveValue));
+            QVERIFY(!a->result());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(test::value_edit(a)));
             // Half the asymptote at S*: A = 1/2, B = S*/2, and the curve through (S*, 1).
             test::items(a)->button(0)->click();
             test::value_edit(a)->setText(QString::number(static_cast<double>(S_star), 'g', 17));
