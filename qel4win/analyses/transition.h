@@ -90,8 +90,9 @@ struct PreparedTransition {
 TransitionFileLayout transition_file_layout(const AssessmentData& d, const TransitionSettings& s);
 
 // Checks the settings against the data set and reads the transition file they need; a
-// refusal names the first problem found.
-PreparedTransition prepare_transition(const AssessmentData& d, const TransitionSettings& s);
+// refusal names the first problem found, a number in it with `decimal_point`.
+PreparedTransition prepare_transition(const AssessmentData& d, const TransitionSettings& s,
+                                      const std::string& decimal_point = ".");
 
 struct TransitionResult {
     int num_gears = 0;

@@ -279,6 +279,15 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
                  test::variance_edit(w)->setText("-1");
              },
              kNegativeVariance, 0},
+            {"a Beverton and Holt curve with a pole",
+             [&] {
+                 test::model(w)->button(int(RecruitModel::beverton_holt))->click();
+                 test::a_edit(w)->setText("3.33361");
+                 test::b_edit(w)->setText("-0.33336");
+             },
+             "B = -0.33336 gives the Beverton and Holt model a negative or infinite "
+             "recruitment: A and B must not be negative",
+             0},
             {"a damaged transition file",
              [&] {
                  prompter->files.push_back(fixture("transition_decimal_comma.dat"));
@@ -294,7 +303,9 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
             set_factors(w, {"1", "1"});
             test::years_edit(w)->setText("5");
             test::iterations_edit(w)->setText("30");
+            test::model(w)->button(int(RecruitModel::constant))->click();
             test::a_edit(w)->setText("1");
+            test::b_edit(w)->setText("0");
             test::variance_edit(w)->setText("0");
             c.change();
             prompter->boxes.clear();

@@ -38,8 +38,9 @@ Outcome run_transition(Session& session, const TransitionSettings& settings, con
     if (!session.has_results()) return no_results();
     AssessmentData& d = session.data();
     PreparedTransition prepared;
-    const Outcome preparation = guarded(QObject::tr("the transition analysis"),
-                                        [&] { prepared = prepare_transition(d, settings); });
+    const Outcome preparation = guarded(QObject::tr("the transition analysis"), [&] {
+        prepared = prepare_transition(d, settings, user_number_conventions().decimal_point);
+    });
     if (!preparation.ok) return preparation;
     if (const auto& refusal = prepared.refusal) {
         const QString text = QString::fromStdString(refusal->message);
