@@ -18,6 +18,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QValueAxis>
@@ -1444,6 +1446,75 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
                  a->chart()->paint(p, QRectF(QPointF(0, 0), QSizeF(size)));
              }))
             QVERIFY2(!names.contains(t.text.trimmed()), qPrintable(t.text));
+    }
+
+    // A Graph Assistant of many series tiled with three other windows, one above the
+    // other, as short as a quarter of the frame, and as narrow as a third of it: its
+    // chart keeps a plot area below its whole legend, its list shows a few items and
+    // scrolls through the others, and the window scrolls to whatever it cannot show.
+    void aSmallGraphAssistantKeepsEverythingWithinReach() {
+        open_and_run("hake_age");
+        TransitionWindow* w = open_transition();
+        set_factors(w, {"1", "1"});
+        test::simulation(w)->button(1)->click();
+        w->proceed();
+        GraphAssistant* a = graph(w);
+        QVERIFY(a);
+        QListWidget* items = test::series_list(a);
+        QCOMPARE(items->count(), 10);
+        for (int r = 0; r < items->count(); ++r) test::check(a, r);
+        a->plot();
+        window->open_general_info();
+        window->open_summary();
+        QMdiSubWindow* sub = test::sub_window_of(a);
+        for (const char* command : {"tile_horizontal", "tile_vertical"}) {
+            test::action(window.get(), command)->trigger();
+            QApplication::processEvents();
+            QVERIFY2(sub->height() < 250 || sub->width() < 400,
+                     qPrintable(
+                         QString("%1: %2 x %3").arg(command).arg(sub->width()).arg(sub->height())));
+            SeriesChart* chart = a->chart();
+            const QSize size = chart->size();
+            const QRectF plot = chart->chart()->plotArea();
+            QVERIFY2(plot.height() >= 100 && plot.width() >= 100,
+                     qPrintable(QString("%1: plot area %2 x %3")
+                                    .arg(command)
+                                    .arg(plot.width())
+                                    .arg(plot.height())));
+            // Every name of the legend, whole, above the plot area.
+            int names = 0;
+            for (const test::DrawnText& t : test::texts_drawn(size, [&](QPainter& p) {
+                     chart->paint(p, QRectF(QPointF(0, 0), QSizeF(size)));
+                 })) {
+                if (!t.text.contains("Y/R") && !t.text.contains("B/R") && !t.text.contains("95%"))
+                    continue;
+                ++names;
+                QVERIFY2(t.at.y() > 0 && t.at.y() < plot.top() && t.at.x() >= 0 &&
+                             t.at.x() + t.width <= size.width(),
+                         qPrintable(QString("%1: \"%2\" at %3, %4")
+                                        .arg(command, t.text)
+                                        .arg(t.at.x())
+                                        .arg(t.at.y())));
+            }
+            QCOMPARE(names, 30);
+            // A few items in view; the list scrolls to the others.
+            QVERIFY(items->viewport()->height() >= 4 * items->sizeHintForRow(0));
+            // The window scrolls to what it cannot show.
+            auto* scroll = a->findChild<QScrollArea*>();
+            QVERIFY2(scroll, command);
+            QWidget* content = scroll->widget();
+            QVERIFY(content->isAncestorOf(chart) && content->isAncestorOf(items));
+            QVERIFY(content->width() >= content->minimumSizeHint().width());
+            QVERIFY(content->height() >= content->minimumSizeHint().height());
+            QVERIFY(scroll->verticalScrollBar()->isVisible() ||
+                    scroll->horizontalScrollBar()->isVisible());
+        }
+        // At its own size, nothing scrolls.
+        sub->resize(sub->sizeHint().expandedTo(a->sizeHint()));
+        QApplication::processEvents();
+        auto* scroll = a->findChild<QScrollArea*>();
+        QVERIFY(!scroll->verticalScrollBar()->isVisible());
+        QVERIFY(!scroll->horizontalScrollBar()->isVisible());
     }
 
     // Copy puts the chart on the clipboard as a picture; Print prints it.

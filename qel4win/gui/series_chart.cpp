@@ -272,6 +272,25 @@ void SeriesChart::fit(qreal low, qreal high, qreal bottom, qreal top) {
     set_scale(y_axis_, axis_with_zero(bottom, top));
 }
 
+void SeriesChart::keep_plot_area(QSize least) {
+    least_plot_ = least;
+    connect(chart(), &QChart::plotAreaChanged, this, &SeriesChart::fit_minimum_size,
+            Qt::UniqueConnection);
+    fit_minimum_size();
+}
+
+void SeriesChart::fit_minimum_size() {
+    const QSizeF whole = chart()->size();
+    if (least_plot_.isEmpty() || whole.isEmpty()) return;
+    // What the chart lays out around its plot area, and the view's frame around the chart.
+    const QRectF plot = chart()->plotArea();
+    const QSize frame = (size() - whole.toSize()).expandedTo(QSize(0, 0));
+    const QSize least(static_cast<int>(std::ceil(whole.width() - plot.width())),
+                      static_cast<int>(std::ceil(whole.height() - plot.height())));
+    const QSize wanted = least + least_plot_ + frame;
+    if (wanted != minimumSize()) setMinimumSize(wanted);
+}
+
 QImage SeriesChart::picture(QSize size) const {
     if (size.isEmpty()) size = this->size();
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
