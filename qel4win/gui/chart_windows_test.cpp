@@ -12,12 +12,14 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QListWidget>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -151,6 +153,30 @@ QStringList bottom_labels(SeriesChart* chart) {
     for (const test::DrawnText& t : labels) texts << t.text.trimmed();
     return texts;
 }
+
+// The labels of the axes of `chart` as its picture shows them: the texts that are numbers.
+QStringList axis_labels(SeriesChart* chart) {
+    QApplication::processEvents();
+    const QSize size = chart->size();
+    static const QRegularExpression number(QStringLiteral("^-?[0-9][0-9.,]*([eE][-+]?[0-9]+)?$"));
+    QStringList labels;
+    for (const test::DrawnText& t : test::texts_drawn(
+             size, [&](QPainter& p) { chart->paint(p, QRectF(QPointF(0, 0), QSizeF(size))); }))
+        if (number.match(t.text.trimmed()).hasMatch()) labels << t.text.trimmed();
+    return labels;
+}
+
+// While it lives, the program's numbers follow the conventions of `locale`.
+class NumbersOf {
+  public:
+    explicit NumbersOf(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~NumbersOf() { QLocale::setDefault(before_); }
+    NumbersOf(const NumbersOf&) = delete;
+    NumbersOf& operator=(const NumbersOf&) = delete;
+
+  private:
+    QLocale before_;
+};
 
 void set_factors(TransitionWindow* w, const QStringList& factors) {
     for (int k = 0; k < factors.size(); ++k)
@@ -682,6 +708,47 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         test::check(a, item("Total Catch (Wt)"));
         a->plot();
         expect_few_ticks(a->chart(), "nothing, then catch in weight");
+    }
+
+    // Where the user's decimal mark is a comma, the axes of the charts show it, as the
+    // tables do: those of the graph assistant and of the parameters assistant.
+    void axesShowTheUsersDecimalMark() {
+        const NumbersOf german(QLocale(QLocale::German, QLocale::Germany));
+        open_and_run("hake_age");
+        TransitionWindow* w = open_transition();
+        set_factors(w, {"0,7", "1,3"});
+        w->proceed();
+        QVERIFY2(test::results_grid(w), qPrintable(prompter->texts().join("|")));
+        QVERIFY(test::grid_text(test::results_grid(w), 1, 1).contains(','));
+        GraphAssistant* a = graph(w);
+        QVERIFY(a);
+        test::check(a, 0);  // Y/R, below 1
+        a->plot();
+        const QStringList graph_labels = axis_labels(a->chart());
+        QVERIFY2(graph_labels.filter(QStringLiteral(",")).size() >= 2 &&
+                     graph_labels.filter(QStringLiteral(".")).isEmpty(),
+                 qPrintable(graph_labels.join(" ")));
+
+        test::model(w)->button(int(RecruitModel::beverton_holt))->click();
+        AssessmentData copy = session->data();
+        const long double S_star = present_spawning_biomass_per_recruit(copy);
+        bool seen = false;
+        test::on_next_dialog([&](QDialog* dialog) {
+            CloseAtEnd closing(dialog);
+            auto* assistant = qobject_cast<ParametersAssistant*>(dialog);
+            QVERIFY(assistant);
+            seen = true;
+            test::value_edit(assistant)->setText(
+                QLocale().toString(static_cast<double>(S_star), 'g', 17));
+            assistant->try_value();
+            QVERIFY2(assistant->result(), qPrintable(prompter->texts().join("|")));
+            const QStringList labels = axis_labels(test::chart(assistant));
+            QVERIFY2(labels.filter(QStringLiteral(",")).size() >= 2 &&
+                         labels.filter(QStringLiteral(".")).isEmpty(),
+                     qPrintable(labels.join(" ")));
+        });
+        w->open_parameters_assistant();
+        QVERIFY(seen);
     }
 
     // A series below 0 is drawn whole: with a negative t0 the first classes of hake have

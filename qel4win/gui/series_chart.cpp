@@ -11,6 +11,7 @@
 #include <limits>
 #include <optional>
 
+#include "session/number_text.h"
 #include "tables/axis_scale.h"
 
 namespace qel {
@@ -190,6 +191,9 @@ SeriesChart::SeriesChart(QWidget* parent)
     c->setPlotAreaBackgroundVisible(true);
     c->setMargins(QMargins(4, 4, 4, 4));
     c->legend()->setAlignment(Qt::AlignTop);
+    // The axes' numbers with the user's decimal mark, as the tables have them.
+    c->setLocalizeNumbers(true);
+    c->setLocale(user_number_locale());
     for (QValueAxis* axis : {x_axis_, y_axis_}) axis->setLabelFormat(kLabelFormat);
     c->addAxis(x_axis_, Qt::AlignBottom);
     c->addAxis(y_axis_, Qt::AlignLeft);

@@ -1,6 +1,7 @@
 // A chart of line and point series against two value axes: the charts of the
 // stock-recruitment and variance assistants and of the graph assistant. Its picture is
-// what Copy puts on the clipboard and what Print prints.
+// what Copy puts on the clipboard and what Print prints. The numbers of its axes are
+// written in the user's conventions, with the decimal mark of the tables.
 #pragma once
 
 #include <QChartView>
