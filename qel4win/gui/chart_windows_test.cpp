@@ -1536,7 +1536,8 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         QMdiSubWindow* sub = test::sub_window_of(a);
         for (const char* command : {"tile_horizontal", "tile_vertical"}) {
             test::action(window.get(), command)->trigger();
-            QApplication::processEvents();
+            // The chart's least size follows its legend and axes as they are laid out.
+            for (int i = 0; i < 3; ++i) QApplication::processEvents();
             QVERIFY2(sub->height() < 250 || sub->width() < 400,
                      qPrintable(
                          QString("%1: %2 x %3").arg(command).arg(sub->width()).arg(sub->height())));
@@ -1575,6 +1576,12 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
             QVERIFY(content->height() >= content->minimumSizeHint().height());
             QVERIFY(scroll->verticalScrollBar()->isVisible() ||
                     scroll->horizontalScrollBar()->isVisible());
+            // A picture of another shape (Copy, Print) leaves the chart as it is shown.
+            const QSize least = chart->minimumSize();
+            chart->picture(QSize(1600, 300));
+            QApplication::processEvents();
+            QCOMPARE(chart->minimumSize(), least);
+            QCOMPARE(chart->size(), size);
         }
         // At its own size, nothing scrolls.
         sub->resize(sub->sizeHint().expandedTo(a->sizeHint()));

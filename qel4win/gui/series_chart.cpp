@@ -284,14 +284,15 @@ void SeriesChart::keep_plot_area(QSize least) {
 }
 
 void SeriesChart::fit_minimum_size() {
+    // The chart as it is shown, over the whole view; not while it is laid out for a picture
+    // or a printed page (paint()).
     const QSizeF whole = chart()->size();
-    if (least_plot_.isEmpty() || whole.isEmpty()) return;
-    // What the chart lays out around its plot area, and the view's frame around the chart.
+    if (least_plot_.isEmpty() || whole.isEmpty() || whole.toSize() != size()) return;
+    // What the chart lays out around its plot area.
     const QRectF plot = chart()->plotArea();
-    const QSize frame = (size() - whole.toSize()).expandedTo(QSize(0, 0));
-    const QSize least(static_cast<int>(std::ceil(whole.width() - plot.width())),
-                      static_cast<int>(std::ceil(whole.height() - plot.height())));
-    const QSize wanted = least + least_plot_ + frame;
+    const QSize around(static_cast<int>(std::ceil(whole.width() - plot.width())),
+                       static_cast<int>(std::ceil(whole.height() - plot.height())));
+    const QSize wanted = around + least_plot_;
     if (wanted != minimumSize()) setMinimumSize(wanted);
 }
 
