@@ -89,6 +89,11 @@ std::string check_characteristic_value(Characteristic item, long double value,
     if (item == Characteristic::slope && value <= min_slope)
         return kSlopeMustBeLarger + fixed(min_slope, 10, 5, decimal_point);
     if (item == Characteristic::asymptote && !(value > 1)) return kAsymptoteLargerThanOne;
+    // A spawning biomass: at or below 0 the Beverton and Holt curve has a pole at S > 0,
+    // past which it recruits negative numbers.
+    const bool biomass =
+        item == Characteristic::half_asymptote || item == Characteristic::max_recruitment;
+    if (biomass && !(value > 0)) return kEnterPositiveValue;
     return "";
 }
 

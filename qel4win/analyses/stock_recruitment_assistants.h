@@ -64,7 +64,7 @@ ParametersAssistantSetup parameters_assistant_setup(const AssessmentData& d, Rec
                                                     const std::string& decimal_point);
 
 // Why a value typed for `item` is refused ("" when it is accepted): a slope not above
-// the bound, an asymptote not above 1.
+// the bound, an asymptote not above 1, a spawning biomass (S(1/2), S(max)) not above 0.
 std::string check_characteristic_value(Characteristic item, long double value,
                                        long double min_slope, const std::string& decimal_point);
 

@@ -119,6 +119,12 @@ TEST(StockRecruitmentAssistants, ValuesRefusedBeforeATry) {
         {Characteristic::asymptote, 1.01L, ""},
         {Characteristic::half_asymptote, nan, kEnterNumericValue},
         {Characteristic::max_recruitment, 0.3L, ""},
+        // A spawning biomass is above 0: S(1/2) <= 0 puts a pole of the curve at S > 0.
+        {Characteristic::half_asymptote, -0.1L, kEnterPositiveValue},
+        {Characteristic::half_asymptote, 0, kEnterPositiveValue},
+        {Characteristic::half_asymptote, 1e-9L, ""},
+        {Characteristic::max_recruitment, 0, kEnterPositiveValue},
+        {Characteristic::max_recruitment, -2, kEnterPositiveValue},
     };
     for (const Case& c : cases)
         EXPECT_EQ(check_characteristic_value(c.item, c.value, bound, ","), c.message)

@@ -24,9 +24,37 @@ TransitionRefusal refusal(std::string message) {
     return {std::move(message), 0, ""};
 }
 
+// Why the run's recruitment cannot follow A and B: at some spawning biomass above 0 they
+// give a negative or an infinite number of recruits. The Beverton and Holt formula,
+// S/(A·S + B), which the constant model follows too, needs A and B not below 0 and not
+// both 0; Ricker's, A·S·e^(−B·S), an A not below 0. A deterministic run of constant
+// recruitment takes neither.
+std::string recruitment_refusal(const TransitionSettings& s, const std::string& decimal_point) {
+    if (!s.stochastic && s.model == RecruitModel::constant) return "";
+    const auto named = [&](const char* name, long double v) {
+        return std::string(name) + " = " + localise(general_text(v, 15, 0), decimal_point, "");
+    };
+    const std::string model = s.model == RecruitModel::beverton_holt ? "the Beverton and Holt model"
+                              : s.model == RecruitModel::ricker      ? "the Ricker model"
+                                                                     : "the constant model";
+    if (s.model == RecruitModel::ricker) {
+        if (s.A < 0)
+            return named("A", s.A) + " gives " + model +
+                   " a negative recruitment: A must not be negative";
+        return "";
+    }
+    if (s.A < 0 || s.B < 0)
+        return named(s.A < 0 ? "A" : "B", s.A < 0 ? s.A : s.B) + " gives " + model +
+               " a negative or infinite recruitment: A and B must not be negative";
+    if (s.A == 0 && s.B == 0)
+        return named("A", s.A) + " and " + named("B", s.B) + " give " + model +
+               " an infinite recruitment: A or B must be above 0";
+    return "";
+}
+
 std::optional<TransitionRefusal> check_settings(const AssessmentData& d,
                                                 const TransitionSettings& s,
-                                                const std::string& decimal_point = ".") {
+                                                const std::string& decimal_point) {
     if (d.class_code != kAgeClasses || !(d.class_int > 0) || d.num_classes < 1 || d.num_gears < 1)
         return refusal(kTransitionNeedsAgeClasses);
     if (s.years < 2) return refusal(kYearsLargerThanOne);
@@ -42,6 +70,8 @@ std::optional<TransitionRefusal> check_settings(const AssessmentData& d,
     if (s.stochastic && s.iterations < 2) return refusal(kIterationsLargerThanOne);
     if (!is_number(s.A) || !is_number(s.B) || !is_number(s.V)) return refusal(kEnterANumber);
     if (s.stochastic && s.V < 0) return refusal(kNegativeVariance);
+    if (std::string problem = recruitment_refusal(s, decimal_point); !problem.empty())
+        return refusal(std::move(problem));
     if (!needs_transition_file(s.f_change, s.apply)) {
         if (static_cast<int>(s.factors.size()) != d.num_gears) return refusal(kIncorrectFactors);
         // The first factor at fault, in gear order, decides; a negative one makes no
@@ -388,7 +418,7 @@ TransitionResult run_transition_from_seed(AssessmentData& d, const PreparedTrans
                                           const TransitionYearObserver& observer,
                                           RunProgress* progress) {
     if (p.refusal) throw std::invalid_argument(p.refusal->message);
-    if (const auto problem = check_settings(d, p.settings))
+    if (const auto problem = check_settings(d, p.settings, "."))
         throw std::invalid_argument(problem->message);
     if (!changes_fit(d, p)) throw std::invalid_argument(kErroneousTransitionFile);
 

@@ -92,9 +92,9 @@ struct PreparedTransition {
 TransitionFileLayout transition_file_layout(const AssessmentData& d, const TransitionSettings& s);
 
 // Checks the settings against the data set and reads the transition file they need; a
-// refusal names the first problem found. A factor that is not a number or is negative is
-// refused with kIncorrectFactors, a negative one with the gear and the factor as its
-// detail, the factor written with `decimal_point`.
+// refusal names the first problem found, a number in it with `decimal_point`. A factor
+// that is not a number or is negative is refused with kIncorrectFactors, a negative one
+// with the gear and the factor as its detail.
 PreparedTransition prepare_transition(const AssessmentData& d, const TransitionSettings& s,
                                       const std::string& decimal_point = ".");
 

@@ -8,6 +8,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "analyses/stock_recruitment_assistants.h"
@@ -414,7 +415,7 @@ TEST(Transition, SettingsAndFilesAreCheckedBeforeTheRun) {
     struct Case {
         const char* what;
         TransitionSettings settings;
-        const char* message;
+        std::string message;
         int help_context;
     };
     const TransitionSettings base = unchanged(a, 20);
@@ -442,10 +443,36 @@ TEST(Transition, SettingsAndFilesAreCheckedBeforeTheRun) {
              s.transition_file = data_path("transition_decimal_comma.dat");
          }),
          kErroneousTransitionFile, kHelpTransitionFile},
+        // A and B of a model that recruits a negative or an infinite number at some
+        // spawning biomass above 0, named with the user's decimal mark.
+        {"Beverton and Holt, B below 0", with([](auto& s) {
+             s.model = RecruitModel::beverton_holt, s.A = 3.33361L, s.B = -0.33336L;
+         }),
+         "B = -0,33336 gives the Beverton and Holt model a negative or infinite recruitment: "
+         "A and B must not be negative",
+         0},
+        {"Beverton and Holt, A below 0",
+         with([](auto& s) { s.model = RecruitModel::beverton_holt, s.A = -1, s.B = 0.5L; }),
+         "A = -1 gives the Beverton and Holt model a negative or infinite recruitment: A and "
+         "B must not be negative",
+         0},
+        {"Beverton and Holt, A and B 0",
+         with([](auto& s) { s.model = RecruitModel::beverton_holt, s.A = 0, s.B = 0; }),
+         "A = 0 and B = 0 give the Beverton and Holt model an infinite recruitment: A or B "
+         "must be above 0",
+         0},
+        {"Ricker, A below 0",
+         with([](auto& s) { s.model = RecruitModel::ricker, s.A = -2.5L, s.B = 1; }),
+         "A = -2,5 gives the Ricker model a negative recruitment: A must not be negative", 0},
+        {"constant and stochastic, A 0",
+         with([](auto& s) { s.stochastic = true, s.A = 0, s.B = 0; }),
+         "A = 0 and B = 0 give the constant model an infinite recruitment: A or B must be "
+         "above 0",
+         0},
     };
     for (const Case& c : cases) {
         AssessmentData d = a;
-        const PreparedTransition p = prepare_transition(d, c.settings);
+        const PreparedTransition p = prepare_transition(d, c.settings, ",");
         ASSERT_TRUE(p.refusal) << c.what;
         EXPECT_EQ(p.refusal->message, c.message) << c.what;
         EXPECT_EQ(p.refusal->help_context, c.help_context) << c.what;
@@ -462,6 +489,17 @@ TEST(Transition, SettingsAndFilesAreCheckedBeforeTheRun) {
     // A stochastic run may have no variance; a deterministic one ignores it.
     EXPECT_FALSE(prepare_transition(a, with([](auto& s) { s.stochastic = true; })).refusal);
     EXPECT_FALSE(prepare_transition(a, with([](auto& s) { s.V = -5; })).refusal);
+    // A and B that recruit a number neither negative nor infinite at every spawning
+    // biomass above 0 run; a deterministic run of constant recruitment takes none.
+    for (const auto& [model, A, B] : {std::tuple{RecruitModel::beverton_holt, 0.0L, 1.0L},
+                                      {RecruitModel::beverton_holt, 2.0L, 0.0L},
+                                      {RecruitModel::ricker, 0.0L, -1.0L},
+                                      {RecruitModel::constant, -1.0L, -1.0L}})
+        EXPECT_FALSE(
+            prepare_transition(a, with([&](auto& s) { s.model = model, s.A = A, s.B = B; }))
+                .refusal)
+            << static_cast<int>(model) << " " << static_cast<double>(A) << " "
+            << static_cast<double>(B);
     // A column per gear: a run of many gears has fewer years, its table holding no more
     // than ten million values.
     AssessmentData many = a;

@@ -12,12 +12,16 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QListWidget>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QValueAxis>
@@ -149,6 +153,30 @@ QStringList bottom_labels(SeriesChart* chart) {
     for (const test::DrawnText& t : labels) texts << t.text.trimmed();
     return texts;
 }
+
+// The labels of the axes of `chart` as its picture shows them: the texts that are numbers.
+QStringList axis_labels(SeriesChart* chart) {
+    QApplication::processEvents();
+    const QSize size = chart->size();
+    static const QRegularExpression number(QStringLiteral("^-?[0-9][0-9.,]*([eE][-+]?[0-9]+)?$"));
+    QStringList labels;
+    for (const test::DrawnText& t : test::texts_drawn(
+             size, [&](QPainter& p) { chart->paint(p, QRectF(QPointF(0, 0), QSizeF(size))); }))
+        if (number.match(t.text.trimmed()).hasMatch()) labels << t.text.trimmed();
+    return labels;
+}
+
+// While it lives, the program's numbers follow the conventions of `locale`.
+class NumbersOf {
+  public:
+    explicit NumbersOf(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~NumbersOf() { QLocale::setDefault(before_); }
+    NumbersOf(const NumbersOf&) = delete;
+    NumbersOf& operator=(const NumbersOf&) = delete;
+
+  private:
+    QLocale before_;
+};
 
 void set_factors(TransitionWindow* w, const QStringList& factors) {
     for (int k = 0; k < factors.size(); ++k)
@@ -284,6 +312,15 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
                  test::variance_edit(w)->setText("-1");
              },
              kNegativeVariance, 0},
+            {"a Beverton and Holt curve with a pole",
+             [&] {
+                 test::model(w)->button(int(RecruitModel::beverton_holt))->click();
+                 test::a_edit(w)->setText("3.33361");
+                 test::b_edit(w)->setText("-0.33336");
+             },
+             "B = -0.33336 gives the Beverton and Holt model a negative or infinite "
+             "recruitment: A and B must not be negative",
+             0},
             {"a damaged transition file",
              [&] {
                  prompter->files.push_back(fixture("transition_decimal_comma.dat"));
@@ -299,7 +336,9 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
             set_factors(w, {"1", "1"});
             test::years_edit(w)->setText("5");
             test::iterations_edit(w)->setText("30");
+            test::model(w)->button(int(RecruitModel::constant))->click();
             test::a_edit(w)->setText("1");
+            test::b_edit(w)->setText("0");
             test::variance_edit(w)->setText("0");
             c.change();
             prompter->boxes.clear();
@@ -531,6 +570,13 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
             test::value_edit(a)->setText("x");
             a->try_value();
             QCOMPARE(prompter->last(), QString(kEnterNumericValue));
+            // A spawning biomass below 0 is refused, and the edit keeps the keyboard.
+            test::items(a)->button(0)->click();
+            test::value_edit(a)->setText("-0.1");
+            a->try_value();
+            QCOMPARE(prompter->last(), QString(kEnterPositiveValue));
+            QVERIFY(!a->result());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(test::value_edit(a)));
             // Half the asymptote at S*: A = 1/2, B = S*/2, and the curve through (S*, 1).
             test::items(a)->button(0)->click();
             test::value_edit(a)->setText(QString::number(static_cast<double>(S_star), 'g', 17));
@@ -685,6 +731,47 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
         test::check(a, item("Total Catch (Wt)"));
         a->plot();
         expect_few_ticks(a->chart(), "nothing, then catch in weight");
+    }
+
+    // Where the user's decimal mark is a comma, the axes of the charts show it, as the
+    // tables do: those of the graph assistant and of the parameters assistant.
+    void axesShowTheUsersDecimalMark() {
+        const NumbersOf german(QLocale(QLocale::German, QLocale::Germany));
+        open_and_run("hake_age");
+        TransitionWindow* w = open_transition();
+        set_factors(w, {"0,7", "1,3"});
+        w->proceed();
+        QVERIFY2(test::results_grid(w), qPrintable(prompter->texts().join("|")));
+        QVERIFY(test::grid_text(test::results_grid(w), 1, 1).contains(','));
+        GraphAssistant* a = graph(w);
+        QVERIFY(a);
+        test::check(a, 0);  // Y/R, below 1
+        a->plot();
+        const QStringList graph_labels = axis_labels(a->chart());
+        QVERIFY2(graph_labels.filter(QStringLiteral(",")).size() >= 2 &&
+                     graph_labels.filter(QStringLiteral(".")).isEmpty(),
+                 qPrintable(graph_labels.join(" ")));
+
+        test::model(w)->button(int(RecruitModel::beverton_holt))->click();
+        AssessmentData copy = session->data();
+        const long double S_star = present_spawning_biomass_per_recruit(copy);
+        bool seen = false;
+        test::on_next_dialog([&](QDialog* dialog) {
+            CloseAtEnd closing(dialog);
+            auto* assistant = qobject_cast<ParametersAssistant*>(dialog);
+            QVERIFY(assistant);
+            seen = true;
+            test::value_edit(assistant)->setText(
+                QLocale().toString(static_cast<double>(S_star), 'g', 17));
+            assistant->try_value();
+            QVERIFY2(assistant->result(), qPrintable(prompter->texts().join("|")));
+            const QStringList labels = axis_labels(test::chart(assistant));
+            QVERIFY2(labels.filter(QStringLiteral(",")).size() >= 2 &&
+                         labels.filter(QStringLiteral(".")).isEmpty(),
+                     qPrintable(labels.join(" ")));
+        });
+        w->open_parameters_assistant();
+        QVERIFY(seen);
     }
 
     // A series below 0 is drawn whole: with a negative t0 the first classes of hake have
@@ -1449,6 +1536,82 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
                  a->chart()->paint(p, QRectF(QPointF(0, 0), QSizeF(size)));
              }))
             QVERIFY2(!names.contains(t.text.trimmed()), qPrintable(t.text));
+    }
+
+    // A Graph Assistant of many series tiled with three other windows, one above the
+    // other, as short as a quarter of the frame, and as narrow as a third of it: its
+    // chart keeps a plot area below its whole legend, its list shows a few items and
+    // scrolls through the others, and the window scrolls to whatever it cannot show.
+    void aSmallGraphAssistantKeepsEverythingWithinReach() {
+        open_and_run("hake_age");
+        TransitionWindow* w = open_transition();
+        set_factors(w, {"1", "1"});
+        test::simulation(w)->button(1)->click();
+        w->proceed();
+        GraphAssistant* a = graph(w);
+        QVERIFY(a);
+        QListWidget* items = test::series_list(a);
+        QCOMPARE(items->count(), 10);
+        for (int r = 0; r < items->count(); ++r) test::check(a, r);
+        a->plot();
+        window->open_general_info();
+        window->open_summary();
+        QMdiSubWindow* sub = test::sub_window_of(a);
+        for (const char* command : {"tile_horizontal", "tile_vertical"}) {
+            test::action(window.get(), command)->trigger();
+            // The chart's least size follows its legend and axes as they are laid out.
+            for (int i = 0; i < 3; ++i) QApplication::processEvents();
+            QVERIFY2(sub->height() < 250 || sub->width() < 400,
+                     qPrintable(
+                         QString("%1: %2 x %3").arg(command).arg(sub->width()).arg(sub->height())));
+            SeriesChart* chart = a->chart();
+            const QSize size = chart->size();
+            const QRectF plot = chart->chart()->plotArea();
+            QVERIFY2(plot.height() >= 100 && plot.width() >= 100,
+                     qPrintable(QString("%1: plot area %2 x %3")
+                                    .arg(command)
+                                    .arg(plot.width())
+                                    .arg(plot.height())));
+            // Every name of the legend, whole, above the plot area.
+            int names = 0;
+            for (const test::DrawnText& t : test::texts_drawn(size, [&](QPainter& p) {
+                     chart->paint(p, QRectF(QPointF(0, 0), QSizeF(size)));
+                 })) {
+                if (!t.text.contains("Y/R") && !t.text.contains("B/R") && !t.text.contains("95%"))
+                    continue;
+                ++names;
+                QVERIFY2(t.at.y() > 0 && t.at.y() < plot.top() && t.at.x() >= 0 &&
+                             t.at.x() + t.width <= size.width(),
+                         qPrintable(QString("%1: \"%2\" at %3, %4")
+                                        .arg(command, t.text)
+                                        .arg(t.at.x())
+                                        .arg(t.at.y())));
+            }
+            QCOMPARE(names, 30);
+            // A few items in view; the list scrolls to the others.
+            QVERIFY(items->viewport()->height() >= 4 * items->sizeHintForRow(0));
+            // The window scrolls to what it cannot show.
+            auto* scroll = a->findChild<QScrollArea*>();
+            QVERIFY2(scroll, command);
+            QWidget* content = scroll->widget();
+            QVERIFY(content->isAncestorOf(chart) && content->isAncestorOf(items));
+            QVERIFY(content->width() >= content->minimumSizeHint().width());
+            QVERIFY(content->height() >= content->minimumSizeHint().height());
+            QVERIFY(scroll->verticalScrollBar()->isVisible() ||
+                    scroll->horizontalScrollBar()->isVisible());
+            // A picture of another shape (Copy, Print) leaves the chart as it is shown.
+            const QSize least = chart->minimumSize();
+            chart->picture(QSize(1600, 300));
+            QApplication::processEvents();
+            QCOMPARE(chart->minimumSize(), least);
+            QCOMPARE(chart->size(), size);
+        }
+        // At its own size, nothing scrolls.
+        sub->resize(sub->sizeHint().expandedTo(a->sizeHint()));
+        QApplication::processEvents();
+        auto* scroll = a->findChild<QScrollArea*>();
+        QVERIFY(!scroll->verticalScrollBar()->isVisible());
+        QVERIFY(!scroll->horizontalScrollBar()->isVisible());
     }
 
     // Copy puts the chart on the clipboard as a picture; Print prints it.

@@ -119,9 +119,11 @@ void DataSetEditor::edit_cells(NumberGrid* grid, CellValue value, EmptyCell empt
             });
     connect(grid, &NumberGrid::edit_finished, this,
             [this, number, value, show, put_back, held](int row, int column, const QString& text) {
+                // Not once the editor is gone: its closing ends the editing of a cell too.
                 const auto tell_later = [this](const QString& message) {
-                    QTimer::singleShot(0, this,
-                                       [this, message] { prompter_.information(message); });
+                    QTimer::singleShot(0, this, [this, message] {
+                        if (isVisible()) prompter_.information(message);
+                    });
                 };
                 if (!held(row, column)) {
                     tell_later(no_place_message());

@@ -283,8 +283,10 @@ bool FieldChecks::eventFilter(QObject* watched, QEvent* event) {
 void FieldChecks::check_later(QLineEdit* field) {
     QTimer::singleShot(0, this, [this, field = QPointer<QLineEdit>(field)] {
         // A field that has the focus again (a page change was refused over it) was not
-        // left after all.
-        if (!field || telling_ || field->hasFocus() || acceptable(field)) return;
+        // left after all. One whose window closed (the focus left it as it went) or is
+        // out of sight has no one to correct it.
+        if (!field || telling_ || field->hasFocus() || !field->isVisible() || acceptable(field))
+            return;
         {
             const QScopedValueRollback telling(telling_, true);
             prompter_.information(QString::fromLatin1(kEnterANumber));

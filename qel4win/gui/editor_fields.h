@@ -76,6 +76,7 @@ class NumberGrid : public WideningGrid {
 // The fields of an editor whose text must be a number: the text is taken while it is
 // typed (`typed`), and leaving the field by the keyboard or the mouse with a text that
 // `acceptable` refuses shows "Please, enter a numerical value" and puts the focus back.
+// A field whose window closes, or is out of sight, is not checked as it loses the focus.
 class FieldChecks : public QObject {
     Q_OBJECT
   public:

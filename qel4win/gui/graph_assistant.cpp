@@ -6,7 +6,9 @@
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -21,6 +23,10 @@ namespace qel {
 namespace {
 
 const QColor kLimitColour(Qt::blue);
+// However small the window, the chart keeps a plot area of this size below its legend, and
+// the list shows so many items; the window scrolls to what it cannot show.
+constexpr QSize kLeastPlotArea(160, 120);
+constexpr int kLeastItemsInView = 5;
 // Lines of so many points in all take a second or more to lay out: the progress of a Plot
 // shows at once.
 constexpr std::int64_t kManyPoints = 200000;
@@ -38,7 +44,10 @@ GraphAssistant::GraphAssistant(GraphSource source, Prompter& prompter, QWidget* 
     setWindowTitle(print_title());
     prompt_->setObjectName("ST");
     list_->setObjectName("ChLB");
-    auto* layout = new QVBoxLayout(this);
+    // The parts in a scroll area, as the editors have them: a window smaller than they need
+    // scrolls, and none of them is squeezed out of use.
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
     prompt_->setAlignment(Qt::AlignCenter);
     QFont bold = prompt_->font();
     bold.setBold(true);
@@ -46,16 +55,23 @@ GraphAssistant::GraphAssistant(GraphSource source, Prompter& prompter, QWidget* 
     prompt_->setFont(bold);
     layout->addWidget(prompt_);
 
-    auto* body = new QHBoxLayout;
+    body_ = new QHBoxLayout;
     auto* left = new QVBoxLayout;
     fill_list({});
     left->addWidget(list_, 1);
     auto* exit = new QPushButton(tr("&Exit"));
     left->addWidget(plot_);
     left->addWidget(exit);
-    body->addLayout(left);
-    body->addWidget(chart_, 1);
-    layout->addLayout(body, 1);
+    body_->addLayout(left);
+    body_->addWidget(chart_, 1);
+    layout->addLayout(body_, 1);
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
 
     connect(plot_, &QPushButton::clicked, this, &GraphAssistant::plot);
     connect(exit, &QPushButton::clicked, this, [this] {
@@ -77,6 +93,8 @@ void GraphAssistant::fill_list(const QStringList& checked) {
     }
     list_->setMinimumWidth(list_->sizeHintForColumn(0) + 30);
     list_->setMaximumWidth(list_->sizeHintForColumn(0) + 30);
+    const int rows = std::min(list_->count(), kLeastItemsInView);
+    list_->setMinimumHeight(rows * list_->sizeHintForRow(0) + 2 * list_->frameWidth());
 }
 
 void GraphAssistant::set_source_window(ResultWindow* window) {
@@ -130,6 +148,7 @@ RowsLegend* GraphAssistant::legend_of(const SeriesChart* chart) {
 SeriesChart* GraphAssistant::new_chart() {
     auto* chart = new SeriesChart;
     new RowsLegend(chart->chart());
+    chart->keep_plot_area(kLeastPlotArea);
     return chart;
 }
 
@@ -186,7 +205,7 @@ void GraphAssistant::plot() {
             }
         }
         SeriesChart* shown = next.release();
-        delete layout()->replaceWidget(chart_, shown);
+        delete body_->replaceWidget(chart_, shown);
         delete chart_;
         chart_ = shown;
         chart_->show();

@@ -16,6 +16,7 @@
 #include "gui/results_origin.h"
 #include "reports/graph_sources.h"
 
+class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -58,6 +59,7 @@ class GraphAssistant : public QWidget {
     GraphSource source_;
     Prompter& prompter_;
     QLabel* prompt_;
+    QHBoxLayout* body_ = nullptr;  // the list and its buttons beside the chart
     QListWidget* list_;
     QPushButton* plot_;
     SeriesChart* chart_;

@@ -703,6 +703,99 @@ class MainWindowTest : public QObject, test::MainWindowHarness {
         QCOMPARE(reread.data().frequency.at(3, 1), session->data().frequency.at(3, 1));
     }
 
+    // A field or a cell of an editor left with no number in it as the editor closes: the
+    // check made on leaving it tells nothing, there being no window left to correct it in,
+    // however the editor closes.
+    void aClosingEditorTellsNothing() {
+        // Types "abc" into the field of that name, or into the first cell of the grid on
+        // the page that the editor shows, and keeps the keyboard there.
+        const auto type_abc = [](DataSetEditor* editor, const char* field) {
+            QWidget* target = nullptr;
+            if (field) {
+                target = editor->field(field);
+                target->setFocus(Qt::OtherFocusReason);
+            } else {
+                auto* grid = editor->pages()->currentWidget()->findChild<NumberGrid*>();
+                QVERIFY(grid);
+                grid->setFocus(Qt::OtherFocusReason);
+                grid->setCurrentCell(0, 0);
+                grid->edit(grid->model()->index(0, 0));
+                target = QApplication::focusWidget();
+            }
+            QVERIFY(qobject_cast<QLineEdit*>(target));
+            QCOMPARE(QApplication::focusWidget(), target);
+            qobject_cast<QLineEdit*>(target)->selectAll();
+            QTest::keyClicks(target, "abc");
+        };
+        // A new data set's editor, with its header typed, on the page `page`.
+        const auto new_data = [this](int page) -> DataSetEditor* {
+            prompter->kinds = {FileKind::data};
+            window->new_file();
+            DataEditor* data = test::data_editor(window.get());
+            for (const auto& [name, text] : {std::pair{"Enum_classes", "3"},
+                                             {"Enum_gears", "1"},
+                                             {"Elo_limit", "20"},
+                                             {"Eclass_int", "20"}}) {
+                data->field(name)->setText(text);
+                emit data->field(name)->textEdited(text);
+            }
+            data->pages()->setCurrentIndex(page);
+            return data;
+        };
+        // The editor of fixture_a's parameter file, on the page `page`.
+        const auto parameters = [this](int page) -> DataSetEditor* {
+            open(FileKind::data, fixture("fixture_a.dat"));
+            open(FileKind::parameters, fixture("fixture_a.ini"));
+            ParameterEditor* editor = test::parameter_editor(window.get());
+            editor->pages()->setCurrentIndex(page);
+            return editor;
+        };
+        struct Case {
+            const char* what;
+            std::function<DataSetEditor*()> editor;
+            const char* field;  // none: a cell of the page's grid
+            std::function<void(DataSetEditor*)> close;
+        };
+        const auto command = [this](const char* name) {
+            return [this, name](DataSetEditor*) { test::action(window.get(), name)->trigger(); };
+        };
+        const auto close_button = [](DataSetEditor* editor) { sub_window_of(editor)->close(); };
+        const Case cases[] = {
+            {"data header, Close All", [&] { return new_data(0); }, "Enum_classes",
+             command("close_all")},
+            {"data header, Ctrl+F4", [&] { return new_data(0); }, "Elo_limit",
+             command("close_child")},
+            {"data header, the close button", [&] { return new_data(0); }, "Eclass_int",
+             close_button},
+            {"data header, a data file opened", [&] { return new_data(0); }, "Enum_gears",
+             [this](DataSetEditor*) { open(FileKind::data, fixture("fixture_a.dat")); }},
+            {"data cell, Close All", [&] { return new_data(1); }, nullptr, command("close_all")},
+            {"parameters header, Close All", [&] { return parameters(0); }, "ELinf",
+             command("close_all")},
+            {"parameters cell, Close All", [&] { return parameters(1); }, nullptr,
+             command("close_all")},
+        };
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        for (const Case& c : cases) {
+            QPointer<DataSetEditor> editor = c.editor();
+            QVERIFY2(editor && editor->isVisible(), c.what);
+            QApplication::processEvents();
+            type_abc(editor, c.field);
+            prompter->boxes.clear();
+            c.close(editor);
+            for (int i = 0; i < 3; ++i) {
+                QApplication::processEvents();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+            QVERIFY2(!editor || !editor->isVisible(), c.what);
+            QVERIFY2(!prompter->texts().contains(kEnterANumber),
+                     qPrintable(QString("%1: %2").arg(c.what, prompter->texts().join("|"))));
+            test::action(window.get(), "close_all")->trigger();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
     // Save of a data set whose header no longer fits its arrays (numbers retyped before
     // Create data) says so before any file is named, and writes nothing.
     void saveOfAHeaderUnlikeTheArraysAsksForNoFile() {

@@ -11,6 +11,7 @@
 #include <limits>
 #include <optional>
 
+#include "session/number_text.h"
 #include "tables/axis_scale.h"
 
 namespace qel {
@@ -190,6 +191,9 @@ SeriesChart::SeriesChart(QWidget* parent)
     c->setPlotAreaBackgroundVisible(true);
     c->setMargins(QMargins(4, 4, 4, 4));
     c->legend()->setAlignment(Qt::AlignTop);
+    // The axes' numbers with the user's decimal mark, as the tables have them.
+    c->setLocalizeNumbers(true);
+    c->setLocale(user_number_locale());
     for (QValueAxis* axis : {x_axis_, y_axis_}) axis->setLabelFormat(kLabelFormat);
     c->addAxis(x_axis_, Qt::AlignBottom);
     c->addAxis(y_axis_, Qt::AlignLeft);
@@ -270,6 +274,26 @@ void SeriesChart::set_x_scale(qreal low, qreal high) {
 void SeriesChart::fit(qreal low, qreal high, qreal bottom, qreal top) {
     set_x_scale(low, high);
     set_scale(y_axis_, axis_with_zero(bottom, top));
+}
+
+void SeriesChart::keep_plot_area(QSize least) {
+    least_plot_ = least;
+    connect(chart(), &QChart::plotAreaChanged, this, &SeriesChart::fit_minimum_size,
+            Qt::UniqueConnection);
+    fit_minimum_size();
+}
+
+void SeriesChart::fit_minimum_size() {
+    // The chart as it is shown, over the whole view; not while it is laid out for a picture
+    // or a printed page (paint()).
+    const QSizeF whole = chart()->size();
+    if (least_plot_.isEmpty() || whole.isEmpty() || whole.toSize() != size()) return;
+    // What the chart lays out around its plot area.
+    const QRectF plot = chart()->plotArea();
+    const QSize around(static_cast<int>(std::ceil(whole.width() - plot.width())),
+                       static_cast<int>(std::ceil(whole.height() - plot.height())));
+    const QSize wanted = around + least_plot_;
+    if (wanted != minimumSize()) setMinimumSize(wanted);
 }
 
 QImage SeriesChart::picture(QSize size) const {

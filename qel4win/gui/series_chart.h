@@ -1,6 +1,7 @@
 // A chart of line and point series against two value axes: the charts of the
 // stock-recruitment and variance assistants and of the graph assistant. Its picture is
-// what Copy puts on the clipboard and what Print prints.
+// what Copy puts on the clipboard and what Print prints. The numbers of its axes are
+// written in the user's conventions, with the decimal mark of the tables.
 #pragma once
 
 #include <QChartView>
@@ -53,6 +54,11 @@ class SeriesChart : public QChartView {
     // is laid out once, on the axes it is drawn on.
     void fit_from_zero(const std::vector<const ChartSeries*>& series);
 
+    // From now on the chart asks for no less room than a plot area of `least` needs
+    // beside all else it shows (its legend, title and axes, however much they take): its
+    // minimum size follows them.
+    void keep_plot_area(QSize least);
+
     // The chart as a picture of `size` (its size on the screen when empty).
     QImage picture(QSize size = {}) const;
     // Draws the chart into `target` of `painter`, e.g. a printed page. The chart is laid
@@ -64,6 +70,8 @@ class SeriesChart : public QChartView {
 
   private:
     void attach(QAbstractSeries* series);
+    // The minimum size that keeps the plot area of least_plot_.
+    void fit_minimum_size();
     void fit_x();
     // The bottom axis over [low, high] (0 to 1 when empty).
     void set_x_scale(qreal low, qreal high);
@@ -73,6 +81,7 @@ class SeriesChart : public QChartView {
     QValueAxis* x_axis_;
     QValueAxis* y_axis_;
     AxisValues x_values_ = AxisValues::any;
+    QSize least_plot_;
 };
 
 }  // namespace qel

@@ -7,8 +7,14 @@
 
 namespace qel {
 
+QLocale user_number_locale() {
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale;
+}
+
 NumberConventions user_number_conventions() {
-    const QLocale locale = QLocale::system();
+    const QLocale locale;
     return {locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString()};
 }
 

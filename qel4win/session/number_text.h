@@ -1,7 +1,9 @@
 // Numbers and result tables as texts in the user's conventions (the system's decimal mark
-// and thousands separator), and the numbers the user types.
+// and thousands separator), and the numbers the user types. The conventions are those of
+// the default locale, which is the system's (the program sets no other).
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <optional>
 
@@ -11,6 +13,9 @@
 namespace qel {
 
 NumberConventions user_number_conventions();
+// The user's locale for numbers that Qt itself writes (the charts' axes), without
+// thousands separators.
+QLocale user_number_locale();
 
 // A number the user typed: the system's decimal mark, no thousands separators, blanks
 // around it allowed, so that "1,5" typed where the mark is "." is refused rather than read
