@@ -573,10 +573,11 @@ class ChartWindowsTest : public QObject, test::MainWindowHarness {
             // A spawning biomass below 0 is refused, and the edit keeps the keyboard.
             test::items(a)->button(0)->click();
             test::value_edit(a)->setText("-0.1");
+            test::ok_button(a)->setFocus();
             a->try_value();
             QCOMPARE(prompter->last(), QString(kEnterPositiveValue));
             QVERIFY(!a->result());
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(test::value_edit(a)));
+            QCOMPARE(a->focusWidget(), static_cast<QWidget*>(test::value_edit(a)));
             // Half the asymptote at S*: A = 1/2, B = S*/2, and the curve through (S*, 1).
             test::items(a)->button(0)->click();
             test::value_edit(a)->setText(QString::number(static_cast<double>(S_star), 'g', 17));
