@@ -165,29 +165,29 @@ void write_column_vector(TextOutput& out, int num_values, ArrayView<const double
 void write_matrix(TextOutput& out, int nrow, int ncol, ArrayView<const double, 2> values,
                   int row_start, int col_start, std::string_view title, std::string_view col_label,
                   NumberFormat format) {
-    // Lines are assembled in 255 characters: at most 25 value columns show.
+    // The heading goes out at the full width of a line, 255 characters.
     constexpr std::size_t kLine = 255;
-    auto cut = [](std::string s) {
-        if (s.size() > kLine) s.resize(kLine);
-        return s;
-    };
     out.text("");
     out.text(trim_right(title));
-    out.text("");
-    out.text("      Age");
-    FieldLine heading;
-    heading.text(trim_right(col_label));
-    for (int j = 1; j <= nrow; ++j) heading.field(integer_text(row_start + j - 1, 2), 10);
-    std::string heading_line = cut(heading.str());
-    heading_line.resize(kLine, ' ');  // the heading goes out at its full width
-    out.text(heading_line);
-    for (int k = 1; k <= ncol; ++k) {
-        FieldLine line;
-        line.field(integer_text(col_start + k - 1, 4), 4);
-        for (int j = 1; j <= nrow && line.str().size() < kLine; ++j)
-            value_field(line, values(j, k), format);
-        out.text(trim_right(cut(line.str())));
-    }
+    int first = 1;
+    do {
+        const int last = std::min(nrow, first + kFieldsPerLine - 1);
+        out.text("");
+        out.text("      Age");
+        FieldLine heading;
+        heading.text(trim_right(col_label));
+        for (int j = first; j <= last; ++j) heading.field(integer_text(row_start + j - 1, 2), 10);
+        std::string heading_line = heading.str();
+        if (heading_line.size() < kLine) heading_line.resize(kLine, ' ');
+        out.text(heading_line);
+        for (int k = 1; k <= ncol; ++k) {
+            FieldLine line;
+            line.field(integer_text(col_start + k - 1, 4), 4);
+            for (int j = first; j <= last; ++j) value_field(line, values(j, k), format);
+            out.text(trim_right(line.str()));
+        }
+        first = last + 1;
+    } while (first <= nrow);
 }
 
 std::string fortran_i(long long value, int width) {

@@ -62,7 +62,10 @@ class FieldLine {
 void write_column_vector(TextOutput& out, int num_values, ArrayView<const double, 1> values,
                          int first_label, std::string_view title, std::string_view col_label,
                          NumberFormat format);
-// Rows of the matrix (ages) go across, one line per column (year).
+// Rows of the matrix (ages) go across, one line per column (year). A line holds at most
+// kFieldsPerLine rows of the matrix, in 255 characters when their values fit; the rows
+// beyond go on in further blocks below, each with its heading and a line per column.
+inline constexpr int kFieldsPerLine = 25;
 void write_matrix(TextOutput& out, int nrow, int ncol, ArrayView<const double, 2> values,
                   int row_start, int col_start, std::string_view title, std::string_view col_label,
                   NumberFormat format);

@@ -209,16 +209,58 @@ TEST(TableWriters, ValueTooWideForItsFieldKeepsItsDigitsAndTheColumnsAfterIt) {
     EXPECT_EQ(out.lines[11], "1990 -150.00000");
 }
 
-TEST(TableWriters, MatrixCutAtTwentyFiveColumnsAndWideLabels) {
+// A matrix of more than 25 rows goes on in blocks of at most 25 below its first, each
+// with its heading and a line for every column, so that every value shows and no line
+// passes 255 characters; one of 25 rows or fewer is a single block as it always was.
+TEST(TableWriters, WideMatrixGoesOnInBlocksOfTwentyFiveColumns) {
+    struct Case {
+        int nrow;
+        std::vector<int> block_rows;  // rows of the matrix in each block
+    } cases[] = {{25, {25}}, {26, {25, 1}}, {30, {25, 5}}, {50, {25, 25}}, {51, {25, 25, 1}}};
+    const int ncol = 3;
+    for (const auto& c : cases) {
+        // Element (j, k) is j + k / 10, so that each value tells where it stands.
+        Array<double, 2> m({Bounds{1, c.nrow}, Bounds{1, ncol}});
+        for (int j = 1; j <= c.nrow; ++j)
+            for (int k = 1; k <= ncol; ++k) m(j, k) = j + k / 10.0;
+        LineBuffer out;
+        write_matrix(out, c.nrow, ncol, m.view(), 0, 1980, "Catch numbers-at-age", "Year",
+                     choose_matrix_format(m.view(), {}));
+        ASSERT_EQ(out.lines.size(), 2 + c.block_rows.size() * (3 + ncol)) << c.nrow;
+        EXPECT_EQ(out.lines[1], "Catch numbers-at-age");
+        std::size_t at = 2;
+        int first_row = 1;
+        for (int rows : c.block_rows) {
+            EXPECT_EQ(out.lines[at], "");
+            EXPECT_EQ(out.lines[at + 1], "      Age");
+            std::string heading = "Year";
+            for (int j = first_row; j < first_row + rows; ++j) heading += integer_text(j - 1, 10);
+            EXPECT_EQ(trim_right(out.lines[at + 2]), heading);
+            EXPECT_EQ(out.lines[at + 2].size(), 255u);
+            for (int k = 1; k <= ncol; ++k) {
+                std::string line = integer_text(1979 + k, 4);
+                for (int j = first_row; j < first_row + rows; ++j)
+                    line += " " + double_text(m(j, k), {K::fixed, 4});
+                EXPECT_EQ(out.lines[at + 2 + k], line);
+                EXPECT_LE(out.lines[at + 2 + k].size(), 255u);
+            }
+            at += 3 + ncol;
+            first_row += rows;
+        }
+    }
+}
+
+TEST(TableWriters, WideLabelsAndEmptyMatrices) {
     Array<double, 2> m({Bounds{1, 26}, Bounds{1, 1}}, 1.0);
     LineBuffer out;
-    write_matrix(out, 26, 1, m.view(), 95, 2000, "Wide", "Year", {K::fixed, 5});
+    write_matrix(out, 25, 1, m.view(), 95, 2000, "Wide", "Year", {K::fixed, 5});
     EXPECT_EQ(out.lines[5].size(), 4u + 25 * 10);
     // Labels 100 and above take a third digit, still under their values.
     EXPECT_NE(out.lines[4].find("        99       100       101"), std::string::npos);
 
     LineBuffer empty;
     write_matrix(empty, 0, 2, m.view(), 1, 2000, "None", "Year", {K::fixed, 5});
+    ASSERT_EQ(empty.lines.size(), 7u);
     EXPECT_EQ(trim_right(empty.lines[4]), "Year");
     EXPECT_EQ(empty.lines[5], "2000");
 }

@@ -1,5 +1,6 @@
 #include "summaries.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -11,24 +12,31 @@ namespace {
 
 constexpr NumberFormat kThreeDecimals{NumberFormat::Kind::fixed, 3};
 
+// Peels beyond the 25th go on in further blocks below, as the columns of a matrix do.
 void retro_table(TextOutput& out, const char* title, int first_year, int last_year, int num_years,
                  int num_retro_years, ArrayView<const double, 2> values) {
     out.text("");
     out.text(title);
-    out.text("");
-    out.text("      Last year");
-    std::string heading = "Year";
-    for (int p = 0; p <= num_retro_years; ++p) heading += integer_text(last_year - p, 10);
-    out.text(trim_right(heading));
-    for (int y = 1; y <= num_years; ++y) {
-        FieldLine line;
-        line.field(integer_text(first_year + y - 1, 4), 4);
-        for (int p = 0; p <= num_retro_years; ++p) {
-            const double v = values(p + 1, y);
-            line.field(is_missing(v) ? std::string("NA") : double_text(v, kThreeDecimals, 10), 10);
+    int first = 0;
+    do {
+        const int last = std::min(num_retro_years, first + kFieldsPerLine - 1);
+        out.text("");
+        out.text("      Last year");
+        std::string heading = "Year";
+        for (int p = first; p <= last; ++p) heading += integer_text(last_year - p, 10);
+        out.text(trim_right(heading));
+        for (int y = 1; y <= num_years; ++y) {
+            FieldLine line;
+            line.field(integer_text(first_year + y - 1, 4), 4);
+            for (int p = first; p <= last; ++p) {
+                const double v = values(p + 1, y);
+                line.field(is_missing(v) ? std::string("NA") : double_text(v, kThreeDecimals, 10),
+                           10);
+            }
+            out.text(trim_right(line.str()));
         }
-        out.text(trim_right(line.str()));
-    }
+        first = last + 1;
+    } while (first <= num_retro_years);
 }
 
 }  // namespace

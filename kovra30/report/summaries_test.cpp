@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include "formats.h"
 #include "model/missing.h"
 #include "temp_dir.h"
 
@@ -59,6 +60,41 @@ TEST(RetroSummary, SingleAndNoPeelColumns) {
         const auto file = read_crlf_lines("kovra_retro.dat");
         EXPECT_EQ(file[0], peels == 0 ? "rec    1991    0.500" : "rec    1991");
     }
+}
+
+// More than 25 peels: the peels from the 26th on go on in a block of their own below,
+// with its heading and every year; the file keeps one record per year with every peel.
+TEST(RetroSummary, ManyPeelsGoOnInBlocks) {
+    TempCurrentDir dir;
+    const int peels = 30, years = 40;
+    Array<double, 2> m({Bounds{1, peels + 1}, Bounds{1, years}}, 0.5);
+    for (int p = 0; p <= peels; ++p) m(p + 1, 1) = p;
+    LineBuffer out;
+    summarise_retro(out, 1971, 2010, years, peels, m.view(), m.view(), m.view(), m.view());
+
+    // Per table: a blank line and the title, then per block a blank line, the caption,
+    // the heading and a line per year.
+    ASSERT_EQ(out.lines.size(), 2u + 4 * (2 + 2 * (3 + years)));
+    std::string first_heading = "Year", second_heading = "Year";
+    std::string first_row = "1971", second_row = "1971";
+    for (int p = 0; p <= peels; ++p) {
+        (p < 25 ? first_heading : second_heading) += integer_text(2010 - p, 10);
+        (p < 25 ? first_row : second_row) += double_text(p, {NumberFormat::Kind::fixed, 3}, 10);
+    }
+    EXPECT_EQ(out.lines[3], "Recruitment");
+    EXPECT_EQ(out.lines[6], first_heading);
+    EXPECT_EQ(out.lines[7], first_row);
+    EXPECT_EQ(out.lines[7 + years], "");
+    EXPECT_EQ(out.lines[8 + years], "      Last year");
+    EXPECT_EQ(out.lines[9 + years], second_heading);
+    EXPECT_EQ(out.lines[10 + years], second_row);
+    EXPECT_EQ(out.lines[10 + 2 * years], "");
+    EXPECT_EQ(out.lines[11 + 2 * years], "SSB");
+    for (const auto& line : out.lines) EXPECT_LE(line.size(), 255u);
+
+    const auto file = read_crlf_lines("kovra_retro.dat");
+    ASSERT_EQ(file.size(), 4u * years);
+    EXPECT_EQ(file[0].size(), 7u + 4 + (peels + 1) * 9);
 }
 
 TEST(RetroSummary, UnwritableFileIsReported) {
