@@ -144,9 +144,12 @@ void index_age_regressions(ArrayView<const double, 3> survey, int num_ages, int 
                                            ", X age " + std::to_string(model_first_age + ax - 1) +
                                            ": " + note + ".");
                 }
-                out.text(integer_text(model_first_age + ay - 1, 4) +
-                         integer_text(model_first_age + ax - 1, 9) + value_text(fit.intercept) +
-                         value_text(fit.slope) + value_text(fit.r2));
+                FieldLine line;
+                line.field(integer_text(model_first_age + ay - 1, 4), 4)
+                    .field(integer_text(model_first_age + ax - 1, 9), 9);
+                for (const auto& v : {fit.intercept, fit.slope, fit.r2})
+                    line.field(value_text(v), 9);
+                out.text(line.str());
             }
     }
     write_message_file(kAdvisoryFile, advisory);

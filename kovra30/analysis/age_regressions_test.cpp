@@ -81,6 +81,12 @@ TEST_F(AgeRegressions, KnownLineWithThreePoints) {
     EXPECT_TRUE(fs::exists("nag_error.txt"));
 }
 
+// An intercept that fills its 9 characters keeps a blank before it, apart from the X age.
+TEST_F(AgeRegressions, WideValuesDoNotRunIntoTheAge) {
+    run({0.0, 0.01, 0.02}, {-150.0, -149.0, -148.0});  // -150 + 100 x
+    EXPECT_EQ(out.lines.back(), "   5        4 -150.0000 100.0000 100.0000");
+}
+
 TEST_F(AgeRegressions, KnownLineWithTenPoints) {
     std::vector<double> x, y;
     for (int k = 0; k < 10; ++k) {

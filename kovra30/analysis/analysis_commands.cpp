@@ -334,9 +334,17 @@ void assemble_scan_age_effects(DataModel& dm) {
 std::string scan_progress_line(int run, int total, int ref_age, double lambda, double q1,
                                int ifail) {
     constexpr NumberFormat two_decimals{NumberFormat::Kind::fixed, 2};
-    return "Run" + integer_text(run, 4) + " of" + integer_text(total, 4) + ":  " +
-           integer_text(ref_age, 6) + "    " + double_text(lambda, two_decimals, 6) + "    " +
-           double_text(q1, two_decimals, 6) + "    " + integer_text(ifail, 6);
+    return FieldLine()
+        .text("Run")
+        .field(integer_text(run, 4), 4)
+        .text(" of")
+        .field(integer_text(total, 4), 4)
+        .text(":  ")
+        .field(integer_text(ref_age, 6), 6)
+        .field(double_text(lambda, two_decimals, 6), 10)
+        .field(double_text(q1, two_decimals, 6), 10)
+        .field(integer_text(ifail, 6), 10)
+        .str();
 }
 
 namespace {

@@ -313,6 +313,22 @@ TEST_F(Commands, UnwritableResultFileStopsTheCommand) {
     EXPECT_EQ(read_crlf_lines("kovra_scan.dat").size(), 2u);
 }
 
+// A lambda too wide for its 6 characters keeps its digits, apart from the reference age,
+// and the columns after it stay under their headings.
+TEST(ScanProgressLine, WideLambda) {
+    struct Case {
+        int run, ref_age;
+        double lambda;
+        const char* line;
+    } cases[] = {
+        {1, 2, 400.0, "Run   1 of  45:       2    400.00      1.00         0"},
+        {43, 4, 1200.0, "Run  43 of  45:       4   1200.00      1.00         0"},
+        {43, 4, 1e7, "Run  43 of  45:       4 10000000.00    1.00         0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(scan_progress_line(c.run, 45, c.ref_age, c.lambda, 1.0, 0), c.line);
+}
+
 TEST_F(Commands, ScanRunsTheGridInOrder) {
     Shape sh{.na = 4, .ny = 6, .ns = 1, .nb = 0, .first_age = 2, .first_year = 2001};
     sh.ref_age = 3, sh.mean_f_first_age = 3, sh.mean_f_last_age = 5, sh.lambda = 2.0;

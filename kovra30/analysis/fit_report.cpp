@@ -30,7 +30,7 @@ double as_number(double v) {
 
 // A table title followed by the series number right-aligned in 2 characters.
 std::string series_title(std::string_view title, long long s) {
-    return std::string(title) + fortran_i(s, 2);
+    return FieldLine().text(title).field(fortran_i(s, 2), 2).str();
 }
 
 // Ascending whole numbers as runs: "1993-2015", "1993, 1995-1997".
@@ -130,15 +130,19 @@ void write_residual_file(ArrayView<const double, 3> residuals,
     const long long ns = residuals.extent(0), na = residuals.extent(1), ny = residuals.extent(2);
     for (long long s = 1; s <= ns; ++s)
         for (long long y = 1; y <= ny; ++y) {
-            std::string line = fortran_i(s, 6) + fortran_i(first_year + y - 1, 6);
+            FieldLine line;
+            line.field(fortran_i(s, 6), 6).field(fortran_i(first_year + y - 1, 6), 6);
             for (long long a = 1; a <= na; ++a)
-                line += fortran_es(as_number(residuals(s, a, y)), 15, 5);
-            file.line(line);
+                line.field(fortran_es(as_number(residuals(s, a, y)), 15, 5), 15);
+            file.line(line.str());
         }
     for (long long b = 1; b <= bresiduals.extent(0); ++b)
         for (long long y = 1; y <= bresiduals.extent(1); ++y)
-            file.line(fortran_i(ns + b, 6) + fortran_i(first_year + y - 1, 6) +
-                      fortran_es(as_number(bresiduals(b, y)), 15, 5));
+            file.line(FieldLine()
+                          .field(fortran_i(ns + b, 6), 6)
+                          .field(fortran_i(first_year + y - 1, 6), 6)
+                          .field(fortran_es(as_number(bresiduals(b, y)), 15, 5), 15)
+                          .str());
     file.close();
 }
 
@@ -150,18 +154,29 @@ void write_empty_file(std::string_view name) {
 }  // namespace
 
 std::string result_line(const FitError& error) {
-    return "IFAIL      " + fortran_i(error.ifail, 2) + " (" +
-           std::string(trim_right(error.fit_verdict)) + ")";
+    return FieldLine()
+        .text("IFAIL      ")
+        .field(fortran_i(error.ifail, 2), 2)
+        .text(" (" + std::string(trim_right(error.fit_verdict)) + ")")
+        .str();
 }
 
 std::string effect_row(int label, double est, double se, double initial) {
-    return fortran_i(label, 4) + value9(est, 4) + value9(se, 4) + value9(initial, 4);
+    FieldLine row;
+    row.field(fortran_i(label, 4), 4);
+    for (double v : {est, se, initial}) row.field(value9(v, 4), 9);
+    return row.str();
 }
 
 std::string stock_summary_row(const StockSummaryYear& r) {
-    return fortran_i(r.year, 4) + " " + value9(r.rec, 3) + " " + se9(r.var_rec) + " " +
-           value9(r.ssb, 3) + " " + se9(r.var_ssb) + " " + value9(r.tsb, 3) + " " + se9(r.var_tsb) +
-           " " + value9(r.meanz, 3) + " " + se9(r.var_meanz);
+    FieldLine row;
+    row.field(fortran_i(r.year, 4), 4);
+    // Each value in a blank and 9 characters.
+    for (const std::string& v :
+         {value9(r.rec, 3), se9(r.var_rec), value9(r.ssb, 3), se9(r.var_ssb), value9(r.tsb, 3),
+          se9(r.var_tsb), value9(r.meanz, 3), se9(r.var_meanz)})
+        row.field(v, 10);
+    return row.str();
 }
 
 std::string stock_summary_heading(int mean_f_first_age, int mean_f_last_age) {
@@ -338,7 +353,7 @@ std::vector<std::string> biomass_coverage_notice(const SurveyData& d, int first_
         for (const auto& entry : left_out) count += entry.second.size();
         any_left_out = any_left_out || count > 0;
 
-        std::string line = "Biomass index" + fortran_i(b, 2);
+        std::string line = FieldLine().text("Biomass index").field(fortran_i(b, 2), 2).str();
         if (std::size_t(b) <= names.size() && !trim_right(names[std::size_t(b - 1)]).empty())
             line += " (" + std::string(trim_right(names[std::size_t(b - 1)])) + ")";
         if (present.empty()) {
@@ -393,14 +408,17 @@ void write_fit_files(const FitResult& r, FitMode mode, int first_year) {
 void write_covariance_file(const std::vector<double>& covariance, int n) {
     constexpr int kValuesPerLine = 100;
     ResultFile file{std::string(kCovarianceFile)};
+    // The file is read by its columns: a value that fills its 8 exactly may touch the one
+    // before it.
+    constexpr auto kByColumns = FieldLine::Spacing::fixed_columns;
     for (int i = 0; i < n; ++i) {
-        std::string line;
+        FieldLine line(kByColumns);
         for (int j = 0; j < n; ++j) {
             const double v = covariance.empty() ? kMissing : covariance[std::size_t(i * n + j)];
-            line += fortran_f(as_number(v), 8, 4);
+            line.field(fortran_f(as_number(v), 8, 4), 8);
             if ((j + 1) % kValuesPerLine == 0 || j + 1 == n) {
-                file.line(line);
-                line.clear();
+                file.line(line.str());
+                line = FieldLine(kByColumns);
             }
         }
     }

@@ -30,6 +30,28 @@ TEST(FitReport, Rows) {
     EXPECT_EQ(kSummaryFileHeading.size(), 84u);
 }
 
+// Values that fill their field or need more keep every digit and a blank before them, so
+// that no two numbers read as one; the rest stay in their columns where they can.
+TEST(FitReport, RowsWithWideValues) {
+    struct Case {
+        int label;
+        double est, se, initial;
+        const char* row;
+    } effects[] = {
+        {1999, 1687.3554, 1567.519, -1.7918, "1999 1687.3554 1567.5190 -1.7918"},
+        {2, 71.19075, 5385.2517, 1.0, "   2  71.1907 5385.2517  1.0000"},
+        {1, 1e13, 966.2837, 1.0, "   1 10000000000000.0000 966.2837 1.0000"},
+        {2001, -228.3221, 121.4009, -0.6931, "2001 -228.3221 121.4009 -0.6931"},
+    };
+    for (const auto& c : effects) EXPECT_EQ(effect_row(c.label, c.est, c.se, c.initial), c.row);
+
+    const StockSummaryYear wide{2005,       2.1e14, 0.04,     kMissing, kMissing,
+                                123456.789, 0.09,   -10000.5, kMissing};
+    EXPECT_EQ(
+        stock_summary_row(wide),
+        "2005 210000000000000.000 0.200  NA        NA 123456.789    0.300 -10000.500       NA");
+}
+
 TEST(FitReport, CovarianceRowsOfMoreThanHundredValuesGoOnInFurtherLines) {
     const test_helpers::TempCurrentDir dir("kovra-report");
     const int n = 101;

@@ -13,19 +13,6 @@
 namespace kovra::lowestoft {
 namespace {
 
-// The first line from index `from` on whose first item is a number, counted from 1, or 0
-// when there is none.
-std::size_t first_line_with_a_number(const TextSource& source, std::size_t from) {
-    for (std::size_t i = from; i < source.line_count(); ++i) {
-        const std::string_view line = source.line(i);
-        const std::size_t start = line.find_first_not_of(" \t\r");
-        if (start == std::string_view::npos) continue;
-        const std::size_t end = std::min(line.find_first_of(" \t\r,/", start), line.size());
-        if (is_real_literal(line.substr(start, end - start))) return i + 1;
-    }
-    return 0;
-}
-
 void read_biomass_file(BiomassSet& set, ImportContext& ctx) {
     const TextSource source = load_source(ctx.folder, set.file_name);
     ListReader r(source);

@@ -225,6 +225,19 @@ void check_rows_in_step(const DataFileHeader& h, const ListReader& r, int row_va
     }
 }
 
+// The line that says from which line values of a file are left unread after those its
+// header and format code call for.
+std::string unread_rows_line(const DataFileHeader& h) {
+    const std::string why = h.format_code == 1 || h.format_code == 5
+                                ? "line " + std::to_string(h.years_line) + " gives the years " +
+                                      std::to_string(h.first_year) + " to " +
+                                      std::to_string(h.last_year) + "."
+                                : "line " + std::to_string(h.format_line) + " gives format code " +
+                                      std::to_string(h.format_code) + ", one row for every year.";
+    return "Rows of " + h.file_name + " from line " + std::to_string(h.unread_row_line) +
+           " on are not read: " + why;
+}
+
 }  // namespace
 
 const std::array<CatchKind, kNumCatchFiles>& catch_kinds() {
@@ -275,6 +288,7 @@ void catch_header_pass(CatchHeaders& headers, ImportContext& ctx) {
         ValueLine years = r.value_line();
         h.first_year = years.integer();
         h.last_year = years.integer();
+        h.years_line = years.line_number();
         ctx.years.include(h.first_year, h.last_year, h.file_name, years.line_number());
         ValueLine ages = r.value_line();
         h.first_age = ages.integer();
@@ -291,6 +305,7 @@ void catch_data_pass(CatchHeaders& headers, DataModel& dm, ImportContext& ctx) {
         ListReader r(h.source, h.data_line);
         ValueLine code = r.value_line();
         h.format_code = code.integer();
+        h.format_line = code.line_number();
         if (!accepts_format(k, h.format_code))
             throw ImportError(kStatusCheckFailed, std::string(kReadErrorLabel) + h.file_name,
                               at_line(code.line_number()) + "format code " +
@@ -306,7 +321,9 @@ void catch_data_pass(CatchHeaders& headers, DataModel& dm, ImportContext& ctx) {
             check_proportions(h, last_age_read(h, dm.catch_plus_group), dm.mprop,
                               "proportion of M before spawning");
         check_rows_in_step(h, r, values_per_row(h, last_age_read(h, dm.catch_plus_group)));
+        h.unread_row_line = first_line_with_a_number(h.source, r.position());
         ctx.report_read_ok(h.file_name);
+        if (h.unread_row_line > 0) ctx.out.text(unread_rows_line(h));
     }
     const DataFileHeader& mprop_header = headers[kMprop - 1];
     form_zprop(headers[kFprop - 1], mprop_header, last_age_read(mprop_header, dm.catch_plus_group),

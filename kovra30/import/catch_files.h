@@ -43,7 +43,9 @@ void catch_header_pass(CatchHeaders& headers, ImportContext& ctx);
 
 // Reads the data of the eight files into the data model (allocated over the array
 // window, preset to the missing value), forms zprop and masks to the catch and model
-// windows. Writes a "No errors in reading file:" line per file. A zprop that cannot be
+// windows. Writes a "No errors in reading file:" line per file, followed, when lines that
+// begin with a number come after the values read, by a line that says from which line
+// on they are not read. A zprop that cannot be
 // represented ends the import, naming the proportion-of-M file, the line and the value.
 void catch_data_pass(CatchHeaders& headers, DataModel& dm, ImportContext& ctx);
 

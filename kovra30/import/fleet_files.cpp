@@ -24,6 +24,7 @@ void read_fleet_header(TuningSet& set, const TuningSet* tuning, ImportContext& c
     ListReader r(set.source);
     set.title = r.text_line();
     ValueLine count_line = r.value_line();
+    set.counts_line = count_line.line_number();
     const long long n = static_cast<long long>(count_line.integer()) - 100;
     set.num_series = static_cast<int>(n);
     if (n <= 0) fail_check(kNumberLabel, set.file_name);
@@ -46,6 +47,7 @@ void read_fleet_header(TuningSet& set, const TuningSet* tuning, ImportContext& c
         ValueLine years = r.value_line();
         s.first_year = years.integer();
         s.last_year = years.integer();
+        s.years_line = years.line_number();
         if (t && (s.first_year != t->first_year || s.last_year != t->last_year))
             fail_check(
                 kYearRangeLabel, who,
@@ -85,6 +87,9 @@ void read_fleet_header(TuningSet& set, const TuningSet* tuning, ImportContext& c
         s.data_line = r.position();
         for (int y = 0; y < s.num_years; ++y) s.row_lines.push_back(r.value_line().line_number());
     }
+    // A data line more than the years of the last series call for, or a series more than
+    // line 2 gives, is not read; the listing names the line where such values begin.
+    set.unread_row_line = first_line_with_a_number(set.source, r.position());
 }
 
 // Copies the s-th selected series into slot s of `copy`, with the file's name and title.

@@ -52,6 +52,27 @@ bool is_real_literal(std::string_view s) {
     return i == s.size();
 }
 
+bool begins_with_a_number(std::string_view line) {
+    std::size_t start = 0;
+    while (start < line.size() && is_blank(line[start])) ++start;
+    std::size_t end = start;
+    while (end < line.size() && !is_blank(line[end]) && line[end] != ',' && line[end] != '/') ++end;
+    std::string_view item = line.substr(start, end - start);
+    const std::size_t star = item.find('*');
+    if (star != std::string_view::npos && star > 0 && item[0] != '+' && item[0] != '-' &&
+        is_integer_literal(item.substr(0, star))) {
+        item.remove_prefix(star + 1);
+        if (item.empty()) return true;  // r empty items
+    }
+    return is_real_literal(item);
+}
+
+std::size_t first_line_with_a_number(const TextSource& source, std::size_t from) {
+    for (std::size_t i = from; i < source.line_count(); ++i)
+        if (begins_with_a_number(source.line(i))) return i + 1;
+    return 0;
+}
+
 bool is_blank_line(std::string_view line) {
     for (char c : line)
         if (!is_blank(c)) return false;

@@ -124,4 +124,14 @@ bool is_blank_line(std::string_view line);
 // E and D in either case.
 bool is_real_literal(std::string_view s);
 
+// True when the first item of the line is a number as the reads take it, bare or repeated
+// (r*v, r*): the line would be read as values. Any other line (blank, or beginning with a
+// word) holds a note.
+bool begins_with_a_number(std::string_view line);
+
+// The first line from index `from` on that begins with a number, counted from 1, or 0 when
+// there is none: after the values that a file's header calls for, the line from which
+// values are left unread.
+std::size_t first_line_with_a_number(const TextSource& source, std::size_t from);
+
 }  // namespace kovra::lowestoft

@@ -179,6 +179,19 @@ TEST(ListReader, IntegersAndWords) {
     EXPECT_EQ(words.word(), "it's");
 }
 
+// A line that a read would take values from begins with a number, bare or repeated; any
+// other is a note.
+TEST(ListReader, LinesThatBeginWithANumber) {
+    for (const char* line : {"2008 1 2", "  .5E3,7", "-1", "+2/", "\t3*0.5 1", "4*", "5,,6"})
+        EXPECT_TRUE(begins_with_a_number(line)) << line;
+    for (const char* line : {"", "   ", "NA 2 3", "'2008' 1", "Source: 2008", "-", "3*x", "*3",
+                             ",5", "/ 5", "2008a 1"})
+        EXPECT_FALSE(begins_with_a_number(line)) << line;
+    TextSource source("t", "1\nnote\n\n 2 3\n");
+    EXPECT_EQ(first_line_with_a_number(source, 1), 4u);
+    EXPECT_EQ(first_line_with_a_number(source, 4), 0u);
+}
+
 TEST(ListReader, TextLinesKeepTheirFirst255CharactersWithoutTrailingBlanks) {
     const std::string longer(300, 'x');
     TextSource source("t", "SNS\t\t \r\n\n" + longer + "\n");

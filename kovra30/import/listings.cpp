@@ -44,6 +44,15 @@ void list_fleet_file(const TuningSet& set, std::string_view title, std::string_v
     out.text(kHeadingA);
     for (const FleetSeries& s : set.series)
         out.text(range_row(s.name, s.first_age, s.last_age, s.first_year, s.last_year));
+    if (set.unread_row_line > 0) {
+        const FleetSeries& last = set.series.back();
+        out.text("Rows of " + set.file_name + " from line " + std::to_string(set.unread_row_line) +
+                 " on are not read: line " + std::to_string(set.counts_line) + " gives " +
+                 std::to_string(set.num_series) + " series, and line " +
+                 std::to_string(last.years_line) +
+                 (set.num_series == 1 ? " gives its years, " : " gives the years of the last, ") +
+                 std::to_string(last.first_year) + " to " + std::to_string(last.last_year) + ".");
+    }
 }
 
 void list_biomass_file(const BiomassSet& set, std::string_view title, TextOutput& out) {

@@ -435,7 +435,17 @@ TEST(LowestoftImport, WrappedRowsBeyondTheHeaderYearsAreNotRead) {
     ImportRun run(wrapped.path("index.txt"));
     ASSERT_EQ(run.go().status, 0) << run.result.message << " / " << run.result.detail;
     EXPECT_EQ(cells(run.dm.catchnum), cells(one_line.dm.catchnum));
-    EXPECT_EQ(run.out.lines, one_line.out.lines);
+    // The listings differ only in the line where the year not read begins.
+    auto unread_from = [](std::size_t line) {
+        return "Rows of cn.dat from line " + std::to_string(line) +
+               " on are not read: line 3 gives the years 2000 to 2007.";
+    };
+    auto listing = run.out.lines;
+    const long note = run.find(unread_from(22));
+    ASSERT_NE(note, -1);
+    ASSERT_NE(one_line.find(unread_from(14)), -1);
+    listing.at(note) = unread_from(14);
+    EXPECT_EQ(listing, one_line.out.lines);
 
     // The plus-group value of each year alone on a line of its own: from the second year
     // on every row begins a line early, and the file ends within a row.
@@ -461,6 +471,119 @@ TEST(LowestoftImport, WrappedRowsBeyondTheHeaderYearsAreNotRead) {
     wrapped.write("cn.dat", noted);
     EXPECT_EQ(run.go().status, 0) << run.result.detail;
     EXPECT_EQ(cells(run.dm.catchnum), cells(one_line.dm.catchnum));
+}
+
+// Values after those that a catch-data file's header and format code call for are not
+// read, as ever; the line after the file's "No errors in reading file:" line says from
+// which line on. A line that does not begin with a number is a note and is not named.
+TEST(LowestoftImport, CatchRowsAfterTheLastYearAreNamedAfterTheirFile) {
+    DataSetCopy plain;
+    ImportRun before(plain.path("index.txt"));
+    ASSERT_EQ(before.go().status, 0);
+    const std::string years = "line 3 gives the years 2000 to 2007.";
+    struct Case {
+        std::string file;
+        std::vector<std::string> after;  // lines added at the end of the file
+        std::size_t unread;              // the line named, 0 for none
+        std::string why;
+        std::optional<std::string> row_2003 = {};  // cn.dat line 9 instead of its 5 values
+    };
+    const Case cases[] = {
+        {"cn.dat", {"108 208 308 408 508"}, 14, years},
+        {"cn.dat", {"", "Source: made up", "  .108E3, 208"}, 16, years},
+        {"cn.dat", {"5*0"}, 14, years},
+        {"cn.dat", {"Source: made up", "NA 208 308", "'2008' 108", "N/A", "-"}, 0, ""},
+        // The plus group of 2003 left out: its row ends where the others do (only the plus
+        // group is read short), and the row added is named.
+        {"cn.dat", {"108 208 308 408 508"}, 14, years, "103 203 303 403"},
+        {"la.dat", {"180"}, 14, years},
+        {"mo.dat", {"0 0.5 1 1 1"}, 7, "line 5 gives format code 2, one row for every year."},
+        {"nm.dat", {"", "0.3"}, 8, "line 5 gives format code 3, one row for every year."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file + " + " + c.after.back());
+        DataSetCopy tiny;
+        auto lines = tiny.lines(c.file);
+        lines.insert(lines.end(), c.after.begin(), c.after.end());
+        if (c.row_2003) lines.at(8) = *c.row_2003;
+        tiny.write(c.file, lines);
+        ImportRun run(tiny.path("index.txt"));
+        ASSERT_EQ(run.go().status, 0) << run.result.message << " / " << run.result.detail;
+
+        // Everything read is as before; the listing gains the one line.
+        EXPECT_EQ(cells(run.dm.landings), cells(before.dm.landings));
+        for (auto table :
+             {&DataModel::catchnum, &DataModel::catchwt, &DataModel::stockwt, &DataModel::natmort,
+              &DataModel::maturity, &DataModel::fprop, &DataModel::mprop, &DataModel::zprop})
+            EXPECT_EQ(cells(run.dm.*table), cells(before.dm.*table));
+        auto expected = before.out.lines;
+        if (c.unread > 0) {
+            const long read_ok = before.find("No errors in reading file:       " + c.file);
+            ASSERT_NE(read_ok, -1);
+            expected.insert(expected.begin() + read_ok + 1, "Rows of " + c.file + " from line " +
+                                                                std::to_string(c.unread) +
+                                                                " on are not read: " + c.why);
+        }
+        EXPECT_EQ(run.out.lines, expected);
+    }
+}
+
+// A file in the fleet layout is read for the series that its line 2 gives and the years
+// that each series gives; values after the data lines of the last series are not read,
+// and the listing of the available data says from which line on.
+TEST(LowestoftImport, FleetRowsAfterTheLastSeriesAreNamedInTheListing) {
+    DataSetCopy plain;
+    ImportRun before(plain.path("index.txt"));
+    ASSERT_EQ(before.go().status, 0);
+    const std::string two_series =
+        "line 2 gives 2 series, and line 16 gives the years of the last, 2002 to 2007.";
+    struct Case {
+        std::string file;
+        std::vector<std::string> after;  // lines added at the end of the file
+        std::size_t unread;              // the line named, 0 for none
+    };
+    const Case cases[] = {
+        {"fleet.dat", {"1 9 9 9 9"}, 25},
+        {"q.dat", {"", "Survey C catchability", "2000 2007", "1 1 0 1", "1 4"}, 27},
+        {"fleet.dat", {"Source: made up", "NA 9 9 9 9"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file + " + " + c.after.back());
+        DataSetCopy tiny;
+        auto lines = tiny.lines(c.file);
+        lines.insert(lines.end(), c.after.begin(), c.after.end());
+        tiny.write(c.file, lines);
+        ImportRun run(tiny.path("index.txt"));
+        ASSERT_EQ(run.go().status, 0) << run.result.message << " / " << run.result.detail;
+
+        for (auto table : {&DataModel::survey, &DataModel::survey_q, &DataModel::survey_wts})
+            EXPECT_EQ(cells(run.dm.*table), cells(before.dm.*table));
+        EXPECT_EQ(cells(run.dm.survey_effort), cells(before.dm.survey_effort));
+        auto expected = before.out.lines;
+        if (c.unread > 0) {
+            const std::string title = c.file == "fleet.dat"
+                                          ? "Available age-structured indices"
+                                          : "Available age-structured catchabilities";
+            const long listing = before.find(title);
+            ASSERT_NE(listing, -1);
+            expected.insert(expected.begin() + listing + 4, "Rows of " + c.file + " from line " +
+                                                                std::to_string(c.unread) +
+                                                                " on are not read: " + two_series);
+        }
+        EXPECT_EQ(run.out.lines, expected);
+    }
+
+    // One series given where the file holds two: the second is named from its years on.
+    DataSetCopy tiny;
+    tiny.edit("fleet.dat", 2, "101");
+    tiny.edit("q.dat", 2, "101");
+    ImportRun run(tiny.path("index.txt"));
+    ASSERT_EQ(run.go().status, 0) << run.result.message << " / " << run.result.detail;
+    const long listing = run.find("Available age-structured indices");
+    ASSERT_NE(listing, -1);
+    EXPECT_EQ(run.out.lines.at(listing + 3),
+              "Rows of fleet.dat from line 16 on are not read: line 2 gives 1 series, and line "
+              "4 gives its years, 2000 to 2007.");
 }
 
 TEST(LowestoftImport, EmptyItemsAndSlashesInDataLeaveCellsMissing) {
@@ -1073,8 +1196,8 @@ TEST_F(RealDataSet, HerringIrishSeaWithBiomassIndex) {
 }
 
 // The turbot catch numbers with one year more than the header names, on one line per
-// year and wrapped after the fifth value: the year beyond the header is not read, and
-// both import as the file itself does.
+// year and wrapped after the fifth value: the year beyond the header is not read, both
+// import as the file itself does, and the listing names the line where the year begins.
 TEST_F(RealDataSet, TurbotCatchNumbersWrappedWithAYearMore) {
     DataSetCopy copy(kFolder / "tur.27.4_IBP2018");
     const std::vector<std::string> original = copy.lines("canum.txt");
@@ -1094,11 +1217,17 @@ TEST_F(RealDataSet, TurbotCatchNumbersWrappedWithAYearMore) {
     }
     ASSERT_EQ(wrapped.size(), 93u);
 
-    for (const auto* lines : {&one_line, &wrapped}) {
+    const long read_ok = as_is.find("No errors in reading file:       canum.txt");
+    ASSERT_NE(read_ok, -1);
+    for (const auto& [lines, unread] : {std::pair{&one_line, 49}, std::pair{&wrapped, 92}}) {
         copy.write("canum.txt", *lines);
         ImportRun run(copy.path("index-kovra.txt"));
         ASSERT_EQ(run.go().status, 0) << run.result.message << " / " << run.result.detail;
-        EXPECT_EQ(run.out.lines, as_is.out.lines);
+        auto expected = as_is.out.lines;
+        expected.insert(expected.begin() + read_ok + 1,
+                        "Rows of canum.txt from line " + std::to_string(unread) +
+                            " on are not read: line 3 gives the years 1975 to 2017.");
+        EXPECT_EQ(run.out.lines, expected);
         EXPECT_EQ(cells(run.dm.catchnum), cells(as_is.dm.catchnum));
     }
 }

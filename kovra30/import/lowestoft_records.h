@@ -43,7 +43,12 @@ struct DataFileHeader {
     std::string file_name;  // as written in the index file
     std::string title;
     TextSource source;
-    std::size_t data_line = 0;  // the line of the format code
+    std::size_t data_line = 0;    // the index (from 0) where the format code's read begins
+    std::size_t years_line = 0;   // the line of the first and last year, counted from 1
+    std::size_t format_line = 0;  // the line of the format code, counted from 1
+    // The first line after the values read that begins with a number (counted from 1), or
+    // 0 when only notes or nothing follow: values the data pass leaves unread.
+    std::size_t unread_row_line = 0;
     // The line (from 1) from which each cell of the file's ages and years took its value
     // in the data pass, 0 for none; cell (a, y) is entry
     // (y - first_year) * (last_age - first_age + 1) + (a - first_age).
@@ -54,6 +59,7 @@ struct DataFileHeader {
 struct FleetSeries {
     std::string name;
     int first_year = 0, last_year = 0, num_years = 0;
+    std::size_t years_line = 0;  // the line of the years, counted from 1
     int sex_code = 0, effort_code = 0;
     double alpha = 0.0, beta = 0.0;  // start and end of the survey as fractions of the year
     int first_age = 0, last_age = 0, num_ages = 0;  // last age after any plus-group cut
@@ -72,6 +78,10 @@ struct TuningSet {
     MissingFile missing;              // what the index file names when nothing exists there
     std::string title;
     TextSource source;
+    std::size_t counts_line = 0;  // the line of 100 + the number of series, counted from 1
+    // The first line after the data lines of the last series that begins with a number
+    // (counted from 1), or 0 when only notes or nothing follow: values not read.
+    std::size_t unread_row_line = 0;
 
     bool absent() const { return file_name == kNoFile; }
 };

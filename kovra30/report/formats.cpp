@@ -1,5 +1,6 @@
 #include "formats.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -8,8 +9,6 @@
 
 namespace kovra {
 namespace {
-
-const std::string kTenAsterisks(10, '*');
 
 std::string right_align(const std::string& s, int width) {
     if (static_cast<int>(s.size()) >= width) return s;
@@ -60,9 +59,7 @@ std::string_view trim_right(std::string_view s) {
 }
 
 std::string integer_text(long long value, int width) {
-    std::string s = std::to_string(value);
-    if (static_cast<int>(s.size()) > width) return kTenAsterisks;
-    return right_align(s, width);
+    return right_align(std::to_string(value), width);
 }
 
 std::string double_text(double value, NumberFormat format, int width) {
@@ -74,8 +71,30 @@ std::string double_text(double value, NumberFormat format, int width) {
     } else {
         s = fixed_body(value, format.kind == NumberFormat::Kind::fixed ? format.decimals : 5);
     }
-    if (static_cast<int>(s.size()) > width) return kTenAsterisks;
     return right_align(s, width);
+}
+
+FieldLine& FieldLine::text(std::string_view s) {
+    line_.append(end_ - std::min(end_, line_.size()), ' ');
+    line_ += s;
+    end_ += s.size();
+    return *this;
+}
+
+FieldLine& FieldLine::field(std::string_view s, int width) {
+    const std::string_view content = s.substr(std::min(s.find_first_not_of(' '), s.size()));
+    const std::size_t field_width = static_cast<std::size_t>(std::max(width, 0));
+    const bool in_step = line_.size() <= end_;  // every field before has kept to its columns
+    end_ += field_width;
+    // Read by columns, a value that fits its field may touch a neighbour in its own.
+    const bool may_touch =
+        spacing_ == Spacing::fixed_columns && in_step && content.size() <= field_width;
+    const bool gap = !content.empty() && !line_.empty() && line_.back() != ' ' && !may_touch;
+    const std::size_t wanted = end_ - std::min(end_, content.size());
+    const std::size_t start = std::max(wanted, line_.size() + (gap ? 1 : 0));
+    line_.append(start - line_.size(), ' ');
+    line_ += content;
+    return *this;
 }
 
 namespace {
@@ -113,9 +132,9 @@ NumberFormat format_for(double m, bool vector, NumberFormat previous) {
     return {K::scientific, 1};
 }
 
-std::string value_field(double v, NumberFormat format) {
-    if (is_missing(v)) return "        NA";
-    return " " + double_text(v, format);
+// A value of a table in its 10 columns: a blank and the value in `format`, or "NA".
+void value_field(FieldLine& line, double v, NumberFormat format) {
+    line.field(is_missing(v) ? std::string("NA") : double_text(v, format), 10);
 }
 
 }  // namespace
@@ -136,65 +155,60 @@ void write_column_vector(TextOutput& out, int num_values, ArrayView<const double
     out.text("");
     out.text(std::string(trim_right(col_label)) + "  " + std::string(trim_right(title)));
     for (int i = 1; i <= num_values; ++i) {
-        const std::string line =
-            integer_text(first_label + i - 1, 4) + value_field(values(i), format);
-        out.text(trim_right(line));
+        FieldLine line;
+        line.field(integer_text(first_label + i - 1, 4), 4);
+        value_field(line, values(i), format);
+        out.text(trim_right(line.str()));
     }
 }
 
 void write_matrix(TextOutput& out, int nrow, int ncol, ArrayView<const double, 2> values,
                   int row_start, int col_start, std::string_view title, std::string_view col_label,
                   NumberFormat format) {
-    // Lines are assembled in 255 characters: at most 25 value columns show.
+    // The heading goes out at the full width of a line, 255 characters.
     constexpr std::size_t kLine = 255;
-    auto cut = [](std::string s) {
-        if (s.size() > kLine) s.resize(kLine);
-        return s;
-    };
     out.text("");
     out.text(trim_right(title));
-    out.text("");
-    out.text("      Age");
-    std::string heading(trim_right(col_label));
-    for (int j = 1; j <= nrow; ++j) heading += "        " + integer_text(row_start + j - 1, 2);
-    heading = cut(heading);
-    heading.resize(kLine, ' ');  // the heading goes out at its full width
-    out.text(heading);
-    for (int k = 1; k <= ncol; ++k) {
-        std::string line = integer_text(col_start + k - 1, 4);
-        for (int j = 1; j <= nrow && line.size() < kLine; ++j)
-            line += value_field(values(j, k), format);
-        out.text(trim_right(cut(line)));
-    }
+    int first = 1;
+    do {
+        const int last = std::min(nrow, first + kFieldsPerLine - 1);
+        out.text("");
+        out.text("      Age");
+        FieldLine heading;
+        heading.text(trim_right(col_label));
+        for (int j = first; j <= last; ++j) heading.field(integer_text(row_start + j - 1, 2), 10);
+        std::string heading_line = heading.str();
+        if (heading_line.size() < kLine) heading_line.resize(kLine, ' ');
+        out.text(heading_line);
+        for (int k = 1; k <= ncol; ++k) {
+            FieldLine line;
+            line.field(integer_text(col_start + k - 1, 4), 4);
+            for (int j = first; j <= last; ++j) value_field(line, values(j, k), format);
+            out.text(trim_right(line.str()));
+        }
+        first = last + 1;
+    } while (first <= nrow);
 }
 
 std::string fortran_i(long long value, int width) {
-    std::string s = std::to_string(value);
-    if (static_cast<int>(s.size()) > width)
-        return std::string(static_cast<std::size_t>(width), '*');
-    return right_align(s, width);
+    return right_align(std::to_string(value), width);
 }
 
 std::string fortran_f(double value, int width, int decimals) {
     std::string s = std::isfinite(value) ? fixed_body(value, decimals) : non_finite_text(value);
-    if (static_cast<int>(s.size()) > width) {
+    if (static_cast<int>(s.size()) == width + 1) {
         // Without room for it, the 0 before the point is left out.
         const auto zero = s.find("0.");
         if (std::isfinite(value) && zero != std::string::npos && (zero == 0 || s[0] == '-') &&
             zero <= 1)
             s.erase(zero, 1);
     }
-    if (static_cast<int>(s.size()) > width)
-        return std::string(static_cast<std::size_t>(width), '*');
     return right_align(s, width);
 }
 
 std::string fortran_es(double value, int width, int decimals) {
-    std::string s =
-        std::isfinite(value) ? scientific_body(value, decimals) : non_finite_text(value);
-    if (static_cast<int>(s.size()) > width)
-        return std::string(static_cast<std::size_t>(width), '*');
-    return right_align(s, width);
+    return right_align(
+        std::isfinite(value) ? scientific_body(value, decimals) : non_finite_text(value), width);
 }
 
 }  // namespace kovra
