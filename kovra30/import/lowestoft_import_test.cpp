@@ -765,6 +765,48 @@ TEST(LowestoftImport, RetrospectiveRunsNeedFiveModelYears) {
     }
 }
 
+// Survey B alone, cut to fewer ages or years: the selection is refused where the model
+// could not be fitted to it, and taken at the smallest window that can.
+TEST(LowestoftImport, ModelWindowsTooSmallToFitAreRefused) {
+    struct Case {
+        const char* ages;       // of Survey B
+        const char* years;      // of Survey B
+        std::size_t last_line;  // of the fleet files: its rows end there
+        const char* message;    // empty when the import goes through
+    };
+    const Case cases[] = {
+        {"2 2", "2002 2007", 24,
+         "The model needs at least 2 ages; the selected series give 1 (2 to 2)."},
+        {"2 3", "2002 2007", 24, ""},
+        {"2 5", "2002 2004", 21,
+         "The model needs at least 4 years; the selected series give 3 (2002 to 2004)."},
+        {"2 5", "2002 2005", 22, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ages) + ", " + c.years);
+        DataSetCopy tiny;
+        for (const char* file : {"fleet.dat", "q.dat"}) {  // indices and catchabilities
+            tiny.edit(file, 16, c.years);
+            tiny.edit(file, 18, c.ages);
+            tiny.edit(file, c.last_line + 1, std::nullopt);
+        }
+        ImportRun run(tiny.path("index.txt"));
+        run.prompts.adjust = [](SeriesSettings& s) {
+            s.tuning_selected[0] = false;
+            s.biomass_selected.assign(s.biomass_selected.size(), false);
+            s.mean_f_first_age = s.mean_f_last_age = s.ref_age = 2;
+            s.run_retro = false;
+        };
+        const ImportResult& r = run.go();
+        if (*c.message) {
+            EXPECT_EQ(r.message, c.message);
+            EXPECT_FALSE(run.dm.arrays_exist());
+        } else {
+            EXPECT_EQ(r.status, 0) << r.message << r.detail;
+        }
+    }
+}
+
 TEST(LowestoftImport, SettingsThatMakeNoModelAreRefused) {
     DataSetCopy tiny;
     ImportRun run(tiny.path("index.txt"));

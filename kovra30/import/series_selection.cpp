@@ -124,6 +124,15 @@ std::optional<std::string> check_series_settings(const SeriesDialogSetup& setup,
     const ModelWindow w = model_window(setup, s);
     if (w.num_surveys == 0) return "Select at least one age-structured tuning series.";
     const std::string model_ages = range_text(w.first_age, w.last_age);
+    // The fit's own smallest window: a selection that gives less cannot be fitted.
+    if (w.num_ages < kMinModelAges)
+        return "The model needs at least " + std::to_string(kMinModelAges) +
+               " ages; the selected series give " + std::to_string(w.num_ages) + " (" + model_ages +
+               ").";
+    if (w.num_years < kMinModelYears)
+        return "The model needs at least " + std::to_string(kMinModelYears) +
+               " years; the selected series give " + std::to_string(w.num_years) + " (" +
+               range_text(w.first_year, w.last_year) + ").";
     if (s.mean_f_first_age > s.mean_f_last_age)
         return "The lower age for mean F and Z must not be above the upper age.";
     if (s.mean_f_first_age < w.first_age || s.mean_f_last_age > w.last_age)
