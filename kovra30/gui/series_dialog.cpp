@@ -2,8 +2,10 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -27,8 +29,38 @@ constexpr int kBiomassBoxes = 10;
 using kit::DialogUnits;
 using kit::place;
 
-QSpinBox* spin(QWidget* parent, int id, const QRect& geometry, IntRange range, int value) {
-    auto* box = place(new QSpinBox(parent), id, geometry);
+// A spin box that keeps the text the user typed until it is a value of its range. Qt's
+// own puts the last value back when the focus leaves it or on Enter, so that OK, which
+// takes the focus when clicked, would take a value the field no longer showed when the
+// user pressed it; here OK sees the text as typed, and refuses it.
+class TypedSpinBox : public QSpinBox {
+  public:
+    using QSpinBox::QSpinBox;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && !hasAcceptableInput()) {
+            event->ignore();  // on to the dialog, whose default button is OK
+            return;
+        }
+        QSpinBox::keyPressEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        if (hasAcceptableInput()) {
+            QSpinBox::focusOutEvent(event);
+            return;
+        }
+        QCoreApplication::sendEvent(lineEdit(), event);  // the caret goes
+        QWidget::focusOutEvent(event);
+    }
+};
+
+// A number field named for the messages about it (and for screen readers).
+QSpinBox* spin(QWidget* parent, int id, const QRect& geometry, const QString& name, IntRange range,
+               int value) {
+    auto* box = place(new TypedSpinBox(parent), id, geometry);
+    box->setAccessibleName(name);
     box->setRange(range.lo, range.hi);
     box->setValue(value);
     return box;
@@ -150,8 +182,9 @@ void SeriesDialog::add_catch_ages(const DialogUnits& du) {
           du.rect(421, 119, 160, 68));
     catch_first_age_ = labelled_spin(du, {1063, "Lower age for catch data", 1064, 130},
                                      setup_.catch_ages, setup_.defaults.catch_first_age);
-    catch_last_age_ = labelled_spin(du, {1065, "Uppper age for catch data", 1083, 150},
-                                    setup_.catch_ages, setup_.defaults.catch_last_age);
+    catch_last_age_ = labelled_spin(
+        du, {1065, "Uppper age for catch data", 1083, 150, "Upper age for catch data"},
+        setup_.catch_ages, setup_.defaults.catch_last_age);
     label(this, 1176, "Is last age of catch data a plus-gp?", du.rect(424, 171, 118, 9));
     catch_plus_group_ = place(new QCheckBox(this), 1177, du.rect(544, 169, 10, 14));
     catch_plus_group_->setChecked(setup_.defaults.catch_plus_group);
@@ -167,8 +200,9 @@ void SeriesDialog::add_smoothing(const DialogUnits& du) {
 void SeriesDialog::add_reference_age(const DialogUnits& du) {
     place(new QGroupBox(QStringLiteral("Reference age"), this), 1015, du.rect(136, 237, 119, 35));
     label(this, 1016, "Age", du.rect(142, 253, 50, 8));
-    ref_age_ =
-        spin(this, 1017, du.rect(206, 251, 40, 14), setup_.ref_ages, setup_.defaults.ref_age);
+    ref_age_ = spin(this, 1017, du.rect(206, 251, 40, 14), QStringLiteral("Reference age"),
+                    setup_.ref_ages, setup_.defaults.ref_age);
+    number_fields_.push_back(ref_age_);
 }
 
 void SeriesDialog::add_retrospective(const DialogUnits& du) {
@@ -195,7 +229,10 @@ void SeriesDialog::add_message_and_ok(const DialogUnits& du) {
 QSpinBox* SeriesDialog::labelled_spin(const DialogUnits& du, const RangeField& field,
                                       IntRange range, int value) {
     label(this, field.label_id, field.text, du.rect(424, field.top + 2, 98, 8));
-    return spin(this, field.spin_id, du.rect(522, field.top, 50, 14), range, value);
+    QSpinBox* box = spin(this, field.spin_id, du.rect(522, field.top, 50, 14),
+                         QString::fromUtf8(field.name ? field.name : field.text), range, value);
+    number_fields_.push_back(box);
+    return box;
 }
 
 SeriesSettings SeriesDialog::settings() const {
@@ -222,12 +259,38 @@ SeriesSettings SeriesDialog::settings() const {
 }
 
 void SeriesDialog::accept() {
-    if (const auto why = check_series_settings(setup_, settings())) {
-        message_->setText(QString::fromStdString(*why));
+    // What OK takes is what the fields show: a text that is no value of its field's range
+    // (empty, begun or beyond it) is refused, where a spin box would take its last value.
+    for (QSpinBox* field : number_fields_) {
+        if (field->hasAcceptableInput()) continue;
+        refuse(QStringLiteral("%1 must be a whole number from %2 to %3.")
+                   .arg(field->accessibleName())
+                   .arg(field->minimum())
+                   .arg(field->maximum()),
+               field);
+        return;
+    }
+    const SeriesSettings s = settings();
+    if (const auto why = check_lambda(s.lambda)) {
+        refuse(QString::fromStdString(*why), lambda_);
+        return;
+    }
+    if (const auto why = check_series_settings(setup_, s)) {
+        refuse(QString::fromStdString(*why), nullptr);
         return;
     }
     message_->clear();
     QDialog::accept();
+}
+
+void SeriesDialog::refuse(const QString& why, QWidget* field) {
+    message_->setText(why);
+    if (!field) return;
+    field->setFocus(Qt::OtherFocusReason);
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(field))
+        spin->selectAll();
+    else if (auto* edit = qobject_cast<QLineEdit*>(field))
+        edit->selectAll();
 }
 
 void SeriesDialog::closeEvent(QCloseEvent* event) {

@@ -61,10 +61,14 @@ class SeriesDialog : public QDialog {
         int label_id;
         const char* text;
         int spin_id;
-        int top;  // in dialog units
+        int top;                     // in dialog units
+        const char* name = nullptr;  // in messages, where not the label's text
     };
     QSpinBox* labelled_spin(const kit::DialogUnits& du, const RangeField& field, IntRange range,
                             int value);
+    // Says in the message area why OK did not end the dialog, and takes the user to the
+    // field at fault, where there is one.
+    void refuse(const QString& why, QWidget* field);
 
     SeriesDialogSetup setup_;
     std::vector<QCheckBox*> series_boxes_, plus_group_boxes_, biomass_boxes_;
@@ -72,6 +76,7 @@ class SeriesDialog : public QDialog {
     QSpinBox *catch_first_year_ = nullptr, *catch_last_year_ = nullptr;
     QSpinBox *catch_first_age_ = nullptr, *catch_last_age_ = nullptr;
     QSpinBox* ref_age_ = nullptr;
+    std::vector<QSpinBox*> number_fields_;  // the spin boxes above, in the tab order
     QCheckBox *catch_plus_group_ = nullptr, *run_retro_ = nullptr;
     QLineEdit* lambda_ = nullptr;
     QLabel* message_ = nullptr;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QtTest>
+#include <map>
 
 #include "testing/gui/drawing.h"
 #include "testing/gui/widgets.h"
@@ -13,6 +14,38 @@
 namespace kovra::lowestoft {
 
 using testing::child;
+
+namespace {
+
+// A field's text and how OK is pressed after it: what the dialog says, and what OK takes
+// once the field is mended.
+enum class Press { enter, click, tab_then_click };
+struct TypedCase {
+    const char* name;
+    int id;
+    const char* typed;
+    const char* shown;
+    Press press;
+    const char* why;
+    const char* mended;
+    double taken;
+};
+constexpr const char* kLastYear =
+    "Last year for catch data must be a whole number from 1985 to 1999.";
+constexpr TypedCase kTypedCases[] = {
+    {"year beyond the range, Enter", 1185, "2010", "201", Press::enter, kLastYear, "1997", 1997},
+    {"year beyond the range, OK", 1185, "2010", "201", Press::click, kLastYear, "1997", 1997},
+    {"year beyond the range, Tab, OK", 1185, "2010", "201", Press::tab_then_click, kLastYear,
+     "1997", 1997},
+    {"reference age emptied", 1017, "", "", Press::enter,
+     "Reference age must be a whole number from 1 to 8.", "3", 3},
+    {"catch age emptied, Tab, OK", 1083, "", "", Press::tab_then_click,
+     "Upper age for catch data must be a whole number from 1 to 8.", "5", 5},
+    {"lambda emptied, Tab, OK", 1014, "", "", Press::tab_then_click,
+     "Lambda must be a number of 0 or more.", "2.5", 2.5},
+};
+
+}  // namespace
 
 class SeriesDialogTest : public QObject {
     Q_OBJECT
@@ -148,6 +181,54 @@ class SeriesDialogTest : public QObject {
         QCOMPARE(s.mean_f_last_age, 6);
         QCOMPARE(s.lambda, 0.5);
         QCOMPARE(s.catch_first_year, 1985);
+    }
+
+    // A field whose text is no value of its range refuses OK, however OK is pressed, takes
+    // the user to it and keeps showing the text; once it shows a value, OK takes that.
+    void okTakesOnlyWhatTheFieldsShow_data() {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < int(std::size(kTypedCases)); ++i)
+            QTest::newRow(kTypedCases[i].name) << i;
+    }
+    void okTakesOnlyWhatTheFieldsShow() {
+        QFETCH(int, index);
+        const TypedCase& c = kTypedCases[index];
+        SeriesDialog d(setup());
+        d.show();
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        auto* field = child<QWidget>(d, c.id);
+        auto* edit = qobject_cast<QLineEdit*>(field);
+        if (!edit) edit = field->findChild<QLineEdit*>();  // a spin box's
+        const auto type = [&](const char* text) {
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(field, Qt::Key_Backspace);
+            QTest::keyClicks(field, QString::fromLatin1(text));
+        };
+        const auto press_ok = [&] {
+            if (c.press == Press::enter) return QTest::keyClick(field, Qt::Key_Return);
+            if (c.press == Press::tab_then_click) QTest::keyClick(field, Qt::Key_Tab);
+            QTest::mouseClick(child<QPushButton>(d, 1), Qt::LeftButton);
+        };
+
+        type(c.typed);
+        QCOMPARE(edit->text(), QString::fromLatin1(c.shown));
+        press_ok();
+        QVERIFY(d.isVisible());
+        QCOMPARE(message(d), QString::fromLatin1(c.why));
+        QCOMPARE(edit->text(), QString::fromLatin1(c.shown));
+        QCOMPARE(QApplication::focusWidget(), field);
+
+        type(c.mended);
+        press_ok();
+        QVERIFY(!d.isVisible());
+        const SeriesSettings s = d.settings();
+        const std::map<int, double> taken = {{1185, s.catch_last_year},
+                                             {1017, s.ref_age},
+                                             {1083, s.catch_last_age},
+                                             {1014, s.lambda}};
+        QCOMPARE(taken.at(c.id), c.taken);
     }
 
     void lambdaShowsFiveSignificantDigits() {

@@ -110,6 +110,15 @@ ModelWindow model_window(const SeriesDialogSetup& setup, const SeriesSettings& s
     return w;
 }
 
+std::optional<std::string> check_lambda(double lambda) {
+    if (!std::isfinite(lambda) || lambda < 0) return "Lambda must be a number of 0 or more.";
+    // A smoothing weight is of the order of 1; the scan takes up to three times it, and its
+    // square root weighs the year effects' differences, which must stay numbers.
+    constexpr double kMaxLambda = 1e300;
+    if (lambda > kMaxLambda) return "Lambda must not be above 1e300.";
+    return std::nullopt;
+}
+
 std::optional<std::string> check_series_settings(const SeriesDialogSetup& setup,
                                                  const SeriesSettings& s) {
     if (s.tuning_selected.size() != setup.tuning.size() ||
@@ -143,11 +152,7 @@ std::optional<std::string> check_series_settings(const SeriesDialogSetup& setup,
         return "The first year for catch data must not be after the last year.";
     if (s.ref_age < w.first_age || s.ref_age > w.last_age)
         return "The reference age must lie within the model ages, " + model_ages + ".";
-    if (!std::isfinite(s.lambda) || s.lambda < 0) return "Lambda must be a number of 0 or more.";
-    // A smoothing weight is of the order of 1; the scan takes up to three times it, and its
-    // square root weighs the year effects' differences, which must stay numbers.
-    constexpr double kMaxLambda = 1e300;
-    if (s.lambda > kMaxLambda) return "Lambda must not be above 1e300.";
+    if (auto why = check_lambda(s.lambda)) return why;
     if (s.run_retro && w.num_years < kMinYearsForRetro)
         return "Retrospective analyses need at least " + std::to_string(kMinYearsForRetro) +
                " model years; the selected series give " + std::to_string(w.num_years) + ".";
