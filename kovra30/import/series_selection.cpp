@@ -148,6 +148,12 @@ std::optional<std::string> check_series_settings(const SeriesDialogSetup& setup,
         return "The ages for mean F and Z must lie within the model ages, " + model_ages + ".";
     if (s.catch_first_age > s.catch_last_age)
         return "The lower age for catch data must not be above the upper age.";
+    // With the plus group dropped, the files are read to the age below their last; the
+    // file with the fewest ages sets how far.
+    if (s.catch_plus_group && s.catch_first_age >= setup.catch_ages.hi)
+        return "The age range for catch data, " + range_text(s.catch_first_age, s.catch_last_age) +
+               ", holds no age once its last age, " + std::to_string(setup.catch_ages.hi) +
+               ", is dropped as a plus group.";
     if (s.catch_first_year > s.catch_last_year)
         return "The first year for catch data must not be after the last year.";
     if (s.ref_age < w.first_age || s.ref_age > w.last_age)
