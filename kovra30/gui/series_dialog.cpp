@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPalette>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSpinBox>
@@ -214,11 +216,22 @@ void SeriesDialog::add_retrospective(const DialogUnits& du) {
 }
 
 void SeriesDialog::add_message_and_ok(const DialogUnits& du) {
-    message_ = new QLabel(this);
+    // Why OK did not end the dialog: red text on the dialog's own ground, wrapped (within a
+    // word where a word is wider than the area), and scrolled where it is taller.
+    message_ = new QPlainTextEdit(this);
     message_->setObjectName(QStringLiteral("message"));
     message_->setGeometry(du.rect(392, 232, 194, 44));
-    message_->setWordWrap(true);
-    message_->setStyleSheet(QStringLiteral("color: #b00000"));
+    message_->setReadOnly(true);
+    message_->setFocusPolicy(Qt::NoFocus);
+    message_->setFrameShape(QFrame::NoFrame);
+    message_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    message_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    message_->document()->setDocumentMargin(0);
+    message_->viewport()->setAutoFillBackground(false);
+    QPalette colours = message_->palette();
+    colours.setColor(QPalette::Base, Qt::transparent);
+    colours.setColor(QPalette::Text, QColor(0xb0, 0x00, 0x00));
+    message_->setPalette(colours);
 
     auto* ok = place(new QPushButton(QStringLiteral("OK"), this), 1, du.rect(549, 200, 30, 19));
     ok->setDefault(true);
@@ -284,7 +297,7 @@ void SeriesDialog::accept() {
 }
 
 void SeriesDialog::refuse(const QString& why, QWidget* field) {
-    message_->setText(why);
+    message_->setPlainText(why);
     if (!field) return;
     field->setFocus(Qt::OtherFocusReason);
     if (auto* spin = qobject_cast<QAbstractSpinBox*>(field))

@@ -16,6 +16,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QSpinBox;
 
 namespace kovra::kit {
@@ -79,7 +80,7 @@ class SeriesDialog : public QDialog {
     std::vector<QSpinBox*> number_fields_;  // the spin boxes above, in the tab order
     QCheckBox *catch_plus_group_ = nullptr, *run_retro_ = nullptr;
     QLineEdit* lambda_ = nullptr;
-    QLabel* message_ = nullptr;
+    QPlainTextEdit* message_ = nullptr;
 };
 
 // Lambda as the dialog shows it: five significant digits (1 as 1.0000).

@@ -1,9 +1,11 @@
 #include "series_dialog.h"
 
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QtTest>
 #include <map>
@@ -73,9 +75,29 @@ class SeriesDialogTest : public QObject {
         return s;
     }
 
-    // Why the last OK did not end the dialog, from the label that says it.
+    // Why the last OK did not end the dialog, from the area that says it.
     static QString message(const SeriesDialog& d) {
-        return child<QLabel>(d, QStringLiteral("message"))->text();
+        const auto* area = child<QWidget>(d, QStringLiteral("message"));
+        const QVariant plain = area->property("plainText");
+        return plain.isValid() ? plain.toString() : area->property("text").toString();
+    }
+
+    // The lines of the message area that it shows whole, at one position of its scroll bar
+    // or another, in order.
+    static QStringList lines_shown_whole(SeriesDialog& d) {
+        auto* area = child<QWidget>(d, QStringLiteral("message"));
+        auto* scrolled = qobject_cast<QAbstractScrollArea*>(area);
+        QWidget* view = scrolled ? scrolled->viewport() : area;
+        QScrollBar* bar = scrolled ? scrolled->verticalScrollBar() : nullptr;
+        // The ink of a glyph such as "_" may reach a pixel beyond the start of its line.
+        const QRectF shown = QRectF(view->rect()).adjusted(-2, 0, 2, 0);
+        QStringList lines;
+        for (int at = bar ? bar->minimum() : 0;; ++at) {
+            if (bar) bar->setValue(at);
+            for (const auto& text : testing::drawing_of(*view).texts)
+                if (shown.contains(text.ink) && !lines.contains(text.text)) lines << text.text;
+            if (!bar || at >= bar->maximum()) return lines;
+        }
     }
 
   private slots:
@@ -229,6 +251,28 @@ class SeriesDialogTest : public QObject {
                                              {1083, s.catch_last_age},
                                              {1014, s.lambda}};
         QCOMPARE(taken.at(c.id), c.taken);
+    }
+
+    // A message too long for its area, about a series of 250 characters whose one age
+    // cannot be dropped, is wrapped and can be read whole, with or without blanks in the
+    // name.
+    void longMessagesCanBeReadWhole() {
+        QStringList words;
+        for (int i = 1; i <= 50; ++i) words << QStringLiteral("w%1").arg(i, 3, 10, QChar('0'));
+        for (const QString& name : {words.join(' '), words.join('_')}) {
+            SeriesDialogSetup s = setup();
+            s.tuning[0] = {name.toStdString(), 3, 3, 1990, 1999};
+            SeriesDialog d(s);
+            d.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&d));
+            child<QCheckBox>(d, 1144)->setChecked(true);
+            QTest::mouseClick(child<QPushButton>(d, 1), Qt::LeftButton);
+            const QString why = "Series " + name +
+                                " has only one age, so its last age cannot be dropped as a plus "
+                                "group.";
+            QCOMPARE(message(d), why);
+            QCOMPARE(lines_shown_whole(d).join(QString()).remove(' '), QString(why).remove(' '));
+        }
     }
 
     void lambdaShowsFiveSignificantDigits() {
