@@ -17,6 +17,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QScrollArea;
 class QSpinBox;
 
 namespace kovra::kit {
@@ -43,6 +44,8 @@ class SeriesDialog : public QDialog {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // Tab also scrolls the control it goes to into view, where the dialog scrolls.
+    bool focusNextPrevChild(bool next) override;
     // Opens centred (see kit::centre_on_owner).
     void showEvent(QShowEvent* event) override;
 
@@ -67,11 +70,17 @@ class SeriesDialog : public QDialog {
     };
     QSpinBox* labelled_spin(const kit::DialogUnits& du, const RangeField& field, IntRange range,
                             int value);
+    // Takes the size of its page, or as much of it as its owner's screen has room for.
+    void fit_to_screen();
+    // Scrolls the page so that all of `control` shows, where the dialog scrolls.
+    void bring_into_view(const QWidget* control);
     // Says in the message area why OK did not end the dialog, and takes the user to the
     // field at fault, where there is one.
     void refuse(const QString& why, QWidget* field);
 
     SeriesDialogSetup setup_;
+    QWidget* page_ = nullptr;  // holds every control
+    QScrollArea* scroll_ = nullptr;
     std::vector<QCheckBox*> series_boxes_, plus_group_boxes_, biomass_boxes_;
     QSpinBox *mean_f_first_ = nullptr, *mean_f_last_ = nullptr;
     QSpinBox *catch_first_year_ = nullptr, *catch_last_year_ = nullptr;
