@@ -128,10 +128,12 @@ class SeriesDialogTest : public QObject {
     // Names with "&" in them show as they are written, and none gives its box an access
     // key.
     void namesWithAmpersandsShowAsWritten() {
-        const QStringList names = {"Cod & Haddock", "R&D survey", "Q1&&Q4", "&First", "Last&"};
+        const QStringList names = {"Cod & Haddock", "R&D survey", "Q1&&Q4",
+                                   "&First",        "Last&",      "IBTS Q1&Q3"};
         SeriesDialogSetup s = setup();
         for (int i = 0; i < names.size(); ++i) s.tuning[i].name = names[i].toStdString();
         s.biomass[0].name = "Eggs & larvae";
+        s.biomass[1].name = "Bio&A";
         SeriesDialog d(s);
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
@@ -142,9 +144,12 @@ class SeriesDialogTest : public QObject {
         };
         for (int i = 0; i < names.size(); ++i) check(child<QCheckBox>(d, 1113 + i), names[i]);
         check(child<QCheckBox>(d, 1002), QStringLiteral("Eggs & larvae"));
+        check(child<QCheckBox>(d, 1003), QStringLiteral("Bio&A"));
         // Alt with the letter after a "&" leaves the box as it was.
         QTest::keyClick(&d, Qt::Key_D, Qt::AltModifier);
         QVERIFY(child<QCheckBox>(d, 1114)->isChecked());
+        QTest::keyClick(&d, Qt::Key_A, Qt::AltModifier);
+        QVERIFY(child<QCheckBox>(d, 1003)->isChecked());
     }
 
     void escapeAndCloseLeaveItOpen() {
