@@ -398,12 +398,13 @@ void sensitivity_scan(DataModel& dm, TextOutput& out, Prompts& prompts, const Fi
         report_no_data(out);
         return;
     }
-    if (dm.num_ages < 2) {
+    if (dm.num_ages < kMinModelAges) {
         // The age effects of a run need an age below the oldest.
         out.select();
         out.text("");
-        out.text("The scan needs at least 2 model ages; the model window has " +
-                 std::to_string(dm.num_ages) + ". No scan was run.");
+        out.text("The scan needs at least " + std::to_string(kMinModelAges) +
+                 " model ages; the model window has " + std::to_string(dm.num_ages) +
+                 ". No scan was run.");
         out.text("");
         return;
     }

@@ -30,10 +30,12 @@ std::string range_text(int lo, int hi) {
 // the reference position.
 std::string check_settings(const FitArgs& a, int& ref_position) {
     const int na = a.num_ages, ny = a.num_years;
-    if (na < 2)
-        return "The model needs at least 2 ages; the model window has " + std::to_string(na) + ".";
-    if (ny < 4)
-        return "The model needs at least 4 years; the model window has " + std::to_string(ny) + ".";
+    if (na < kMinModelAges)
+        return "The model needs at least " + std::to_string(kMinModelAges) +
+               " ages; the model window has " + std::to_string(na) + ".";
+    if (ny < kMinModelYears)
+        return "The model needs at least " + std::to_string(kMinModelYears) +
+               " years; the model window has " + std::to_string(ny) + ".";
     if (a.num_surveys < 1) return "The model needs at least one age-structured index series.";
     if (a.num_bsurveys < 0) return "The number of biomass index series is negative.";
     const int last_age = a.first_age + na - 1;

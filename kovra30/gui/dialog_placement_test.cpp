@@ -1,11 +1,18 @@
 // Where the dialogs that the program shows centred open: the series dialog, the plot
 // window and the about box, over a main window that stands, as at start-up, at the top
-// left of the screen, and over one the user has moved to the middle of it.
+// left of the screen, and over one the user has moved to the middle of it. And the series
+// dialog on screens too small for it.
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QtTest>
+#include <set>
 
 #include "gui/about_dialog.h"
+#include "gui/kit/dialog_layout.h"
 #include "gui/kit/placement.h"
 #include "gui/plot_window.h"
 #include "gui/series_dialog.h"
@@ -46,6 +53,8 @@ class DialogPlacementTest : public QObject {
     void initTestCase();
     void centredOnTheOwnerWhereItFitsElseOnTheScreen();
     void dialogsOpenCentred();
+    void seriesDialogFitsTheScreen_data();
+    void seriesDialogFitsTheScreen();
 
   private:
     QRect screen_;
@@ -121,13 +130,83 @@ void DialogPlacementTest::dialogsOpenCentred() {
     }
 }
 
+void DialogPlacementTest::seriesDialogFitsTheScreen_data() {
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<bool>("roomy");
+    QTest::newRow("1280 x 1024, its own size") << 0 << true;
+    QTest::newRow("1024 x 768, scrolled across") << 1 << false;
+    QTest::newRow("800 x 450, scrolled both ways") << 2 << false;
+}
+
+// On a screen with room for it, the series dialog has its own size and nothing scrolls. On
+// a smaller one it lies within the screen's available area, and every control can be
+// reached: Tab brings each one wholly into view, and a refused OK shows its message and
+// the field at fault.
+void DialogPlacementTest::seriesDialogFitsTheScreen() {
+    QFETCH(int, screen);
+    QFETCH(bool, roomy);
+    QScreen* on = QGuiApplication::screens().at(screen);
+    const QRect room = on->availableGeometry();
+    QWidget main;
+    main.setGeometry(QRect(room.topLeft() + QPoint(0, 30), QSize(500, 60)));
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QCOMPARE(main.screen(), on);
+
+    lowestoft::SeriesDialog dialog(series_setup(), &main);
+    dialog.show();
+    dialog.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &dialog);
+    QVERIFY(room.contains(dialog.frameGeometry()));
+    const QSize own = kit::DialogUnits(dialog.font()).rect(0, 0, 590, 279).size();
+    QCOMPARE(dialog.size() == own, roomy);
+
+    // All of a control shows, neither cut by the dialog's edges nor under a scroll bar.
+    const auto shown_whole = [](const QWidget* control) {
+        return control->isVisible() && control->visibleRegion() == QRegion(control->rect());
+    };
+    std::set<QString> reached;
+    dialog.findChild<QWidget*>(QStringLiteral("1113"))->setFocus();  // at the top left
+    for (int step = 0; step < 100; ++step) {
+        QWidget* control = QApplication::focusWidget();
+        QVERIFY2(shown_whole(control), qPrintable(control->objectName()));
+        reached.insert(control->objectName());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    // The tuning series and its plus group, the biomass box (none), the five number fields
+    // at the right, the plus group of the catch, lambda, the reference age, the
+    // retrospective runs and OK.
+    for (const char* id : {"1113", "1144", "1075", "1076", "1183", "1185", "1064", "1083", "1177",
+                           "1014", "1017", "1019", "1"})
+        QVERIFY2(reached.count(QString::fromLatin1(id)), id);
+
+    auto* message = dialog.findChild<QWidget*>(QStringLiteral("message"));
+    auto* last_year = dialog.findChild<QSpinBox*>(QStringLiteral("1185"));
+    auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("1"));
+    dialog.findChild<QCheckBox*>(QStringLiteral("1113"))->setChecked(false);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QVERIFY(dialog.isVisible());
+    QVERIFY(shown_whole(message));
+    dialog.findChild<QCheckBox*>(QStringLiteral("1113"))->setChecked(true);
+
+    dialog.findChild<QLineEdit*>(QStringLiteral("1014"))->setFocus();  // far from it
+    last_year->findChild<QLineEdit*>()->setText(QStringLiteral("201"));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(QApplication::focusWidget(), last_year);
+    QVERIFY(shown_whole(last_year));
+    QVERIFY(shown_whole(message));
+}
+
 }  // namespace kovra
 
-// The tests need a screen larger than the dialogs; the offscreen platform's own is
-// 800 x 800, so it is given one of 1280 x 1024.
+// The tests need a screen larger than the dialogs, and screens smaller than the series
+// dialog; the offscreen platform's own is 800 x 800, so it is given three: 1280 x 1024,
+// 1024 x 768 and 800 x 450.
 int main(int argc, char** argv) {
     if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" TEST_DATA_DIR "/screen-1280x1024.json");
+        qputenv("QT_QPA_PLATFORM",
+                "offscreen:configfile=" TEST_DATA_DIR "/screens-1280x1024-1024x768-800x450.json");
     QApplication app(argc, argv);
     kovra::DialogPlacementTest test;
     return QTest::qExec(&test, argc, argv);

@@ -48,6 +48,10 @@ void FindDialog::open_for(bool replace) {
                        static_cast<QWidget*>(replace_one_), static_cast<QWidget*>(replace_all_)}) {
         w->setVisible(replace);
     }
+    // The layout first takes the rows and buttons shown now, for the smallest size it
+    // allows to be that of the dialog shown; Find after Replace would keep Replace's
+    // height otherwise.
+    layout()->activate();
     adjustSize();
     show();
     raise();

@@ -16,6 +16,8 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
+class QScrollArea;
 class QSpinBox;
 
 namespace kovra::kit {
@@ -42,6 +44,8 @@ class SeriesDialog : public QDialog {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // Tab also scrolls the control it goes to into view, where the dialog scrolls.
+    bool focusNextPrevChild(bool next) override;
     // Opens centred (see kit::centre_on_owner).
     void showEvent(QShowEvent* event) override;
 
@@ -61,20 +65,31 @@ class SeriesDialog : public QDialog {
         int label_id;
         const char* text;
         int spin_id;
-        int top;  // in dialog units
+        int top;                     // in dialog units
+        const char* name = nullptr;  // in messages, where not the label's text
     };
     QSpinBox* labelled_spin(const kit::DialogUnits& du, const RangeField& field, IntRange range,
                             int value);
+    // Takes the size of its page, or as much of it as its owner's screen has room for.
+    void fit_to_screen();
+    // Scrolls the page so that all of `control` shows, where the dialog scrolls.
+    void bring_into_view(const QWidget* control);
+    // Says in the message area why OK did not end the dialog, and takes the user to the
+    // field at fault, where there is one.
+    void refuse(const QString& why, QWidget* field);
 
     SeriesDialogSetup setup_;
+    QWidget* page_ = nullptr;  // holds every control
+    QScrollArea* scroll_ = nullptr;
     std::vector<QCheckBox*> series_boxes_, plus_group_boxes_, biomass_boxes_;
     QSpinBox *mean_f_first_ = nullptr, *mean_f_last_ = nullptr;
     QSpinBox *catch_first_year_ = nullptr, *catch_last_year_ = nullptr;
     QSpinBox *catch_first_age_ = nullptr, *catch_last_age_ = nullptr;
     QSpinBox* ref_age_ = nullptr;
+    std::vector<QSpinBox*> number_fields_;  // the spin boxes above, in the tab order
     QCheckBox *catch_plus_group_ = nullptr, *run_retro_ = nullptr;
     QLineEdit* lambda_ = nullptr;
-    QLabel* message_ = nullptr;
+    QPlainTextEdit* message_ = nullptr;
 };
 
 // Lambda as the dialog shows it: five significant digits (1 as 1.0000).

@@ -7,10 +7,12 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTextBlock>
 #include <QtTest>
 #include <functional>
 
+#include "find_dialog.h"
 #include "full_disk.h"
 #include "gui/kit/editor_output.h"
 #include "temp_dir.h"
@@ -135,6 +137,8 @@ class TextOutputWindowTest : public QObject {
     void saveAsksForANameOnlyTheFirstTime();
     void saveAddsTheExtensionOfTheChosenFilter();
     void findAndReplace();
+    void findAndReplaceEachShowAtTheirOwnSize_data();
+    void findAndReplaceEachShowAtTheirOwnSize();
     void printsTheTextOrTheSelection();
     void printsEveryLineWholeOnNumberedPages();
     void printsThePagesCopiesAndOrientationChosen_data();
@@ -427,6 +431,50 @@ void TextOutputWindowTest::findAndReplace() {
     QCOMPARE(w.editor()->toPlainText(), QString("haddock saithe haddock hake haddock"));
     w.editor()->undo();  // one Undo takes back the whole replacement
     QCOMPARE(w.editor()->toPlainText(), QString("cod saithe COD hake cod"));
+}
+
+void TextOutputWindowTest::findAndReplaceEachShowAtTheirOwnSize_data() {
+    // The dialogs the user opens in turn from the Search menu: F for Find, R for Replace,
+    // C for the Cancel of the one open.
+    QTest::addColumn<QString>("steps");
+    QTest::newRow("Replace, then Find") << "RF";
+    QTest::newRow("Replace, Cancel, Find") << "RCF";
+    QTest::newRow("Find, then Replace") << "FR";
+    QTest::newRow("Find, Replace, Find") << "FRF";
+    QTest::newRow("Replace, Find, Replace") << "RFR";
+}
+
+// Find and Replace share one dialog; each shows at the size it has when opened first,
+// whatever the user opened before it.
+void TextOutputWindowTest::findAndReplaceEachShowAtTheirOwnSize() {
+    QFETCH(QString, steps);
+    const auto open = [](TextOutputWindow& w, QChar step) {
+        if (step == 'C') {
+            auto* dialog = w.findChild<FindDialog*>();
+            for (auto* b : dialog->findChildren<QPushButton*>())
+                if (b->text() == "Cancel") QTest::mouseClick(b, Qt::LeftButton);
+            return;
+        }
+        find_action(w.menuBar(), "&Search", step == 'F' ? "&Find" : "&Replace")->trigger();
+    };
+    const auto own_size = [&](QChar step) {
+        TextOutputWindow fresh("caption", QIcon(), dialogs_, nullptr);
+        fresh.show();
+        open(fresh, step);
+        return fresh.findChild<FindDialog*>()->size();
+    };
+
+    TextOutputWindow w("caption", QIcon(), dialogs_, nullptr);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (const QChar step : steps) {
+        open(w, step);
+        QCoreApplication::processEvents();
+    }
+    auto* dialog = w.findChild<FindDialog*>();
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->windowTitle(), steps.back() == 'F' ? "Find" : "Replace");
+    QCOMPARE(dialog->size(), own_size(steps.back()));
 }
 
 void TextOutputWindowTest::printsTheTextOrTheSelection() {

@@ -338,16 +338,27 @@ void fill_with_three_year_means(const CatchHeaders& headers, DataModel& dm, Text
         const int last_year = headers[k - 1].last_year;
         if (last_year >= dm.model_last_year) continue;
         Array<double, 2>& x = dm.*catch_kinds()[k - 1].table;
+        // A kind's line says that values were filled: none are where the three years
+        // before every missing year hold none (the catch window ends earlier).
+        bool filled = false, z_filled = false;
         for (int y = last_year + 1; y <= dm.model_last_year; ++y)
             for (int a = dm.model_first_age; a <= dm.model_last_age; ++a) {
                 x(a, y) = three_year_mean(x, a, y, headers[k - 1]);
-                if (k == kMprop)
+                filled = filled || !is_missing(x(a, y));
+                if (k == kMprop) {
                     dm.zprop(a, y) = three_year_mean(dm.zprop, a, y, headers[k - 1],
                                                      "proportion of Z before spawning ");
+                    z_filled = z_filled || !is_missing(dm.zprop(a, y));
+                }
             }
-        out.select();
-        out.text(catch_kinds()[k - 1].fill_line);
-        if (k == kMprop) out.text("Missing proportions Z before spawning filled with 3-year mean.");
+        if (filled) {
+            out.select();
+            out.text(catch_kinds()[k - 1].fill_line);
+        }
+        if (z_filled) {
+            out.select();
+            out.text("Missing proportions Z before spawning filled with 3-year mean.");
+        }
     }
 }
 

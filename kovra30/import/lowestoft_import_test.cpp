@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -257,6 +258,37 @@ TEST(LowestoftImport, ThreeYearFillAveragesOnlyPresentValues) {
     EXPECT_DOUBLE_EQ(run.dm.catchwt(1, 2006), 2.0);  // (1 + 3) / 2
     EXPECT_DOUBLE_EQ(run.dm.catchwt(1, 2007), 2.5);  // (3 + 2) / 2
     EXPECT_DOUBLE_EQ(run.dm.catchwt(2, 2007), 10.0 / 3.0);
+}
+
+// A fill's line is written where the fill put a value, and only there: catch years that
+// end early leave the three years before a missing year without a value.
+TEST(LowestoftImport, FillLinesOnlyWhereAValueWasFilled) {
+    const std::string catch_weights = "Missing catch weights filled with 3-year mean.";
+    const std::string m_props = "Missing proportions M before spawning filled with 3-year mean.";
+    const std::string z_props = "Missing proportions Z before spawning filled with 3-year mean.";
+    struct Case {
+        int catch_last_year;
+        std::vector<std::string> lines;  // of the fills, all others absent
+    };
+    const Case cases[] = {
+        {2005, {catch_weights, m_props, z_props}},
+        // Catch weights and proportions of M are masked from 2002 on; Z's are not.
+        {2001, {z_props}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.catch_last_year);
+        DataSetCopy tiny;
+        tiny.edit("pm.dat", 3, "2000 2005");
+        ImportRun run(tiny.path("index.txt"));
+        run.prompts.adjust = [&](SeriesSettings& s) { s.catch_last_year = c.catch_last_year; };
+        ASSERT_EQ(run.go().status, 0) << run.result.message;
+        for (const std::string& line : {catch_weights, m_props, z_props}) {
+            const bool expected = std::find(c.lines.begin(), c.lines.end(), line) != c.lines.end();
+            EXPECT_EQ(run.find(line) != -1, expected) << line;
+        }
+        EXPECT_EQ(run.dm.catchwt(1, 2006) != kMissing, c.catch_last_year == 2005);
+        EXPECT_NE(run.dm.zprop(1, 2006), kMissing);
+    }
 }
 
 TEST(LowestoftImport, ZpropIsMissingWhereEitherProportionIs) {
@@ -885,6 +917,85 @@ TEST(LowestoftImport, RetrospectiveRunsNeedFiveModelYears) {
         EXPECT_EQ(run.dm.num_years, 5);
         EXPECT_TRUE(run.dm.run_retro);
         EXPECT_EQ(run.dm.num_retro_years, c.num_retro_years);
+    }
+}
+
+// Survey B alone, cut to fewer ages or years: the selection is refused where the model
+// could not be fitted to it, and taken at the smallest window that can.
+TEST(LowestoftImport, ModelWindowsTooSmallToFitAreRefused) {
+    struct Case {
+        const char* ages;       // of Survey B
+        const char* years;      // of Survey B
+        std::size_t last_line;  // of the fleet files: its rows end there
+        const char* message;    // empty when the import goes through
+    };
+    const Case cases[] = {
+        {"2 2", "2002 2007", 24,
+         "The model needs at least 2 ages; the selected series give 1 (2 to 2)."},
+        {"2 3", "2002 2007", 24, ""},
+        {"2 5", "2002 2004", 21,
+         "The model needs at least 4 years; the selected series give 3 (2002 to 2004)."},
+        {"2 5", "2002 2005", 22, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ages) + ", " + c.years);
+        DataSetCopy tiny;
+        for (const char* file : {"fleet.dat", "q.dat"}) {  // indices and catchabilities
+            tiny.edit(file, 16, c.years);
+            tiny.edit(file, 18, c.ages);
+            tiny.edit(file, c.last_line + 1, std::nullopt);
+        }
+        ImportRun run(tiny.path("index.txt"));
+        run.prompts.adjust = [](SeriesSettings& s) {
+            s.tuning_selected[0] = false;
+            s.biomass_selected.assign(s.biomass_selected.size(), false);
+            s.mean_f_first_age = s.mean_f_last_age = s.ref_age = 2;
+            s.run_retro = false;
+        };
+        const ImportResult& r = run.go();
+        if (*c.message) {
+            EXPECT_EQ(r.message, c.message);
+            EXPECT_FALSE(run.dm.arrays_exist());
+        } else {
+            EXPECT_EQ(r.status, 0) << r.message << r.detail;
+        }
+    }
+}
+
+// The catch files hold ages 1 to 5: with age 5 a plus group, the catch ages must hold an
+// age below it.
+TEST(LowestoftImport, CatchAgesThatHoldOnlyThePlusGroupAreRefused) {
+    struct Case {
+        int first_age, last_age;
+        bool plus_group;
+        const char* message;  // empty when the import goes through
+    };
+    const Case cases[] = {
+        {5, 5, true,
+         "The age range for catch data, 5 to 5, holds no age once its last age, 5, is "
+         "dropped as a plus group."},
+        {5, 5, false, ""},
+        {4, 5, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first_age) + (c.plus_group ? " plus group" : ""));
+        DataSetCopy tiny;
+        ImportRun run(tiny.path("index.txt"));
+        run.prompts.adjust = [&](SeriesSettings& s) {
+            s.catch_first_age = c.first_age;
+            s.catch_last_age = c.last_age;
+            s.catch_plus_group = c.plus_group;
+        };
+        const ImportResult& r = run.go();
+        if (*c.message) {
+            EXPECT_EQ(r.message, c.message);
+        } else {
+            ASSERT_EQ(r.status, 0) << r.message << r.detail;
+            // The one age with catch data: the last age read.
+            const int read = c.plus_group ? 4 : 5;
+            for (int age = 1; age <= 5; ++age)
+                EXPECT_EQ(run.dm.catchnum(age, 2003) != kMissing, age == read) << age;
+        }
     }
 }
 

@@ -110,6 +110,15 @@ ModelWindow model_window(const SeriesDialogSetup& setup, const SeriesSettings& s
     return w;
 }
 
+std::optional<std::string> check_lambda(double lambda) {
+    if (!std::isfinite(lambda) || lambda < 0) return "Lambda must be a number of 0 or more.";
+    // A smoothing weight is of the order of 1; the scan takes up to three times it, and its
+    // square root weighs the year effects' differences, which must stay numbers.
+    constexpr double kMaxLambda = 1e300;
+    if (lambda > kMaxLambda) return "Lambda must not be above 1e300.";
+    return std::nullopt;
+}
+
 std::optional<std::string> check_series_settings(const SeriesDialogSetup& setup,
                                                  const SeriesSettings& s) {
     if (s.tuning_selected.size() != setup.tuning.size() ||
@@ -124,21 +133,32 @@ std::optional<std::string> check_series_settings(const SeriesDialogSetup& setup,
     const ModelWindow w = model_window(setup, s);
     if (w.num_surveys == 0) return "Select at least one age-structured tuning series.";
     const std::string model_ages = range_text(w.first_age, w.last_age);
+    // The fit's own smallest window: a selection that gives less cannot be fitted.
+    if (w.num_ages < kMinModelAges)
+        return "The model needs at least " + std::to_string(kMinModelAges) +
+               " ages; the selected series give " + std::to_string(w.num_ages) + " (" + model_ages +
+               ").";
+    if (w.num_years < kMinModelYears)
+        return "The model needs at least " + std::to_string(kMinModelYears) +
+               " years; the selected series give " + std::to_string(w.num_years) + " (" +
+               range_text(w.first_year, w.last_year) + ").";
     if (s.mean_f_first_age > s.mean_f_last_age)
         return "The lower age for mean F and Z must not be above the upper age.";
     if (s.mean_f_first_age < w.first_age || s.mean_f_last_age > w.last_age)
         return "The ages for mean F and Z must lie within the model ages, " + model_ages + ".";
     if (s.catch_first_age > s.catch_last_age)
         return "The lower age for catch data must not be above the upper age.";
+    // With the plus group dropped, the files are read to the age below their last; the
+    // file with the fewest ages sets how far.
+    if (s.catch_plus_group && s.catch_first_age >= setup.catch_ages.hi)
+        return "The age range for catch data, " + range_text(s.catch_first_age, s.catch_last_age) +
+               ", holds no age once its last age, " + std::to_string(setup.catch_ages.hi) +
+               ", is dropped as a plus group.";
     if (s.catch_first_year > s.catch_last_year)
         return "The first year for catch data must not be after the last year.";
     if (s.ref_age < w.first_age || s.ref_age > w.last_age)
         return "The reference age must lie within the model ages, " + model_ages + ".";
-    if (!std::isfinite(s.lambda) || s.lambda < 0) return "Lambda must be a number of 0 or more.";
-    // A smoothing weight is of the order of 1; the scan takes up to three times it, and its
-    // square root weighs the year effects' differences, which must stay numbers.
-    constexpr double kMaxLambda = 1e300;
-    if (s.lambda > kMaxLambda) return "Lambda must not be above 1e300.";
+    if (auto why = check_lambda(s.lambda)) return why;
     if (s.run_retro && w.num_years < kMinYearsForRetro)
         return "Retrospective analyses need at least " + std::to_string(kMinYearsForRetro) +
                " model years; the selected series give " + std::to_string(w.num_years) + ".";

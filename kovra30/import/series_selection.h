@@ -80,6 +80,10 @@ SeriesDialogSetup series_dialog_setup(const CatchHeaders& catch_headers, const F
 
 ModelWindow model_window(const SeriesDialogSetup& setup, const SeriesSettings& settings);
 
+// Why lambda is no smoothing weight, in a sentence for the dialog; nothing when it is one.
+// A lambda that is not a number (NaN) is refused.
+std::optional<std::string> check_lambda(double lambda);
+
 // Why the settings make no model, in a sentence for the dialog; nothing when they do.
 std::optional<std::string> check_series_settings(const SeriesDialogSetup& setup,
                                                  const SeriesSettings& settings);

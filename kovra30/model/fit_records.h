@@ -18,6 +18,12 @@ enum class FitMode : int {
     standard = 2,  // full report; writes kovravar.dat, kovra_sum.dat, kovra_res.dat
 };
 
+// The smallest model window the survey model can be fitted to: two ages (the oldest age
+// shares the effect of the age below it, which leaves one effect to fix at 1) and four
+// years (the last year's effect is the mean of the three years' before it).
+inline constexpr int kMinModelAges = 2;
+inline constexpr int kMinModelYears = 4;
+
 // Outcome of one model fit: the minimiser's result code and its verdict.
 struct FitError {
     int ifail = 0;

@@ -16,6 +16,11 @@ namespace kovra::kit {
 // centred on it would reach beyond the screen's edges.
 QPoint centred_position(QSize frame, const QRect& owner, const QRect& screen);
 
+// The size, frame left out, that a top-level `dialog` may take for its frame to fit within
+// the available area of its owner's screen (the primary screen with no owner), its frame
+// taken to be as wide as the owner's, as in centre_on_owner. Empty with no screen.
+QSize room_on_screen(const QWidget& dialog);
+
 // Moves a top-level `dialog` that is about to be shown to the centred position for its
 // owner window (its parent's window), its frame taken to be as wide as the owner's; with
 // no owner, to the centre of the primary screen. For the dialog's showEvent.
