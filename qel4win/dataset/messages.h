@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "dataset/assessment_data.h"
+
 namespace qel {
 
 // Help contexts of the error boxes.
@@ -66,6 +68,16 @@ inline constexpr const char* kEnterANumber = "Please, enter a numerical value";
 inline constexpr const char* kVectorIllDefined = "Vector ill-defined";
 inline constexpr const char* kAskGears = "Please, fill in number of gears";
 inline constexpr const char* kAskClasses = "Please fill in number of classes";
+// A number of classes or gears refused: typed in the data editor's header, or in the prompt
+// for it when the parameters are edited without a data set.
+inline std::string classes_count_rule() {
+    return "The number of classes must be a whole number from 1 to " + std::to_string(kMaxClasses) +
+           ".";
+}
+inline std::string gears_count_rule() {
+    return "The number of fishing gears must be a whole number from 1 to " +
+           std::to_string(kMaxGears) + ".";
+}
 inline constexpr const char* kModified = "Modified";
 
 inline constexpr const char* kPlusClassHint =

@@ -20,6 +20,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -41,6 +43,7 @@
 #include "temp_dir.h"
 #include "testing/main_window_harness.h"
 #include "testing/modal_dialogs.h"
+#include "testing/overlapping_parts.h"
 #include "testing/painted_texts.h"
 #include "testing/process_memory.h"
 #include "testing/same_bits.h"
@@ -361,6 +364,44 @@ class AnalysisWindowsTest : public QObject, test::MainWindowHarness {
         sensitivity->proceed();
         QCOMPARE(prompter->texts().last(), QString(kSensitivityDataSetChanged));
         QCOMPARE(text->toPlainText(), last);
+    }
+
+    // However small a window with a header above its pages is made (tiled with the other
+    // windows, for instance), no control is drawn over another: what does not fit scrolls.
+    // At the size it opens with, everything shows without scrolling.
+    void headerAndPagesNeverOverlap() {
+        open_and_run("hake");
+        prompter->ypr_options = {ypr(YprAnalysis::points, PerRecruitWeights::calculated,
+                                     EffortScaling::all_gears, 20, 2)};
+        QWidget* const ypr_window = window->open_yield_per_recruit();
+        auto* sensitivity = qobject_cast<SensitivityWindow*>(window->open_sensitivity());
+        QVERIFY(ypr_window && sensitivity);
+        sensitivity->proceed();
+        for (QWidget* w : {ypr_window, static_cast<QWidget*>(sensitivity)}) {
+            QMdiSubWindow* sub = test::sub_window_of(w);
+            sub->showNormal();
+            sub->adjustSize();
+            QApplication::processEvents();
+            const QString name = w->windowTitle();
+            QVERIFY2(test::overlapping_parts(w).isEmpty(),
+                     qPrintable(name + ":\n" + test::overlapping_parts(w).join('\n')));
+            // The window as a whole does not scroll at that size.
+            for (const QScrollArea* scroll :
+                 w->findChildren<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly)) {
+                QVERIFY2(!scroll->horizontalScrollBar()->isVisibleTo(w), qPrintable(name));
+                QVERIFY2(!scroll->verticalScrollBar()->isVisibleTo(w), qPrintable(name));
+            }
+            const QSize sizes[] = {{990, 110}, {990, 200}, {600, 150}, {300, 240}, {150, 60}};
+            for (const QSize size : sizes) {
+                sub->resize(size);
+                QApplication::processEvents();
+                const QString what =
+                    QString("%1 at %2 x %3").arg(name).arg(size.width()).arg(size.height());
+                QVERIFY2(sub->size() == size, qPrintable(what));
+                const QStringList overlapping = test::overlapping_parts(w);
+                QVERIFY2(overlapping.isEmpty(), qPrintable(what + ":\n" + overlapping.join('\n')));
+            }
+        }
     }
 
     // Parameters changed after the window opened, here by another parameter file: a run's

@@ -204,10 +204,8 @@ void DataEditor::header_typed() {
 
 DataEditor::CountLimit DataEditor::count_limit(const QLineEdit* field) const {
     if (field == this->field("Enum_classes"))
-        return {kMaxClasses,
-                tr("The number of classes must be a whole number from 1 to %1.").arg(kMaxClasses)};
-    return {kMaxGears,
-            tr("The number of fishing gears must be a whole number from 1 to %1.").arg(kMaxGears)};
+        return {kMaxClasses, QString::fromStdString(classes_count_rule())};
+    return {kMaxGears, QString::fromStdString(gears_count_rule())};
 }
 
 bool DataEditor::count_typed(QLineEdit* field) {

@@ -585,6 +585,10 @@ class EditorsTest : public QObject {
         prompter->counts = {3};  // gears; the classes keep their default of 10
         auto editor = open_editor<ParameterEditor>();
         QCOMPARE(prompter->count_prompts, (QStringList{kAskGears, kAskClasses}));
+        // What each prompt tells of a count it refuses: the rule of the data editor's header.
+        QCOMPARE(prompter->count_rules,
+                 (QStringList{"The number of fishing gears must be a whole number from 1 to 1000.",
+                              "The number of classes must be a whole number from 1 to 10000."}));
         const AssessmentData& d = session->data();
         QCOMPARE(d.num_gears, 3);
         QCOMPARE(d.num_classes, 10);

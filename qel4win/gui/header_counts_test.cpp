@@ -4,7 +4,10 @@
 // header says until Create data makes them anew.
 #include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
@@ -12,8 +15,10 @@
 #include "dataset/messages.h"
 #include "gui/data_editor.h"
 #include "gui/parameter_editor.h"
+#include "gui/prompter.h"
 #include "gui/transition_window.h"
 #include "testing/main_window_harness.h"
+#include "testing/modal_dialogs.h"
 #include "testing/window_parts.h"
 
 namespace qel {
@@ -161,6 +166,80 @@ class HeaderCountsTest : public QObject, test::MainWindowHarness {
             }
             QVERIFY2(prompter->boxes.empty(),
                      qPrintable(what + ": " + prompter->texts().join("|")));
+        }
+    }
+
+    // The prompts for the counts of parameters edited without a data set keep the text as
+    // it is typed; OK with a text that is no count in range tells the rule and leaves the
+    // prompt open, the text selected to be typed over; Cancel gives the default.
+    void countPromptKeepsWhatIsTyped() {
+        WidgetPrompter prompts(window.get());
+        struct Case {
+            const char* prompt;
+            const char* typed;
+        };
+        const Case cases[] = {
+            {kAskClasses, "99999999"}, {kAskGears, "-5"},      {kAskGears, "0"},
+            {kAskGears, "1001"},       {kAskClasses, "10001"}, {kAskClasses, "2.5"},
+            {kAskClasses, "ten"},      {kAskGears, ""},        {kAskGears, "99999999999"},
+        };
+        for (const Case& c : cases) {
+            const bool classes = QString(c.prompt) == kAskClasses;
+            const QString rule = classes ? kClasses : kGears;
+            test::MessageBoxes errors(QMessageBox::Critical);
+            QString title, label, shown, selected;
+            bool open = false, focused = false;
+            test::on_next_dialog([&](QDialog* d) {
+                auto* field = d->findChild<QLineEdit*>();
+                QPushButton* ok = d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+                title = d->windowTitle();
+                label = d->findChild<QLabel*>()->text();
+                field->selectAll();
+                QTest::keyClick(field, Qt::Key_Delete);
+                QTest::keyClicks(field, c.typed);
+                shown = field->text();
+                ok->click();
+                open = d->isVisible();
+                selected = field->selectedText();
+                focused = d->focusWidget() == field;
+                QTest::keyClicks(field, "7");
+                ok->click();
+            });
+            const int count = prompts.ask_count(c.prompt, classes ? 10 : 2,
+                                                classes ? kMaxClasses : kMaxGears, rule);
+            const QString what = QString("\"%1\"").arg(c.typed);
+            QCOMPARE(title, QString("QEL"));
+            QCOMPARE(label, QString(c.prompt));
+            QCOMPARE(shown, QString(c.typed));
+            QCOMPARE(errors.texts, QStringList{rule});
+            QVERIFY2(open && focused, qPrintable(what));
+            QCOMPARE(selected, QString(c.typed));
+            QCOMPARE(count, 7);
+        }
+
+        // Counts in range are taken, blanks around them allowed; Cancel gives the default
+        // whatever was typed.
+        const std::pair<QString, int> taken[] = {{"1", 1}, {" 12 ", 12}, {"1000", 1000}};
+        for (const auto& [typed, expected] : taken) {
+            test::MessageBoxes errors(QMessageBox::Critical);
+            test::on_next_dialog([typed](QDialog* d) {
+                auto* field = d->findChild<QLineEdit*>();
+                field->selectAll();
+                QTest::keyClicks(field, typed);
+                QTest::keyClick(field, Qt::Key_Return);
+            });
+            QCOMPARE(prompts.ask_count(kAskGears, 2, kMaxGears, kGears), expected);
+            QVERIFY(errors.texts.isEmpty());
+        }
+        for (const QString typed : {"5", "-5"}) {
+            test::on_next_dialog([typed](QDialog* d) {
+                auto* field = d->findChild<QLineEdit*>();
+                QCOMPARE(field->text(), QString("2"));
+                field->selectAll();
+                QTest::keyClicks(field, typed);
+                d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+            });
+            QCOMPARE(prompts.ask_count(kAskGears, 2, kMaxGears, kGears), 2);
         }
     }
 

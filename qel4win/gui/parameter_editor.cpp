@@ -191,11 +191,13 @@ void ParameterEditor::make_arrays() {
     const AssessmentData& d = session_.data();
     if (d.data_loaded) return;
     if (d.num_gears <= 0) {
-        const int gears = prompter_.ask_count(QString::fromLatin1(kAskGears), 2, kMaxGears);
+        const int gears = prompter_.ask_count(QString::fromLatin1(kAskGears), 2, kMaxGears,
+                                              QString::fromStdString(gears_count_rule()));
         change([gears](AssessmentData& data) { data.num_gears = gears; });
     }
     if (d.num_classes <= 0) {
-        const int classes = prompter_.ask_count(QString::fromLatin1(kAskClasses), 10, kMaxClasses);
+        const int classes = prompter_.ask_count(QString::fromLatin1(kAskClasses), 10, kMaxClasses,
+                                                QString::fromStdString(classes_count_rule()));
         change([classes](AssessmentData& data) { data.num_classes = classes; });
     }
     // Arrays made for other numbers (changed in the data editor's header since) keep the

@@ -22,6 +22,7 @@
 #include "gui/printing.h"
 #include "gui/run_progress_dialog.h"
 #include "gui/ypr_options_dialog.h"
+#include "session/number_text.h"
 
 namespace qel {
 
@@ -54,6 +55,43 @@ void keep_links_through(QPrintDialog& dialog) {
             QMetaObject::invokeMethod(&dialog, "_q_checkFields");
     });
 }
+
+// The input box of a count. Its text stays as typed (a spin box would drop the digits
+// beyond its maximum, and a minus, without a word): OK with a text that is no whole number
+// from 1 to the maximum tells the rule in an error box and keeps the box open with the text
+// selected.
+class CountDialog : public QInputDialog {
+  public:
+    CountDialog(QWidget* parent, int maximum, const QString& rule)
+        : QInputDialog(parent), maximum_(maximum), rule_(rule) {
+        setInputMode(QInputDialog::TextInput);
+    }
+
+    // The count typed; none for a text that is no whole number from 1 to the maximum.
+    std::optional<int> count() const {
+        const std::optional<int> n = user_count(textValue());
+        if (!n || *n < 1 || *n > maximum_) return std::nullopt;
+        return n;
+    }
+
+    void done(int result) override {
+        if (result == QDialog::Accepted && !count()) {
+            QMessageBox box(this);
+            prepare_error_box(box, rule_, 0, QString());
+            box.exec();
+            if (auto* field = findChild<QLineEdit*>()) {
+                field->setFocus(Qt::OtherFocusReason);
+                field->selectAll();
+            }
+            return;
+        }
+        QInputDialog::done(result);
+    }
+
+  private:
+    int maximum_;
+    QString rule_;
+};
 
 }  // namespace
 
@@ -174,11 +212,14 @@ QString WidgetPrompter::save_file_name_as(const QString& title, const QString& f
     return dialog.selectedFiles().first();
 }
 
-int WidgetPrompter::ask_count(const QString& prompt, int default_value, int maximum) {
-    bool ok = false;
-    const int value = QInputDialog::getInt(parent_, QStringLiteral("QEL"), prompt, default_value, 1,
-                                           maximum, 1, &ok);
-    return ok ? value : default_value;
+int WidgetPrompter::ask_count(const QString& prompt, int default_value, int maximum,
+                              const QString& rule) {
+    CountDialog dialog(parent_, maximum, rule);
+    dialog.setWindowTitle(QStringLiteral("QEL"));
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(QString::number(default_value));
+    if (dialog.exec() != QDialog::Accepted) return default_value;
+    return dialog.count().value_or(default_value);
 }
 
 bool WidgetPrompter::print_text(const QString& title, const QString& text) {

@@ -46,8 +46,10 @@ class Prompter {
     virtual QString open_file_name(const QString& filter) = 0;
     virtual QString save_file_name(const QString& filter, const QString& default_suffix) = 0;
     // An input box titled "QEL" asking for a count from 1 to `maximum`; Cancel gives
-    // `default_value`.
-    virtual int ask_count(const QString& prompt, int default_value, int maximum) = 0;
+    // `default_value`. The text stays as typed: OK with one that is no whole number in that
+    // range tells `rule` and leaves the box open, the text selected for another try.
+    virtual int ask_count(const QString& prompt, int default_value, int maximum,
+                          const QString& rule) = 0;
     // Prints `text` as one document titled `title` after the print dialog, laid out as
     // TextPages (see printing.h); false when nothing was printed: the dialog or the print
     // was cancelled, or the print could not be made, which the user is told with its reason.
@@ -88,7 +90,8 @@ class WidgetPrompter : public Prompter {
     QString save_file_name(const QString& filter, const QString& default_suffix) override;
     bool print_text(const QString& title, const QString& text) override;
     bool print_picture(const QString& title, const PicturePaint& paint) override;
-    int ask_count(const QString& prompt, int default_value, int maximum) override;
+    int ask_count(const QString& prompt, int default_value, int maximum,
+                  const QString& rule) override;
     std::optional<YprOptions> choose_ypr_options(int num_gears) override;
     bool ask(const QString& text) override;
     QString save_file_name_as(const QString& title, const QString& filter,

@@ -47,11 +47,24 @@ const ResultTable& ResultWindow::table(const char* name) const {
 
 void ResultWindow::set_header(QWidget* header) {
     if (header_) {
-        layout()->removeWidget(header_);
         delete header_;
+    } else {
+        // The header and the pages scroll as a whole, as the editors do: a window made
+        // smaller than they need (tiled with others) shows scroll bars rather than laying
+        // the pages over the header.
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        layout()->removeWidget(pages_);
+        column->addWidget(pages_);
+        auto* scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(content);
+        layout()->addWidget(scroll);
     }
     header_ = header;
-    static_cast<QVBoxLayout*>(layout())->insertWidget(0, header_);
+    static_cast<QVBoxLayout*>(pages_->parentWidget()->layout())->insertWidget(0, header_);
 }
 
 void ResultWindow::add_page(const QString& caption, QWidget* content) {
@@ -85,7 +98,7 @@ QSize ResultWindow::sizeHint() const {
     if (header_) {
         const QSize top = header_->sizeHint();
         hint = QSize(std::max(hint.width(), top.width()),
-                     hint.height() + top.height() + layout()->spacing());
+                     hint.height() + top.height() + pages_->parentWidget()->layout()->spacing());
     }
     return hint;
 }

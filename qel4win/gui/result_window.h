@@ -70,7 +70,7 @@ class ResultWindow : public QWidget {
     void add_page(const QString& caption, QWidget* content);
     // A new page showing one grid at its top left.
     void add_grid_page(const QString& caption, QWidget* grid);
-    // Shows `header` above the pages.
+    // Shows `header` above the pages; a window smaller than the two need scrolls.
     void set_header(QWidget* header);
     QWidget* header() const { return header_; }
     void set_tables(ResultTables tables) {

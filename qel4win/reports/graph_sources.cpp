@@ -26,7 +26,7 @@ int column(const ResultTable& t, std::string_view key) {
 
 // An item of one line, made from `points` when it is drawn.
 ChartItem line_item(const std::string& text, std::function<std::vector<ChartPoint>()> points) {
-    return {text, [title = legend_title(text), points = std::move(points)] {
+    return {text, [title = text, points = std::move(points)] {
                 return std::vector<ChartSeries>{{title, points(), false}};
             }};
 }
@@ -203,7 +203,7 @@ GraphSource transition_graph_source(std::shared_ptr<const ResultTable> table) {
     }
     const Rows lower = block(t, "Lower 95%"), upper = block(t, "Upper 95%");
     const auto add = [&](const std::string& text, const std::vector<Rows>& line, int c) {
-        source.items.push_back({text, [table, title = legend_title(text), line, lower, upper, c] {
+        source.items.push_back({text, [table, title = text, line, lower, upper, c] {
                                     std::vector<ChartSeries> series = {{title, {}, false},
                                                                        {"Lower 95%", {}, true},
                                                                        {"Upper 95%", {}, true}};

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analyses/stock_recruitment_assistants.h"
@@ -60,8 +62,8 @@ TEST(FullResultsGraphSource, ItemsInTheirOrderWithTheValuesOfEachClass) {
                                                "Total F",
                                                "F of gear 1"};
     EXPECT_EQ(texts(source), expected);
-    // The legend takes the first 20 characters of the text.
-    EXPECT_EQ(source.items[9].series().at(0).title, "Catch (Nb) per gear ");
+    // The legend names each line by the whole text of its item.
+    EXPECT_EQ(source.items[9].series().at(0).title, "Catch (Nb) per gear 1");
     EXPECT_EQ(source.items[18].series().at(0).title, "F of gear 1");
 
     const int n = d.num_classes;
@@ -224,6 +226,60 @@ TEST(TransitionGraphSource, StochasticMeansAndModesWithTheirLimits) {
             const auto& limits = k == 1 ? r.summary.lower : r.summary.upper;
             for (int y = 1; y <= Y; ++y)
                 EXPECT_EQ(series[k].points[y - 1].y, values_of(limits[y - 1])[c]);
+        }
+    }
+}
+
+// The catch of hake by age (two gears) shared alike among `gears` gears, after a VPA run.
+AssessmentData hake_age_with_gears(int gears) {
+    AssessmentData d = test::load_fixture("hake_age");
+    const Matrix two_gears = d.frequency;
+    d.num_gears = gears;
+    resize_data_structure(d);
+    for (int i = 0; i < d.num_classes; ++i)
+        for (int j = 0; j < gears; ++j)
+            d.frequency.at(i, j) = (two_gears.at(i, 0) + two_gears.at(i, 1)) / gears;
+    d.gear_factor.fill(1);
+    run_vpa(d);
+    return d;
+}
+
+// Each line of a chart is named in its legend by the whole text of its item, so that no two
+// lines share a name, even where texts differ only in their last characters ("Catch (Nb)
+// per gear 1" and "Catch (Nb) per gear 10"); the limits of a stochastic line keep theirs.
+TEST(GraphSources, LegendNamesEachLineByTheWholeTextOfItsItem) {
+    for (const int gears : {1, 2, 10}) {
+        AssessmentData d = hake_age_with_gears(gears);
+        YprOptions ypr;
+        ypr.point_count = 4;
+        TransitionSettings deterministic;
+        deterministic.years = 3;
+        TransitionSettings stochastic = deterministic;
+        stochastic.stochastic = true;
+        stochastic.iterations = 2;
+        const std::pair<const char*, GraphSource> sources[] = {
+            {"full results", full_results_of(d)},
+            {"Y/R", ypr_points_graph_source(std::make_shared<const ResultTables>(
+                        ypr_window_tables(points_analysis(d, ypr))))},
+            {"deterministic transition",
+             transition_graph_source(
+                 std::make_shared<const ResultTable>(transition_table(run(d, deterministic))))},
+            {"stochastic transition", transition_graph_source(std::make_shared<const ResultTable>(
+                                          transition_table(run(d, stochastic))))},
+        };
+        for (const auto& [name, source] : sources) {
+            const std::string context = std::string(name) + ", " + std::to_string(gears) + " gears";
+            ASSERT_FALSE(source.items.empty()) << context;
+            std::set<std::string> titles;
+            for (const ChartItem& item : source.items) {
+                const std::vector<ChartSeries> series = item.series();
+                ASSERT_FALSE(series.empty()) << context;
+                EXPECT_EQ(series[0].title, item.text) << context;
+                EXPECT_TRUE(titles.insert(series[0].title).second)
+                    << context << ": \"" << series[0].title << "\" twice";
+                for (std::size_t k = 1; k < series.size(); ++k)
+                    EXPECT_EQ(series[k].title, k == 1 ? "Lower 95%" : "Upper 95%") << context;
+            }
         }
     }
 }

@@ -14,21 +14,18 @@ struct ChartPoint {
 };
 
 struct ChartSeries {
-    std::string title;  // legend title
+    std::string title;  // legend title: the whole text of its item, or "Lower 95%" and
+                        // "Upper 95%" for the limits
     std::vector<ChartPoint> points;
     bool bound = false;  // a 95% limit, drawn as a dashed line beside its series
 };
 
-// The legend title of a series chosen in the graph assistant: its item text cut to its
-// first 20 characters.
-inline std::string legend_title(const std::string& item_text) {
-    return item_text.substr(0, 20);
-}
-
 // An item of the graph assistant's check list and what it draws: its own line first,
-// then, for a stochastic result, the line's lower and upper 95% limits. The lines are made
-// when the item is drawn: the thousands of items of a window of the largest data set,
-// each of thousands of points, are not all held at once.
+// named in the legend by the item's whole text (the texts of one chart differ, often only
+// in their last characters: "Catch (Nb) per gear 1" and "Catch (Nb) per gear 2"), then,
+// for a stochastic result, the line's lower and upper 95% limits. The lines are made when
+// the item is drawn: the thousands of items of a window of the largest data set, each of
+// thousands of points, are not all held at once.
 struct ChartItem {
     std::string text;
     std::function<std::vector<ChartSeries>()> series;

@@ -35,6 +35,7 @@ class RecordingPrompter : public Prompter {
 
     // What was asked.
     QStringList count_prompts;
+    QStringList count_rules;  // what ask_count tells of a count refused
     QStringList questions;
     QStringList save_titles;  // of save_file_name_as
 
@@ -61,8 +62,9 @@ class RecordingPrompter : public Prompter {
         save_titles << title;
         return take(files);
     }
-    int ask_count(const QString& prompt, int default_value, int) override {
+    int ask_count(const QString& prompt, int default_value, int, const QString& rule) override {
         count_prompts << prompt;
+        count_rules << rule;
         return counts.empty() ? default_value : take(counts);
     }
     std::optional<YprOptions> choose_ypr_options(int) override { return take(ypr_options); }
