@@ -24,12 +24,12 @@
 #include "devices/text_encoding.h"
 #include "full_disk.h"
 #include "gui/plot_window.h"
+#include "pdf_pages.h"
 #include "temp_dir.h"
 #include "testing/answer_no.h"
 #include "testing/cgm_reader.h"
 #include "testing/device_output.h"
 #include "testing/dxf_reader.h"
-#include "testing/gui/pdf_pages.h"
 #include "testing/gui/plot_window_controls.h"
 #include "testing/gui/qt_paths.h"
 #include "testing/gui/scripted_dialogs.h"
@@ -413,7 +413,7 @@ TEST(PlotPrint, TheCopiesAskedForAndNothingForARangeWithoutItsPage) {
         DialogPlotOutput(dialogs, QStringLiteral("3.0 ")).print(nullptr, "ssb", fixture_picture());
         if (!c.box) {
             EXPECT_TRUE(dialogs.boxes.empty());
-            const auto pages = testing::pdf_pages(pdf);
+            const auto pages = test_helpers::pdf_pages(pdf);
             ASSERT_TRUE(pages);
             ASSERT_EQ(pages->size(), c.pages);
             for (const QStringList& page : *pages)

@@ -15,8 +15,8 @@
 #include "find_dialog.h"
 #include "full_disk.h"
 #include "gui/kit/editor_output.h"
+#include "pdf_pages.h"
 #include "temp_dir.h"
-#include "testing/gui/pdf_pages.h"
 #include "testing/gui/qt_paths.h"
 #include "testing/gui/scripted_dialogs.h"
 #include "testing/gui/widgets.h"
@@ -89,7 +89,7 @@ using PrintSettings = std::function<void(QPrinter&)>;
 // The pages of a printed PDF file, each with its lines (page numbers included), as
 // pdftotext reads them; fails the test when it cannot.
 std::vector<QStringList> printed_pages(const QString& pdf) {
-    const auto pages = testing::pdf_pages(pdf);
+    const auto pages = test_helpers::pdf_pages(pdf);
     if (!pages) {
         QTest::qFail(qPrintable("pdftotext (package poppler-utils) cannot read " + pdf), __FILE__,
                      __LINE__);
@@ -673,7 +673,7 @@ void TextOutputWindowTest::noBreakSpacesAreSavedAndPrintedAsTyped() {
     dialogs_.print_to_pdf = pdf;
     w.print(false);
     QVERIFY(dialogs_.boxes.empty());
-    const std::optional<QString> printed = testing::ghostscript_text(pdf);
+    const std::optional<QString> printed = test_helpers::ghostscript_text(pdf);
     QVERIFY(printed);
     QVERIFY2(printed->contains(QStringLiteral("Stock\u00A0summary")), qPrintable(*printed));
     QVERIFY2(printed->contains(QStringLiteral("1\u00A0200")), qPrintable(*printed));
@@ -721,12 +721,12 @@ void TextOutputWindowTest::aVeryWideLineIsSetSmallerAloneInPrint() {
         const QString pdf = testing::qt_path(dir_ / "wide.pdf");
         dialogs_.print_to_pdf = pdf;
         w.print(false);
-        const auto pages = testing::pdf_words(pdf);
+        const auto pages = test_helpers::pdf_words(pdf);
         if (!pages) QTest::qFail("pdftotext cannot read the print", __FILE__, __LINE__);
-        return pages ? *pages : std::vector<std::vector<testing::PdfWord>>{};
+        return pages ? *pages : std::vector<std::vector<test_helpers::PdfWord>>{};
     };
-    auto height_of = [](const std::vector<testing::PdfWord>& page, const QString& word) {
-        for (const testing::PdfWord& w : page)
+    auto height_of = [](const std::vector<test_helpers::PdfWord>& page, const QString& word) {
+        for (const test_helpers::PdfWord& w : page)
             if (w.text == word) return w.box.height();
         return 0.0;
     };

@@ -16,6 +16,7 @@
 #include "dataset/messages.h"
 #include "full_disk.h"
 #include "gui/prompter.h"
+#include "pdf_pages.h"
 #include "temp_dir.h"
 #include "testing/modal_dialogs.h"
 #include "testing/print_to_file.h"
@@ -53,7 +54,7 @@ void draw_slowly(QPainter& painter, const QRectF& page, RunProgress* progress) {
 // text, the word of a chart.
 QStringList page_feet(const QString& pdf) {
     QStringList feet;
-    if (const auto pages = test::pdf_pages(pdf))
+    if (const auto pages = test_helpers::pdf_pages(pdf))
         for (const QStringList& page : *pages) feet << (page.isEmpty() ? QString() : page.last());
     return feet;
 }

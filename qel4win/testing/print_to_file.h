@@ -1,19 +1,14 @@
 // Prints to a PDF file in the window tests: the answer given to the print dialog (the file,
-// the pages, the copies), and the pages of the printed file as Poppler's pdftotext reads
-// them (scripts/setup.sh installs poppler-utils).
+// the pages, the copies). The shared pdf_pages.h reads what the file shows.
 #pragma once
 
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QStringList>
-#include <optional>
-#include <vector>
 
 namespace qel::test {
 
@@ -60,30 +55,6 @@ inline void answer_print_dialog(QDialog* dialog, const PrintChoice& choice) {
     buttons->button(QDialogButtonBox::Ok)->click();
     // A dialog whose checks refused the file stays open: it is cancelled.
     if (dialog->isVisible()) dialog->reject();
-}
-
-// The lines of each page of `pdf`, from the top down, each with its runs of blanks made
-// one; empty lines are left out. Nothing when pdftotext cannot read the file.
-inline std::optional<std::vector<QStringList>> pdf_pages(const QString& pdf) {
-    QProcess reader;
-    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"),
-                                               QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    if (!reader.waitForFinished(-1) || reader.exitStatus() != QProcess::NormalExit ||
-        reader.exitCode() != 0)
-        return std::nullopt;
-    // Each page ends in a form feed.
-    QStringList texts = QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\f'));
-    if (!texts.isEmpty() && texts.last().trimmed().isEmpty()) texts.removeLast();
-    std::vector<QStringList> pages;
-    for (const QString& text : texts) {
-        QStringList lines;
-        for (const QString& line : text.split(QLatin1Char('\n'))) {
-            const QString simple = line.simplified();
-            if (!simple.isEmpty()) lines.push_back(simple);
-        }
-        pages.push_back(lines);
-    }
-    return pages;
 }
 
 }  // namespace qel::test

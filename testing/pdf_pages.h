@@ -1,4 +1,4 @@
-// For tests of the windows' prints: what a printed PDF file shows, page by page, as
+// For tests of the two programs' prints: what a printed PDF file shows, page by page, as
 // Poppler's pdftotext reads it (scripts/setup.sh installs poppler-utils): its lines, its
 // text as it stands, and its words with the boxes they take; and its characters as
 // Ghostscript reads them.
@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-namespace kovra::testing {
+namespace test_helpers {
 
 // What pdftotext writes of `pdf` with the options given; nothing when it cannot read it.
 inline std::optional<QString> pdftotext(const QString& pdf, const QStringList& options) {
@@ -91,4 +91,4 @@ inline std::optional<std::vector<QStringList>> pdf_pages(const QString& pdf) {
     return pages;
 }
 
-}  // namespace kovra::testing
+}  // namespace test_helpers
