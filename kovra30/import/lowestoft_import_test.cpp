@@ -104,6 +104,23 @@ struct ImportRun {
     }
 };
 
+// Survey B of tiny cut to `years` and, when given, to `ages`, its rows ending at
+// `last_line`: in the indices and the catchabilities alike.
+void cut_survey_b(const DataSetCopy& tiny, const char* years, const char* ages,
+                  std::size_t last_line) {
+    for (const char* file : {"fleet.dat", "q.dat"}) {
+        tiny.edit(file, 16, years);
+        if (ages) tiny.edit(file, 18, ages);
+        tiny.edit(file, last_line + 1, std::nullopt);
+    }
+}
+
+// Survey B the only series selected.
+void select_survey_b_alone(SeriesSettings& s) {
+    s.tuning_selected[0] = false;
+    s.biomass_selected.assign(s.biomass_selected.size(), false);
+}
+
 TEST(LowestoftImport, TinyDataSetLoadsExactValues) {
     DataSetCopy tiny;
     ImportRun run(tiny.path("index.txt"));
@@ -900,14 +917,10 @@ TEST(LowestoftImport, RetrospectiveRunsNeedFiveModelYears) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.years);
         DataSetCopy tiny;
-        for (const char* file : {"fleet.dat", "q.dat"}) {  // indices and catchabilities
-            tiny.edit(file, 16, c.years);
-            tiny.edit(file, c.last_line + 1, std::nullopt);
-        }
+        cut_survey_b(tiny, c.years, nullptr, c.last_line);
         ImportRun run(tiny.path("index.txt"));
         run.prompts.adjust = [](SeriesSettings& s) {
-            s.tuning_selected[0] = false;
-            s.biomass_selected.assign(s.biomass_selected.size(), false);
+            select_survey_b_alone(s);
             s.run_retro = true;
         };
         const ImportResult& r = run.go();
@@ -940,15 +953,10 @@ TEST(LowestoftImport, ModelWindowsTooSmallToFitAreRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.ages) + ", " + c.years);
         DataSetCopy tiny;
-        for (const char* file : {"fleet.dat", "q.dat"}) {  // indices and catchabilities
-            tiny.edit(file, 16, c.years);
-            tiny.edit(file, 18, c.ages);
-            tiny.edit(file, c.last_line + 1, std::nullopt);
-        }
+        cut_survey_b(tiny, c.years, c.ages, c.last_line);
         ImportRun run(tiny.path("index.txt"));
         run.prompts.adjust = [](SeriesSettings& s) {
-            s.tuning_selected[0] = false;
-            s.biomass_selected.assign(s.biomass_selected.size(), false);
+            select_survey_b_alone(s);
             s.mean_f_first_age = s.mean_f_last_age = s.ref_age = 2;
             s.run_retro = false;
         };
