@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -96,6 +97,19 @@ inline std::string read_file(const std::filesystem::path& file) {
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+// What a folder holds, all the way down: each file with its bytes, each folder as
+// "folder", each link as "-> " and the name it points to.
+inline std::map<std::filesystem::path, std::string> folder_content(
+    const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::map<fs::path, std::string> held;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        held[e.path()] = e.is_symlink()     ? "-> " + fs::read_symlink(e.path()).string()
+                         : e.is_directory() ? "folder"
+                                            : read_file(e.path());
+    return held;
 }
 
 // The lines of a file written with CR LF ends, without their ends; a last line without

@@ -13,7 +13,6 @@
 #include <functional>
 #include <iterator>
 #include <limits>
-#include <map>
 #include <optional>
 #include <ostream>
 #include <tuple>
@@ -498,15 +497,6 @@ TEST(Files, SaveFollowsLinksKeepsPermissionsAndTellsWhyItCannotWrite) {
     const auto mode = [](const fs::path& p) {
         return fs::status(p).permissions() & fs::perms::all;
     };
-    // What a folder holds: each file with its bytes, each link with the name it points to.
-    const auto held = [](const fs::path& folder) {
-        std::map<fs::path, std::string> content;
-        for (const auto& e : fs::recursive_directory_iterator(folder))
-            content[e.path()] = e.is_symlink()     ? "-> " + fs::read_symlink(e.path()).string()
-                                : e.is_directory() ? "folder"
-                                                   : test_helpers::read_file(e.path());
-        return content;
-    };
     struct Case {
         const char* what;
         std::function<void(const fs::path&)> make;  // the folder's content before the save
@@ -599,7 +589,7 @@ TEST(Files, SaveFollowsLinksKeepsPermissionsAndTellsWhyItCannotWrite) {
             test_helpers::TempDir folder("qel-save");
             const fs::path& f = folder.path();
             c.make(f);
-            const auto before = held(f);
+            const auto before = test_helpers::folder_content(f);
             const FileResult r = writers[w]((f / c.saved).string());
             if (c.written) {
                 ASSERT_TRUE(r.ok) << r.message;
@@ -615,7 +605,8 @@ TEST(Files, SaveFollowsLinksKeepsPermissionsAndTellsWhyItCannotWrite) {
                 EXPECT_FALSE(r.ok);
                 EXPECT_EQ(r.message,
                           "Cannot write the file " + (f / c.saved).string() + ": " + reason);
-                EXPECT_EQ(held(f), before);  // nothing changed, nothing added
+                EXPECT_EQ(test_helpers::folder_content(f),
+                          before);  // nothing changed, nothing added
             }
         }
     }

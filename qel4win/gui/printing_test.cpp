@@ -10,7 +10,6 @@
 #include <QtTest>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <optional>
 
 #include "dataset/messages.h"
@@ -57,16 +56,6 @@ QStringList page_feet(const QString& pdf) {
     if (const auto pages = test_helpers::pdf_pages(pdf))
         for (const QStringList& page : *pages) feet << (page.isEmpty() ? QString() : page.last());
     return feet;
-}
-
-// What a folder holds: each file with its bytes, each link with the name it points to.
-std::map<fs::path, std::string> content(const fs::path& folder) {
-    std::map<fs::path, std::string> held;
-    for (const auto& e : fs::recursive_directory_iterator(folder))
-        held[e.path()] = e.is_symlink()     ? "-> " + fs::read_symlink(e.path()).string()
-                         : e.is_directory() ? "folder"
-                                            : test_helpers::read_file(e.path());
-    return held;
 }
 
 QString text_of(const fs::path& p) {
@@ -204,7 +193,7 @@ class PrintingTest : public QObject {
                 const QString what = QString("%1 (%2)").arg(c.what, chart ? "chart" : "text");
                 test_helpers::TempDir dir("qel-print");
                 c.make(dir.path());
-                const auto before = content(dir.path());
+                const auto before = test_helpers::folder_content(dir.path());
                 const QString target = text_of(dir / c.printed_to);
                 errors.texts.clear(), errors.details.clear();
                 bool printed = true;
@@ -219,7 +208,7 @@ class PrintingTest : public QObject {
                 QCOMPARE(errors.texts, QStringList{kCannotPrintTo + target});
                 QCOMPARE(errors.details,
                          QStringList{QString(c.why).replace("@", text_of(dir.path()))});
-                QVERIFY2(content(dir.path()) == before, qPrintable(what));
+                QVERIFY2(test_helpers::folder_content(dir.path()) == before, qPrintable(what));
             }
         }
     }
@@ -234,7 +223,7 @@ class PrintingTest : public QObject {
                                         fs::perms::group_write | fs::perms::others_read);
         fs::create_directory(dir / "closed");
         fs::permissions(dir / "closed", fs::perms::owner_read | fs::perms::owner_exec);
-        const auto before = content(dir.path());
+        const auto before = test_helpers::folder_content(dir.path());
         QVERIFY(!print(false, {text_of(dir / "x.pdf")}));
         QVERIFY(!print(false, {text_of(dir / "closed/x.pdf")}));
         fs::permissions(dir / "closed", fs::perms::owner_all);
@@ -242,7 +231,7 @@ class PrintingTest : public QObject {
                  (QStringList{QString("%1.").arg(std::strerror(EACCES)),
                               QString("No file can be made in the folder %1: %2.")
                                   .arg(text_of(dir / "closed"), std::strerror(EACCES))}));
-        QVERIFY(content(dir.path()) == before);
+        QVERIFY(test_helpers::folder_content(dir.path()) == before);
     }
 
     // Cancel, early or while the pages are written out, leaves an earlier file as it was,
@@ -260,7 +249,7 @@ class PrintingTest : public QObject {
                 earlier_file(dir / "t.pdf");
                 if (link) fs::create_symlink("t.pdf", dir / "x.pdf");
                 const QString target = text_of(dir / (link ? "x.pdf" : "t.pdf"));
-                const auto before = content(dir.path());
+                const auto before = test_helpers::folder_content(dir.path());
                 test::on_next_dialog([&](QDialog* dialog) {
                     test::answer_print_dialog(dialog, {target});
                     if (!late) test::on_next_dialog([](QDialog* progress) { progress->reject(); });
@@ -268,7 +257,7 @@ class PrintingTest : public QObject {
                 QVERIFY(
                     !prompter.print_picture("Graph Assistant", late ? PicturePaint(cancel_late)
                                                                     : PicturePaint(draw_slowly)));
-                QVERIFY(content(dir.path()) == before);
+                QVERIFY(test_helpers::folder_content(dir.path()) == before);
             }
         }
         QVERIFY(errors.texts.isEmpty());
@@ -294,7 +283,7 @@ class PrintingTest : public QObject {
             if (exists)
                 QCOMPARE(fs::status(dir / "sub/t.pdf").permissions() & fs::perms::all,
                          fs::perms::owner_read | fs::perms::owner_write);
-            QCOMPARE(content(dir.path()).size(), size_t(3));
+            QCOMPARE(test_helpers::folder_content(dir.path()).size(), size_t(3));
         }
         QVERIFY(errors.texts.isEmpty());
     }

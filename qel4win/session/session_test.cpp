@@ -98,7 +98,7 @@ TEST(Session, ShortFilesAreReadAndSaidSo) {
 TEST(Session, ValuesWithNoRoomAreNamed) {
     test_helpers::TempDir dir("qel-session");
     const auto write = [&](const std::string& name, const std::string& text) {
-        std::ofstream(dir / name, std::ios::binary) << text;
+        test_helpers::write_file(dir / name, text);
         return QString::fromStdString((dir / name).string());
     };
     const auto not_read = [](const char* file, const char* value, int line) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -89,7 +88,7 @@ TEST(TransitionCommands, RefusalsFailuresAndTheDataSet) {
     // and the first of them is named.
     test_helpers::TempDir dir("qel-transition");
     const auto write = [&](const std::string& name, const std::string& text) {
-        std::ofstream(dir / name, std::ios::binary) << text;
+        test_helpers::write_file(dir / name, text);
         return (dir / name).string();
     };
     const auto not_read = [](const char* file, const char* value, int line) {
@@ -177,7 +176,7 @@ TEST(TransitionCommands, NegativeChangesAreRefusedBeforeTheRun) {
     const AssessmentData before = s.data();
     test_helpers::TempDir dir("qel-transition");
     const auto write = [&](const std::string& name, const std::string& text) {
-        std::ofstream(dir / name, std::ios::binary) << text;
+        test_helpers::write_file(dir / name, text);
         return (dir / name).string();
     };
     struct Case {
