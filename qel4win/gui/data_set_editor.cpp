@@ -2,7 +2,6 @@
 
 #include <QLineEdit>
 #include <QScopedValueRollback>
-#include <QScrollArea>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -12,6 +11,7 @@
 
 #include "dataset/messages.h"
 #include "gui/prompter.h"
+#include "gui/scroll_area.h"
 #include "session/session.h"
 
 namespace qel {
@@ -48,13 +48,9 @@ void DataSetEditor::follow_session() {
 }
 
 void DataSetEditor::place_pages() {
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(pages_);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll);
+    layout->addWidget(frameless_scroll_area(pages_));
 }
 
 void DataSetEditor::change(const std::function<void(AssessmentData&)>& what) {

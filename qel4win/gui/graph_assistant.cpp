@@ -6,7 +6,6 @@
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
@@ -16,6 +15,7 @@
 #include "gui/prompter.h"
 #include "gui/result_window.h"
 #include "gui/run_progress_dialog.h"
+#include "gui/scroll_area.h"
 #include "gui/series_chart.h"
 
 namespace qel {
@@ -65,13 +65,9 @@ GraphAssistant::GraphAssistant(GraphSource source, Prompter& prompter, QWidget* 
     body_->addLayout(left);
     body_->addWidget(chart_, 1);
     layout->addLayout(body_, 1);
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(content);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
+    outer->addWidget(frameless_scroll_area(content));
 
     connect(plot_, &QPushButton::clicked, this, &GraphAssistant::plot);
     connect(exit, &QPushButton::clicked, this, [this] {

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "gui/scroll_area.h"
 #include "session/number_text.h"
 
 namespace qel {
@@ -57,22 +58,14 @@ void ResultWindow::set_header(QWidget* header) {
         column->setContentsMargins(0, 0, 0, 0);
         layout()->removeWidget(pages_);
         column->addWidget(pages_);
-        auto* scroll = new QScrollArea;
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setWidget(content);
-        layout()->addWidget(scroll);
+        layout()->addWidget(frameless_scroll_area(content));
     }
     header_ = header;
     static_cast<QVBoxLayout*>(pages_->parentWidget()->layout())->insertWidget(0, header_);
 }
 
 void ResultWindow::add_page(const QString& caption, QWidget* content) {
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(content);
-    pages_->addTab(scroll, caption);
+    pages_->addTab(frameless_scroll_area(content), caption);
 }
 
 void ResultWindow::add_grid_page(const QString& caption, QWidget* grid) {
